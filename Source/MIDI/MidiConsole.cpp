@@ -627,6 +627,7 @@ void CMidiConsole::OnHScroll(int code, int position, int sliderId)
     ShowPosition(value);
     if (CMidiState* state = m_pMidi->CreateState(false))
         state->JumpToScoreTime(value);
+    RefreshTempo();
     if (code == kThumbPosition)
         m_bDragging = false;
 }
@@ -650,6 +651,9 @@ void CMidiConsole::OnTimerPeriod()
         const QSignalBlocker blocker(m_pPositionSlider);
         m_pPositionSlider->setValue(static_cast<int>(time));
         ShowPosition(time);
+        // Stopped, the position moves by jumps from other windows too.
+        if (!state->IsStarted())
+            RefreshTempo();
     }
 }
 
@@ -673,11 +677,15 @@ void CMidiConsole::RefreshTempo()
 {
     if (m_pMidi == nullptr)
         return;
-    // The tempo playing, else the score's default tempo.
-    if (CMidiState* state = m_pMidi->GetState(); state != nullptr && state->GetCurrentTempo() > 0)
-        m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(state->GetCurrentTempo()));
-    else if (CMidiTempo* tempo = m_pMidi->GetDefaultTempoEvent())
-        m_dTempo = static_cast<double>(tempo->GetBPM());
+    // The tempo playing (or the one the user forced); stopped, the score's
+    // tempo the music plays at from where playback would start.
+    CMidiState* state = m_pMidi->GetState();
+    long tempo = 0;
+    if (state != nullptr && (state->IsStarted() || state->IsTempoForced()))
+        tempo = state->GetCurrentTempo();
+    if (tempo <= 0)
+        tempo = m_pMidi->GetTempoHeardFrom(state != nullptr ? state->GetCurrentScoreTime() : m_pMidi->GetPlayStartTime());
+    m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(tempo));
     UpdateTempo();
 }
 

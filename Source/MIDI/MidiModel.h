@@ -1192,6 +1192,13 @@ public:
     const CMidiTempo* GetStartingTempo() const;
     CMidiTrack* GetTempoTrack() const;
     CMidiTrackEvent* GetLastTempoForTime(long time) const;
+    // The tempo in force at the score time (microseconds per quarter): that
+    // of the last tempo event at or before it, else the default tempo.
+    long GetTempoInForce(long time) const;
+    // The tempo the music is heard at from the score time on: the one in
+    // force by the end of the first moment of notes at or after it (a tempo
+    // mark standing a little after the notes it is written over counts).
+    long GetTempoHeardFrom(long time) const;
     CMidiTrackEvent* GetNextTempoForTime(long time) const;
 
     // Settings.

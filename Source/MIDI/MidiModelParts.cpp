@@ -1704,6 +1704,42 @@ CMidiTrackEvent* CMidi::GetLastTempoForTime(long time) const
     return track != nullptr ? track->GetLastEventForTime(time, CMidiTrackEvent::kMeta, kTempoMeta) : nullptr;
 }
 
+long CMidi::GetTempoInForce(long time) const
+{
+    // An event at the time itself is in force there: the search takes the
+    // events before the time it is given.
+    const long after = time < LONG_MAX ? std::max(time, 0L) + 1 : time;
+    if (const auto* last = dynamic_cast<const CMidiTempo*>(GetLastTempoForTime(after)); last != nullptr && last->GetTempo() > 0)
+        return last->GetTempo();
+    if (m_pDefaultTempo != nullptr && m_pDefaultTempo->GetTempo() > 0)
+        return m_pDefaultTempo->GetTempo();
+    return kDefaultTempo;
+}
+
+long CMidi::GetTempoHeardFrom(long time) const
+{
+    // The first note to begin at or after a time, of every track.
+    const auto firstNoteFrom = [this](long from) {
+        long first = LONG_MAX;
+        for (int p = 0; p < GetNumParts(); ++p) {
+            const CMidiPart* part = GetPart(p);
+            for (int t = 0; part != nullptr && t < part->GetNumTracks(); ++t)
+                if (const CMidiTrack* track = part->GetTrack(t))
+                    if (const CMidiTrackEvent* note = track->GetNextEventForTime(from, CMidiTrackEvent::kNoteOn, 0))
+                        first = std::min(first, note->GetAbsTime());
+        }
+        return first;
+    };
+    time = std::max(time, 0L);
+    const long first = firstNoteFrom(time);
+    if (first == LONG_MAX)
+        return GetTempoInForce(time);
+    // A tempo mark the layout left a little after the first moment's notes
+    // is the one they are heard at: the tempo by the end of that moment.
+    const long next = first < LONG_MAX - 1 ? firstNoteFrom(first + 1) : LONG_MAX;
+    return GetTempoInForce(next == LONG_MAX ? first : next - 1);
+}
+
 CMidiTrackEvent* CMidi::GetNextTempoForTime(long time) const
 {
     const CMidiTrack* track = GetTempoTrack();

@@ -226,15 +226,9 @@ void CMidiState::SendTempoMsg()
 
 void CMidiState::ResetCurrentTempo()
 {
-    long tempo = CMidi::kDefaultTempo;
-    if (m_pMidi != nullptr) {
-        if (auto* last = dynamic_cast<CMidiTempo*>(
-                m_pMidi->GetLastTempoForTime(static_cast<long>(std::max<std::int64_t>(m_nCurrentScoreTime, 0)))))
-            tempo = last->GetTempo();
-        else if (CMidiTempo* standard = m_pMidi->GetDefaultTempoEvent())
-            tempo = standard->GetTempo();
-    }
-    m_nCurrentTempo = tempo;
+    m_nCurrentTempo = m_pMidi != nullptr
+                          ? m_pMidi->GetTempoInForce(static_cast<long>(std::max<std::int64_t>(m_nCurrentScoreTime, 0)))
+                          : CMidi::kDefaultTempo;
     m_bTempoForced = false;
     if (IsStarted())
         SendTempoMsg();

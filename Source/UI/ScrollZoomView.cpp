@@ -90,6 +90,33 @@ CPoint CScrollZoomView::WindowCentre(bool usable) const
                   TruncatedInt((static_cast<double>(topLeft.y) + bottomRight.y) / 2));
 }
 
+CPoint CScrollZoomView::ZoomCentre()
+{
+    CPoint centre = WindowCentre(true);
+    const CSize page = GetCurrentPageDimension();
+    if (page.cx <= 0 || page.cy <= 0)
+        return centre;
+    const CPoint origin = GetCurrentPageOrigin(false);
+    const CRect usable = GetUsableClientRect();
+    const CPoint scroll(GetScrollPos2(0), GetScrollPos2(1));
+    const CPoint seenFrom = ToLayout(scroll);
+    const CPoint seenTo = ToLayout(CPoint(TruncatedInt(static_cast<double>(usable.right) + scroll.x),
+                                          TruncatedInt(static_cast<double>(usable.bottom) + scroll.y)));
+    const CPoint pagePixels = ToPixels(CPoint(page.cx, page.cy));
+    // Along one axis: the middle of the page's stretch that is seen, when
+    // the page is the smaller and some of it is seen.
+    const auto along = [](int kept, int pageFrom, int pageExtent, int pixels, int usableExtent, int from, int to) {
+        if (pixels > usableExtent)
+            return kept;
+        const long long first = std::max<long long>(pageFrom, from);
+        const long long last = std::min<long long>(static_cast<long long>(pageFrom) + pageExtent, to);
+        return first < last ? TruncatedInt((static_cast<double>(first) + static_cast<double>(last)) / 2) : kept;
+    };
+    centre.x = along(centre.x, origin.x, page.cx, pagePixels.x, usable.Width(), seenFrom.x, seenTo.x);
+    centre.y = along(centre.y, origin.y, page.cy, pagePixels.y, usable.Height(), seenFrom.y, seenTo.y);
+    return centre;
+}
+
 int CScrollZoomView::WithinLimit(long long pixels, int nBar)
 {
     const long long limit = GetScrollLimit2(nBar);
@@ -172,12 +199,12 @@ void CScrollZoomView::ZoomToPoint(CPoint point, double factor)
 
 void CScrollZoomView::ZoomIn()
 {
-    ZoomScroll(m_fZoom * kZoomStep, WindowCentre(true), 0, true);
+    ZoomScroll(m_fZoom * kZoomStep, ZoomCentre(), 0, true);
 }
 
 void CScrollZoomView::ZoomOut()
 {
-    ZoomScroll(m_fZoom / kZoomStep, WindowCentre(true), 0, true);
+    ZoomScroll(m_fZoom / kZoomStep, ZoomCentre(), 0, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -187,7 +214,7 @@ void CScrollZoomView::OnRangeZoom(unsigned int nID)
 {
     if (nID < kFirstZoomCommand || nID > kLastZoomCommand)
         return;
-    const CPoint centre = WindowCentre(true);
+    const CPoint centre = ZoomCentre();
     const CPoint origin = GetCurrentPageOrigin(false);
     const CSize page = GetCurrentPageDimension();
     const unsigned int index = nID - kFirstZoomCommand;

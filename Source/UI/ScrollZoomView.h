@@ -100,6 +100,11 @@ protected:
     // The centre of the client area (full, or less the margins) in layout
     // units.
     CPoint WindowCentre(bool usable) const;
+    // The point a zoom keeps in place, in layout units: the centre of the
+    // usable area; along an axis where the current page is smaller than
+    // that area, the centre of the page's visible part (a page shown whole
+    // keeps its middle, wherever it stands in the window).
+    CPoint ZoomCentre();
 
     double m_fZoom = 0.0;
 

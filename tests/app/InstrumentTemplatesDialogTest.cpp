@@ -27,6 +27,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -207,6 +209,81 @@ TEST_F(InstrumentTemplatesDialogTest, TheBuiltInTableShowsItsRowsAndAPercussionR
     EXPECT_EQ(row3[2], "Acou Snare") << "the General MIDI name of key 38";
     for (COLORREF c : row3Colours)
         EXPECT_EQ(c, 0x0000FFu);
+}
+
+// The visible controls of the form whose geometries intersect, each pair
+// named once ("a / b"); a control and the ones inside it are no pair.
+std::vector<std::string> OverlappingControls(QWidget* form)
+{
+    std::vector<QWidget*> shown;
+    for (QWidget* child : form->findChildren<QWidget*>())
+        if (child->isVisibleTo(form) && child->isWidgetType() && !child->isWindow() &&
+            child->parentWidget() != nullptr && child->parentWidget()->metaObject()->className() != nullptr)
+            shown.push_back(child);
+    const auto inside = [](const QWidget* widget, const QWidget* outer) {
+        for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+            if (w == outer)
+                return true;
+        return false;
+    };
+    // Only the controls a layout or the form places: a scroll area's own
+    // parts (viewport, bars) are its inside.
+    const auto placed = [form](const QWidget* widget) {
+        const QWidget* parent = widget->parentWidget();
+        return parent == form || (parent != nullptr && parent->parentWidget() == form &&
+                                  QString::fromLatin1(parent->metaObject()->className()) == QStringLiteral("QWidget"));
+    };
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            QWidget* a = shown[i];
+            QWidget* b = shown[j];
+            if (!placed(a) || !placed(b) || inside(a, b) || inside(b, a))
+                continue;
+            const QRect ra(a->mapTo(form, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(form, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                pairs.push_back(a->objectName().toStdString() + " / " + b->objectName().toStdString());
+        }
+    return pairs;
+}
+
+// At the form's size, larger and at its smallest: no control covers
+// another, and the column headings stand right over the list's columns
+// (they once took half the height, far above the rows they name).
+TEST_F(InstrumentTemplatesDialogTest, NoControlCoversAnotherAndTheHeadingsStandOverTheList)
+{
+    CInstrumentTemplatesDialog dialog;
+    dialog.m_voices = BuiltIn();
+    std::vector<std::pair<std::string, std::vector<std::string>>> found;
+    std::vector<std::pair<std::string, int>> gaps;
+    RunDialog(dialog, [&](CInstrumentTemplatesDialog* running) {
+        QWidget* form = running->GetSafeHwnd();
+        QCoreApplication::processEvents();
+        const QSize start = form->size();
+        for (const QSize size : {start, QSize(start.width() + 300, start.height() + 250), form->minimumSizeHint(),
+                                 QSize(start.width(), form->minimumSizeHint().height())}) {
+            form->resize(size);
+            QCoreApplication::processEvents();
+            const std::string name = std::to_string(form->width()) + " x " + std::to_string(form->height());
+            found.emplace_back(name, OverlappingControls(form));
+            const QWidget* list = Find<QListWidget>(running, "listWidget");
+            const int listTop = list->mapTo(form, QPoint(0, 0)).y();
+            for (const char* heading : {"labelName", "labelAbbr", "labelInstrument", "labelTranspose"}) {
+                const auto* label = Find<QLabel>(running, heading);
+                const int textBottom = label->mapTo(form, QPoint(0, 0)).y() + label->height() / 2 +
+                                       label->fontMetrics().height() / 2;
+                gaps.emplace_back(name + " " + heading, listTop - textBottom);
+            }
+        }
+    });
+    ASSERT_EQ(found.size(), 4u);
+    for (const auto& [size, pairs] : found)
+        EXPECT_TRUE(pairs.empty()) << size << ": " << ::testing::PrintToString(pairs);
+    for (const auto& [what, gap] : gaps) {
+        EXPECT_GE(gap, 0) << what << ": the heading reaches into the list";
+        EXPECT_LE(gap, 12) << what << ": the heading stands far above the list";
+    }
 }
 
 TEST_F(InstrumentTemplatesDialogTest, EachCellOpensItsEditorAndOkWritesItsValue)

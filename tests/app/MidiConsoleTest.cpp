@@ -26,6 +26,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -33,8 +34,10 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/Operation.h"
+#include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Settings/DrumPatternList.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "UIResources/Theme.h"
 
@@ -69,7 +72,7 @@ using namespace test;
 // A score of one staff with a few notes, and its MIDI twin.
 struct ConsoleScore
 {
-    ConsoleScore()
+    explicit ConsoleScore(int systems = 1) : s(systems)
     {
         s.staff()->SetNameDirect(CString("Flute"));
         for (int i = 0; i < 3; ++i) {
@@ -625,6 +628,39 @@ TEST_F(MidiConsoleTest, DraggingThePositionMovesOnlyTheLabelUntilTheRelease)
                        CMidiConsole::kPositionSliderId);
     EXPECT_FALSE(console->IsDragging());
     EXPECT_EQ(slider->value(), division * 5);
+}
+
+TEST_F(MidiConsoleTest, TheTempoShownIsTheScoresInForceAtThePlayPosition)
+{
+    // A score whose tempo marks say 60, then 90 from its second system:
+    // stopped, the console shows the tempo the music plays at from the
+    // place playback would start (it once showed 120 whatever the score
+    // said), and follows the position.
+    ConsoleScore score(2);
+    CMidiSystem* first = score.s.measure(0)->GetCorrespondingMidiMeasure()->GetSystem();
+    CMidiSystem* second = score.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
+    ASSERT_NE(first, second);
+    CScoreOperator& op = score.s.op();
+    op.BeginOperation(44069);
+    second->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(90));
+    op.FinishOperation();
+    // The first mark stands a little after the first note, as an imported
+    // direction may: its tempo is the one the music starts at.
+    auto* mark = new CMidiTempo(score.midi()->GenID());
+    mark->SetTimes(13, 13);
+    mark->InsertSelfToMeasure(first->GetTempoMeasure());
+    mark->SetTempo(CMidiTempo::BPMToMidiTempo(60));
+    CMidiConsole* console = Open(score.midi());
+    auto* label = console->GetWindow()->findChild<QLabel*>(QStringLiteral("labelTempoValue"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().trimmed(), QStringLiteral("60"));
+    QSlider* slider = console->GetPositionSlider();
+    slider->setMaximum(static_cast<int>(second->GetStartTime() + 4 * score.midi()->GetDivision()));
+    console->OnHScroll(CMidiConsole::kThumbPosition, static_cast<int>(second->GetStartTime() + 1),
+                       CMidiConsole::kPositionSliderId);
+    EXPECT_EQ(label->text().trimmed(), QStringLiteral("90")) << "the second system's tempo";
+    console->OnHScroll(CMidiConsole::kThumbPosition, 0, CMidiConsole::kPositionSliderId);
+    EXPECT_EQ(label->text().trimmed(), QStringLiteral("60")) << "back at the start";
 }
 
 TEST_F(MidiConsoleTest, StoredPlaceIsRestored)

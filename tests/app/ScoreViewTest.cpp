@@ -300,6 +300,33 @@ TEST_F(ScoreViewTest, ZoomCommandsKeepThePointUnderTheViewsMiddle)
     }
 }
 
+// A page shown whole (narrower and lower than the view): a zoom keeps the
+// middle of the page's visible part in place, so that 100 % to 200 % shows
+// the page's middle, not its right margin; from 200 % back the same.
+TEST_F(ScoreViewTest, ZoomingAPageShownWholeKeepsTheMiddleOfThePage)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CScrollZoomView::kZoom100Command);
+    const CSize size = view->GetScoreContext()->GetCurrentPageDimension();
+    const double pixels = view->GetZoom() / 100.0;
+    view->GetSafeHwnd()->resize(view->GetLeftMargin() + static_cast<int>(size.cx * pixels * 3 / 2),
+                                view->GetTopMargin() + static_cast<int>(size.cy * pixels * 5 / 4));
+    QCoreApplication::processEvents();
+    const unsigned first = CScrollZoomView::kFirstZoomCommand;
+    for (const unsigned to : {first + 10, first + 11}) {
+        SCOPED_TRACE(to);
+        view->OnRangeZoom(CScrollZoomView::kZoom100Command);
+        view->SetScrollPosition(CPoint(0, 0));
+        QCoreApplication::processEvents();
+        view->OnRangeZoom(to);
+        const CPoint after = PagePointAtViewCentre(view);
+        const int slack = static_cast<int>(std::ceil(200.0 / view->GetZoom())) + 1;
+        EXPECT_NEAR(after.x, size.cx / 2, slack) << "zoom " << view->GetZoom() << ", page " << size.cx << " x " << size.cy;
+        EXPECT_NEAR(after.y, size.cy / 2, slack) << "zoom " << view->GetZoom();
+    }
+}
+
 TEST_F(ScoreViewTest, PageStepsMoveTheCurrentPageAndScrollToIt)
 {
     CQuillatone4View* view = Open();

@@ -25,6 +25,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,22 @@ constexpr unsigned int kDataLossSetting = 770;
 // the first system shows Soprano and Alto only.  Alto has notes in voices
 // 1 and 2, Tenor in voice 1.  With `secondPart`, a part of one staff
 // ("Piano") comes first.
+// Two staves (Upper, Lower) shown in each of two systems.
+std::vector<char> DuetBytes()
+{
+    test::ChunkScore s(2);
+    s.AddStaff();
+    s.staff(0)->SetNameDirect("Upper", "U.");
+    s.staff(1)->SetNameDirect("Lower", "L.");
+    for (int system = 0; system < 2; ++system)
+        for (int staff = 0; staff < 2; ++staff)
+            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(staff, system), 3000), 0), 0x8004 - 4 * staff);
+    s.Settle();
+    s.LayOutAtFavouriteWidth();
+    s.score().RearrangePages(s.score().GetPart(0));
+    return SaveBytes(s.score());
+}
+
 std::vector<char> ChoirBytes(bool secondPart = false, const char* tenor = "Tenor")
 {
     test::ChunkScore s(3);
@@ -501,6 +518,7 @@ TEST_F(SystemManagerTest, InsertAboveCreatesAStaffShownAtTheNextApply)
     CQuillatone4View* view = OpenChoir();
     ASSERT_NE(view, nullptr);
     std::string rows;
+    std::string shownBeforeApply;
     Run(view, [&](CEMFSystemDlg* dialog) {
         ChooseScope(dialog, "Super");
         List(dialog)->setCurrentRow(1);
@@ -508,12 +526,116 @@ TEST_F(SystemManagerTest, InsertAboveCreatesAStaffShownAtTheNextApply)
         rows = Rows(dialog);
         EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBoxVisibility")->isChecked());
         EXPECT_EQ(Child<QComboBox>(dialog, "comboBoxControllingSystem")->currentText().toStdString(), "Active");
+        EXPECT_EQ(Manager().GetNumOfStaffs(), 4);
+        shownBeforeApply = Shown(1);
+        ChooseApplyTo(dialog, "System");
+        Click(dialog, "btnApply");
     });
     ASSERT_EQ(Manager().GetNumOfStaffs(), 4);
-    EXPECT_EQ(Shown(1), "000") << "shown at the next Apply";
+    EXPECT_EQ(shownBeforeApply, "000") << "shown at the next Apply";
+    EXPECT_EQ(Shown(1).substr(0, 1), "1") << "shown by the Apply";
     EXPECT_EQ(rows.substr(0, rows.find('|', rows.find('|') + 1) + 1).substr(rows.find('|') + 1, 1), "+");
-    ASSERT_EQ(Undo().GetUndoStackLength(), 1u);
-    EXPECT_EQ(Undo().GetLastOperation()->GetCaptionID(), 44112u);
+    ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "the insertion and the Apply are one step";
+    EXPECT_EQ(Undo().GetLastOperation()->GetCaptionID(), 44113u);
+}
+
+// Insert Below on the super system: the new staff's row shows, ticked,
+// below the chosen one; OK shows the staff and the insertion with what OK
+// applied is one step that undo takes back to the score before the dialog
+// (they were two, the first leaving a hidden staff).
+TEST_F(SystemManagerTest, InsertBelowShowsTheNewRowAndOkIsOneStep)
+{
+    struct Case
+    {
+        bool duet;  // else the choir
+        int chosen;
+        int staves;  // after
+    };
+    for (const Case& c : {Case{false, 0, 4}, Case{false, 1, 4}, Case{true, 0, 3}, Case{true, 1, 3}}) {
+        const int chosen = c.chosen;
+        SCOPED_TRACE(std::string(c.duet ? "duet" : "choir") + ", below row " + std::to_string(chosen));
+        CQuillatone4View* view = c.duet ? OpenBytes(DuetBytes()) : OpenChoir();
+        ASSERT_NE(view, nullptr);
+        const std::vector<char> before = SaveBytes(Score());
+        std::string rowsBefore;
+        std::string rowsAfter;
+        Run(view, [&](CEMFSystemDlg* dialog) {
+            ChooseScope(dialog, "Super");
+            rowsBefore = Rows(dialog);
+            List(dialog)->setCurrentRow(chosen);
+            Click(dialog, "btnInsertBelow");
+            rowsAfter = Rows(dialog);
+            // The list's view shows every row (it once kept the rows it had
+            // before, the last one left out).
+            QCoreApplication::processEvents();
+            QListWidget* list = List(dialog);
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_TRUE(list->visualItemRect(list->item(row)).isValid()) << "row " << row << " not laid out";
+            ChooseApplyTo(dialog, "System");
+            Ok(dialog);
+        });
+        // Every row of before is still there, and the new one is ticked
+        // below the chosen one.
+        std::vector<std::string> was;
+        std::vector<std::string> now;
+        for (std::size_t at = 0, next = 0; (next = rowsBefore.find('|', at)) != std::string::npos; at = next + 1)
+            was.push_back(rowsBefore.substr(at + 1, next - at - 1));
+        for (std::size_t at = 0, next = 0; (next = rowsAfter.find('|', at)) != std::string::npos; at = next + 1)
+            now.push_back(rowsAfter.substr(at, next - at));
+        ASSERT_EQ(now.size(), was.size() + 1) << rowsBefore << " then " << rowsAfter;
+        // The names (the voices shown follow the system the dialog turns to).
+        const auto names = [](const std::string& row) { return row.substr(0, row.find('\t', row.find('\t', 1) + 1)); };
+        for (std::size_t k = 0; k < was.size(); ++k)
+            EXPECT_EQ(names(now[k < static_cast<std::size_t>(chosen) + 1 ? k : k + 1].substr(1)), names(was[k]))
+                << rowsAfter;
+        EXPECT_EQ(now[static_cast<std::size_t>(chosen) + 1].substr(0, 1), "+") << rowsAfter;
+        ASSERT_EQ(Manager().GetNumOfStaffs(), c.staves);
+        EXPECT_EQ(Shown(chosen + 1).substr(0, 1), "1") << "shown in the system once OK applies";
+        ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "one step";
+        ASSERT_TRUE(Undo().Undo());
+        Score().RearrangePages(nullptr);
+        EXPECT_TRUE(SaveBytes(Score()) == before) << "undo gives the score before the dialog back";
+        App()->CloseAllDocuments(1);
+    }
+}
+
+TEST_F(SystemManagerTest, CancelAfterInsertBelowLeavesTheScoreAsItWas)
+{
+    CQuillatone4View* view = OpenChoir();
+    ASSERT_NE(view, nullptr);
+    const std::vector<char> before = SaveBytes(Score());
+    int rows = 0;
+    Run(view, [&](CEMFSystemDlg* dialog) {
+        ChooseScope(dialog, "Super");
+        List(dialog)->setCurrentRow(0);
+        Click(dialog, "btnInsertBelow");
+        rows = List(dialog)->count();
+        Cancel(dialog);
+    });
+    EXPECT_EQ(rows, 4) << "the row was shown";
+    EXPECT_EQ(Manager().GetNumOfStaffs(), 3);
+    EXPECT_EQ(Undo().GetUndoStackLength(), 0u);
+    EXPECT_TRUE(SaveBytes(Score()) == before);
+}
+
+// The tip on adding a staff to the super system comes where it applies:
+// not on opening the dialog on a system, once when the user turns to the
+// super system (by the scope box or Add Part).
+TEST_F(SystemManagerTest, TheSuperSystemTipComesOnlyOnTheSuperSystem)
+{
+    CQuillatone4View* view = OpenChoir();
+    ASSERT_NE(view, nullptr);
+    App()->SetPropertyValue_bool(kTipSetting, true);
+    Run(view, [&](CEMFSystemDlg*) { QCoreApplication::processEvents(); });
+    EXPECT_TRUE(m_boxes.empty()) << "no tip on opening";
+    Run(view, [&](CEMFSystemDlg* dialog) {
+        QCoreApplication::processEvents();
+        Click(dialog, "btnAddPart");
+        ChooseScope(dialog, "Active");
+        ChooseScope(dialog, "Super");
+    });
+    EXPECT_EQ(m_boxes.size(), 1u) << "once a run";
+    EXPECT_TRUE(App()->GetPropertyValue_bool(kTipSetting)) << "its box was not ticked";
 }
 
 TEST_F(SystemManagerTest, ApplyToNewChangesACopyAndLeavesTheScore)

@@ -3,7 +3,7 @@
 // re-spelling of moved notes against the measure's accidentals, and the
 // chord-symbol roots.
 #include "Dialogs/Transposition/TransposeGuch.h"
-#include "Dialogs/Transposition/TransposeNote.h"
+#include "Score/Editor/TransposeNote.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // MIDI number and the intervals between tonics.  Our octave is MIDI / 12,
 // tonal's one lower.  Without node or the library the test is skipped.
 #include "Dialogs/Transposition/TransposeDlg.h"
-#include "Dialogs/Transposition/TransposeNote.h"
+#include "Score/Editor/TransposeNote.h"
 
 #include <gtest/gtest.h>
 

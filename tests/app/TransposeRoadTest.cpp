@@ -4,7 +4,7 @@
 // tool's click on a plain text opens the text-style dialog on its style.
 #include "ScoreViewTestSupport.h"
 
-#include "Dialogs/Transposition/ScoreTranspose.h"
+#include "Score/Editor/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Chunks/ClefChunk.h"

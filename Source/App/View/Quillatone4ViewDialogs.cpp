@@ -13,7 +13,7 @@
 #include "Dialogs/PageLayout/UnifyScoreDlg.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
-#include "Dialogs/Transposition/ScoreTranspose.h"
+#include "Score/Editor/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
 #include "App/Quillatone4App.h"
 #include "App/QuillatoneMultiDocTemplate.h"

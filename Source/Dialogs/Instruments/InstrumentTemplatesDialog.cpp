@@ -27,6 +27,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QSpacerItem>
 
 #include <algorithm>
@@ -74,7 +75,9 @@ struct CInstrumentTemplatesDlg
         const auto label = [&](const char* name, const char* text, int column) {
             auto* l = new QLabel(tr(text), dialog);
             l->setObjectName(QString::fromLatin1(name));
-            gridLayout_2->addWidget(l, 0, column);
+            // A heading keeps its text's height, right over its column.
+            l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            gridLayout_2->addWidget(l, 0, column, Qt::AlignBottom);
             return l;
         };
         labelName = label("labelName", "Name", 1);
@@ -85,6 +88,8 @@ struct CInstrumentTemplatesDlg
         gridLayout_2->setColumnStretch(2, 11);
         gridLayout_2->setColumnStretch(3, 22);
         gridLayout_2->setColumnStretch(4, 8);
+        // The list takes the height the dialog gives.
+        gridLayout_2->setRowStretch(1, 1);
         colorsFrame = new qn::QNQtPaintFrame(dialog);
         colorsFrame->setObjectName(QStringLiteral("colorsFrame"));
         colorsFrame->setFrameShape(QFrame::StyledPanel);

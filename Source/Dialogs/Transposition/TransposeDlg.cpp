@@ -793,3 +793,30 @@ void Ui::CTransposeDlg::setupUi(QWidget* dialog)
     partColumn->addWidget(comboBoxPartVoice);
     limitsRow->addWidget(partVoice);
 }
+
+namespace qn {
+
+TransposeChoice ChoiceOf(const CTransposeDlg& dialog)
+{
+    TransposeChoice choice;
+    choice.type = dialog.GetTransposeType();
+    choice.direction = dialog.GetTransposeDirection();
+    choice.halfSteps = dialog.m_nHalfSteps;
+    choice.octaves = dialog.m_nOctaves;
+    choice.startingKey = dialog.m_nStartingKey;
+    choice.key = dialog.GetKey();
+    choice.clef = dialog.GetClef();
+    if (dialog.m_nRangeKind == 0) {
+        choice.firstMeasure = dialog.m_nPartFirstMeasure;
+        choice.lastMeasure = dialog.m_nPartLastMeasure;
+    } else {
+        choice.firstMeasure = dialog.m_nFirstMeasure;
+        choice.lastMeasure = dialog.m_nLastMeasure;
+    }
+    choice.adjustStems = dialog.m_bAdjustStems != 0;
+    choice.staff = dialog.m_nPartIndex - 1;
+    choice.voice = dialog.m_nVoiceIndex - 1;
+    return choice;
+}
+
+} // namespace qn

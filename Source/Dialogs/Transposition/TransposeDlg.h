@@ -3,7 +3,7 @@
 // key picture with a scroll bar, the direction of moved notes, octaves,
 // half steps, enharmonic spelling, stems, rests, chord symbols and the
 // spelling strategy.  "Limits": the measures, staves and voices.  Its
-// opener reads the choices after OK (ScoreTranspose.h carries them out).
+// opener reads the choices after OK (ChoiceOf below; Score/Editor/ScoreTranspose.h carries them out).
 //
 // The form gives the "Pitch" button of the type group an identifier of its
 // own (kPitchType): 1058 is the "Entire Score" button of the range group.
@@ -12,6 +12,7 @@
 #include "Dialogs/Transposition/ThumbKey.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
+#include "Score/Editor/ScoreTranspose.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,9 +31,6 @@ class CSelection;
 class QNQtPaintFrame;
 class QNQtRadioButtonG;
 class QNQtSpinBox;
-
-enum EnumTransposeType : int { kTransposeClef = 0, kTransposeKey = 1, kTransposePitch = 2 };
-enum EnumTransposeDirection : int { kDirectionDown = -1, kDirectionNone = 0, kDirectionUp = 1, kDirectionClosest = 2 };
 
 class CTransposeDlg : public CDialog
 {
@@ -175,6 +173,9 @@ public:
     int m_bMoveRests = 0;
     int m_nStrategy = 1;
 };
+
+// What the dialog chose, after OK.
+TransposeChoice ChoiceOf(const CTransposeDlg& dialog);
 
 } // namespace qn
 

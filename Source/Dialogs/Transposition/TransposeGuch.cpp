@@ -1,6 +1,6 @@
 #include "Dialogs/Transposition/TransposeGuch.h"
 
-#include "Dialogs/Transposition/TransposeNote.h"
+#include "Score/Editor/TransposeNote.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 
 namespace qn {

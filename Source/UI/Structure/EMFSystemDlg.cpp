@@ -90,6 +90,16 @@ IMPLEMENT_DYNAMIC(CEMFSystemDlg, CEMFPrevNextDialog)
 
 namespace {
 
+// Counts a stretch in which the dialog writes the list's rows itself.
+struct ListFill
+{
+    explicit ListFill(int& count) : count(count) { ++count; }
+    ~ListFill() { --count; }
+    ListFill(const ListFill&) = delete;
+    ListFill& operator=(const ListFill&) = delete;
+    int& count;
+};
+
 using FormImpl = QNQtDialogUIImpl<Ui::CEMFSystemDlg>;
 
 constexpr unsigned int kCaptionSystemManager = 44113;  // "System manager changes"
@@ -262,7 +272,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
                          [this] { OnSelChangeApplyScope(); });
         QObject::connect(form.listWidget->model(), &QAbstractItemModel::dataChanged, dialog,
                          [this](const QModelIndex& first, const QModelIndex&, const QVector<int>& roles) {
-                             if (roles.contains(Qt::CheckStateRole))
+                             if (m_nListFilling == 0 && roles.contains(Qt::CheckStateRole))
                                  OnRangePartCheck(static_cast<unsigned int>(kFirstRowCheck + first.row()));
                          });
         QObject::connect(form.listWidget, &QListWidget::itemSelectionChanged, dialog, [this] {
@@ -287,7 +297,25 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
     });
 }
 
-CEMFSystemDlg::~CEMFSystemDlg() = default;
+CEMFSystemDlg::~CEMFSystemDlg()
+{
+    CloseInsertion(false);
+}
+
+void CEMFSystemDlg::CloseInsertion(bool keep)
+{
+    CScoreOperator* op = m_pInsertionOp;
+    if (op == nullptr)
+        return;
+    m_pInsertionOp = nullptr;
+    if (keep) {
+        op->FinishOperation();
+        return;
+    }
+    op->CancelOperation();
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->RearrangePages();
+}
 
 CScore* CEMFSystemDlg::Score() const
 {
@@ -407,8 +435,12 @@ int CEMFSystemDlg::OnInitDialog()
 
 int CEMFSystemDlg::OnDialogShown()
 {
-    if (!CGProperties::GetBool(kTipSetting, true))
+    // The tip tells how a staff is added to the super system: it comes when
+    // the dialog shows the super system (opened on it, or switched to it),
+    // once a run, until its box has been ticked.
+    if (m_bTipShown || MapContextLevel(m_nScope) != kLevelSuper || !CGProperties::GetBool(kTipSetting, true))
         return 0;
+    m_bTipShown = true;
     CCheckedMessageBox box(this);
     box.DoMessageBox(kTipTitle, kTipText, kDoNotDisplayInformation, MB_ICONINFORMATION, 0);
     if (IPropertiesOwner* settings = CGProperties::getInstance())
@@ -505,7 +537,7 @@ void CEMFSystemDlg::DisplayAllParts()
     const CScore* score = Score();
     if (list == nullptr || score == nullptr)
         return;
-    const QSignalBlocker block(list->model());
+    const ListFill filling(m_nListFilling);
     list->clear();
     for (int p = 0; p < score->GetPartCount(); ++p) {
         CPart* part = score->GetPart(p);
@@ -562,7 +594,7 @@ void CEMFSystemDlg::RewriteRow(int local)
     const int row = m_nFirstRow + local;
     if (list == nullptr || m_nFirstRow < 0 || row < 0 || row >= list->count())
         return;
-    const QSignalBlocker block(list->model());
+    const ListFill filling(m_nListFilling);
     list->item(row)->setText(Q(FormatItemString(local, nullptr, nullptr, 1)));
 }
 
@@ -703,7 +735,7 @@ void CEMFSystemDlg::DisplayVoiceChecks()
 void CEMFSystemDlg::SetPartCheck(int)
 {
     if (QListWidget* list = ListWidget()) {
-        const QSignalBlocker block(list->model());
+        const ListFill filling(m_nListFilling);
         for (int row = 0; row < list->count() && row < m_nRows; ++row) {
             QListWidgetItem* item = list->item(row);
             const bool checked = IsCurrentPartRow(row) && Visible(LocalOf(row)) != 0;
@@ -723,6 +755,8 @@ void CEMFSystemDlg::OnSelChangeScope()
     if (QComboBox* scope = Combo(kScopeCombo))
         m_nScope = scope->currentIndex();
     ChangeScope();
+    if (GetSafeHwnd() != nullptr && GetSafeHwnd()->isVisible())
+        OnDialogShown();
 }
 
 void CEMFSystemDlg::OnSelChangeApplyScope()
@@ -895,6 +929,10 @@ void CEMFSystemDlg::InsertStave(int k)
     const int position = above != nullptr ? static_cast<int>(manager->FindStaffPosition(above)) + 1 +
                                                 above->GetBottomOssiasCount()
                                           : 0;
+    if (m_pInsertionOp == nullptr) {
+        op->BeginOperation(kCaptionSystemManager);
+        m_pInsertionOp = op;
+    }
     CStaff* created = part->CreateNewStaff(op, position, kStaffNormal, above);
     if (created == nullptr)
         return;
@@ -908,7 +946,7 @@ void CEMFSystemDlg::InsertStave(int k)
     OnSelChangeScope();
     const int row = m_nFirstRow + k;
     if (QListWidget* list = ListWidget(); list != nullptr && row < list->count()) {
-        const QSignalBlocker block(list->model());
+        const ListFill filling(m_nListFilling);
         list->item(row)->setCheckState(Qt::Checked);
     }
     OnRangePartCheck(static_cast<unsigned int>(kFirstRowCheck + row));
@@ -1186,7 +1224,8 @@ void CEMFSystemDlg::ApplyToPart(CScoreOperator* op, CPart* part)
 
 void CEMFSystemDlg::OnApply()
 {
-    Apply(0, nullptr);
+    if (Apply(0, nullptr) == 1)
+        CloseInsertion(true);
 }
 
 void CEMFSystemDlg::OnOK()
@@ -1198,6 +1237,7 @@ void CEMFSystemDlg::OnOK()
         OnOKNew();
         return;
     }
+    CloseInsertion(true);
     EndDialog(result);
 }
 
@@ -1206,6 +1246,7 @@ void CEMFSystemDlg::OnOKNew()
     UpdateData(1);
     ReadApplyChecks();
     m_bApplyPartNames = 1;
+    CloseInsertion(true);
     EndDialog(kApplyToNew);
 }
 
@@ -1215,6 +1256,7 @@ void CEMFSystemDlg::OnCancel()
         CancelListEdit();
         return;
     }
+    CloseInsertion(false);
     CEMFPrevNextDialog::OnCancel();
 }
 

@@ -122,6 +122,8 @@ public:
     bool OpenInstrumentTemplates();
     void OnInstrumentTemplates() { OpenInstrumentTemplates(); }
     void OnFormatScore();
+    // The tip "Adding Part to Super System" while the dialog shows the
+    // super system, once a run and until its box is ticked.
     int OnDialogShown();
 
     // 1 when it applied (or the user chose "OK-New"), else 0; from OK
@@ -179,6 +181,12 @@ public:
     int m_nFirstRow = -1;
     int m_nRows = 0;
     bool m_bVisMaster = false;
+    CScoreOperator* m_pInsertionOp = nullptr;  // the operator with the insertion's action open
+    // Above 0 while the dialog writes the list's rows itself: their check
+    // changes are not the user's.  The list's model keeps its signals, so
+    // that its view always shows the rows there are.
+    int m_nListFilling = 0;
+    bool m_bTipShown = false;                   // the Super System tip of this run
     bool m_bVisibilityReduced = false;
     int m_bApplyVisibility = 0;
     int m_bApplyPartNames = 0;
@@ -209,6 +217,10 @@ private:
     void InitPartChecks();
     void DisplayAllParts();
     void InsertStave(int k);
+    // A staff inserted opens one action that the next Apply (or OK) joins
+    // and closes: the insertion and what the user then applies undo as one
+    // step.  Cancel before that takes the insertion back.
+    void CloseInsertion(bool keep);
     void ReadApplyChecks();
     void AdjustTabStops();
     bool IsCurrentPartRow(int row) const { return m_nFirstRow >= 0 && row >= m_nFirstRow && row < m_nFirstRow + m_nStaves; }

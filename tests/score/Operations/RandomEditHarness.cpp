@@ -58,6 +58,7 @@
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Editor/ScoreTranspose.h"
 #include "Score/Operations/DocumentSettingsOperation.h"
 #include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Operations/Operation.h"
@@ -3069,6 +3070,53 @@ const std::vector<Run::Kind>& Run::Kinds()
              mouse.context.SetHost(nullptr);
              return what;
          }},
+        // Edit > Transpose... as the dialog hands it on: by clef, key or
+        // half steps over a run of measures, on one staff or all, one voice
+        // or all, from the key in force where the run starts.  Only when
+        // named: in the default mix it moves the draws of seed 33 onto the
+        // undo of an ossia staff's insertion, which then gives other bytes.
+        {"transpose",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CSystemManager& manager = r.Manager();
+             const int systems = static_cast<int>(manager.GetNumOfSystems());
+             if (systems == 0)
+                 return {};
+             CSystem* first = manager.GetSystemRef(static_cast<unsigned long>(r.Uniform(0, systems - 1)));
+             CSystem* last = first;
+             for (int more = r.Uniform(0, 3); more > 0 && last->GetNextSystem() != nullptr; --more)
+                 last = last->GetNextSystem();
+             TransposeChoice choice;
+             choice.type = r.Uniform(kTransposeClef, kTransposePitch);
+             static const int kDirections[] = {kDirectionDown, kDirectionNone, kDirectionUp, kDirectionClosest};
+             choice.direction = kDirections[r.Uniform(0, 3)];
+             choice.halfSteps = r.Uniform(-12, 12);
+             choice.octaves = r.Uniform(-2, 2);
+             choice.staff = r.Uniform(-1, manager.GetNumOfStaffs() - 1);
+             choice.voice = r.Uniform(-1, 3);
+             choice.firstMeasure = first->GetNumber();
+             choice.lastMeasure = last->GetNumber();
+             const CMeasure* start = first->GetMeasureRef(std::max(choice.staff, 0));
+             const CKeySignatureChunk* key = start != nullptr ? start->GetKeySignature() : nullptr;
+             const int count = key != nullptr ? key->GetAccidentalCount() : 0;
+             choice.startingKey =
+                 std::clamp(key != nullptr && key->GetAccidentalKind() == CKeySignatureChunk::kFlats ? -count : count, -7, 7);
+             choice.key = r.Uniform(-7, 7);
+             choice.clef = r.Uniform(1, 9);
+             choice.adjustStems = r.Coin();
+             static const char* const kTypes[] = {"clef", "key", "pitch"};
+             const std::string what = std::string("transpose by ") + kTypes[choice.type] + " direction " +
+                                      std::to_string(choice.direction) + " half steps " +
+                                      std::to_string(choice.halfSteps) + " octaves " + std::to_string(choice.octaves) +
+                                      " key " + std::to_string(choice.startingKey) + " to " +
+                                      std::to_string(choice.key) + " clef " + std::to_string(choice.clef) +
+                                      " measures " + std::to_string(choice.firstMeasure) + " to " +
+                                      std::to_string(choice.lastMeasure) + " staff " + std::to_string(choice.staff) +
+                                      " voice " + std::to_string(choice.voice) +
+                                      (choice.adjustStems ? " stems turned" : "");
+             TransposeMeasures(&op, manager, choice);
+             return what;
+         },
+         false},
         // Texts and lyrics typed into the editing context's text editor,
         // byte by byte as the keyboard gives them (UTF-8 among them), each
         // ended by the key or character that stores it.

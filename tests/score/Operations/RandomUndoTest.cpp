@@ -702,6 +702,32 @@ TEST(RandomUndo, SyllablesTypedAfterAPressOnAHeadAStemOrUnderTheStaffAreOneStepE
     ExpectEveryEditRecorded({{"lyric-road"}, {"lyric-road", "note+", "note-", "lyric-tool", "entry-stem"}}, 30, 7);
 }
 
+// Edit > Transpose...'s edit (by clef, key or half steps over random runs
+// of measures, staves and voices) alone and among the edits that make what
+// it moves (notes, ties, slurs, keys and clefs), with the MIDI twin linked:
+// every step undoes and redoes to the saved score and played files.
+TEST(RandomUndo, TranspositionsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions alone;
+    alone.edits = 20;
+    alone.seed = 4;
+    std::vector<std::string> unknown;
+    alone.kinds = ParseEditKinds("transpose", &unknown);
+    EXPECT_TRUE(unknown.empty()) << "a kind of its own";
+    const RandomUndoResult result = RunRandomUndo(alone);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_GE(result.recorded, alone.edits / 2) << "most transpositions of the filled score change something";
+    for (const char* kinds : {"transpose,note+,note-,tie+,slur", "transpose,key,clef,insert-clef,note+",
+                              "transpose,pitch,value,dots,midi-value"}) {
+        SCOPED_TRACE(kinds);
+        RandomUndoOptions options;
+        options.edits = 30;
+        options.midi = true;
+        options.kinds = ParseEditKinds(kinds);
+        ExpectSeedsPass(options, 1, 4);
+    }
+}
+
 TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
 {
     // Tablature stems deleted through the editing context, alone and mixed

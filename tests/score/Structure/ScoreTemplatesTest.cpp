@@ -179,6 +179,37 @@ TEST_F(ScoreTemplatesTest, TheTablatureTemplatesEndInASixStringTablatureInStanda
     }
 }
 
+TEST_F(ScoreTemplatesTest, EachTemplatesStavesCarryTheNamesOfTheirInstruments)
+{
+    // The staff names a new score shows are those of the instruments the
+    // template is made for (the guitar templates were once labelled as a
+    // violin, the drum staff too).
+    struct Case
+    {
+        const char* id;
+        std::vector<const char*> names;
+    };
+    const Case kCases[] = {
+        {"IDR_TAB", {"Nylon Guitar"}},
+        {"IDR_GUITAR_TAB", {"Nylon Guitar", "Nylon Guitar"}},
+        {"IDR_ST_SYSTEM_DRUM", {"Drum"}},
+        {"IDR_ST_SYSTEM_QUARTET", {"Violin I", "Violin II", "Viola", "Cello"}},
+        {"IDR_ST_SYSTEM_SA_TB", {"Womens Voices", "Mens Voices"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.id);
+        doc.SetScore(new CScore);
+        score().CreateScoreEmpty(&doc);
+        ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+        const int index = list.FindTemplateById(c.id);
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(Create(index, static_cast<int>(c.names.size())));
+        ASSERT_EQ(manager().GetNumOfStaffs(), static_cast<int>(c.names.size()));
+        for (std::size_t j = 0; j < c.names.size(); ++j)
+            EXPECT_STREQ(manager().GetStaffRef(static_cast<int>(j))->GetName().GetString(), c.names[j]) << j;
+    }
+}
+
 TEST_F(ScoreTemplatesTest, AnEmptyTemplateListMakesNoScore)
 {
     ASSERT_TRUE(list.LoadFromText("0"));

@@ -1,4 +1,4 @@
-#include "Dialogs/Transposition/TransposeNote.h"
+#include "Score/Editor/TransposeNote.h"
 
 #include <algorithm>
 #include <cstdlib>

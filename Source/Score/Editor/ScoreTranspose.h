@@ -1,4 +1,4 @@
-// Carries out a transposition the "Transpose" dialog chose, over a range of
+// Carries out a transposition (what the "Transpose" dialog chooses), over a range of
 // measures of one part, as one undoable step ("Transpose"):
 // - by pitch: every note moves by the half steps;
 // - by key: the key signatures of the range take the key reached by the
@@ -17,7 +17,9 @@ namespace qn {
 
 class CScoreOperator;
 class CSystemManager;
-class CTransposeDlg;
+
+enum EnumTransposeType : int { kTransposeClef = 0, kTransposeKey = 1, kTransposePitch = 2 };
+enum EnumTransposeDirection : int { kDirectionDown = -1, kDirectionNone = 0, kDirectionUp = 1, kDirectionClosest = 2 };
 
 struct TransposeChoice
 {
@@ -34,9 +36,6 @@ struct TransposeChoice
     int voice = -1;        // 0 to 3; -1 all
     bool adjustStems = true;  // stems turn where their notes cross the middle line
 };
-
-// What the dialog chose, after OK.
-TransposeChoice ChoiceOf(const CTransposeDlg& dialog);
 
 // Semitones the notes move.
 int TransposeSemitones(const TransposeChoice& choice);
