@@ -855,6 +855,14 @@ public:
     // outside them and those groups fill the bar exactly.  The measure is
     // timed again.  True when it changed any.
     bool PostRecogFitTupletsToTheBar(CScoreOperator* op);
+    // A beamed group whose stems share one value but one or more that a
+    // stray stroke at the beam (a slur's end, a tie) gave an extra beam
+    // level: where the voice then holds less than its bar by exactly what
+    // giving each such stem its beam mates' value adds, they take that
+    // value.  A lone shorter value among equal ones needs a dotted mate
+    // (or a second short one beside it) to add up in a beat.  The measure
+    // is timed again.  True when it changed any.
+    bool PostRecogEvenBeamedValues(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal
     // values outside tuplets, has those groups made triplets (3 in the time

@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -1267,6 +1268,90 @@ bool CMeasure::PostRecogFitTupletsToTheBar(CScoreOperator* op)
         SetupTimePositions(false);
     }
     return !refits.empty();
+}
+
+namespace {
+
+// The stems of a beamed group that stand shorter than the rest of it: the
+// group's stems are all plain (no dots, no tuplets) and of the measure's
+// voice, every stem but the one shares one value, and the one is shorter.
+// Each with the value its mates share.  Groups of three stems or more
+// only: a lone sixteenth beside one eighth is the ordinary end of a dotted
+// pair.
+std::vector<std::pair<CDurationChunk*, ENF_DURATION>> OddShortStems(const std::vector<CDurationChunk*>& voice)
+{
+    constexpr std::size_t kLeastStems = 3;
+    std::vector<std::pair<CDurationChunk*, ENF_DURATION>> odd;
+    std::vector<const CBeamChunkData*> seen;
+    for (CDurationChunk* chunk : voice) {
+        const CBeamChunkData* beam = chunk->GetBeam();
+        if (beam == nullptr || std::find(seen.begin(), seen.end(), beam) != seen.end())
+            continue;
+        seen.push_back(beam);
+        const std::vector<CDurationChunk*>& stems = beam->GetStems();
+        if (stems.size() < kLeastStems)
+            continue;
+        bool plain = true;
+        for (const CDurationChunk* stem : stems)
+            plain = plain && stem->GetType() == CStemChunk::kType && stem->GetUsableDots() == 0 &&
+                    stem->GetTupletCount() == 0 && std::find(voice.begin(), voice.end(), stem) != voice.end();
+        if (!plain)
+            continue;
+        // The value most stems share, and the one stem that differs.
+        const auto length = [](const CDurationChunk* stem) {
+            return CDurationChunk::GetLogTimeDur(stem->GetUsableDuration(), 0);
+        };
+        const ENF_DURATION shared = length(stems[0]) == length(stems[1]) ? stems[0]->GetUsableDuration()
+                                                                         : stems[2]->GetUsableDuration();
+        CDurationChunk* differs = nullptr;
+        int others = 0;
+        for (CDurationChunk* stem : stems)
+            if (stem->GetUsableDuration() != shared) {
+                differs = stem;
+                ++others;
+            }
+        if (others == 1 && length(differs) < CDurationChunk::GetLogTimeDur(shared, 0))
+            odd.emplace_back(differs, shared);
+    }
+    return odd;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogEvenBeamedValues(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    // The slack of the model's rounded times.
+    constexpr long long kSlack = 5;
+    const long long bar = signature->GetTimeDuration();
+    bool changed = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        // The voice's chunks in time order, grace notes left out.
+        std::vector<CDurationChunk*> chunks;
+        long long total = 0;
+        for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+            if (event->GetGraceType() == kGraceNone)
+                if (CDurationChunk* occupant = event->GetVoiceChunk(v)) {
+                    chunks.push_back(occupant);
+                    total += occupant->GetLogTimeDur(true);
+                }
+        if (total >= bar - kSlack)
+            continue;
+        const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> odd = OddShortStems(chunks);
+        long long added = 0;
+        for (const auto& [stem, value] : odd)
+            added += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
+        if (odd.empty() || std::llabs(total + added - bar) > kSlack)
+            continue;
+        for (const auto& [stem, value] : odd)
+            stem->SetDuration(op, value);
+        changed = true;
+    }
+    if (changed)
+        SetupTimePositions(false);
+    return changed;
 }
 
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
