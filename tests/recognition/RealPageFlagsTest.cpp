@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,29 @@ TEST(RealPageFlags, ARestsBodyUnderAHeadIsNoFlaggedStem)
     // rests, the chord after them; the rest under the half note no eighth.
     EXPECT_EQ(StemValues(*lines.front()->GetSystem(4)->GetMeasureRef(0)),
               (std::vector<int>{kEighth, k16th, kHalf, kQuarter}));
+}
+
+// The first two lines of a nocturne in 12/8: the left hand plays four
+// beamed groups of three eighths a bar under slurs, while the right hand
+// holds dotted halves and dotted quarters.  Where a slur ends or begins at a
+// beam, its stroke beside one stem reads as a second beam level there, and
+// that eighth became a sixteenth: the bar fell short and every note after it
+// came early.  In a group of plain eighths a lone sixteenth adds up in no
+// beat: each bar of the left hand holds twelve eighths.
+TEST(RealPageFlags, ASlurAtABeamedGroupMakesNoLoneSixteenth)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-slur-at-a-beamed-eighth.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        ASSERT_EQ(lines[line]->GetNumOfSystems(), 4);
+        for (int m = 0; m < 4; ++m) {
+            const CMeasure* measure = lines[line]->GetSystem(m)->GetMeasureRef(1);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_EQ(StemValues(*measure), std::vector<int>(12, kEighth)) << "line " << line << " measure " << m;
+        }
+    }
 }
 
 } // namespace
