@@ -605,6 +605,160 @@ bool CSystem::PostRecogFillSilentStart(CScoreOperator* op)
     return true;
 }
 
+namespace {
+
+// An event stands in the column of another staff's event when their left
+// ends lie within this share of a head: heads of one moment stand one under
+// the other, those of neighbouring moments a head or more apart.
+constexpr double kSameColumnHeads = 0.5;
+// An event is far from a moment whose column lies this many heads or more
+// away from it (or that no event of the full staff shows).
+constexpr double kOtherColumnHeads = 1.5;
+
+// The left end on the page of the recognized chunks of an event, or false.
+bool EventLeft(const CVerticalEventChunk* event, int& left)
+{
+    bool found = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        const CDurationChunk* occupant = event->GetVoiceChunk(v);
+        if (occupant == nullptr)
+            continue;
+        const CRecogRect area = occupant->GetRecogRectUnion();
+        if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
+            continue;
+        left = found ? std::min(left, static_cast<int>(area.m_rect.left)) : static_cast<int>(area.m_rect.left);
+        found = true;
+    }
+    return found;
+}
+
+// One moment of a full staff of the bar: its time and its column.
+struct ColumnMoment
+{
+    uint32_t time;
+    int left;
+};
+
+} // namespace
+
+bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || signature->GetTimeDuration() <= 0)
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    const auto bar = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<CMeasure::PlannedStart> starts;
+    // The moments of the staves that fill the bar exactly.
+    std::vector<ColumnMoment> moments;
+    std::vector<CMeasure*> short_;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr || measure->IsTabulatureMeasure())
+            continue;
+        const uint32_t content = measure->PlanTimePositions(starts);
+        if (content + kSlack < bar && content > 0) {
+            short_.push_back(measure);
+            continue;
+        }
+        if (content > bar + kSlack || content + kSlack < bar)
+            continue;
+        for (const CMeasure::PlannedStart& start : starts) {
+            int left = 0;
+            if (start.event->GetGraceType() == kGraceNone && EventLeft(start.event, left))
+                moments.push_back({start.time, left});
+        }
+    }
+    if (moments.empty() || short_.empty())
+        return false;
+    bool entered = false;
+    for (CMeasure* measure : short_) {
+        const double head = measure->CalcRecogNoteheadWidth();
+        if (!(head > 0.0))
+            continue;
+        uint32_t content = measure->PlanTimePositions(starts);
+        for (std::size_t i = 0; i < starts.size() && content + kSlack < bar; ++i) {
+            CVerticalEventChunk* event = starts[i].event;
+            int left = 0;
+            if (event->GetGraceType() != kGraceNone || !EventLeft(event, left))
+                continue;
+            const uint32_t time = starts[i].time;
+            // The moment whose column the event stands in, and whether a
+            // moment at its own time stands near it.
+            const ColumnMoment* column = nullptr;
+            bool nearOwn = false;
+            for (const ColumnMoment& moment : moments) {
+                const double apart = std::abs(moment.left - left) / head;
+                if (apart <= kSameColumnHeads && (column == nullptr || std::abs(moment.left - left) <
+                                                                           std::abs(column->left - left)))
+                    column = &moment;
+                if (moment.time + kSlack >= time && moment.time <= time + kSlack && apart < kOtherColumnHeads)
+                    nearOwn = true;
+            }
+            if (column == nullptr || nearOwn || column->time <= time + kSlack ||
+                content + (column->time - time) > bar + kSlack)
+                continue;
+            // The event's voices wait with hidden rests in an event of their
+            // own just before it.
+            const int before = i > 0 ? starts[i - 1].event->GetLogicalPos() : 0;
+            const int position = event->GetLogicalPos() - 1;
+            if (position <= before)
+                continue;
+            std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
+            for (std::size_t j = 0; j < i; ++j)
+                for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                    if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
+                        ends[static_cast<std::size_t>(v)] =
+                            starts[j].time + static_cast<uint32_t>(std::max(0, occupant->GetLogTimeDur(true)));
+            bool representable = true;
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+                ENF_DURATION value = kQuarter;
+                int dots = 0;
+                const uint32_t end = ends[static_cast<std::size_t>(v)];
+                if (event->GetVoiceChunk(v) != nullptr && end < column->time)
+                    representable = representable && CDurationChunk::ValueFor(column->time - end, value, dots);
+            }
+            if (!representable)
+                continue;
+            CVerticalEventChunk* silence = CVerticalEventChunk::Create(op, measure, position);
+            if (silence == nullptr)
+                continue;
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+                const uint32_t end = ends[static_cast<std::size_t>(v)];
+                if (event->GetVoiceChunk(v) == nullptr || end >= column->time)
+                    continue;
+                ENF_DURATION value = kQuarter;
+                int dots = 0;
+                CDurationChunk::ValueFor(column->time - end, value, dots);
+                if (CRestChunk* rest = CRestChunk::Create(op, silence, v, value)) {
+                    rest->ChangeDots(op, dots, false);
+                    rest->SetHidden(op, true);
+                }
+            }
+            // Kept where the event now enters at the column's moment and
+            // the bar holds no more than its length.
+            std::vector<CMeasure::PlannedStart> trial;
+            const uint32_t after = measure->PlanTimePositions(trial);
+            bool kept = after <= bar + kSlack && after > content;
+            for (const CMeasure::PlannedStart& start : trial)
+                if (start.event == event)
+                    kept = kept && start.time + kSlack >= column->time && start.time <= column->time + kSlack;
+            if (!kept) {
+                silence->Remove(op, nullptr);
+                continue;
+            }
+            entered = true;
+            content = after;
+            starts = std::move(trial);
+            // The event's index moved one on: the hidden event came before it.
+            ++i;
+        }
+        if (entered)
+            measure->SetupTimePositions(false);
+    }
+    return entered;
+}
+
 } // namespace qn
 
 namespace qn {

@@ -213,6 +213,11 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
                 }
     if (triplets)
         CheckLongSymbols();
+    // With the staves' times settled, the silent beats a staff's column
+    // shows.
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            system->PostRecogSilentBeatsByColumn(op);
     PostRecogSplitBars(op);
     PostRecogGuessTABDurations();
 }
