@@ -855,13 +855,14 @@ public:
     // outside them and those groups fill the bar exactly.  The measure is
     // timed again.  True when it changed any.
     bool PostRecogFitTupletsToTheBar(CScoreOperator* op);
-    // A beamed group whose stems share one value but one or more that a
-    // stray stroke at the beam (a slur's end, a tie) gave an extra beam
-    // level: where the voice then holds less than its bar by exactly what
-    // giving each such stem its beam mates' value adds, they take that
-    // value.  A lone shorter value among equal ones needs a dotted mate
-    // (or a second short one beside it) to add up in a beat.  The measure
-    // is timed again.  True when it changed any.
+    // Beamed values misread where a stray stroke at the beam (a slur's
+    // end, a tie) gave a stem an extra beam level, or a short level was
+    // missed: a voice short of its bar, its beamed groups of one value but
+    // a lone shorter stem each, gives those stems their mates' value; a
+    // voice over its bar, a plain stem after a dotted one of its value in
+    // a beam, makes those stems the dotted ones' complements (one level
+    // shorter); either where that fills the bar exactly.  The measure is
+    // timed again.  True when it changed any.
     bool PostRecogEvenBeamedValues(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal

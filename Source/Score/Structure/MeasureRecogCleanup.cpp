@@ -1470,6 +1470,27 @@ std::vector<std::pair<CDurationChunk*, ENF_DURATION>> OddShortStems(const std::v
     return odd;
 }
 
+// The stems of a beamed group that follow a dotted stem of their own value:
+// a dotted note and its complement make a beat together (a dotted eighth
+// and a sixteenth), and the complement's last beam level, a short stroke
+// beside its stem, was not read.  Each with the value one level shorter.
+std::vector<std::pair<CDurationChunk*, ENF_DURATION>> LostComplements(const std::vector<CDurationChunk*>& voice)
+{
+    std::vector<std::pair<CDurationChunk*, ENF_DURATION>> lost;
+    for (std::size_t i = 1; i < voice.size(); ++i) {
+        CDurationChunk* stem = voice[i];
+        const CDurationChunk* dotted = voice[i - 1];
+        const CBeamChunkData* beam = stem->GetBeam();
+        if (beam == nullptr || dotted->GetBeam() != beam || stem->GetType() != CStemChunk::kType ||
+            dotted->GetType() != CStemChunk::kType || dotted->GetUsableDots() != 1 || stem->GetUsableDots() != 0 ||
+            stem->GetTupletCount() != 0 || dotted->GetTupletCount() != 0 ||
+            stem->GetUsableDuration() != dotted->GetUsableDuration() || stem->GetUsableDuration() >= k128th)
+            continue;
+        lost.emplace_back(stem, static_cast<ENF_DURATION>(stem->GetUsableDuration() + 1));
+    }
+    return lost;
+}
+
 } // namespace
 
 bool CMeasure::PostRecogEvenBeamedValues(CScoreOperator* op)
@@ -1491,15 +1512,18 @@ bool CMeasure::PostRecogEvenBeamedValues(CScoreOperator* op)
                     chunks.push_back(occupant);
                     total += occupant->GetLogTimeDur(true);
                 }
-        if (total >= bar - kSlack)
+        if (std::llabs(total - bar) <= kSlack || chunks.empty())
             continue;
-        const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> odd = OddShortStems(chunks);
-        long long added = 0;
-        for (const auto& [stem, value] : odd)
-            added += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
-        if (odd.empty() || std::llabs(total + added - bar) > kSlack)
+        // A voice short of its bar lengthens its lone short stems, one
+        // over it shortens the complements of its dotted stems.
+        const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> mended =
+            total < bar ? OddShortStems(chunks) : LostComplements(chunks);
+        long long change = 0;
+        for (const auto& [stem, value] : mended)
+            change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
+        if (mended.empty() || std::llabs(total + change - bar) > kSlack)
             continue;
-        for (const auto& [stem, value] : odd)
+        for (const auto& [stem, value] : mended)
             stem->SetDuration(op, value);
         changed = true;
     }
