@@ -111,5 +111,33 @@ TEST(RealPageFlags, ASlurAtABeamedGroupMakesNoLoneSixteenth)
     }
 }
 
+// The first three lines of a string quartet in 4/4; the first violin plays,
+// in the third line's second bar, pairs of a dotted sixteenth and a thirty-second under one beam.  The
+// thirty-second's short beam level beside its stem was missed once, so that
+// the note was a sixteenth and the bar ran over by a thirty-second: after a
+// dotted stem in a beam, a plain stem of its value is its complement, one
+// level shorter, where that fills the bar.  The bar holds its four beats.
+TEST(RealPageFlags, AStemAfterADottedOneInABeamIsItsComplement)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-dotted-pairs-of-sixteenths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_GE(lines[2]->GetNumOfSystems(), 2);
+    const CMeasure* violin = lines[2]->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(violin, nullptr);
+    int dotted = 0, complements = 0;
+    long long total = 0;
+    for (CDurationChunk* d = violin->GetNextStem(nullptr); d != nullptr; d = violin->GetNextStem(d)) {
+        total += d->GetLogTimeDur(true);
+        if (d->GetType() != CStemChunk::kType)
+            continue;
+        dotted += d->GetDuration() == k16th && d->GetNumDots() == 1 ? 1 : 0;
+        complements += d->GetDuration() == k32nd && d->GetNumDots() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(dotted, complements);
+    EXPECT_EQ(total, 4LL * CDurationChunk::GetLogTimeDur(kQuarter, 0));
+}
+
 } // namespace
 } // namespace qn
