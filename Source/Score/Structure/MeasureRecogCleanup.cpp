@@ -1496,9 +1496,30 @@ std::vector<std::pair<CDurationChunk*, ENF_DURATION>> LostComplements(const std:
     return lost;
 }
 
+// The one printed dotted rest of a voice whose dot is worth `over`: the
+// dot that the voice holds too much (an accidental's bulb or a staccato
+// beside the rest taken for its dot).  Null for none, or for more than one.
+CDurationChunk* RestDotWorth(const std::vector<CDurationChunk*>& voice, long long over, long long slack)
+{
+    CDurationChunk* found = nullptr;
+    for (CDurationChunk* chunk : voice) {
+        if (chunk->GetType() != CRestChunk::kType || chunk->IsHidden() || chunk->GetUsableDots() != 1 ||
+            chunk->GetTupletCount() != 0)
+            continue;
+        const long long dot = CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), 1) -
+                              CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), 0);
+        if (std::llabs(dot - over) > slack)
+            continue;
+        if (found != nullptr)
+            return nullptr;
+        found = chunk;
+    }
+    return found;
+}
+
 } // namespace
 
-bool CMeasure::PostRecogEvenBeamedValues(CScoreOperator* op)
+bool CMeasure::PostRecogMendValuesToTheBar(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
     if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
@@ -1526,11 +1547,16 @@ bool CMeasure::PostRecogEvenBeamedValues(CScoreOperator* op)
         long long change = 0;
         for (const auto& [stem, value] : mended)
             change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
-        if (mended.empty() || std::llabs(total + change - bar) > kSlack)
-            continue;
-        for (const auto& [stem, value] : mended)
-            stem->SetDuration(op, value);
-        changed = true;
+        if (!mended.empty() && std::llabs(total + change - bar) <= kSlack) {
+            for (const auto& [stem, value] : mended)
+                stem->SetDuration(op, value);
+            changed = true;
+        } else if (total > bar) {
+            if (CDurationChunk* rest = RestDotWorth(chunks, total - bar, kSlack)) {
+                rest->ChangeDots(op, 0, false);
+                changed = true;
+            }
+        }
     }
     if (changed)
         SetupTimePositions(false);

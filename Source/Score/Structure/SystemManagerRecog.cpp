@@ -207,7 +207,7 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
         if (CSystem* system = m_systems[i].get())
             for (int j = 0; j < system->GetNumOfMeasures(); ++j)
                 if (CMeasure* measure = system->GetMeasure(j)) {
-                    measure->PostRecogEvenBeamedValues(op);
+                    measure->PostRecogMendValuesToTheBar(op);
                     triplets = measure->PostRecogFitTupletsToTheBar(op) || triplets;
                     triplets = measure->PostRecogImpliedTriplets(op) || triplets;
                 }
