@@ -683,24 +683,19 @@ bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
             if (event->GetGraceType() != kGraceNone || !EventLeft(event, left))
                 continue;
             const uint32_t time = starts[i].time;
-            // The moment whose column the event stands in, and where the
-            // full staves show the event's own time: never near it, and
-            // somewhere (a staff that shows no moment there may itself be
-            // off in its times).
+            // The moment whose column the event stands in, and whether a
+            // moment at its own time stands near it.
             const ColumnMoment* column = nullptr;
             bool nearOwn = false;
-            bool ownShown = false;
             for (const ColumnMoment& moment : moments) {
                 const double apart = std::abs(moment.left - left) / head;
                 if (apart <= kSameColumnHeads && (column == nullptr || std::abs(moment.left - left) <
                                                                            std::abs(column->left - left)))
                     column = &moment;
-                if (moment.time + kSlack >= time && moment.time <= time + kSlack) {
-                    ownShown = true;
-                    nearOwn = nearOwn || apart < kOtherColumnHeads;
-                }
+                if (moment.time + kSlack >= time && moment.time <= time + kSlack && apart < kOtherColumnHeads)
+                    nearOwn = true;
             }
-            if (column == nullptr || nearOwn || !ownShown || column->time <= time + kSlack ||
+            if (column == nullptr || nearOwn || column->time <= time + kSlack ||
                 content + (column->time - time) > bar + kSlack)
                 continue;
             // The event's voices wait with hidden rests in an event of their
