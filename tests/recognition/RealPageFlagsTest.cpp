@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,57 @@ TEST(RealPageFlags, ARestsBodyUnderAHeadIsNoFlaggedStem)
     // rests, the chord after them; the rest under the half note no eighth.
     EXPECT_EQ(StemValues(*lines.front()->GetSystem(4)->GetMeasureRef(0)),
               (std::vector<int>{kEighth, k16th, kHalf, kQuarter}));
+}
+
+// The first two lines of a nocturne in 12/8: the left hand plays four
+// beamed groups of three eighths a bar under slurs, while the right hand
+// holds dotted halves and dotted quarters.  Where a slur ends or begins at a
+// beam, its stroke beside one stem reads as a second beam level there, and
+// that eighth became a sixteenth: the bar fell short and every note after it
+// came early.  In a group of plain eighths a lone sixteenth adds up in no
+// beat: each bar of the left hand holds twelve eighths.
+TEST(RealPageFlags, ASlurAtABeamedGroupMakesNoLoneSixteenth)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-slur-at-a-beamed-eighth.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        ASSERT_EQ(lines[line]->GetNumOfSystems(), 4);
+        for (int m = 0; m < 4; ++m) {
+            const CMeasure* measure = lines[line]->GetSystem(m)->GetMeasureRef(1);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_EQ(StemValues(*measure), std::vector<int>(12, kEighth)) << "line " << line << " measure " << m;
+        }
+    }
+}
+
+// The first three lines of a string quartet in 4/4; the first violin plays,
+// in the third line's second bar, pairs of a dotted sixteenth and a thirty-second under one beam.  The
+// thirty-second's short beam level beside its stem was missed once, so that
+// the note was a sixteenth and the bar ran over by a thirty-second: after a
+// dotted stem in a beam, a plain stem of its value is its complement, one
+// level shorter, where that fills the bar.  The bar holds its four beats.
+TEST(RealPageFlags, AStemAfterADottedOneInABeamIsItsComplement)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-dotted-pairs-of-sixteenths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_GE(lines[2]->GetNumOfSystems(), 2);
+    const CMeasure* violin = lines[2]->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(violin, nullptr);
+    int dotted = 0, complements = 0;
+    long long total = 0;
+    for (CDurationChunk* d = violin->GetNextStem(nullptr); d != nullptr; d = violin->GetNextStem(d)) {
+        total += d->GetLogTimeDur(true);
+        if (d->GetType() != CStemChunk::kType)
+            continue;
+        dotted += d->GetDuration() == k16th && d->GetNumDots() == 1 ? 1 : 0;
+        complements += d->GetDuration() == k32nd && d->GetNumDots() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(dotted, complements);
+    EXPECT_EQ(total, 4LL * CDurationChunk::GetLogTimeDur(kQuarter, 0));
 }
 
 } // namespace

@@ -284,5 +284,36 @@ TEST(RealPageRests, AStaccatoUnderTheNextNotesBeamIsNoDotOfTheRest)
     EXPECT_EQ(down, (std::vector<int>{10, 12, 14}));
 }
 
+// The first line of a piano prelude in 3/2.  The right hand's second bar
+// opens with an eighth rest and eleven eighths under two beams, the first a
+// B flat whose flat stands close right of the rest, its bulb at the height
+// of the rest's dot.  The rest took the bulb for its dot, and the bar ran
+// over by a sixteenth; a voice over its bar by just the dot of its one
+// dotted rest holds no such dot.  The rest lasts an eighth and the eighths
+// after it come an eighth apart.
+TEST(RealPageRests, AFlatRightOfARestIsNoDotOfItWhereTheBarRunsOver)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-rest-before-a-flat.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    const CMeasure* right = lines.front()->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(right, nullptr);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    int dotted = 0;
+    std::vector<int> starts;  // the stems' starts, in sixteenths
+    for (CDurationChunk* d = right->GetNextStem(nullptr); d != nullptr; d = right->GetNextStem(d)) {
+        if (d->GetVe() == nullptr)
+            continue;
+        if (d->GetType() == CRestChunk::kType)
+            dotted += d->GetNumDots() > 0 ? 1 : 0;
+        else
+            starts.push_back(d->GetVe()->GetTimePos() / sixteenth);
+    }
+    EXPECT_EQ(dotted, 0);
+    EXPECT_EQ(starts, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}));
+}
+
 } // namespace
 } // namespace qn

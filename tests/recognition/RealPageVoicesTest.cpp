@@ -57,6 +57,43 @@ TEST(RealPageVoices, ABeamedStemOnTheOpenHeadOfAHalfNoteIsAnEighth)
     EXPECT_EQ(starts.back(), 5 * eighth);
 }
 
+// The same intermezzo's first full bar in the left hand: a low A (a quarter)
+// on the first beat; the beam of the right hand's lower voice comes down
+// into this staff for its third and fourth eighths, the second beat; and a
+// chord of two heads follows on the third beat.  No rest is printed for the
+// second beat in the left hand's own voices: the chord stands under the
+// right hand's third beat and enters there, not a beat early, and the
+// staff's bar is full.
+TEST(RealPageVoices, AChordAfterASilentBeatEntersWhereItsColumnStands)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-half-sharing-a-head-with-an-eighth.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    const CMeasure* lower = lines.front()->GetSystem(1)->GetMeasureRef(1);
+    ASSERT_NE(lower, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<int> chordStarts;  // the events holding a stem of two heads
+    int end = 0;
+    for (const CMeasureChunk* chunk : lower->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = event->GetVoiceChunk(v)) {
+                end = std::max(end, event->GetTimePos() + d->GetLogTimeDur(true));
+                if (const auto* stem = dynamic_cast<const CStemChunk*>(d); stem != nullptr && stem->GetNotesCount() == 2)
+                    chordStarts.push_back(event->GetTimePos());
+            }
+    }
+    EXPECT_EQ(chordStarts, std::vector<int>{2 * quarter});
+    EXPECT_EQ(end, 3 * quarter);
+}
+
 // A piano piece in 9/8 whose fourteenth bar opens the left hand with an
 // eighth rest over a dotted half (stem down); after the rest come a quarter
 // with its stem up and, under it, a chord with its stem down, a third voice

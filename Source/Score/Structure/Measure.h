@@ -855,6 +855,17 @@ public:
     // outside them and those groups fill the bar exactly.  The measure is
     // timed again.  True when it changed any.
     bool PostRecogFitTupletsToTheBar(CScoreOperator* op);
+    // Beamed values misread where a stray stroke at the beam (a slur's
+    // end, a tie) gave a stem an extra beam level, or a short level was
+    // missed: a voice short of its bar, its beamed groups of one value but
+    // a lone shorter stem each, gives those stems their mates' value; a
+    // voice over its bar, a plain stem after a dotted one of its value in
+    // a beam, makes those stems the dotted ones' complements (one level
+    // shorter); either where that fills the bar exactly.  Else a voice over
+    // its bar by exactly the dot of its one dotted rest loses that dot (an
+    // accidental's bulb or a staccato beside the rest read as a dot).  The
+    // measure is timed again.  True when it changed any.
+    bool PostRecogMendValuesToTheBar(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal
     // values outside tuplets, has those groups made triplets (3 in the time

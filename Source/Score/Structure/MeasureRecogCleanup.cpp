@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -602,6 +603,160 @@ bool CSystem::PostRecogFillSilentStart(CScoreOperator* op)
         filling.measure->SetupTimePositions(false);
     }
     return true;
+}
+
+namespace {
+
+// An event stands in the column of another staff's event when their left
+// ends lie within this share of a head: heads of one moment stand one under
+// the other, those of neighbouring moments a head or more apart.
+constexpr double kSameColumnHeads = 0.5;
+// An event is far from a moment whose column lies this many heads or more
+// away from it (or that no event of the full staff shows).
+constexpr double kOtherColumnHeads = 1.5;
+
+// The left end on the page of the recognized chunks of an event, or false.
+bool EventLeft(const CVerticalEventChunk* event, int& left)
+{
+    bool found = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        const CDurationChunk* occupant = event->GetVoiceChunk(v);
+        if (occupant == nullptr)
+            continue;
+        const CRecogRect area = occupant->GetRecogRectUnion();
+        if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
+            continue;
+        left = found ? std::min(left, static_cast<int>(area.m_rect.left)) : static_cast<int>(area.m_rect.left);
+        found = true;
+    }
+    return found;
+}
+
+// One moment of a full staff of the bar: its time and its column.
+struct ColumnMoment
+{
+    uint32_t time;
+    int left;
+};
+
+} // namespace
+
+bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || signature->GetTimeDuration() <= 0)
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    const auto bar = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<CMeasure::PlannedStart> starts;
+    // The moments of the staves that fill the bar exactly.
+    std::vector<ColumnMoment> moments;
+    std::vector<CMeasure*> short_;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr || measure->IsTabulatureMeasure())
+            continue;
+        const uint32_t content = measure->PlanTimePositions(starts);
+        if (content + kSlack < bar && content > 0) {
+            short_.push_back(measure);
+            continue;
+        }
+        if (content > bar + kSlack || content + kSlack < bar)
+            continue;
+        for (const CMeasure::PlannedStart& start : starts) {
+            int left = 0;
+            if (start.event->GetGraceType() == kGraceNone && EventLeft(start.event, left))
+                moments.push_back({start.time, left});
+        }
+    }
+    if (moments.empty() || short_.empty())
+        return false;
+    bool entered = false;
+    for (CMeasure* measure : short_) {
+        const double head = measure->CalcRecogNoteheadWidth();
+        if (!(head > 0.0))
+            continue;
+        uint32_t content = measure->PlanTimePositions(starts);
+        for (std::size_t i = 0; i < starts.size() && content + kSlack < bar; ++i) {
+            CVerticalEventChunk* event = starts[i].event;
+            int left = 0;
+            if (event->GetGraceType() != kGraceNone || !EventLeft(event, left))
+                continue;
+            const uint32_t time = starts[i].time;
+            // The moment whose column the event stands in, and whether a
+            // moment at its own time stands near it.
+            const ColumnMoment* column = nullptr;
+            bool nearOwn = false;
+            for (const ColumnMoment& moment : moments) {
+                const double apart = std::abs(moment.left - left) / head;
+                if (apart <= kSameColumnHeads && (column == nullptr || std::abs(moment.left - left) <
+                                                                           std::abs(column->left - left)))
+                    column = &moment;
+                if (moment.time + kSlack >= time && moment.time <= time + kSlack && apart < kOtherColumnHeads)
+                    nearOwn = true;
+            }
+            if (column == nullptr || nearOwn || column->time <= time + kSlack ||
+                content + (column->time - time) > bar + kSlack)
+                continue;
+            // The event's voices wait with hidden rests in an event of their
+            // own just before it.
+            const int before = i > 0 ? starts[i - 1].event->GetLogicalPos() : 0;
+            const int position = event->GetLogicalPos() - 1;
+            if (position <= before)
+                continue;
+            std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
+            for (std::size_t j = 0; j < i; ++j)
+                for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                    if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
+                        ends[static_cast<std::size_t>(v)] =
+                            starts[j].time + static_cast<uint32_t>(std::max(0, occupant->GetLogTimeDur(true)));
+            bool representable = true;
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+                ENF_DURATION value = kQuarter;
+                int dots = 0;
+                const uint32_t end = ends[static_cast<std::size_t>(v)];
+                if (event->GetVoiceChunk(v) != nullptr && end < column->time)
+                    representable = representable && CDurationChunk::ValueFor(column->time - end, value, dots);
+            }
+            if (!representable)
+                continue;
+            CVerticalEventChunk* silence = CVerticalEventChunk::Create(op, measure, position);
+            if (silence == nullptr)
+                continue;
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+                const uint32_t end = ends[static_cast<std::size_t>(v)];
+                if (event->GetVoiceChunk(v) == nullptr || end >= column->time)
+                    continue;
+                ENF_DURATION value = kQuarter;
+                int dots = 0;
+                CDurationChunk::ValueFor(column->time - end, value, dots);
+                if (CRestChunk* rest = CRestChunk::Create(op, silence, v, value)) {
+                    rest->ChangeDots(op, dots, false);
+                    rest->SetHidden(op, true);
+                }
+            }
+            // Kept where the event now enters at the column's moment and
+            // the bar holds no more than its length.
+            std::vector<CMeasure::PlannedStart> trial;
+            const uint32_t after = measure->PlanTimePositions(trial);
+            bool kept = after <= bar + kSlack && after > content;
+            for (const CMeasure::PlannedStart& start : trial)
+                if (start.event == event)
+                    kept = kept && start.time + kSlack >= column->time && start.time <= column->time + kSlack;
+            if (!kept) {
+                silence->Remove(op, nullptr);
+                continue;
+            }
+            entered = true;
+            content = after;
+            starts = std::move(trial);
+            // The event's index moved one on: the hidden event came before it.
+            ++i;
+        }
+        if (entered)
+            measure->SetupTimePositions(false);
+    }
+    return entered;
 }
 
 } // namespace qn
@@ -1267,6 +1422,140 @@ bool CMeasure::PostRecogFitTupletsToTheBar(CScoreOperator* op)
         SetupTimePositions(false);
     }
     return !refits.empty();
+}
+
+namespace {
+
+// The stems of a beamed group that stand shorter than the rest of it: the
+// group's stems are all plain (no dots, no tuplets) and of the measure's
+// voice, every stem but the one shares one value, and the one is shorter.
+// Each with the value its mates share.  Groups of three stems or more
+// only: a lone sixteenth beside one eighth is the ordinary end of a dotted
+// pair.
+std::vector<std::pair<CDurationChunk*, ENF_DURATION>> OddShortStems(const std::vector<CDurationChunk*>& voice)
+{
+    constexpr std::size_t kLeastStems = 3;
+    std::vector<std::pair<CDurationChunk*, ENF_DURATION>> odd;
+    std::vector<const CBeamChunkData*> seen;
+    for (CDurationChunk* chunk : voice) {
+        const CBeamChunkData* beam = chunk->GetBeam();
+        if (beam == nullptr || std::find(seen.begin(), seen.end(), beam) != seen.end())
+            continue;
+        seen.push_back(beam);
+        const std::vector<CDurationChunk*>& stems = beam->GetStems();
+        if (stems.size() < kLeastStems)
+            continue;
+        bool plain = true;
+        for (const CDurationChunk* stem : stems)
+            plain = plain && stem->GetType() == CStemChunk::kType && stem->GetUsableDots() == 0 &&
+                    stem->GetTupletCount() == 0 && std::find(voice.begin(), voice.end(), stem) != voice.end();
+        if (!plain)
+            continue;
+        // The value most stems share, and the one stem that differs.
+        const auto length = [](const CDurationChunk* stem) {
+            return CDurationChunk::GetLogTimeDur(stem->GetUsableDuration(), 0);
+        };
+        const ENF_DURATION shared = length(stems[0]) == length(stems[1]) ? stems[0]->GetUsableDuration()
+                                                                         : stems[2]->GetUsableDuration();
+        CDurationChunk* differs = nullptr;
+        int others = 0;
+        for (CDurationChunk* stem : stems)
+            if (stem->GetUsableDuration() != shared) {
+                differs = stem;
+                ++others;
+            }
+        if (others == 1 && length(differs) < CDurationChunk::GetLogTimeDur(shared, 0))
+            odd.emplace_back(differs, shared);
+    }
+    return odd;
+}
+
+// The stems of a beamed group that follow a dotted stem of their own value:
+// a dotted note and its complement make a beat together (a dotted eighth
+// and a sixteenth), and the complement's last beam level, a short stroke
+// beside its stem, was not read.  Each with the value one level shorter.
+std::vector<std::pair<CDurationChunk*, ENF_DURATION>> LostComplements(const std::vector<CDurationChunk*>& voice)
+{
+    std::vector<std::pair<CDurationChunk*, ENF_DURATION>> lost;
+    for (std::size_t i = 1; i < voice.size(); ++i) {
+        CDurationChunk* stem = voice[i];
+        const CDurationChunk* dotted = voice[i - 1];
+        const CBeamChunkData* beam = stem->GetBeam();
+        if (beam == nullptr || dotted->GetBeam() != beam || stem->GetType() != CStemChunk::kType ||
+            dotted->GetType() != CStemChunk::kType || dotted->GetUsableDots() != 1 || stem->GetUsableDots() != 0 ||
+            stem->GetTupletCount() != 0 || dotted->GetTupletCount() != 0 ||
+            stem->GetUsableDuration() != dotted->GetUsableDuration() || stem->GetUsableDuration() >= k128th)
+            continue;
+        lost.emplace_back(stem, static_cast<ENF_DURATION>(stem->GetUsableDuration() + 1));
+    }
+    return lost;
+}
+
+// The one printed dotted rest of a voice whose dot is worth `over`: the
+// dot that the voice holds too much (an accidental's bulb or a staccato
+// beside the rest taken for its dot).  Null for none, or for more than one.
+CDurationChunk* RestDotWorth(const std::vector<CDurationChunk*>& voice, long long over, long long slack)
+{
+    CDurationChunk* found = nullptr;
+    for (CDurationChunk* chunk : voice) {
+        if (chunk->GetType() != CRestChunk::kType || chunk->IsHidden() || chunk->GetUsableDots() != 1 ||
+            chunk->GetTupletCount() != 0)
+            continue;
+        const long long dot = CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), 1) -
+                              CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), 0);
+        if (std::llabs(dot - over) > slack)
+            continue;
+        if (found != nullptr)
+            return nullptr;
+        found = chunk;
+    }
+    return found;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogMendValuesToTheBar(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    // The slack of the model's rounded times.
+    constexpr long long kSlack = 5;
+    const long long bar = signature->GetTimeDuration();
+    bool changed = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        // The voice's chunks in time order, grace notes left out.
+        std::vector<CDurationChunk*> chunks;
+        long long total = 0;
+        for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+            if (event->GetGraceType() == kGraceNone)
+                if (CDurationChunk* occupant = event->GetVoiceChunk(v)) {
+                    chunks.push_back(occupant);
+                    total += occupant->GetLogTimeDur(true);
+                }
+        if (std::llabs(total - bar) <= kSlack || chunks.empty())
+            continue;
+        // A voice short of its bar lengthens its lone short stems, one
+        // over it shortens the complements of its dotted stems.
+        const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> mended =
+            total < bar ? OddShortStems(chunks) : LostComplements(chunks);
+        long long change = 0;
+        for (const auto& [stem, value] : mended)
+            change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
+        if (!mended.empty() && std::llabs(total + change - bar) <= kSlack) {
+            for (const auto& [stem, value] : mended)
+                stem->SetDuration(op, value);
+            changed = true;
+        } else if (total > bar) {
+            if (CDurationChunk* rest = RestDotWorth(chunks, total - bar, kSlack)) {
+                rest->ChangeDots(op, 0, false);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        SetupTimePositions(false);
+    return changed;
 }
 
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)

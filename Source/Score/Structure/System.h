@@ -392,6 +392,13 @@ public:
     // so that the bar is full.  False, with nothing changed, otherwise (a
     // pickup).
     bool PostRecogFillSilentStart(CScoreOperator* op);
+    // A staff's measure that holds less than the bar because a voice enters
+    // after a silent beat the page prints no rest for (an accompaniment on
+    // the second beat, a bass whose middle beat another staff's notes play):
+    // an event of it that stands in the column of a later moment of a full
+    // staff of the bar, and far from the moment its voices give it, enters
+    // at that moment after hidden rests.  True when any entered later.
+    bool PostRecogSilentBeatsByColumn(CScoreOperator* op);
     // Pasting a system and relinking staves (SystemPaste.cpp).
     // Pastes this copied system into the manager at `position` (advanced by
     // one): a new system in insert mode (or where there is none), else the

@@ -207,11 +207,17 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
         if (CSystem* system = m_systems[i].get())
             for (int j = 0; j < system->GetNumOfMeasures(); ++j)
                 if (CMeasure* measure = system->GetMeasure(j)) {
+                    measure->PostRecogMendValuesToTheBar(op);
                     triplets = measure->PostRecogFitTupletsToTheBar(op) || triplets;
                     triplets = measure->PostRecogImpliedTriplets(op) || triplets;
                 }
     if (triplets)
         CheckLongSymbols();
+    // With the staves' times settled, the silent beats a staff's column
+    // shows.
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            system->PostRecogSilentBeatsByColumn(op);
     PostRecogSplitBars(op);
     PostRecogGuessTABDurations();
 }
