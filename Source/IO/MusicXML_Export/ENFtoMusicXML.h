@@ -140,7 +140,12 @@ public:
     // "_part" and index + 1 before the path's extension (at the end when
     // the file name has none).
     static CString ConstructMuliPartFilePath(CString path, int partIndex);
+    // Each staff that begins a grand staff, and each staff outside one,
+    // begins a MusicXML part; so does an ossia's following staff.  Two
+    // staves joined by a brace and nothing else, that play one instrument
+    // (a recognized piano's hands), are one part too.
     void CreateXmlParts(CPart* part);
+    static bool BracedPairOfOneInstrument(CStaff* upper, CStaff* lower);
     void CreateXmlParts_AddStaff(bool startNewPart, CStaff* staff);
     void AddMovementTitle(CXMLCreator& writer);
     void AddIdentification(CXMLCreator& writer);
@@ -192,6 +197,11 @@ public:
     // is the time the writer stands at, before and after.
     void AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int staffIndex, int length,
                          int& cursor);
+    // The length a measure is written with: `length`, or, when a staff's
+    // measure holds notes or rests that begin at its bar line or past it
+    // (an overfull measure), as long as it takes for them to end there, so
+    // that none is left out.
+    int LengthWithOverflow(const CMusicXMLPart& part, int measureIndex, int length) const;
     // A model time (172032 a whole note) in divisions, rounded.
     int TimeToDivisions(long long time) const;
     void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);

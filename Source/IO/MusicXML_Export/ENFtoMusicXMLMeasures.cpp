@@ -304,7 +304,11 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
     const int copies = second != nullptr ? 1 : std::max(system->GetMultiRest(), 1);
     CBarlineChunk* begin = system->GetBegBarline();
     bool pickup = false;
-    const int duration = MeasureLength(system, &pickup);
+    int duration = MeasureLength(system, &pickup);
+    // A pickup is as long as most staves hold, a staff holding more cut at
+    // its bar line; any other bar is as long as its notes need.
+    if (!pickup)
+        duration = LengthWithOverflow(part, measureIndex, duration);
     // The part of a bar that a barline inside it splits off is no bar of
     // its own: the bars after it keep the numbers they have without the
     // split.  Within a line it joins the part before it in one measure,
@@ -358,7 +362,7 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
             // counted from there, with a time signature it begins (stated
             // again, hidden, at the next measure's start).
             AddMiddleBarline(writer, second->GetBegBarline());
-            const int rest = MeasureLength(second, nullptr);
+            const int rest = LengthWithOverflow(part, measureIndex + 1, MeasureLength(second, nullptr));
             SaveMeasureAttributeChanges(writer, part, measureIndex + 1);
             cursor = 0;
             for (int j = 0; j < staffCount; ++j)
@@ -405,6 +409,30 @@ CMusicXmlLeftOut& CENFtoMusicXML::LeftOutOf(int measureIndex, int staffIndex, in
     out.voice = voice;
     m_leftOut.push_back(out);
     return m_leftOut.back();
+}
+
+int CENFtoMusicXML::LengthWithOverflow(const CMusicXMLPart& part, int measureIndex, int length) const
+{
+    int written = length;
+    for (size_t j = 0; j < part.m_staves.size(); ++j) {
+        const CMeasure* measure = MeasureOf(part, j, measureIndex);
+        const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+        if (system == nullptr || system->GetMultiRest() > 1)
+            continue;
+        std::vector<CMeasure::PlannedStart> starts;
+        const uint32_t content = measure->PlanTimePositions(starts);
+        const uint32_t pickup = system->GetPickupTime();
+        const uint32_t lead = pickup > content ? pickup - content : 0;
+        for (const CMeasure::PlannedStart& planned : starts) {
+            const int start = TimeToDivisions(planned.time + lead);
+            if (start < length || planned.event->GetGraceType() != kGraceNone)
+                continue;
+            for (int v = 0; v < 4; ++v)
+                if (const CDurationChunk* chunk = planned.event->GetVoiceChunk(v))
+                    written = std::max(written, start + std::max(chunk->CalculateMusicXMLDuration(m_nDivisions), 0));
+        }
+    }
+    return written;
 }
 
 void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int j, int length,
