@@ -232,7 +232,9 @@ public:
     // `kind` is a dynamic mark's kind (kDynaTypes).
     void AddDynamicsSymbol(CXMLCreator& writer, int placement, int kind, int value, int staffIndex);
     void AddDynamicsSymbol(CXMLCreator& writer, CDynaSymbolChunk* dynamics, int staffIndex);
-    void AddPedalSymbol(CXMLCreator& writer, CPedalChunk* pedal, int staffIndex);
+    // In a part of several staves (`staffCount`) the mark is written below
+    // the lowest one.
+    void AddPedalSymbol(CXMLCreator& writer, CPedalChunk* pedal, int staffIndex, int staffCount = 1);
     void AddTempoSymbol(CXMLCreator& writer, CTempoSymbolChunk* tempo, int staffIndex);
     void AddAccelerando(CXMLCreator& writer, CLongChunkEnd* begin, int staffIndex);
     void AddExpression(CXMLCreator& writer, CExpressionChunk* expression, int staffIndex);

@@ -648,7 +648,7 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
             break;
         case CPedalChunk::kType:
             place();
-            AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j);
+            AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j, staffCount);
             break;
         case CTempoMarkChunk::kType:
             place();
