@@ -197,10 +197,11 @@ public:
     // is the time the writer stands at, before and after.
     void AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int staffIndex, int length,
                          int& cursor);
-    // The length a measure is written with: `length`, or, when a staff's
-    // measure holds notes or rests that begin at its bar line or past it
-    // (an overfull measure), as long as it takes for them to end there, so
-    // that none is left out.
+    // The length the last measure of a part is written with: `length`, or,
+    // when a staff's measure holds notes or rests that begin at its bar
+    // line or past it (an overfull measure), as long as it takes for them
+    // to end there, so that none is left out.  (An earlier measure keeps
+    // its length: what begins past its bar line goes on in the next one.)
     int LengthWithOverflow(const CMusicXMLPart& part, int measureIndex, int length) const;
     // A model time (172032 a whole note) in divisions, rounded.
     int TimeToDivisions(long long time) const;
@@ -357,6 +358,16 @@ private:
         int duration = 0;
     };
     std::map<std::pair<int, int>, Carry> m_carries;
+    // The notes of an overfull measure that begin at its bar line or past
+    // it, written in the staff's next measure in their voice at their time
+    // from its start, where that voice is free so long: (staff index,
+    // voice) -> in order.
+    struct CarriedWhole
+    {
+        CStemChunk* chunk = nullptr;
+        int offset = 0;
+    };
+    std::map<std::pair<int, int>, std::vector<CarriedWhole>> m_carriedWhole;
     std::vector<CMusicXmlLeftOut> m_leftOut;
     // The entry of the staff's voice in the measure, made when missing.
     CMusicXmlLeftOut& LeftOutOf(int measureIndex, int staffIndex, int voice);

@@ -1323,6 +1323,27 @@ TEST(ExportTiming, AnOverfullMeasureIsWrittenWholeAndReadBackWithEveryNote)
     EXPECT_EQ(pitches, (std::vector<int>{72, 74, 76, 77, 79}));
 }
 
+// Before a measure whose voice is free at its start, the overfull one keeps
+// its length and the note past its bar line is written at its time in the
+// next measure: every later note keeps its time.
+TEST(ExportTiming, ANotePastTheBarLineGoesOnInTheNextMeasureWhereItsVoiceIsFree)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("carried.xml"));
+    ASSERT_TRUE(ExportTimingScore(2, BuildTimingNotePastTheBarLine, path));
+    MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(ReadMusicXmlNotesFromFile(path, reading, error)) << error;
+    std::vector<std::string> notes;
+    for (const ScoreNote& note : reading.notes)
+        notes.push_back(std::to_string(note.pitch) + " in " + std::to_string(note.measure) + " at " +
+                        note.onset.ToString());
+    EXPECT_EQ(notes, (std::vector<std::string>{"72 in 0 at 0", "74 in 0 at 1", "76 in 0 at 2", "77 in 0 at 3",
+                                               "79 in 1 at 0"}));
+    EXPECT_EQ(reading.measures, 2);
+}
+
 // What a bar line keeps the export from writing whole is never dropped
 // unsaid: the export lists, by measure, staff and voice, the notes it cut
 // short with nothing tied on, and logs each.  A note tied on into the next

@@ -83,18 +83,30 @@ const std::vector<ExpectedLoss>& ExpectedLosses()
           "extra at staff 1 measure 0 onset 0 start 0: pitch 79 duration 1/4 grace",
           "extra at staff 1 measure 0 onset 1/4 start 1/4: pitch 81 duration 1/4 grace",
          }},
+        {"33a-Spanners.xml",
+         "Two-note tremolos are not read (ornaments are skipped, a time-modification needs a tuplet "
+         "notation), so their notes keep their full value and the measure overflows.  "
+         "The export cuts a voice at the bar line: what reaches past it is shortened there, and a note "
+         "that "
+         "begins at the bar line or after it is left out.",
+         {
+          "changed at staff 0 measure 18 onset 2 start 56: pitch 71 duration 2 -> pitch 71 duration 1",
+         }},
         {"33j-Beams-Tremolos.xml",
          "Two-note tremolos are not read (ornaments are skipped, a time-modification needs a tuplet "
          "notation), so their notes keep their full value and the measure overflows.  "
-         "The export writes the overfull measure whole, every note at its place; the second import keeps "
-         "places inside the time signature's bar, so the notes past the bar line come back at it.",
+         "The export cuts a voice at the bar line: what reaches past it is shortened there, and a note "
+         "that "
+         "begins at the bar line or after it goes on in the next measure only where its voice is free "
+         "there, else it is left out; the last measure is written as long as its notes.",
          {
-          "extra at staff 0 measure 0 onset 4 start 4: pitch 72 duration 3/2",
-          "extra at staff 0 measure 0 onset 4 start 4: pitch 76 duration 3/2",
+          "changed at staff 0 measure 0 onset 2 start 2: pitch 72 duration 2 -> pitch 72 duration 3/2",
+          "missing at staff 0 measure 0 onset 4 start 4: pitch 65 duration 3/2",
+          "missing at staff 0 measure 0 onset 4 start 4: pitch 69 duration 3/2",
           "missing at staff 0 measure 0 onset 11/2 start 11/2: pitch 72 duration 3/2",
           "missing at staff 0 measure 0 onset 11/2 start 11/2: pitch 76 duration 3/2",
          }},
-        {"33i-Ties-NotEnded.xml",
+                {"33i-Ties-NotEnded.xml",
          "The file ties its first note to the third, over a measure between: the export writes a tie only "
          "between two notes of which the second goes on where the first ends, as the performance joins "
          "them, so that tie is left out.",
@@ -105,20 +117,23 @@ const std::vector<ExpectedLoss>& ExpectedLosses()
         {"34a-Print-Object-Spanners.xml",
          "Two-note tremolos are not read (ornaments are skipped, a time-modification needs a tuplet "
          "notation), so their notes keep their full value and the measure overflows.  "
-         "The export writes the overfull measure whole, every note at its place; the second import keeps "
-         "places inside the time signature's bar, so the notes past the bar line come back at it.",
+         "The export cuts a voice at the bar line: what reaches past it is shortened there, and a note "
+         "that "
+         "begins at the bar line or after it is left out.",
          {
-          "extra at staff 0 measure 6 onset 4 start 28: pitch 72 duration 2",
+          "missing at staff 0 measure 6 onset 4 start 28: pitch 69 duration 2",
           "missing at staff 0 measure 6 onset 6 start 30: pitch 72 duration 2",
          }},
-        {"34b-Colors.xml",
+                {"34b-Colors.xml",
          "The export writes staff-lines only for tablature and percussion staves: the three-line measure "
          "under a percussion clef of a pitched staff comes back with five lines, so its unpitched note "
-         "lands on another place and drum.",
+         "lands on another place and drum.  Its two-note tremolo is not read, the measure overflows, "
+         "and the export leaves out the note that begins at the bar line.",
          {
+          "missing at staff 0 measure 8 onset 3 start 63: pitch 77 duration 3",
           "changed at staff 0 measure 10 onset 3/2 start 135/2: pitch 45 duration 3/2 -> pitch 38 duration 3/2",
          }},
-        {"43h-MultiStaff-Chords.xml",
+                {"43h-MultiStaff-Chords.xml",
          "A stem draws notes on its own staff and its two neighbours only: a chord over three staves "
          "keeps its outer notes on the nearest staff, and the export and the second import share them out "
          "differently.",
