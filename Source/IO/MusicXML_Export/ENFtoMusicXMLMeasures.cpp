@@ -888,6 +888,9 @@ void CENFtoMusicXML::AddKeySignature(CXMLCreator& writer, CKeySignatureChunk* ke
 
 void CENFtoMusicXML::AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number, bool shown)
 {
+    // Only a signature the score shows is printed: a hidden one, or the
+    // 4/4 a score without any plays in, is stated for its time alone.
+    shown = shown && time != nullptr && !time->IsHidden();
     const bool symbol = time != nullptr && time->GetDenominator() == 0;
     writer.StartElement("time", false, number >= 0 || symbol || !shown);
     if (number >= 0)
