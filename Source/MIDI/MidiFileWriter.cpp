@@ -54,6 +54,30 @@ bool HoldsEventsOfItsOwn(const CMidiTrack* track)
     return false;
 }
 
+// A tempo that a later tempo of its measure at the same moment replaces:
+// of several tempi at one moment (the default tempo and the mark at a
+// score's start) only the last one holds, and only it is written.
+bool IsReplacedTempo(const CMidiTrackEvent* event, MidiTimeType timeType)
+{
+    if (dynamic_cast<const CMidiTempo*>(event) == nullptr)
+        return false;
+    const CMidiMeasure* measure = event->GetMeasure();
+    if (measure == nullptr)
+        return false;
+    bool after = false;
+    for (int i = 0; i < measure->GetNumEvents(); ++i) {
+        const CMidiTrackEvent* other = measure->GetEvent(i);
+        if (other == event) {
+            after = true;
+            continue;
+        }
+        if (after && dynamic_cast<const CMidiTempo*>(other) != nullptr && other->IsEventVisible(timeType) &&
+            other->GetTime(timeType) == event->GetTime(timeType))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CMidiFileWriter::PendingChains::Add(CMidiNote* first)
@@ -278,7 +302,7 @@ bool CMidiFileWriter::WriteTrackEvent(int index, CMidiTrackEvent* event, long ti
 {
     if (event == nullptr || index < 0 || index >= static_cast<int>(m_records.size()))
         return false;
-    if (!event->IsEventVisible(m_nTimeType))
+    if (!event->IsEventVisible(m_nTimeType) || IsReplacedTempo(event, m_nTimeType))
         return true;
     TrackRecord& record = m_records[static_cast<std::size_t>(index)];
     const long delta = std::max(0L, time - record.lastTime);

@@ -1605,6 +1605,8 @@ constexpr StringTableRow kStrings[] = {
     {34109, QT_TRANSLATE_NOOP("QObject", "Display full pages\nPrint Preview")},
     {34110, QT_TRANSLATE_NOOP("QObject", "More undo actions\nUndo List")},
     {34111, QT_TRANSLATE_NOOP("QObject", "More redo actions\nRedo List")},
+    {34112, QT_TRANSLATE_NOOP("QObject", "Save what the document plays as a WAVE file\nSave as WAV")},
+    {34113, QT_TRANSLATE_NOOP("QObject", "Save what the document plays as an AIFF file\nSave as AIFF")},
     {36500, QT_TRANSLATE_NOOP("QObject", "Change the fonts, colours and frames of the score's text styles\nText styles")},
     {36501, QT_TRANSLATE_NOOP("QObject", "Change the names, instruments, transpositions and colours of the score's voices\nInstrument templates")},
     {41745, QT_TRANSLATE_NOOP("QObject", "Align symbols")},

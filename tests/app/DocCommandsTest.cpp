@@ -51,7 +51,7 @@ TEST(DocCommands, TheTableHasTheCommandsInTheirOrderWithTheirUpdateHandlers)
         bool update;
     };
     const std::vector<Row> expected = {
-        {57603, false}, {57604, false}, {32889, false}, {32869, true},  {32870, true},  {32871, true},
+        {57603, false}, {57604, false}, {34112, false}, {34113, false}, {64719, false}, {32889, false}, {32869, true},  {32870, true},  {32871, true},
         {32881, true},  {32922, false}, {32872, true},  {33224, false}, {33133, true},  {33134, true},
         {33131, true},  {33132, true},  {22411, false}, {22442, true},  {33176, true},  {33231, true},  {33232, true},  {22459, true},
         {22466, true},  {33174, false}, {22450, true},  {22451, true},  {22453, true},  {22474, false}, {32800, true},

@@ -279,8 +279,8 @@ TEST_F(ScoreViewExportTest, TheChosenKindOfAudioFileIsWritten)
         {"c.aiff", QNQtFileDialog::FilterAiff, "c.aiff", true},
         {"d", QNQtFileDialog::FilterAiff, "d.aiff", true},
     };
-    // The audio export has no menu item: its command is run as a menu
-    // choice would run it, on the active view.
+    // The command is run as the File menu's choice runs it, in the active
+    // window.
     CFrameWnd* frame = view->GetParentFrame();
     ASSERT_NE(frame, nullptr);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
@@ -303,6 +303,66 @@ TEST_F(ScoreViewExportTest, TheChosenKindOfAudioFileIsWritten)
         EXPECT_EQ(header.bits, 16);
         EXPECT_EQ(header.bigEndian, c.bigEndian);
     }
+}
+
+// File > Save as WAV... and Save as AIFF... each propose their own kind and
+// write it; the document runs both, as the score and the MIDI windows'
+// File menus reach them.
+TEST_F(ScoreViewExportTest, TheFileMenusWaveAndAiffItemsProposeAndWriteTheirKind)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ScopedSoundFont font;
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        m_frame->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(view);
+    const struct
+    {
+        unsigned int command;
+        const char* proposed;
+        const char* answered;
+        bool bigEndian;
+    } cases[] = {
+        {34112, "b.wav", "w.wav", false},
+        {34113, "b.aiff", "a.aiff", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        QNQtAction* command = QNQtActionManager::Get().GetAction(c.command);
+        ASSERT_NE(command, nullptr);
+        std::vector<ModalRequest> dialogs;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            dialogs.push_back(request);
+            return QVariant(Path(c.answered));
+        });
+        command->OnCommand();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(test::Utf8(dialogs[0].text), test::Utf8(Path(c.proposed)));
+        QFile written(Path(c.answered));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ReadHeader(written.readAll()).bigEndian, c.bigEndian);
+    }
+}
+
+// A rendering that fails after the user chose the file says so.
+TEST_F(ScoreViewExportTest, AFailedAudioExportSaysSo)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ScopedSoundFont font(test::Utf8(Path("missing.sf2")).c_str());
+    std::vector<ModalRequest> dialogs;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        dialogs.push_back(request);
+        return QVariant(Path("lost.wav"));
+    });
+    ASSERT_NE(view->GetDocument(), nullptr);
+    view->GetDocument()->OnFileSaveAsWave();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].kind, ModalRequest::Kind::MessageBox);
+    EXPECT_TRUE(dialogs[1].text.contains(Path("lost.wav"))) << test::Utf8(dialogs[1].text);
+    EXPECT_FALSE(QFile::exists(Path("lost.wav")));
 }
 
 TEST_F(ScoreViewExportTest, AFailedRenderingLeavesTheOldFileAndNoPartOfTheNewOne)

@@ -127,6 +127,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Save" 57603
   "Save &As..." 57604
   "Save as MP3..." 64719
+  "Save as WAV..." 34112
+  "Save as AIFF..." 34113
   "Task Window..." 32899
   -
   "&Scan Music":
@@ -409,6 +411,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Save" 57603
   "Save &As..." 57604
   "Save as MP3..." 64719
+  "Save as WAV..." 34112
+  "Save as AIFF..." 34113
   "Task Window..." 32899
   -
   "Recent ENF Files" 57616
@@ -482,6 +486,9 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Close" 57602
   "&Save" 57603
   "Save &As..." 57604
+  "Save as MP3..." 64719
+  "Save as WAV..." 34112
+  "Save as AIFF..." 34113
   "Task Window..." 32899
   -
   "Recent ENF Files" 57616
@@ -574,6 +581,9 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Close" 57602
   "&Save" 57603
   "Save &As..." 57604
+  "Save as MP3..." 64719
+  "Save as WAV..." 34112
+  "Save as AIFF..." 34113
   "Task Window..." 32899
   -
   "Recent ENF Files" 57616
@@ -652,6 +662,9 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Close" 57602
   "&Save" 57603
   "Save &As..." 57604
+  "Save as MP3..." 64719
+  "Save as WAV..." 34112
+  "Save as AIFF..." 34113
   "Task Window..." 32899
   -
   "Recent ENF Files" 57616

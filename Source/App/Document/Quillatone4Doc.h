@@ -352,6 +352,11 @@ public:
     // Asks for a path and a file type (score file, MIDI format 0 or 1) and
     // writes the document.
     void OnFileSaveAs() override;
+    // File > Save as WAV..., Save as AIFF... and Save as MP3... of the score
+    // and MIDI windows: what the document plays, as an audio file.
+    void OnFileSaveAsWave();
+    void OnFileSaveAsAiff();
+    void OnFileSaveAsMp3();
     // The framework's save of a modified document being closed: a document
     // that does not save in place goes through the Save As prompt.
     int DoFileSave() override;

@@ -1,6 +1,7 @@
 // The score document's command table, its two playback keys, the default
 // tempo and the document's small queries.
 #include "Quillatone4Doc.h"
+#include "App/Document/AudioExport.h"
 
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"
@@ -66,6 +67,9 @@ const std::vector<D::CommandEntry>& CQuillatone4Doc::CommandTable()
     static const std::vector<CommandEntry> table = {
         {57603, &D::OnFileSave, nullptr},
         {57604, &D::OnFileSaveAs, nullptr},
+        {CAudioExport::kSaveAsWaveCommand, &D::OnFileSaveAsWave, nullptr},
+        {CAudioExport::kSaveAsAiffCommand, &D::OnFileSaveAsAiff, nullptr},
+        {CAudioExport::kSaveAsMp3Command, &D::OnFileSaveAsMp3, nullptr},
         {32889, &D::OnDefaultTempo, nullptr},
         {kIdPlayOnOff, &D::OnPlayOnOff, &D::OnUpdateMidiFunctions},
         {32870, &D::OnStop, &D::OnUpdateMidiFunctions},
@@ -94,6 +98,21 @@ const std::vector<D::CommandEntry>& CQuillatone4Doc::CommandTable()
         {32794, &D::OnOptionsSwingPlayback, &D::OnUpdateOptionsSwingPlayback},
     };
     return table;
+}
+
+void CQuillatone4Doc::OnFileSaveAsWave()
+{
+    CAudioExport::SaveAsWaveOrAiff(*this, false);
+}
+
+void CQuillatone4Doc::OnFileSaveAsAiff()
+{
+    CAudioExport::SaveAsWaveOrAiff(*this, true);
+}
+
+void CQuillatone4Doc::OnFileSaveAsMp3()
+{
+    CAudioExport::SaveAsMp3(*this);
 }
 
 void CQuillatone4Doc::RegisterActions(QNQtActionManager& registry)

@@ -576,9 +576,7 @@ public:
     void OnFileSaveAsMusicXML();
     void OnUpdateFileSaveAsMusicXML(CCmdUI* pCmdUI);
     void OnFileSaveAsWav();
-    void OnUpdateFileSaveAsWav(CCmdUI* pCmdUI);
     void OnExportToMP3();
-    void OnUpdateExportToMP3(CCmdUI* pCmdUI);
     // Renders the score through the audio plug-in device (an AIFF file);
     // false without the device or when cancelled.
     bool SaveNativeSoundsAsAudioFile(const CString& path);

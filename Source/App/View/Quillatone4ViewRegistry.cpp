@@ -33,8 +33,6 @@ const std::vector<V::CommandEntry>& CQuillatone4View::CommandTable()
     static const std::vector<CommandEntry> table = {
         Cmd(57603, &V::OnFileSave, &V::OnUpdateFileSave),
         Cmd(57604, &V::OnFileSaveAs, &V::OnUpdateFileSaveAs),
-        Cmd(34112, &V::OnFileSaveAsWav, &V::OnUpdateFileSaveAsWav),
-        Cmd(64719, &V::OnExportToMP3, &V::OnUpdateExportToMP3),
         Range(63580, 63585, &V::OnRangeShowVoiceName, &V::OnUpdateRangeShowVoiceName),
         Cmd(64349, &V::OnPaletteSelector, &V::OnUpdatePaletteSelector),
         Cmd(64703, &V::OnPaletteStack, &V::OnUpdatePaletteStack),

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Core/Time.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Settings/Voices.h"
+#include "Score/Structure/BracketingInfo.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -35,6 +36,11 @@ std::atomic<CENFtoMusicXML::Clock> g_clock{nullptr};
 // The grand-staff bits of a staff's grouping flags: member and first.
 constexpr uint32_t kGrandStaffMember = 0x100;
 constexpr uint32_t kGrandStaffFirst = 0x200;
+// The brace group's bits.
+constexpr const BracketingGroupKind& kBraceGroup = kBracketingGroupKinds[1];
+constexpr uint32_t kBraceMember = kBraceGroup.member;
+constexpr uint32_t kBraceBegins = kBraceGroup.begin;
+constexpr uint32_t kBraceEnds = kBraceGroup.end;
 
 void AddSupports(CXMLCreator& writer, const char* attribute)
 {
@@ -181,6 +187,23 @@ CString CENFtoMusicXML::ConstructMuliPartFilePath(CString path, int partIndex)
     return path + suffix;
 }
 
+bool CENFtoMusicXML::BracedPairOfOneInstrument(CStaff* upper, CStaff* lower)
+{
+    if (upper == nullptr || lower == nullptr)
+        return false;
+    const uint32_t top = upper->GetBracketing();
+    const uint32_t bottom = lower->GetBracketing();
+    // Exactly the two staves under one brace, neither of a grand staff.
+    if ((top & (kBraceMember | kBraceBegins | kBraceEnds | kGrandStaffMember)) != (kBraceMember | kBraceBegins) ||
+        (bottom & (kBraceMember | kBraceBegins | kBraceEnds | kGrandStaffMember)) != (kBraceMember | kBraceEnds))
+        return false;
+    const CMidiInstrument* a = upper->GetInstrument(0);
+    const CMidiInstrument* b = lower->GetInstrument(0);
+    return a != nullptr && b != nullptr && a->GetBasicInstrument() == b->GetBasicInstrument() &&
+           upper->IsPercussionStaff() == lower->IsPercussionStaff() &&
+           upper->IsTabulature() == lower->IsTabulature();
+}
+
 void CENFtoMusicXML::CreateXmlParts(CPart* part)
 {
     m_parts.clear();
@@ -188,14 +211,17 @@ void CENFtoMusicXML::CreateXmlParts(CPart* part)
     if (manager == nullptr)
         return;
     bool startNewPart = true;
+    CStaff* previous = nullptr;  // the last staff written, ossias aside
     for (int i = 0; i < manager->GetNumOfStaffs(); ++i) {
         CStaff* staff = manager->GetStaffRef(i);
         if (staff == nullptr)
             continue;
-        if ((staff->GetBracketing() & (kGrandStaffMember | kGrandStaffFirst)) != kGrandStaffMember)
+        if ((staff->GetBracketing() & (kGrandStaffMember | kGrandStaffFirst)) != kGrandStaffMember &&
+            !BracedPairOfOneInstrument(previous, staff))
             startNewPart = true;
         if (staff->IsOssia())
             continue;
+        previous = staff;
         CreateXmlParts_AddStaff(startNewPart, staff);
         startNewPart = false;
     }

@@ -140,7 +140,12 @@ public:
     // "_part" and index + 1 before the path's extension (at the end when
     // the file name has none).
     static CString ConstructMuliPartFilePath(CString path, int partIndex);
+    // Each staff that begins a grand staff, and each staff outside one,
+    // begins a MusicXML part; so does an ossia's following staff.  Two
+    // staves joined by a brace and nothing else, that play one instrument
+    // (a recognized piano's hands), are one part too.
     void CreateXmlParts(CPart* part);
+    static bool BracedPairOfOneInstrument(CStaff* upper, CStaff* lower);
     void CreateXmlParts_AddStaff(bool startNewPart, CStaff* staff);
     void AddMovementTitle(CXMLCreator& writer);
     void AddIdentification(CXMLCreator& writer);
@@ -192,6 +197,12 @@ public:
     // is the time the writer stands at, before and after.
     void AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int staffIndex, int length,
                          int& cursor);
+    // The length the last measure of a part is written with: `length`, or,
+    // when a staff's measure holds notes or rests that begin at its bar
+    // line or past it (an overfull measure), as long as it takes for them
+    // to end there, so that none is left out.  (An earlier measure keeps
+    // its length: what begins past its bar line goes on in the next one.)
+    int LengthWithOverflow(const CMusicXMLPart& part, int measureIndex, int length) const;
     // A model time (172032 a whole note) in divisions, rounded.
     int TimeToDivisions(long long time) const;
     void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
@@ -222,7 +233,9 @@ public:
     // `kind` is a dynamic mark's kind (kDynaTypes).
     void AddDynamicsSymbol(CXMLCreator& writer, int placement, int kind, int value, int staffIndex);
     void AddDynamicsSymbol(CXMLCreator& writer, CDynaSymbolChunk* dynamics, int staffIndex);
-    void AddPedalSymbol(CXMLCreator& writer, CPedalChunk* pedal, int staffIndex);
+    // In a part of several staves (`staffCount`) the mark is written below
+    // the lowest one.
+    void AddPedalSymbol(CXMLCreator& writer, CPedalChunk* pedal, int staffIndex, int staffCount = 1);
     void AddTempoSymbol(CXMLCreator& writer, CTempoSymbolChunk* tempo, int staffIndex);
     void AddAccelerando(CXMLCreator& writer, CLongChunkEnd* begin, int staffIndex);
     void AddExpression(CXMLCreator& writer, CExpressionChunk* expression, int staffIndex);
@@ -345,6 +358,16 @@ private:
         int duration = 0;
     };
     std::map<std::pair<int, int>, Carry> m_carries;
+    // The notes of an overfull measure that begin at its bar line or past
+    // it, written in the staff's next measure in their voice at their time
+    // from its start, where that voice is free so long: (staff index,
+    // voice) -> in order.
+    struct CarriedWhole
+    {
+        CStemChunk* chunk = nullptr;
+        int offset = 0;
+    };
+    std::map<std::pair<int, int>, std::vector<CarriedWhole>> m_carriedWhole;
     std::vector<CMusicXmlLeftOut> m_leftOut;
     // The entry of the staff's voice in the measure, made when missing.
     CMusicXmlLeftOut& LeftOutOf(int measureIndex, int staffIndex, int voice);

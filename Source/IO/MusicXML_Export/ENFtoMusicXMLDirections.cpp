@@ -245,11 +245,17 @@ void CENFtoMusicXML::AddDynamicsSymbol(CXMLCreator& writer, CDynaSymbolChunk* ch
                       chunk->GetVolume(), staffIndex);
 }
 
-void CENFtoMusicXML::AddPedalSymbol(CXMLCreator& writer, CPedalChunk* chunk, int staffIndex)
+void CENFtoMusicXML::AddPedalSymbol(CXMLCreator& writer, CPedalChunk* chunk, int staffIndex, int staffCount)
 {
     if (chunk == nullptr)
         return;
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
+    // A keyboard's pedal marks stand under its lowest staff, wherever the
+    // mark was drawn or read (between the hands it would cover the left
+    // hand's notes).
+    const bool lowest = staffCount > 1;
+    if (lowest)
+        staffIndex = staffCount - 1;
+    StartDirection(writer, lowest ? 1 : MusicXmlPlacement(chunk->GetBasePitchEx()));
     StartDirectionType(writer);
     writer.StartElement("pedal", false, true);
     writer.AddAttribute("type", CString(chunk->GetKind() == CPedalChunk::kPress ? "start" : "stop"));

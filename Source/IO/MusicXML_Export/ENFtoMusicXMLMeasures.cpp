@@ -194,6 +194,7 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
 {
     m_lyricLines.clear();
     m_carries.clear();
+    m_carriedWhole.clear();
     writer.AddSeparator();
     writer.StartElement("part", false, true);
     writer.AddAttribute("id", part.m_strId);
@@ -304,7 +305,11 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
     const int copies = second != nullptr ? 1 : std::max(system->GetMultiRest(), 1);
     CBarlineChunk* begin = system->GetBegBarline();
     bool pickup = false;
-    const int duration = MeasureLength(system, &pickup);
+    int duration = MeasureLength(system, &pickup);
+    // A pickup is as long as most staves hold, a staff holding more cut at
+    // its bar line; any other bar is as long as its notes need.
+    if (!pickup && MeasureOf(part, 0, measureIndex + (second != nullptr ? 2 : 1)) == nullptr)
+        duration = LengthWithOverflow(part, measureIndex, duration);
     // The part of a bar that a barline inside it splits off is no bar of
     // its own: the bars after it keep the numbers they have without the
     // split.  Within a line it joins the part before it in one measure,
@@ -358,7 +363,9 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
             // counted from there, with a time signature it begins (stated
             // again, hidden, at the next measure's start).
             AddMiddleBarline(writer, second->GetBegBarline());
-            const int rest = MeasureLength(second, nullptr);
+            int rest = MeasureLength(second, nullptr);
+            if (MeasureOf(part, 0, measureIndex + 2) == nullptr)
+                rest = LengthWithOverflow(part, measureIndex + 1, rest);
             SaveMeasureAttributeChanges(writer, part, measureIndex + 1);
             cursor = 0;
             for (int j = 0; j < staffCount; ++j)
@@ -407,6 +414,30 @@ CMusicXmlLeftOut& CENFtoMusicXML::LeftOutOf(int measureIndex, int staffIndex, in
     return m_leftOut.back();
 }
 
+int CENFtoMusicXML::LengthWithOverflow(const CMusicXMLPart& part, int measureIndex, int length) const
+{
+    int written = length;
+    for (size_t j = 0; j < part.m_staves.size(); ++j) {
+        const CMeasure* measure = MeasureOf(part, j, measureIndex);
+        const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+        if (system == nullptr || system->GetMultiRest() > 1)
+            continue;
+        std::vector<CMeasure::PlannedStart> starts;
+        const uint32_t content = measure->PlanTimePositions(starts);
+        const uint32_t pickup = system->GetPickupTime();
+        const uint32_t lead = pickup > content ? pickup - content : 0;
+        for (const CMeasure::PlannedStart& planned : starts) {
+            const int start = TimeToDivisions(planned.time + lead);
+            if (start < length || planned.event->GetGraceType() != kGraceNone)
+                continue;
+            for (int v = 0; v < 4; ++v)
+                if (const CDurationChunk* chunk = planned.event->GetVoiceChunk(v))
+                    written = std::max(written, start + std::max(chunk->CalculateMusicXMLDuration(m_nDivisions), 0));
+        }
+    }
+    return written;
+}
+
 void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int j, int length,
                                      int& cursor)
 {
@@ -426,8 +457,11 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
     const uint32_t lead = pickup > content ? pickup - content : 0;
     const int contentEnd = std::min(TimeToDivisions(content + lead), length);
     std::map<const CVerticalEventChunk*, int> startOf;
-    for (const CMeasure::PlannedStart& planned : starts)
-        startOf[planned.event] = std::min(TimeToDivisions(planned.time + lead), length);
+    std::map<const CVerticalEventChunk*, int> plannedOf;  // not held at the bar line
+    for (const CMeasure::PlannedStart& planned : starts) {
+        plannedOf[planned.event] = TimeToDivisions(planned.time + lead);
+        startOf[planned.event] = std::min(plannedOf[planned.event], length);
+    }
 
     // Each chunk of the list stands where the next plain event does (after
     // the last one: where the content ends): a direction or clef before the
@@ -486,6 +520,24 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
         m_carries.erase(carried);
         wroteAny = true;
     }
+    // The notes of the measure before that began at its bar line or past
+    // it, each at its own time in this measure.
+    for (int v = 0; v < 4; ++v) {
+        const auto carried = m_carriedWhole.find({j, v});
+        if (carried == m_carriedWhole.end())
+            continue;
+        for (const CarriedWhole& whole : carried->second) {
+            if (whole.offset >= length)
+                break;
+            MoveBy(writer, whole.offset - cursor);
+            NoteSpan span;
+            span.duration = std::min(whole.chunk->CalculateMusicXMLDuration(m_nDivisions), length - whole.offset);
+            AddStem(writer, whole.chunk, number, staffCount, true, part, span);
+            cursor = whole.offset + span.duration;
+            wroteAny = true;
+        }
+        m_carriedWhole.erase(carried);
+    }
 
     for (size_t k = 0; k < chunks.size(); ++k) {
         CMeasureChunk* chunk = chunks[k];
@@ -519,7 +571,18 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                     continue;
                 }
                 const int own = occupant->CalculateMusicXMLDuration(m_nDivisions);
-                // A chunk that starts at the bar line or beyond has no room.
+                // A chunk that starts at the bar line or beyond goes on at its
+                // time in the next measure when its voice is free there so
+                // long (the bar keeps its length, and every later note its
+                // time); else it has no room.
+                if (own > 0 && start >= length && mayCarry && pickup == 0 &&
+                    occupant->GetType() == CStemChunk::kType && plannedOf.count(event) != 0) {
+                    const int offset = plannedOf[event] - length;
+                    if (offset + own <= freeInFollowing(v)) {
+                        m_carriedWhole[{j, v}].push_back({static_cast<CStemChunk*>(occupant), offset});
+                        continue;
+                    }
+                }
                 if (own > 0 && start >= length) {
                     CMusicXmlLeftOut& out = LeftOutOf(measureIndex, j, v);
                     ++(occupant->GetType() == CRestChunk::kType ? out.rests : out.notes);
@@ -620,7 +683,7 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
             break;
         case CPedalChunk::kType:
             place();
-            AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j);
+            AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j, staffCount);
             break;
         case CTempoMarkChunk::kType:
             place();
@@ -825,6 +888,9 @@ void CENFtoMusicXML::AddKeySignature(CXMLCreator& writer, CKeySignatureChunk* ke
 
 void CENFtoMusicXML::AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number, bool shown)
 {
+    // Only a signature the score shows is printed: a hidden one, or the
+    // 4/4 a score without any plays in, is stated for its time alone.
+    shown = shown && time != nullptr && !time->IsHidden();
     const bool symbol = time != nullptr && time->GetDenominator() == 0;
     writer.StartElement("time", false, number >= 0 || symbol || !shown);
     if (number >= 0)

@@ -760,11 +760,19 @@ std::optional<int> CNoteChunk::SpelledAccidental() const
     const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
     if (clef == nullptr || event == nullptr)
         return std::nullopt;
-    const int own = event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(Letter(*clef, m_nPitch));
-    if (own == 0 && (m_nAccidental & kAccidentalNatural) == 0)
-        if (const CNoteChunk* previous = GetPrevTiedNote())
-            return previous->m_nMusicAccidental;
-    return own;
+    const int letter = Letter(*clef, m_nPitch);
+    // A tied note that prints no accidental of its own (or only one in
+    // parentheses, a reminder) goes on sounding as the note of its letter
+    // it is tied from, whatever the key and the accidentals of its own
+    // measure say: a B natural tied over the bar line in E flat major stays
+    // B natural.
+    if (m_nAccidental == kAccidentalNone || (m_nAccidental & kAccidentalParenthesis) != 0)
+        if (const CNoteChunk* previous = GetPrevTiedNote()) {
+            const CClefChunk* before = ClefOf(*previous, previous->m_nPitch & kPitchBandMask);
+            if (before != nullptr && Letter(*before, previous->m_nPitch) == letter)
+                return previous->m_nMusicAccidental;
+        }
+    return event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(letter);
 }
 
 void CNoteChunk::MarkMidiMeasureStale() const

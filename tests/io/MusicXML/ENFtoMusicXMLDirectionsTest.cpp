@@ -175,6 +175,23 @@ TEST(MusicXmlDirections, PedalPressStartsAndReleaseStops)
               "</direction>");
 }
 
+// In a part of two staves (a piano) a pedal mark read between the hands, on
+// either staff, is written below the lower staff.
+TEST(MusicXmlDirections, AKeyboardsPedalMarksStandUnderItsLowestStaff)
+{
+    DirectionScore s;
+    auto* press = s.Place(new CPedalChunk(s.NewID(), CPedalChunk::kPress), s.measure(0), 0, 0x087FF900);
+    auto* release = s.Place(new CPedalChunk(s.NewID(), CPedalChunk::kRelease), s.measure(0), 9000, kAbove);
+    EXPECT_EQ(s.Written([&](CXMLCreator& w) {
+        s.exporter.AddPedalSymbol(w, press, 0, 2);
+        s.exporter.AddPedalSymbol(w, release, 1, 2);
+    }),
+              "<direction placement=\"below\"><direction-type><pedal type=\"start\"></pedal></direction-type>"
+              "<staff>2</staff></direction>"
+              "<direction placement=\"below\"><direction-type><pedal type=\"stop\"></pedal></direction-type>"
+              "<staff>2</staff></direction>");
+}
+
 TEST(MusicXmlDirections, TempoWordsByKindOrTheUsersOwnText)
 {
     struct Case

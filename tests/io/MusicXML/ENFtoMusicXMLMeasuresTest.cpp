@@ -295,7 +295,7 @@ TEST(MusicXmlExportMeasures, TheInitialAttributesOfAGrandStaff)
     const int size2 = s.measureOf(1)->GetLineDistance() * 10 / 54;
     EXPECT_EQ(text, "<attributes><divisions>10</divisions>"
                     "<key><fifths>0</fifths></key>"
-                    "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                    "<time print-object=\"no\"><beats>4</beats><beat-type>4</beat-type></time>"
                     "<staves>2</staves>"
                     "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
                     "<clef number=\"2\"><sign>F</sign><line>4</line></clef>"
@@ -453,8 +453,15 @@ TEST(MusicXmlExportAttributes, TimeSymbols)
         time.Set(c.beats, c.beatType, false);
         EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddTimeSignature(w, &time, c.number); }), c.written);
     }
+    // What the score does not show is stated for its time alone: no
+    // signature at all (the 4/4 it plays in), or a hidden one.
     EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddTimeSignature(w, nullptr, -1); }),
-              "<time><beats>4</beats><beat-type>4</beat-type></time>");
+              "<time print-object=\"no\"><beats>4</beats><beat-type>4</beat-type></time>");
+    CTimeSignatureChunk hidden(4, 0);
+    hidden.Set(4, 0, false);
+    hidden.SetHiddenDirect(true);
+    EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddTimeSignature(w, &hidden, -1); }),
+              "<time symbol=\"common\" print-object=\"no\"><beats>4</beats><beat-type>4</beat-type></time>");
 }
 
 TEST(MusicXmlExportAttributes, ClefTable)

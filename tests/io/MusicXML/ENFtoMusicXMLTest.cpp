@@ -219,6 +219,37 @@ TEST(MusicXmlExportParts, GroupingFlagsDecideWhereAPartStarts)
     }
 }
 
+// Two staves joined by a brace alone that play one instrument, as a
+// recognized piano's hands are, are one part; a brace over other
+// instruments, or over more staves, keeps a part for each.
+TEST(MusicXmlExportParts, ABracedPairOfOneInstrumentIsOnePart)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t upper, lower;
+        int lowerProgram;
+        size_t parts;
+    };
+    const Case cases[] = {
+        {"a piano under a brace", 0x30 | 0x3, 0x50 | 0x5, 0, 1u},
+        {"two instruments under a brace", 0x30, 0x50, 40, 2u},
+        {"the brace goes on below", 0x30, 0x10, 0, 2u},
+        {"no brace", 0x3, 0x5, 0, 2u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        s.staff(0)->SetBracketingDirect(c.upper);
+        s.AddStaff()->SetBracketingDirect(c.lower);
+        s.staff(0)->GetInstrument(0)->SetBasicInstrument(0);
+        s.staff(1)->GetInstrument(0)->SetBasicInstrument(c.lowerProgram);
+        CENFtoMusicXML exporter(&s.score(), "unused.xml");
+        exporter.CreateXmlParts(&s.part());
+        EXPECT_EQ(exporter.GetXmlParts().size(), c.parts);
+    }
+}
+
 TEST(MusicXmlExportParts, AScorePartWithoutStavesHasAnEmptyPartList)
 {
     ChunkScore s;

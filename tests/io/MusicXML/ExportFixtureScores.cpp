@@ -231,6 +231,27 @@ void BuildDuoScore(ChunkScore& s)
     Finish(s, 1);
 }
 
+void BuildTiedScore(ChunkScore& s)
+{
+    s.score().SetTitleDirect("Held");
+    SetInstrument(s.staff(0), "Oboe", "Ob.", 68, 0);
+    s.AddClef(s.measure(0), 0, kClefTreble);
+    s.measure(0)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false);
+    SetTime(s, 0, 4, 4);
+    // Treble steps: 4 B4, 2 G4, 7 E5.  An E flat half, then a B natural
+    // half tied on over three bar lines into the fourth measure's half.
+    Chord(s, s.measure(0), 0, 0, kHalf, 0, {7});
+    CStemChunk* from = Chord(s, s.measure(0), 16384, 0, kHalf, 0, {4}, kAccidentalNatural);
+    CStemChunk* one = Chord(s, s.measure(1), 0, 0, kWhole, 0, {4});
+    CStemChunk* two = Chord(s, s.measure(2), 0, 0, kWhole, 0, {4});
+    CStemChunk* to = Chord(s, s.measure(3), 0, 0, kHalf, 0, {4});
+    Chord(s, s.measure(3), 16384, 0, kHalf, 0, {2});
+    from->GetFirstNote()->TieWith(nullptr, one->GetFirstNote(), false, false);
+    one->GetFirstNote()->TieWith(nullptr, two->GetFirstNote(), false, false);
+    two->GetFirstNote()->TieWith(nullptr, to->GetFirstNote(), false, false);
+    Finish(s, 3);
+}
+
 void BuildDrumScore(ChunkScore& s)
 {
     // A drum staff finds a note's drum by its pitch word with the own

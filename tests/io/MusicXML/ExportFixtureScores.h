@@ -31,6 +31,10 @@ void BuildDuoScore(ChunkScore& s);
 // A drum staff in 4/4: chords of two drums, quarters and a pair of eighths.
 void BuildDrumScore(ChunkScore& s);
 
+// An oboe in E flat major, 4/4: an E flat half, then a B natural half tied
+// on over three bar lines (two whole notes) into a half, then a G half.
+void BuildTiedScore(ChunkScore& s);
+
 struct ExportFixtureScore
 {
     const char* name;  // also the exported file's base name
@@ -45,6 +49,7 @@ inline constexpr ExportFixtureScore kExportFixtureScores[] = {
     {"clarinet", 3, BuildClarinetScore},
     {"duo", 2, BuildDuoScore},
     {"drums", 1, BuildDrumScore},
+    {"tied", 4, BuildTiedScore},
 };
 
 } // namespace qn::test

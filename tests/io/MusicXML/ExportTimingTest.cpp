@@ -13,6 +13,7 @@
 
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -1293,10 +1294,61 @@ void BuildTimingNotePastTheBarLine(ChunkScore& s)
     TimingFinish(s);
 }
 
+// An overfull measure (five quarters in 4/4, the last starting at the bar
+// line) is written whole, as long as its notes: every note at its onset,
+// as another program reads the file and as our import does.
+TEST(ExportTiming, AnOverfullMeasureIsWrittenWholeAndReadBackWithEveryNote)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("overfull.xml"));
+    ASSERT_TRUE(ExportTimingScore(1, BuildTimingNotePastTheBarLine, path));
+    MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(ReadMusicXmlNotesFromFile(path, reading, error)) << error;
+    std::vector<std::string> notes;
+    for (const ScoreNote& note : reading.notes)
+        notes.push_back(std::to_string(note.pitch) + " at " + note.onset.ToString());
+    EXPECT_EQ(notes, (std::vector<std::string>{"72 at 0", "74 at 1", "76 at 2", "77 at 3", "79 at 4"}));
+    EXPECT_EQ(reading.measures, 1);
+
+    CSyncProgressScope sync;
+    CQuillatone4Doc doc;
+    auto* score = new CScore;
+    doc.SetScore(score);
+    ASSERT_TRUE(score->CreateScoreFromMusicXML(&doc, CString(QFile::encodeName(path).constData())));
+    std::vector<int> pitches;
+    for (const ScoreNote& note : NotesOf(*score))
+        pitches.push_back(note.pitch);
+    EXPECT_EQ(pitches, (std::vector<int>{72, 74, 76, 77, 79}));
+}
+
+// Before a measure whose voice is free at its start, the overfull one keeps
+// its length and the note past its bar line is written at its time in the
+// next measure: every later note keeps its time.
+TEST(ExportTiming, ANotePastTheBarLineGoesOnInTheNextMeasureWhereItsVoiceIsFree)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("carried.xml"));
+    ASSERT_TRUE(ExportTimingScore(2, BuildTimingNotePastTheBarLine, path));
+    MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(ReadMusicXmlNotesFromFile(path, reading, error)) << error;
+    std::vector<std::string> notes;
+    for (const ScoreNote& note : reading.notes)
+        notes.push_back(std::to_string(note.pitch) + " in " + std::to_string(note.measure) + " at " +
+                        note.onset.ToString());
+    EXPECT_EQ(notes, (std::vector<std::string>{"72 in 0 at 0", "74 in 0 at 1", "76 in 0 at 2", "77 in 0 at 3",
+                                               "79 in 1 at 0"}));
+    EXPECT_EQ(reading.measures, 2);
+}
+
 // What a bar line keeps the export from writing whole is never dropped
-// unsaid: the export lists, by measure, staff and voice, the notes it left
-// out past the bar line and those it cut short with nothing tied on, and
-// logs each.  A note tied on into the next measure loses nothing.
+// unsaid: the export lists, by measure, staff and voice, the notes it cut
+// short with nothing tied on, and logs each.  A note tied on into the next
+// measure loses nothing; a measure that holds notes starting at its bar
+// line or past it is written long enough for them.
 TEST(ExportTiming, WhatABarLineLeavesOutIsListedByMeasureStaffAndVoice)
 {
     QTemporaryDir folder;
@@ -1309,7 +1361,7 @@ TEST(ExportTiming, WhatABarLineLeavesOutIsListedByMeasureStaffAndVoice)
         std::vector<std::array<int, 7>> leftOut;  // measure, staff, voice, notes, rests, shortened, lost quarters x 4
     };
     const Case cases[] = {
-        {"a fifth quarter at the bar line is left out", 1, BuildTimingNotePastTheBarLine, {{0, 0, 0, 1, 0, 0, 0}}},
+        {"a fifth quarter at the bar line lengthens the measure", 1, BuildTimingNotePastTheBarLine, {}},
         {"a half reaching a quarter past, its voice playing on at once, is cut short", 2,
          BuildTimingOverfullVoiceBusyAfter, {{0, 0, 0, 0, 0, 1, 4}}},
         {"a half tied on where its voice is free loses nothing", 2, BuildTimingOverfullVoiceFreeAfter, {}},

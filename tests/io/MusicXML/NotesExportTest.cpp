@@ -12,6 +12,7 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -434,6 +435,50 @@ TEST_F(NotesExport, TheNotesAccidentalFollowsTheTypeAndTheAlterationTheSoundingP
     EXPECT_EQ(Write(stem), "<note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch>"
                            "<duration>20</duration><voice>1</voice><type>half</type>"
                            "<accidental parentheses=\"no\">flat</accidental><stem>up</stem></note>");
+}
+
+// A note tied over the bar line sounds as the note it comes from: in E flat
+// major a B natural tied into the next measure stays B natural there (and
+// prints no accidental), a B flat tied on stays B flat, and a note that
+// prints its own accidental after the tie keeps it.
+TEST_F(NotesExport, ANoteTiedOverTheBarLineKeepsTheAlterationItSoundsWith)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char from;  // the first note's accidental
+        unsigned char to;    // the tied note's
+        const char* alter;   // what the tied note writes ("" none)
+    };
+    const Case cases[] = {
+        {"a natural against the key", kAccidentalNatural, kAccidentalNone, ""},
+        {"the key's flat", kAccidentalNone, kAccidentalNone, "<alter>-1</alter>"},
+        {"a sharp against the key", kAccidentalSharp, kAccidentalNone, "<alter>1</alter>"},
+        {"a natural restated in parentheses", kAccidentalNatural, kAccidentalNatural | kAccidentalParenthesis, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArcScore score{2};
+        score.measure(0)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false);
+        CENFtoMusicXML writer{&score.score(), CString("unused.xml")};
+        CStemChunk* first = score.AddStem(score.AddEvent(score.measure(0), 20480), 0, kHalf);
+        score.AddNote(first, kLine3, c.from);
+        CStemChunk* second = score.AddStem(score.AddEvent(score.measure(1), 4096), 0, kHalf);
+        score.AddNote(second, kLine3, c.to);
+        ASSERT_NE(first->GetFirstNote()->TieWith(nullptr, second->GetFirstNote(), false, true), nullptr);
+        score.Settle();
+        CXMLCreator out;
+        writer.AddStem(out, first, -1, 1, true, part);
+        const std::size_t split = CompactXml(out).size();
+        writer.AddStem(out, second, -1, 1, true, part);
+        const std::string tied = CompactXml(out).substr(split);
+        EXPECT_NE(tied.find(std::string("<pitch><step>B</step>") + c.alter + "<octave>4</octave></pitch>"),
+                  std::string::npos)
+            << tied;
+        EXPECT_EQ(Occurrences(tied, "<accidental "), c.to == kAccidentalNone ? 0 : 1) << tied;
+        // Played, the chain is one note of the first note's pitch.
+        EXPECT_EQ(second->GetFirstNote()->GetMidiPitch(false), first->GetFirstNote()->GetMidiPitch(false));
+    }
 }
 
 TEST(StepLetters, ComeFromANonNegativeModulo)

@@ -506,10 +506,15 @@ TEST(MidiRepairsTest, TempoMarksOfOneMomentKeepTheirOrderWhenOneChanges)
         const std::vector<CMidiTempo*> before = twins();
         ASSERT_EQ(before.size(), 2u);
         ASSERT_EQ(before[0]->GetTime(), before[1]->GetTime());
-        ExpectUndoRedoWithMidi(c, [&] {
-            CScopedScoreAction action(&c.s.op(), 44149);
-            before[static_cast<std::size_t>(changed)]->OpChangeTempo(&c.s.op(), 400000);
-        });
+        // Of the two tempi of one moment the second holds: a change of the
+        // first leaves the performance, and the file, as they were.
+        ExpectUndoRedoWithMidi(
+            c,
+            [&] {
+                CScopedScoreAction action(&c.s.op(), 44149);
+                before[static_cast<std::size_t>(changed)]->OpChangeTempo(&c.s.op(), 400000);
+            },
+            changed == 1);
         EXPECT_EQ(twins(), before);
         ExpectLikeAFreshConversion(c, "after the change");
     }

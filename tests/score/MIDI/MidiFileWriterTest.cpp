@@ -404,6 +404,25 @@ TEST(MidiFileWriter, EmptyModels)
               (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0}));
 }
 
+// Of several tempi at one moment (a score's default tempo and the mark at
+// its start) only the last one holds: it alone is written there, in both
+// formats; tempi at other moments stay.
+TEST(MidiFileWriter, OfTheTempiAtOneMomentOnlyTheLastIsWritten)
+{
+    Piece piece;
+    CMidiTrack* tempoTrack = piece.part->GetTempoTrack();
+    for (long tempo : {600000L, 833333L})
+        piece.d.Add(tempoTrack->GetMeasure(0), 0, new CMidiTempo(piece.d.midi->GenID()))->SetTempo(tempo);
+    for (bool format1 : {true, false}) {
+        SCOPED_TRACE(format1);
+        std::vector<std::pair<long, long>> tempi;
+        for (const smf::DecodedMessage& m : smf::DecodeMessages(Write(piece.d.midi, format1)))
+            if (m.status == 0xFF && m.metaType == 0x51 && m.data.size() == 3)
+                tempi.emplace_back(m.time, long(m.data[0]) << 16 | long(m.data[1]) << 8 | m.data[2]);
+        EXPECT_EQ(tempi, (std::vector<std::pair<long, long>>{{0, 833333}, {480 + 120, 750000}}));
+    }
+}
+
 TEST(MidiFileWriter, TwoPartsWriteTheFirstTempoTrackOnly)
 {
     MidiDocument d;

@@ -319,6 +319,7 @@ TEST(SmfByOtherPrograms, OurFilesPlayWhatMuseScorePlaysFromOurMusicXml)
           "only ours: key 70 at 960 for 480"}},
         {"duo", {}},
         {"drums", {}},
+        {"tied", {}},
     };
     // MuseScore's own import of a file: it writes the piano's dotted
     // quarter B4 on the second beat as a half note, and moves the
@@ -329,6 +330,7 @@ TEST(SmfByOtherPrograms, OurFilesPlayWhatMuseScorePlaysFromOurMusicXml)
         {"clarinet", {"not ours: key 72 at 870 for 89", "only ours: key 72 at 864 for 92"}},
         {"duo", {}},
         {"drums", {}},
+        {"tied", {}},
     };
     std::vector<std::pair<QString, QString>> conversions;
     std::vector<std::string> names;

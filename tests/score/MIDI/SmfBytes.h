@@ -60,7 +60,8 @@ inline const Bytes kEnd{0x00, 0xFF, 0x2F, 0x00};
 // One message of a file as the tests' own decoder reads it: the number of
 // its track chunk, its absolute time, its status (running status expanded;
 // 0xFF a meta event, 0xF0 and 0xF7 system exclusive), a meta event's type,
-// and a channel message's data bytes.
+// and its data bytes (a channel message's, a meta or system-exclusive
+// event's after its length).
 struct DecodedMessage
 {
     int chunk = 0;
@@ -101,6 +102,8 @@ inline std::vector<DecodedMessage> DecodeMessages(const Bytes& file)
                 do
                     size = size << 7 | (file[i] & 0x7F);
                 while (file[i++] & 0x80 && i < end);
+                message.data.assign(file.begin() + static_cast<std::ptrdiff_t>(std::min(i, end)),
+                                    file.begin() + static_cast<std::ptrdiff_t>(std::min(i + size, end)));
                 i += static_cast<std::size_t>(size);
                 status = 0;
                 messages.push_back(message);
