@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QString>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -58,6 +59,54 @@ inline CQuillatone4View* OpenLongScore(int systems)
     return dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
 }
 
+
+// A MusicXML file opened as File > Open opens it, in a score window made
+// the active one; its score pane, or null.
+inline CQuillatone4View* OpenScoreFile(const QString& path)
+{
+    const ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(1); });
+    auto* doc = dynamic_cast<CQuillatone4Doc*>(
+        CQuillatone4App::GetInstance()->GetScoreTemplate()->OpenDocumentFile(path.toUtf8().constData(), 1));
+    if (doc == nullptr || doc->GetScore() == nullptr || doc->GetScore()->GetPartCount() == 0)
+        return nullptr;
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* first = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    CFrameWnd* frame = first != nullptr ? first->GetParentFrame() : nullptr;
+    if (frame == nullptr)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        CMainFrame::Get()->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(frame->GetActiveView() != nullptr ? frame->GetActiveView() : first);
+    QCoreApplication::processEvents();
+    return dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
+}
+
+// Runs the benchmarks the command line selects with the program's main
+// window up and `setUp` given the score view `open` makes (null when it
+// could not be opened).
+inline int RunWithScoreView(int argc, char** argv, const char* name,
+                            const std::function<CQuillatone4View*()>& open,
+                            const std::function<void(CQuillatone4View*)>& setUp)
+{
+    CQuillatone4App* app = StartBenchProgram(argv, name);
+    app->RegisterDocTemplates();
+    CQuillatone4App::RegisterActions();
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame())
+        return 1;
+    app->m_pMainWnd = frame;
+    // Shown at a screen's size, as a user has it.
+    frame->GetSafeHwnd()->resize(1280, 1024);
+    frame->GetSafeHwnd()->show();
+    setUp(open());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app->CloseAllDocuments(1);
+    delete frame;
+    app->m_pMainWnd = nullptr;
+    return 0;
+}
 
 // Runs the benchmarks the command line selects with the program's main
 // window up and `setUp` given the score view of a score of `systems`
