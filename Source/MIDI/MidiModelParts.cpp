@@ -31,8 +31,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace qn {
@@ -191,48 +189,23 @@ void CMidiSystem::UpdateStartTime()
 {
     if (m_pPart != nullptr)
         m_pPart->StopPlaybackOnMidiChange();
-    // The systems that move, each with how far.
-    std::vector<std::pair<CMidiSystem*, long>> moved;
-    std::unordered_map<const CMidiSystem*, long> shifts;
+    const CMidiSystem* firstMoved = nullptr;
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         const CMidiSystem* previous = system->GetPrevSystem();
         const long start = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
         if (start == system->m_nStartTime)
             continue;
-        moved.emplace_back(system, start - system->m_nStartTime);
-        shifts.emplace(system, start - system->m_nStartTime);
         system->m_nStartTime = start;
-    }
-    const CMidiSystem* firstMoved = moved.empty() ? nullptr : moved.front().first;
-    // The notes of a moved system keep their places in it but not their
-    // times: a group that runs by its notes' times (a hairpin's ramp from
-    // its first note to its last) is worked out again over all its
-    // measures, unless every measure it reaches moved as far as this one
-    // (a note entered early in a long score moves every later system by
-    // the same time: the groups that lie wholly after it play as before).
-    const auto shiftOf = [&shifts](const CMidiMeasure* measure) {
-        const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-        const auto found = shifts.find(system);
-        return found != shifts.end() ? found->second : 0L;
-    };
-    const auto movesWhole = [&shiftOf](const CMidiNoteGroup* group, long shift) {
-        for (const CMidiMeasure* measure : group->GetMeasures())
-            if (shiftOf(measure) != shift)
-                return false;
-        for (const CMidiNote* note : group->GetNotes())
-            if (shiftOf(note->GetMeasure()) != shift)
-                return false;
-        return true;
-    };
-    std::vector<std::pair<CMidiNoteGroup*, CMidiMeasure*>> marks;
-    for (const auto& [system, shift] : moved)
+        if (firstMoved == nullptr)
+            firstMoved = system;
+        // The notes of a moved system keep their places in it but not their
+        // times: a group that runs by its notes' times (a hairpin's ramp from
+        // its first note to its last) is worked out again over all its
+        // measures.
         for (int i = 0; i < system->GetNumMeasures(); ++i)
             if (CMidiMeasure* measure = system->GetMeasure(i))
-                for (CMidiNoteGroup* group : measure->GetGroups())
-                    if (!movesWhole(group, shift))
-                        marks.emplace_back(group, measure);
-    for (const auto& [group, measure] : marks)
-        group->MarkMeasureForRecalculation(measure);
+                measure->MarkGroupsForRecalculation();
+    }
     // A tempo line ramps from its begin's time to its end's: one that begins
     // before the systems that moved may end in one of them, and its steps
     // are laid out again over its new length.
