@@ -35,6 +35,8 @@ constexpr uint32_t kTupletType = ChunkCode("tup-");
 
 } // namespace
 
+thread_local long CStaff::s_nLongSymbolsChecked = 0;
+
 const std::unordered_map<uint32_t, CLongChunkData*>& CStaff::LongIndex() const
 {
     const unsigned changes = CScoreObject::IDChanges();
@@ -153,8 +155,10 @@ void CStaff::CheckLongSymbols()
         m_bLongCheckPending = true;
         return;
     }
-    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
         data->CheckMeasures();
+        ++s_nLongSymbolsChecked;
+    }
     // The measures the symbols marked play again.
     if (CMidiTrack* track = GetCorrespondingMidiTrack())
         if (CMidiPart* part = track->GetPart())
@@ -229,6 +233,7 @@ std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int las
             continue;
         data->CheckMeasures();
         data->RecalculateSelf();
+        ++s_nLongSymbolsChecked;
         spans.push_back(span);
     }
     if (CMidiTrack* track = GetCorrespondingMidiTrack())
