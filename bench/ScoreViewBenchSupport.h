@@ -33,6 +33,20 @@
 
 namespace qn::bench {
 
+// The document's score window made the active one; its score pane, or null.
+inline CQuillatone4View* ActivateScoreWindow(CQuillatone4Doc* doc)
+{
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* first = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    CFrameWnd* frame = first != nullptr ? first->GetParentFrame() : nullptr;
+    if (frame == nullptr)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        CMainFrame::Get()->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(frame->GetActiveView() != nullptr ? frame->GetActiveView() : first);
+    return dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
+}
+
 // A new score (the New Score dialog answered with OK) grown to `systems`
 // systems and laid out, in a score window made the active one; its score
 // pane, or null.
@@ -48,15 +62,7 @@ inline CQuillatone4View* OpenLongScore(int systems)
     manager->InsertNewSystems(1, systems - 1, CSystem::kDefaultWidth, 1);
     score->RearrangePages(nullptr);
     doc->UpdateAllViews(nullptr, 0, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* first = pos != nullptr ? doc->GetNextView(pos) : nullptr;
-    CFrameWnd* frame = first != nullptr ? first->GetParentFrame() : nullptr;
-    if (frame == nullptr)
-        return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
-        CMainFrame::Get()->GetMDIArea()->setActiveSubWindow(sub);
-    frame->SetActiveView(frame->GetActiveView() != nullptr ? frame->GetActiveView() : first);
-    return dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
+    return ActivateScoreWindow(doc);
 }
 
 
@@ -69,16 +75,9 @@ inline CQuillatone4View* OpenScoreFile(const QString& path)
         CQuillatone4App::GetInstance()->GetScoreTemplate()->OpenDocumentFile(path.toUtf8().constData(), 1));
     if (doc == nullptr || doc->GetScore() == nullptr || doc->GetScore()->GetPartCount() == 0)
         return nullptr;
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* first = pos != nullptr ? doc->GetNextView(pos) : nullptr;
-    CFrameWnd* frame = first != nullptr ? first->GetParentFrame() : nullptr;
-    if (frame == nullptr)
-        return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
-        CMainFrame::Get()->GetMDIArea()->setActiveSubWindow(sub);
-    frame->SetActiveView(frame->GetActiveView() != nullptr ? frame->GetActiveView() : first);
+    CQuillatone4View* view = ActivateScoreWindow(doc);
     QCoreApplication::processEvents();
-    return dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
+    return view;
 }
 
 // Runs the benchmarks the command line selects with the program's main
@@ -114,24 +113,7 @@ inline int RunWithScoreView(int argc, char** argv, const char* name,
 inline int RunWithLongScoreView(int argc, char** argv, const char* name, int systems,
                                 const std::function<void(CQuillatone4View*)>& setUp)
 {
-    CQuillatone4App* app = StartBenchProgram(argv, name);
-    app->RegisterDocTemplates();
-    CQuillatone4App::RegisterActions();
-    auto* frame = new CMainFrame;
-    if (!frame->LoadFrame())
-        return 1;
-    app->m_pMainWnd = frame;
-    // Shown at a screen's size, as a user has it.
-    frame->GetSafeHwnd()->resize(1280, 1024);
-    frame->GetSafeHwnd()->show();
-    setUp(OpenLongScore(systems));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    app->CloseAllDocuments(1);
-    delete frame;
-    app->m_pMainWnd = nullptr;
-    return 0;
+    return RunWithScoreView(argc, argv, name, [systems] { return OpenLongScore(systems); }, setUp);
 }
 
 } // namespace qn::bench
