@@ -4,10 +4,24 @@
 // frame).  Release build.  Each entered note is undone outside the timing,
 // so that every click finds the same score; a second benchmark times that
 // undo, with the click outside the timing.
+//
+// The click takes the road of a user's: a mouse move, press and release
+// sent to the score pane's viewport (through the event filter that hands
+// them to the view, with the command states refreshed after each), then
+// the event loop run until nothing is left in it (the posted tasks and
+// the paint of what the edit invalidated).  The score is, unless
+// `--piece=0`, a piano piece opened from its MusicXML file as File > Open
+// opens it (`--piece=N` measures; grand staff, beamed chords, slurs, ties,
+// dynamics and hairpins, a voice on each staff); with `--piece=0` a new
+// score of `--systems` empty systems.
 #include "BenchOptions.h"
+#include "../tests/support/GeneratedMusicXML.h"
 #include "ScoreViewBenchSupport.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiRecalculator.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/UndoManager.h"
@@ -17,10 +31,19 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,13 +64,61 @@ void EvictCaches()
     benchmark::DoNotOptimize(g_evict.data());
 }
 
-constexpr unsigned int kLeftButton = 1;
 constexpr unsigned int kQuarterNote = 16403;
 
-// A point on the middle line of the first staff of the current page's
-// first line, late in its first measure (past the measure rest a new
-// score shows in the middle), in view client points.
-bool ClickPoint(qn::CPoint& point)
+// The MIDI measures the twin has set up again from the score so far, over
+// every part.
+long TwinMeasuresSetUp()
+{
+    qn::CMidi* midi = g_view->GetDocument()->GetMidi();
+    long count = 0;
+    for (int i = 0; midi != nullptr && i < midi->GetNumParts(); ++i)
+        if (qn::CMidiRecalculator* recalculator = midi->GetPart(i)->GetRecalculator())
+            count += recalculator->GetMeasureRecalculations();
+    return count;
+}
+
+// The event loop run until nothing is pending: the tasks the click posted
+// and the paint of what it invalidated.
+void RunPendingEvents()
+{
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!QCoreApplication::hasPendingEvents())
+            break;
+    }
+}
+
+// One mouse event at a point of the pane's widget, sent as the window
+// system's would be.
+void SendMouse(QWidget* widget, QEvent::Type type, const qn::CPoint& point, Qt::MouseButtons held)
+{
+    const QPoint local(point.x, point.y);
+    QMouseEvent event(type, local, widget->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The click of a user: the mouse moved to the point, pressed and released
+// there, and the event loop run dry.
+void ClickAt(const qn::CPoint& point)
+{
+    // The pane is a scroll area: the mouse comes to its viewport.
+    QWidget* widget = g_view->GetSafeHwnd();
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(widget))
+        widget = scroll->viewport();
+    SendMouse(widget, QEvent::MouseMove, point, Qt::NoButton);
+    SendMouse(widget, QEvent::MouseButtonPress, point, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, point, Qt::NoButton);
+    RunPendingEvents();
+}
+
+// A point on the first staff of the current page's first line, late in
+// its first measure (past the measure rest a new score shows in the
+// middle), at the staff position `pitch` (the middle line 0x8004), in
+// view client points.
+bool ClickPoint(qn::CPoint& point, unsigned int pitch)
 {
     qn::CScoreContext* context = g_view->GetScoreContext();
     qn::CENFPage* page = context->GetCurrentPage();
@@ -62,13 +133,15 @@ bool ClickPoint(qn::CPoint& point)
     const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
     const int logical = staff->GetOriginX() + measure->GetCurrentWidth() * 4 / 5;
     const int x = static_cast<int>(logical * zoom / 100.0);
-    const int y = pages.GetScaledPosForPitch(0x8004 | qn::CScoreDC::kSelectorOwn);
+    const int y = pages.GetScaledPosForPitch(pitch | qn::CScoreDC::kSelectorOwn);
     point = g_view->FromPageArea(qn::CPoint(x, y));
     return true;
 }
 
-// Insert mode with the quarter note tool, and the point to click; false,
-// the benchmark skipped, without a score view or a staff.
+// Insert mode with the quarter note tool, and the point to click: the
+// first staff position, from the middle line down, where a click enters a
+// note (a chord may hold that pitch already); false, the benchmark
+// skipped, without a score view, a staff or such a position.
 bool PrepareClick(benchmark::State& state, qn::CPoint& point)
 {
     if (g_view == nullptr || g_view->GetScoreContext() == nullptr) {
@@ -79,11 +152,22 @@ bool PrepareClick(benchmark::State& state, qn::CPoint& point)
     palettes->Flags(qn::CEMFPalettes::kEditModeMask, qn::CEMFPalettes::kModeInsert);
     if (!palettes->IsCommandOn(kQuarterNote))
         palettes->UpdateCommandsState(kQuarterNote);
-    if (!ClickPoint(point)) {
-        state.SkipWithError("no staff on the page");
-        return false;
+    qn::CUndoManager& history = g_view->GetDocument()->GetUndoManager();
+    for (unsigned int step = 0; step < 8; ++step) {
+        if (!ClickPoint(point, 0x8004 - step)) {
+            state.SkipWithError("no staff on the page");
+            return false;
+        }
+        const unsigned int before = history.GetUndoStackLength();
+        ClickAt(point);
+        if (history.GetUndoStackLength() > before) {
+            g_view->OnEditUndo();
+            RunPendingEvents();
+            return true;
+        }
     }
-    return true;
+    state.SkipWithError("no click on the staff entered a note");
+    return false;
 }
 
 void BM_NoteEnteredByAClick(benchmark::State& state)
@@ -91,18 +175,20 @@ void BM_NoteEnteredByAClick(benchmark::State& state)
     qn::CPoint point;
     if (!PrepareClick(state, point))
         return;
-    QWidget* widget = g_view->GetSafeHwnd();
+    qn::CUndoManager& history = g_view->GetDocument()->GetUndoManager();
     int entered = 0;
+    long twinMeasures = 0;
     for (auto _ : state) {
-        g_view->OnLButtonDown(kLeftButton, point);
-        g_view->OnLButtonUp(0, point);
-        widget->repaint();
+        const unsigned int before = history.GetUndoStackLength();
+        const long twinBefore = TwinMeasuresSetUp();
+        ClickAt(point);
         state.PauseTiming();
-        if (g_view->GetDocument()->GetUndoManager().CanUndo()) {
+        twinMeasures += TwinMeasuresSetUp() - twinBefore;
+        if (history.GetUndoStackLength() > before) {
             ++entered;
             g_view->OnEditUndo();
         }
-        widget->repaint();
+        RunPendingEvents();
         EvictCaches();
         state.ResumeTiming();
     }
@@ -110,6 +196,8 @@ void BM_NoteEnteredByAClick(benchmark::State& state)
     if (entered == 0)
         state.SkipWithError("the click entered no note");
     state.counters["entered"] = entered;
+    // The MIDI measures a click sets up again.
+    state.counters["twin"] = entered > 0 ? static_cast<double>(twinMeasures) / entered : 0.0;
     state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
 }
 BENCHMARK(BM_NoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -123,21 +211,18 @@ void BM_UndoOfANoteEnteredByAClick(benchmark::State& state)
     qn::CPoint point;
     if (!PrepareClick(state, point))
         return;
-    QWidget* widget = g_view->GetSafeHwnd();
     qn::CUndoManager& history = g_view->GetDocument()->GetUndoManager();
     int undone = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const unsigned int before = history.GetUndoStackLength();
-        g_view->OnLButtonDown(kLeftButton, point);
-        g_view->OnLButtonUp(0, point);
-        widget->repaint();
+        ClickAt(point);
         const bool entered = history.GetUndoStackLength() > before;
         EvictCaches();
         state.ResumeTiming();
         if (entered) {
             g_view->OnEditUndo();
-            widget->repaint();
+            RunPendingEvents();
             ++undone;
         }
     }
@@ -152,11 +237,27 @@ BENCHMARK(BM_UndoOfANoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetit
 
 int main(int argc, char** argv)
 {
-    // About 70 systems a page: 7200 give more than 100 pages; `--systems=300`
-    // gives 6 pages, for the same click on a short score.
+    // The piano piece of `--piece` measures (about 18 a page: 1,800 give
+    // 100 pages), or with `--piece=0` a new score of `--systems` empty
+    // systems (about 70 a page: 7,200 give more than 100 pages).
+    const int measures = std::max(0, std::atoi(qn::bench::TakeOption(argc, argv, "piece", "1800").c_str()));
     const int systems = std::max(1, std::atoi(qn::bench::TakeOption(argc, argv, "systems", "7200").c_str()));
     const int evictMb = std::max(0, std::atoi(qn::bench::TakeOption(argc, argv, "evict-mb", "0").c_str()));
     g_evict.assign(static_cast<std::size_t>(evictMb) << 20U, 0);
-    return qn::bench::RunWithLongScoreView(argc, argv, "Quillatone Note Entry Bench", systems,
-                                           [](qn::CQuillatone4View* view) { g_view = view; });
+    const auto setUp = [](qn::CQuillatone4View* view) { g_view = view; };
+    if (measures == 0)
+        return qn::bench::RunWithLongScoreView(argc, argv, "Quillatone Note Entry Bench", systems, setUp);
+    const QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("piece.musicxml"));
+    return qn::bench::RunWithScoreView(
+        argc, argv, "Quillatone Note Entry Bench",
+        [&path, measures]() -> qn::CQuillatone4View* {
+            const std::string xml = qn::test::PianoPiece(measures);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(xml.data(), static_cast<qint64>(xml.size())) < 0)
+                return nullptr;
+            file.close();
+            return qn::bench::OpenScoreFile(path);
+        },
+        setUp);
 }

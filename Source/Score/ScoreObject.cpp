@@ -10,6 +10,7 @@
 namespace qn {
 
 std::atomic<unsigned> CScoreObject::sIDChanges{0};
+std::atomic<long> CScoreObject::sSelectedFlags{0};
 
 namespace {
 
@@ -43,6 +44,7 @@ void CScoreObjectTeardown::Forget(const CScoreObject* object)
 
 CScoreObject::~CScoreObject()
 {
+    SetSelectedFlag(m_bSelected, false);
     CScoreObjectTeardown::Forget(this);
     CHighlightedObjects::Forget(this);
     CSelection::Forget(this);

@@ -49,8 +49,13 @@ public:
 
     virtual int GetChunkSubType() const { return 0; }
     virtual bool IsSelected() const { return m_bSelected; }
-    virtual void Select() { m_bSelected = true; }
-    virtual void Unselect() { m_bSelected = false; }
+    virtual void Select() { SetSelectedFlag(m_bSelected, true); }
+    virtual void Unselect() { SetSelectedFlag(m_bSelected, false); }
+    // True while some object of any score has its selected flag (or a
+    // measure its measure flag) on: with none, a walk of a part for its
+    // selection finds nothing and is left out.  The flags change only
+    // through SetSelectedFlag, so the count is exact.
+    static bool AnySelected() { return sSelectedFlags.load(std::memory_order_relaxed) > 0; }
     virtual bool IsHighlighted() const { return m_bHighlighted; }
     virtual void Highlight() { m_bHighlighted = true; }
     virtual void Unhighlight() { m_bHighlighted = false; }
@@ -77,6 +82,15 @@ public:
     void ConnectSelf(const IDMap& map);
 
 protected:
+    // Sets a selected flag of this object's (its own, a measure's measure
+    // flag), counted.
+    static void SetSelectedFlag(bool& flag, bool on)
+    {
+        if (flag == on)
+            return;
+        flag = on;
+        sSelectedFlags.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+    }
     // Shapes the pending rows to `rows` rows (keeping what they hold).
     void PrepareLoadRows(std::size_t rows);
     std::vector<CIDRow>& PendingIDs() { return m_pendingIDs; }
@@ -84,6 +98,8 @@ protected:
 
 private:
     static std::atomic<unsigned> sIDChanges;
+    // The selected flags on (objects and measures alike).
+    static std::atomic<long> sSelectedFlags;
 
     uint32_t m_nType;
     uint32_t m_nID;

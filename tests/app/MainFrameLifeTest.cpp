@@ -19,6 +19,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
@@ -26,11 +27,13 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
+#include <QtGui/QImage>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -421,6 +424,54 @@ TEST(MainFrameStateReport, TheLiveReportStopsWithItsFrame)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+
+// A live report keeps its state text current but paints the window only
+// when a reader asks for a picture: polling and encoding the window on
+// every change cost as much as the work a measurement watches.
+TEST(MainFrameStateReport, TheLiveReportWritesAPictureOnlyWhenAsked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir report(folder.path());
+    const QByteArray oldReport = qgetenv("QN_STATE_REPORT");
+    const QByteArray oldLive = qgetenv("QN_STATE_REPORT_LIVE");
+    qputenv("QN_STATE_REPORT", folder.path().toUtf8());
+    qputenv("QN_STATE_REPORT_LIVE", "1");
+    // Destroying the window frees the frame.
+    auto* frame = new CMainFrame;
+    const bool loaded = frame->LoadFrame(0, 0, nullptr, nullptr) != 0;
+    qputenv("QN_STATE_REPORT", oldReport);
+    qputenv("QN_STATE_REPORT_LIVE", oldLive);
+    ASSERT_TRUE(loaded);
+    frame->GetSafeHwnd()->show();
+    const auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && !done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    runUntil([&] { return QFileInfo::exists(report.filePath("state.txt")); });
+    ASSERT_TRUE(QFileInfo::exists(report.filePath("state.txt")));
+    // Several of the report's periods, the window resized in between (a
+    // change of its state).
+    frame->GetSafeHwnd()->resize(640, 480);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(QFileInfo::exists(report.filePath("window.png")));
+
+    QFile request(report.filePath("picture.wanted"));
+    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    request.close();
+    runUntil([&] { return !QFileInfo::exists(report.filePath("picture.wanted")); });
+    EXPECT_FALSE(QFileInfo::exists(report.filePath("picture.wanted"))) << "the request was not answered";
+    const QImage picture(report.filePath("window.png"));
+    EXPECT_EQ(picture.size(), frame->GetSafeHwnd()->size());
+    frame->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

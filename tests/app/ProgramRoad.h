@@ -374,7 +374,7 @@ protected:
         return saved != old ? saved : QByteArray();
     }
 
-    void KeepPicture(const QString& name) { KeepImage(QImage(QDir(ReportFolder()).filePath("window.png")), name); }
+    void KeepPicture(const QString& name) { KeepImage(test::AskForPicture(ReportFolder()), name); }
 
     // Keeps a picture of the whole screen (dialogs and menus are windows of
     // their own).

@@ -625,7 +625,7 @@ TEST_F(ProgramRoads, ThePageCounterFollowsThePageInViewAndThePageCommandsStep)
     EXPECT_EQ(PageCounter(report).first, 2) << "the counter did not follow the scrolled view";
     KeepPicture("page-counter-after-scrolling.png");
     // The workspace beside the pages is one grey down to the view's bottom.
-    const QImage picture(QDir(Path("report")).filePath("window.png"));
+    const QImage picture = test::AskForPicture(Path("report"));
     const QStringList view = test::ReportValue(report, "view").split(' ');
     ASSERT_EQ(view.size(), 4);
     const int right = view[0].toInt() + view[2].toInt() - 30;
@@ -1865,7 +1865,7 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     const std::vector<std::pair<QString, QRect>> buttons = PaletteButtons(report);
     ASSERT_GE(buttons.size(), 20u) << "palette buttons: " << buttons.size();
-    const QImage shown(QDir(ReportFolder()).filePath("window.png"));
+    const QImage shown = test::AskForPicture(ReportFolder());
     ASSERT_FALSE(shown.isNull());
     const QImage strip = ButtonStrip(shown, origin, buttons);
     KeepPicture("palette-bars.png");
@@ -1906,7 +1906,7 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
     MoveTo(origin + QPoint(view[0].toInt() + view[2].toInt() / 2, view[1].toInt() + view[3].toInt() - 40));
     QThread::msleep(500);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
-    const QImage page(QDir(ReportFolder()).filePath("window.png"));
+    const QImage page = test::AskForPicture(ReportFolder());
     int transport = 0;
     for (const QString& value : test::ReportValues(report, "tool button")) {
         const unsigned int id = value.section(" | ", 0, 0).toUInt();

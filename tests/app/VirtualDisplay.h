@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
+#include <QtGui/QImage>
 
 #include <functional>
 #include <map>
@@ -169,6 +170,29 @@ inline QStringList ReportFields(const StateReport& report, const QString& name, 
     for (const QString& value : ReportValues(report, name))
         fields << value.section(" | ", field, field);
     return fields;
+}
+
+// The picture of the window a live report's program shows now: asked for
+// by the request file the program removes once the picture is written
+// (a live report paints its window only when asked); a null image when the
+// program does not answer in time.
+inline QImage AskForPicture(const QString& reportFolder, int timeoutMs = 20000)
+{
+    const QDir folder(reportFolder);
+    const QString wanted = folder.filePath("picture.wanted");
+    QFile request(wanted);
+    if (!request.open(QIODevice::WriteOnly))
+        return {};
+    request.close();
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo::exists(wanted) && clock.elapsed() < timeoutMs)
+        QThread::msleep(20);
+    if (QFileInfo::exists(wanted)) {
+        QFile::remove(wanted);
+        return {};
+    }
+    return QImage(folder.filePath("window.png"));
 }
 
 // The program the live program runs: this build's, or the one QN_PROGRAM

@@ -3,10 +3,14 @@
 // status bar (or 20 seconds have passed), writes "window.png" (a picture of
 // the main window) and "state.txt" (its windows, menu bar and status texts)
 // there, and closes.  With QN_STATE_REPORT_LIVE set as well it stays open
-// and writes both again whenever the state changes, with the documents, the
-// open menus and the shown message boxes and dialogs, so that a test can
-// drive the program by the keyboard and the mouse and read what it did.
-// Tests start the real program this way.
+// and writes "state.txt" again whenever the state changes, with the
+// documents, the open menus and the shown message boxes and dialogs, so
+// that a test can drive the program by the keyboard and the mouse and read
+// what it did.  A live report paints and encodes "window.png" only when a
+// reader asks for it by creating "picture.wanted" in the folder: the
+// program then writes the picture of that moment and removes the file.
+// Grabbing and encoding the window on every change cost as much processor
+// time as the work being watched.  Tests start the real program this way.
 #include "MainFrm.h"
 
 #include <QtWidgets/QListWidget>
@@ -78,6 +82,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 #include <QtCore/QStringList>
@@ -114,6 +119,8 @@ namespace {
 
 constexpr int kPollMilliseconds = 100;
 constexpr int kGiveUpMilliseconds = 20000;
+// The file a reader of a live report creates to ask for a picture.
+constexpr char kPictureWantedFile[] = "picture.wanted";
 
 // The shown document window's status bar once its page pane is written.
 CStatusBarMac* ReadyStatusBar(CMainFrame* frame)
@@ -760,8 +767,27 @@ void WriteEventList(CMidiEventList& list, QTextStream& out)
                 << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << '\n';
 }
 
-void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
+// Written whole or not at all: a reader never meets half a picture.  The
+// picture is encoded in memory first, so that a full disk or a file-size
+// limit fails our own write: Qt's PNG encoder keeps its row buffer when the
+// device it writes to refuses a write.
+void WriteWindowPicture(QWidget* window, const QDir& folder)
 {
+    QByteArray png;
+    QBuffer encoded(&png);
+    if (!encoded.open(QIODevice::WriteOnly) || !window->grab().save(&encoded, "PNG"))
+        return;
+    QSaveFile picture(folder.filePath("window.png"));
+    if (picture.open(QIODevice::WriteOnly) && picture.write(png) == png.size())
+        picture.commit();
+}
+
+// `lastText`, for a live report, holds the text written last (this
+// report's own: a new report, in another folder, writes its first text
+// whatever an earlier one wrote); null for the report written once.
+void WriteReport(CMainFrame* frame, const QDir& folder, QString* lastText)
+{
+    const bool live = lastText != nullptr;
     QWidget* window = frame->GetSafeHwnd();
     if (window == nullptr)
         return;
@@ -911,27 +937,26 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (live)
         WriteLiveState(window, out);
     out.flush();
-    // A live report is written again only when something changed.
-    static QString lastText;
-    if (live && text == lastText)
-        return;
-    lastText = text;
-    // Written whole or not at all: a reader never meets half a picture.  The
-    // picture is encoded in memory first, so that a full disk or a file-size
-    // limit fails our own write: Qt's PNG encoder keeps its row buffer when
-    // the device it writes to refuses a write.
-    QByteArray png;
-    QBuffer encoded(&png);
-    if (encoded.open(QIODevice::WriteOnly) && window->grab().save(&encoded, "PNG")) {
-        QSaveFile picture(folder.filePath("window.png"));
-        if (picture.open(QIODevice::WriteOnly) && picture.write(png) == png.size())
-            picture.commit();
+    // A live report's picture only when a reader asks for one; the request
+    // goes once the picture is written (or cannot be), after the state
+    // below, so that a reader who waits for it finds both of one moment.
+    const QString wanted = folder.filePath(QString::fromLatin1(kPictureWantedFile));
+    const bool picture = !live || QFileInfo::exists(wanted);
+    // A live report's text is written again only when something changed.
+    if (!live || text != *lastText) {
+        if (live)
+            *lastText = text;
+        QSaveFile file(folder.filePath("state.txt"));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text.toUtf8());
+            file.commit();
+        }
     }
-    QSaveFile file(folder.filePath("state.txt"));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(text.toUtf8());
-    file.commit();
+    if (picture) {
+        WriteWindowPicture(window, folder);
+        if (live)
+            QFile::remove(wanted);
+    }
 }
 
 } // namespace
@@ -950,15 +975,16 @@ void CMainFrame::StartStateReportIfAsked()
     m_stateReportTimer = timer;
     timer->setInterval(kPollMilliseconds);
     const bool live = !qgetenv("QN_STATE_REPORT_LIVE").isEmpty();
-    QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live] {
+    auto lastText = std::make_shared<QString>();
+    QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live, lastText] {
         if (live) {
-            WriteReport(this, folder, true);
+            WriteReport(this, folder, lastText.get());
             return;
         }
         if (ReadyStatusBar(this) == nullptr && clock->elapsed() < kGiveUpMilliseconds)
             return;
         timer->stop();
-        WriteReport(this, folder, false);
+        WriteReport(this, folder, nullptr);
         window->close();
     });
     timer->start();

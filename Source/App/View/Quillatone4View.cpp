@@ -82,8 +82,11 @@ CStatusBarMac* CQuillatone4View::GetStatusBar() const
 
 void CQuillatone4View::SetStatusText(int pane, const CString& text)
 {
+    // The pane paints its new text with the window's next paint: a
+    // repaint at once here painted the score beneath it again on every
+    // click and mouse move.
     if (CStatusBarMac* bar = GetStatusBar())
-        bar->SetPaneText(pane, text, true);
+        bar->SetPaneText(pane, text, false);
 }
 
 void CQuillatone4View::SetOverlay(bool on, float scanShare)

@@ -28,6 +28,7 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -101,10 +102,25 @@ bool IsOn(unsigned command)
     return CEMFPalettes::GetInstance()->IsCommandOn(command);
 }
 
-void CheckLongSymbolsOf(const CMeasure* measure)
+// The spanning symbols an edit of `measure` may have changed: those that
+// reach into the systems from the measure's to that of `last`, the last
+// measure the edit's voice reorder took down the staff (the measure itself
+// without one).  A symbol wholly elsewhere keeps its stems and notes, so a
+// note entered on a long staff checks the symbols around it, not the
+// staff's.
+void CheckLongSymbolsOf(const CMeasure* measure, const CMeasure* last = nullptr)
 {
-    if (measure != nullptr && measure->GetStaff() != nullptr)
-        measure->GetStaff()->CheckLongSymbols();
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (staff == nullptr)
+        return;
+    const CSystem* first = measure->GetSystem();
+    const CSystem* end = last != nullptr && last->GetStaff() == staff ? last->GetSystem() : first;
+    if (first == nullptr || end == nullptr) {
+        staff->CheckLongSymbols();
+        return;
+    }
+    staff->CheckLongSymbolsOver(std::min(first->GetPosition(), end->GetPosition()),
+                                std::max(first->GetPosition(), end->GetPosition()));
 }
 
 // A beam that goes: its stems leave it first (recorded), then it goes.
@@ -242,6 +258,7 @@ void CScoreContext::InsertStem(CVerticalEventChunk* event, ENF_DURATION duration
     if (voice < 0)
         return;
     CMeasure* measure = event->GetMeasure();
+    const CMeasure* last = measure;
     {
         CScopedScoreAction action(m_pOperator, kCaptionInsertNote);
         auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Create(m_pOperator, event, voice, duration));
@@ -258,11 +275,11 @@ void CScoreContext::InsertStem(CVerticalEventChunk* event, ENF_DURATION duration
             stem->Flip(m_pOperator, false);
         stem->SetDrawPriority(m_pOperator, down ? stem->GetVoice() : stem->GetVoice() + 4);
         if (measure != nullptr)
-            measure->ReorderVoicesAfterEdit(m_pOperator);
+            last = measure->ReorderVoicesAfterEdit(m_pOperator);
         ApplyBeamTools(stem);
         AfterEntry(measure, true);
     }
-    CheckLongSymbolsOf(measure);
+    CheckLongSymbolsOf(measure, last);
 }
 
 void CScoreContext::InsertTabulatureStem(CVerticalEventChunk* event, ENF_DURATION duration, int pitch, int dots,
@@ -340,6 +357,7 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
     if (stem == nullptr || m_pOperator == nullptr)
         return;
     CMeasure* measure = stem->GetParentMeasure();
+    const CMeasure* last = measure;
     if (flip) {
         {
             CScopedScoreAction action(m_pOperator, kCaptionFlipStems);
@@ -381,11 +399,11 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
         if (wasStemless && stem->IsStemDown() != PointsDownFor(pitch))
             stem->Flip(m_pOperator, false);
         if (measure != nullptr)
-            measure->ReorderVoicesAfterEdit(m_pOperator);
+            last = measure->ReorderVoicesAfterEdit(m_pOperator);
         ApplyBeamTools(stem);
         AfterEntry(measure, true);
     }
-    CheckLongSymbolsOf(measure);
+    CheckLongSymbolsOf(measure, last);
 }
 
 namespace {

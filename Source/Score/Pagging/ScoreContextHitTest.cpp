@@ -2,6 +2,7 @@
 // rectangle under the mouse (steered by the palettes' tool), the selection
 // built from the rubber band or from the symbols' selected flags, and the
 // rubber band's drawing.
+#include "Score/ScoreObject.h"
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -351,7 +352,9 @@ void CScoreContext::UpdateSelectionFromChunks()
         m_pSelection->ClearStaffRects();
     if (m_pTempSelection == nullptr) {
         auto selection = std::make_unique<CSelection>();
-        if (valid)
+        // With no selected flag on anywhere the walk over every symbol of
+        // the part would find nothing.
+        if (valid && CScoreObject::AnySelected())
             FindSelectedChunksInPart(selection.get());
         if (!selection->IsEmpty())
             m_pTempSelection = std::move(selection);

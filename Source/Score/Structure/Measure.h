@@ -243,8 +243,8 @@ public:
     bool IsLaidOut() const { return m_bLaidOut; }
     void SetLaidOut(bool laidOut) { m_bLaidOut = laidOut; }
     virtual bool IsMeasureSelected() const { return m_bMeasureSelected; }
-    virtual void SelectMeasure() { m_bMeasureSelected = true; }
-    virtual void UnselectMeasure() { m_bMeasureSelected = false; }
+    virtual void SelectMeasure() { SetSelectedFlag(m_bMeasureSelected, true); }
+    virtual void UnselectMeasure() { SetSelectedFlag(m_bMeasureSelected, false); }
     virtual bool IsMeasureHighlighted() const { return m_bMeasureHighlighted; }
     virtual void HighlightMeasure() { m_bMeasureHighlighted = true; }
     virtual void UnhighlightMeasure() { m_bMeasureHighlighted = false; }
@@ -543,8 +543,9 @@ public:
     // following measure that it leaves as it was (no voice moved, no grace
     // event reordered, its times already the ones its voices give).  What
     // comes after that measure reads nothing that changed, so a note
-    // entered on a long staff costs the same as on a short one.
-    void ReorderVoicesAfterEdit(CScoreOperator* op);
+    // entered on a long staff costs the same as on a short one.  The last
+    // measure the walk took (this one when it went no further).
+    CMeasure* ReorderVoicesAfterEdit(CScoreOperator* op);
     // The measures the reorders of this thread have walked so far (a
     // measure once a walk): the count of an edit's work down the staff.
     static long GetMeasuresWalkedByReorders() { return s_nMeasuresWalkedByReorders; }
@@ -971,8 +972,10 @@ private:
     // changes its time.
     // True when some event's voices were put in a new order (and perhaps back).
     bool ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std::function<bool()>& stopped = {});
-    void RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
-                    const std::function<bool()>& stopped, bool endWhereUnchanged);
+    // The last measure of the staff the walk took (this one without a walk
+    // down the staff).
+    CMeasure* RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
+                         const std::function<bool()>& stopped, bool endWhereUnchanged);
     static thread_local int s_nTwinsMarkedWhenMoved;  // TwinsMarkedWhenMoved alive
     static thread_local long s_nMeasuresWalkedByReorders;
     static thread_local long s_nSignatureWalksRun;

@@ -129,13 +129,13 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
     RunReorder(op, graceOnly, thisMeasureOnly, keepTimes, stopped, false);
 }
 
-void CMeasure::ReorderVoicesAfterEdit(CScoreOperator* op)
+CMeasure* CMeasure::ReorderVoicesAfterEdit(CScoreOperator* op)
 {
-    RunReorder(op, false, false, true, {}, true);
+    return RunReorder(op, false, false, true, {}, true);
 }
 
-void CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
-                          const std::function<bool()>& stopped, bool endWhereUnchanged)
+CMeasure* CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
+                               const std::function<bool()>& stopped, bool endWhereUnchanged)
 {
     // The twin of a measure down the chain whose voices stayed as they were
     // has nothing new to perform but what its re-timing marked: a note
@@ -187,15 +187,15 @@ void CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOn
     };
     auto isStopped = [&stopped] { return stopped && stopped(); };
     if (IsTabulatureMeasure())
-        return;
+        return this;
     if (graceOnly || thisMeasureOnly) {
         ++s_nMeasuresWalkedByReorders;
         for (const ReorderStep& step : PlanReorderVoices(graceOnly, thisMeasureOnly)) {
             run(step);
             if (step.kind == ReorderStep::kPlainEvents && isStopped())
-                return;
+                return this;
         }
-        return;
+        return this;
     }
     std::vector<CMeasure*> chain;
     for (CMeasure* measure = this; measure != nullptr; measure = NextInChain(measure)) {
@@ -203,7 +203,7 @@ void CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOn
         ++s_nMeasuresWalkedByReorders;
         const bool plain = run({measure, ReorderStep::kPlainEvents});
         if (isStopped())
-            return;
+            return measure;
         const bool grace = run({measure, ReorderStep::kGraceEvents});
         if (endWhereUnchanged && measure != this && !plain && !grace && measure->AreTimesSetUp())
             break;
@@ -212,6 +212,7 @@ void CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOn
     AppendReturnSteps(chain, back);
     for (const ReorderStep& step : back)
         run(step);
+    return chain.back();
 }
 
 bool CMeasure::AreTimesSetUp() const

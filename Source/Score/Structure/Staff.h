@@ -213,6 +213,9 @@ public:
     // those symbols cover (a symbol without both ends covers every
     // system, as does the whole check while it waits for a batch).
     std::vector<std::pair<int, int>> CheckLongSymbolsOver(int first, int last);
+    // The spanning symbols the checks of this thread have checked so far
+    // (for tests and figures: the count of an edit's work on them).
+    static long GetLongSymbolsChecked() { return s_nLongSymbolsChecked; }
     // After an edit that moved events under slurs: each slur's end goes
     // right after its last stem, recorded with the edit.
     void FitSlurEnds(CScoreOperator* op);
@@ -565,6 +568,7 @@ public:
                                         int offset, bool symbolsOnly);
 
 private:
+    static thread_local long s_nLongSymbolsChecked;
     // Staff-wide editing: the duration chunks of the staff in walk order.
     std::vector<CDurationChunk*> CollectStems() const;
     // Every measure reorders its voices from the first on.

@@ -1,6 +1,8 @@
 // The staff's list of spanning symbols and the checks that keep them in
 // step with the measures.  Walks that may remove or move symbols walk a
 // copy of the list.
+#include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -19,6 +21,8 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -30,6 +34,8 @@ constexpr uint32_t kTrillType = ChunkCode("tri-");
 constexpr uint32_t kTupletType = ChunkCode("tup-");
 
 } // namespace
+
+thread_local long CStaff::s_nLongSymbolsChecked = 0;
 
 const std::unordered_map<uint32_t, CLongChunkData*>& CStaff::LongIndex() const
 {
@@ -149,8 +155,10 @@ void CStaff::CheckLongSymbols()
         m_bLongCheckPending = true;
         return;
     }
-    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
         data->CheckMeasures();
+        ++s_nLongSymbolsChecked;
+    }
     // The measures the symbols marked play again.
     if (CMidiTrack* track = GetCorrespondingMidiTrack())
         if (CMidiPart* part = track->GetPart())
@@ -160,19 +168,59 @@ void CStaff::CheckLongSymbols()
 
 namespace {
 
-// The position of the system that holds the end's measure, or -1.
-int SystemPositionOf(const CMeasureChunk* end)
+constexpr int kEverySystem = 2147483647;
+
+// The position of the system that holds the measure, or -1.
+int SystemPositionOf(const CMeasure* measure)
 {
-    const CMeasure* measure = end != nullptr ? end->GetMeasure() : nullptr;
     const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
     return system != nullptr ? system->GetPosition() : -1;
+}
+
+int SystemPositionOf(const CMeasureChunk* end)
+{
+    return SystemPositionOf(end != nullptr ? end->GetMeasure() : nullptr);
+}
+
+// The span of system positions a spanning symbol reaches: from its begin
+// to its end; a symbol without ends (a beam, a tuplet) from its first
+// piece's measure to its last, widened to its first and last stems' (a
+// stem given to it since its pieces were made); every system when some of
+// those has no system.
+std::pair<int, int> SystemSpanOf(const CLongChunkData* data)
+{
+    const std::pair<int, int> every(0, kEverySystem);
+    std::vector<int> positions;
+    if (data->GetBeginChunk() != nullptr && data->GetEndChunk() != nullptr) {
+        positions = {SystemPositionOf(data->GetBeginChunk()), SystemPositionOf(data->GetEndChunk())};
+    } else {
+        const std::vector<CLongChunk*>& pieces = data->GetPieces();
+        const std::vector<CDurationChunk*>* stems = nullptr;
+        if (data->GetType() == CBeamChunkData::kType)
+            stems = &static_cast<const CBeamChunkData*>(data)->GetStems();
+        else if (data->GetType() == kTupletType)
+            stems = &static_cast<const CTupletChunkData*>(data)->GetStems();
+        if (pieces.empty() && (stems == nullptr || stems->empty()))
+            return every;
+        if (!pieces.empty()) {
+            positions.push_back(SystemPositionOf(pieces.front()->GetMeasure()));
+            positions.push_back(SystemPositionOf(pieces.back()->GetMeasure()));
+        }
+        if (stems != nullptr && !stems->empty()) {
+            positions.push_back(SystemPositionOf(stems->front()->GetParentMeasure()));
+            positions.push_back(SystemPositionOf(stems->back()->GetParentMeasure()));
+        }
+    }
+    const auto [low, high] = std::minmax_element(positions.begin(), positions.end());
+    if (*low < 0)
+        return every;
+    return {*low, *high};
 }
 
 } // namespace
 
 std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int last)
 {
-    constexpr int kEverySystem = 2147483647;
     if (IsCheckBatched()) {
         m_bLongCheckPending = true;
         m_bLongRecalcPending = true;
@@ -180,15 +228,12 @@ std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int las
     }
     std::vector<std::pair<int, int>> spans;
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
-        const int begin = SystemPositionOf(data->GetBeginChunk());
-        const int end = SystemPositionOf(data->GetEndChunk());
-        const std::pair<int, int> span =
-            begin < 0 || end < 0 ? std::pair<int, int>(0, kEverySystem)
-                                 : std::pair<int, int>(std::min(begin, end), std::max(begin, end));
+        const std::pair<int, int> span = SystemSpanOf(data);
         if (span.second < first || span.first > last)
             continue;
         data->CheckMeasures();
         data->RecalculateSelf();
+        ++s_nLongSymbolsChecked;
         spans.push_back(span);
     }
     if (CMidiTrack* track = GetCorrespondingMidiTrack())

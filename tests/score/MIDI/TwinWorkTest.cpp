@@ -17,14 +17,20 @@
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -132,6 +138,44 @@ TEST(TwinWork, AReorderDownTheStaffSetsUpTheSameMeasuresHoweverLongTheStaff)
     }
     EXPECT_GT(work[0], 0);
     EXPECT_EQ(work[1], work[0]);
+}
+
+// A note entered as a click enters it (a stem in a free voice of the first
+// event, through the score context) on piano pieces of two lengths, whose
+// slurs, ties, beams and hairpins run through the whole staff: the
+// spanning symbols checked and the twin's measures set up are the same on
+// both.  Every spanning symbol of the staff was checked before, each beam
+// laid out again and each slur's notes given to its twin again, which set
+// up every measure of the twin.
+TEST(TwinWork, ANoteEnteredChecksTheSameSymbolsAndMeasuresHoweverLongTheScore)
+{
+    std::vector<long> checked;
+    std::vector<long> setUp;
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        CMidi& midi = ConvertAsOpened(*doc);
+        CScore* score = doc->GetScore();
+        score->RearrangePages(nullptr);
+        CScoreContext context(score, &doc->GetScoreOperator(), nullptr);
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        CStaff* staff = score->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+        const std::vector<CVerticalEventChunk*> events = staff->GetMeasure(0)->GetVerticalEvents();
+        ASSERT_FALSE(events.empty());
+        const unsigned steps = doc->GetUndoManager().GetUndoStackLength();
+        const long checkedBefore = CStaff::GetLongSymbolsChecked();
+        const long setUpBefore = MeasureRecalculations(midi);
+        context.InsertStem(events.front(), kQuarter, 0x88002, 0, false, false);
+        ASSERT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps + 1) << "no note entered";
+        checked.push_back(CStaff::GetLongSymbolsChecked() - checkedBefore);
+        setUp.push_back(MeasureRecalculations(midi) - setUpBefore);
+    }
+    EXPECT_GT(checked[0], 0);
+    EXPECT_EQ(checked[1], checked[0]);
+    EXPECT_GT(setUp[0], 0);
+    EXPECT_EQ(setUp[1], setUp[0]);
 }
 
 // Empty systems added at the end of a score take the time signature before

@@ -141,8 +141,14 @@ void CStatusBarMac::MakeQtConnections()
 
 void CStatusBarMac::SetPaneText(int nIndex, const CString& text, bool bUpdate)
 {
-    if (nIndex >= 0 && nIndex < m_nCount)
-        static_cast<QToolButton*>(m_panes[static_cast<size_t>(nIndex)])->setText(QString(text));
+    if (nIndex >= 0 && nIndex < m_nCount) {
+        auto* pane = static_cast<QToolButton*>(m_panes[static_cast<size_t>(nIndex)]);
+        const QString shown(text);
+        // The same text again shows nothing new: no paint.
+        if (pane->text() == shown)
+            return;
+        pane->setText(shown);
+    }
     if (bUpdate) {
         InvalidateRect(nullptr, 1);
         RedrawWindow();

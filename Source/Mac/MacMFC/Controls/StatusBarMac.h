@@ -58,7 +58,8 @@ public:
     void MakeQtConnections();
 
     // An index outside 0 to count - 1 changes no pane; a redraw repaints
-    // the whole bar at once, whatever the index.
+    // the whole bar at once, whatever the index.  A pane given the text it
+    // shows changes nothing and repaints nothing.
     void SetPaneText(int nIndex, const CString& text, bool bUpdate = true);
     CString GetPaneText(int nIndex) const;
     // The pane's minimum width; 0 or less also hides it, for good.
