@@ -454,9 +454,15 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
 {
     const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
     const long long pitchEx = static_cast<long long>(pitch) * 256;
+    // Only what stays on this staff's band: a stem that leaves it for the
+    // staff below or above bounds no height on this staff's scale.
+    const auto own = [](int edge) {
+        const int band = edge & kPitchExBandMask;
+        return band == 0 || band == kPitchExOwnStaff;
+    };
     for (int index : m_symbolRects) {
         const CStaffRect* rect = Rect(index);
-        if (rect == nullptr || !rect->Contains(local, pitchEx))
+        if (rect == nullptr || !own(rect->m_nTop) || !own(rect->m_nBottom) || !rect->Contains(local, pitchEx))
             continue;
         if (dynamic_cast<const CNoteChunk*>(rect->GetChunk()) != nullptr ||
             dynamic_cast<const CStemChunk*>(rect->GetChunk()) != nullptr)
@@ -476,9 +482,12 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
         const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
         return stem != nullptr ? stem->GetVe() : nullptr;
     };
-    // Heads, then stems, then heads standing over or under the point.
+    // Heads, then stems, then heads standing over or under the point (of
+    // those the one whose middle is nearest).
     enum Pass { kHeads, kStems, kHeadsAbove };
-    for (const Pass pass : {kHeads, kStems, kHeadsAbove})
+    for (const Pass pass : {kHeads, kStems, kHeadsAbove}) {
+        CStaffRect* best = nullptr;
+        long long nearest = 0;
         for (int index : m_symbolRects) {
             const CStaffRect* part = Rect(index);
             if (part == nullptr)
@@ -489,10 +498,21 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
             if (event == nullptr)
                 continue;
             CStaffRect* column = Rect(FindStaffRectForVerticalEvent(event));
-            if (column != nullptr && column->Contains(local, pitchEx) &&
-                column->IsOperationRealizable(mode, command, flags))
+            if (column == nullptr || !column->Contains(local, pitchEx) ||
+                !column->IsOperationRealizable(mode, command, flags))
+                continue;
+            if (pass != kHeadsAbove)
                 return column;
+            const long long away =
+                std::llabs(2LL * local - static_cast<long long>(part->m_nLeft) - part->m_nRight);
+            if (best == nullptr || away < nearest) {
+                best = column;
+                nearest = away;
+            }
         }
+        if (best != nullptr)
+            return best;
+    }
     return nullptr;
 }
 

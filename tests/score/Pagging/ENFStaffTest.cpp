@@ -264,6 +264,13 @@ TEST(TightRowTest, APressOnAHeadOrAStemFindsTheColumnOfItsOwnEvent)
         CStaffRect* out = nullptr;
         EXPECT_TRUE(staff->FindStaffRect(x, pitch, kSymbolsMode, kLyricTool, 0, out)) << c.what;
         EXPECT_EQ(out, c.column) << c.what;
+        // Far under the staff, below the head pressed or the stem's: the
+        // event whose head's middle is nearest.
+        if (c.pressed == upper || c.pressed == lower) {
+            out = nullptr;
+            EXPECT_TRUE(staff->FindStaffRect(x, 0x7FF0, kSymbolsMode, kLyricTool, 0, out)) << c.what;
+            EXPECT_EQ(out, c.column) << c.what << ", under the staff";
+        }
     }
 }
 
@@ -471,6 +478,34 @@ TEST_F(ProbeStaffTest, TheRowReachesAsFarRightAsItsSymbols)
     AddRect(big, 400, 0, 600, 100);
     AddRect(small, 50, 0, 300, 100);
     EXPECT_EQ(staff->GetReachRight(), 700) << "the symbol standing furthest right";
+}
+
+TEST_F(ProbeStaffTest, AStemLeavingItsStaffHoldsNoHeightOfItFarAway)
+{
+    ChunkScore s;
+    CStemChunk* own = s.AddStem(s.AddEvent(s.measure(0), 1000), 0);
+    CStemChunk* leaving = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
+    const auto add = [&](CStemChunk* stem, int left, int bottom, int right, int top) {
+        const int index = rects.TakeFree();
+        rects.Get(index)->Set(stem, left, bottom, right, top, left);
+        stem->AddRect(&rects, index);
+        staff->AddSymbolRect(index);
+    };
+    // On its staff's band from step 2 to step 9; from step 6 down into the
+    // staff below.
+    add(own, 900, kPitchExOwnStaff | (0x8002 * 256), 1100, kPitchExOwnStaff | (0x8009 * 256));
+    add(leaving, 2900, 0x01000000 | (0x8004 * 256), 3100, kPitchExOwnStaff | (0x8006 * 256));
+    struct Case
+    {
+        int x, pitch;
+        bool held;
+    };
+    const Case cases[] = {
+        {1000, 0x8005, true}, {1000, 0x800A, false}, {1000, 0x8001, false},
+        {3000, 0x8005, false}, {3000, 0x7000, false}, {2000, 0x8005, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(staff->HasNoteOrStemAt(c.x, c.pitch), c.held) << c.x << " " << std::hex << c.pitch;
 }
 
 TEST_F(ProbeStaffTest, EqualAreasKeepTheirOrderAndHugeSidesAreCapped)
