@@ -482,8 +482,8 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
         const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
         return stem != nullptr ? stem->GetVe() : nullptr;
     };
-    // Heads, then stems, then heads standing over or under the point; of
-    // several in a pass the one whose middle is nearest.
+    // Heads, then stems, then heads standing over or under the point (of
+    // those the one whose middle is nearest).
     enum Pass { kHeads, kStems, kHeadsAbove };
     for (const Pass pass : {kHeads, kStems, kHeadsAbove}) {
         CStaffRect* best = nullptr;
@@ -501,13 +501,10 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
             if (column == nullptr || !column->Contains(local, pitchEx) ||
                 !column->IsOperationRealizable(mode, command, flags))
                 continue;
-            long long away = std::llabs(2LL * local - static_cast<long long>(part->m_nLeft) - part->m_nRight);
-            if (pass != kHeadsAbove) {
-                const long long height = (pitchEx & ~static_cast<long long>(kPitchExBandMask)) & 0xFFFFFF;
-                const long long top = static_cast<long long>(part->m_nTop) & 0xFFFFFF;
-                const long long bottom = static_cast<long long>(part->m_nBottom) & 0xFFFFFF;
-                away += std::llabs(2 * height - top - bottom);
-            }
+            if (pass != kHeadsAbove)
+                return column;
+            const long long away =
+                std::llabs(2LL * local - static_cast<long long>(part->m_nLeft) - part->m_nRight);
             if (best == nullptr || away < nearest) {
                 best = column;
                 nearest = away;
