@@ -241,21 +241,6 @@ void CENFPage::RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staf
 
 bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const
 {
-    CENFStaff* onLines = nullptr;
-    CENFSystem* linesLine = nullptr;
-    for (const auto& each : m_lines)
-        if (each->FindStaffForPoint(point, dc, onLines)) {
-            linesLine = each.get();
-            break;
-        }
-    // The staff whose lines hold the point keeps it where a head or stem
-    // of its own lies there too.
-    CENFStaff* check = onLines;
-    if (onLines != nullptr && linesLine->FindStaffWithNoteAt(point, dc, check, onLines)) {
-        staff = onLines;
-        line = linesLine;
-        return true;
-    }
     for (const auto& each : m_lines) {
         CENFStaff* found = nullptr;
         if (each->FindStaffWithNoteAt(point, dc, found)) {
@@ -264,11 +249,15 @@ bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*
             return true;
         }
     }
-    if (onLines == nullptr)
-        return false;
-    staff = onLines;
-    line = linesLine;
-    return true;
+    for (const auto& each : m_lines) {
+        CENFStaff* found = nullptr;
+        if (each->FindStaffForPoint(point, dc, found)) {
+            staff = found;
+            line = each.get();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CENFPage::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff,

@@ -312,9 +312,7 @@ public:
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
     // The first staff whose box spans the point's x and one of whose note
     // heads or stems lies under the point; false when none does.
-    // With `only`, that staff alone is looked at.
-    bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff,
-                             const CENFStaff* only = nullptr) const;
+    bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.
     double FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;

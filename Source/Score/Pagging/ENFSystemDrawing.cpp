@@ -254,15 +254,12 @@ bool CENFSystem::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaf
     return false;
 }
 
-bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff,
-                                     const CENFStaff* only) const
+bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const
 {
     if (dc == nullptr)
         return false;
     const CPoint& logical = point.GetLogicalPoint();
     for (const auto& each : m_staves) {
-        if (only != nullptr && each.get() != only)
-            continue;
         if (logical.x < each->GetRect().left || logical.x > each->GetReachRight())
             continue;
         dc->SetCurrentStaff(each.get());
