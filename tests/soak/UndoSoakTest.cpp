@@ -62,9 +62,15 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // system made longer (184), a tenuto on a note whose tied note was
     // deleted (176), a pedal's copy left on a staff below an unclosed
     // grand staff by the undo of a bracketing (188) and a fermata that read
-    // its tempo past another fermata moved by a stem's deletion (91).
+    // its tempo past another fermata moved by a stem's deletion (91); and
+    // syllables typed after presses in tight rows whose event columns
+    // overlap (210), on a staff laid out again but not yet painted (212), or
+    // under a staff whose notes reach down to the next one (222), and a
+    // dynamic mark's new volume for the notes before a later mark of its
+    // measure (239).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {52, 56, 66, 76, 77, 79, 91, 95, 101, 119, 131, 135, 139, 155, 159, 163, 176, 184, 188})
+        for (int seed : {52, 56, 66, 76, 77, 79, 91, 95, 101, 119, 131, 135, 139, 155, 159, 163, 176, 184, 188, 210,
+                         212, 222, 239})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -113,6 +113,16 @@ void CDynaSymbolChunk::SetVolume(int volume)
     m_nVolume = volume;
     MarkForPlaying(m_beginningMeasures);
     MarkForPlaying(m_endingMeasures);
+    // The notes after the mark in its own measure, and every other event
+    // it governs, play at the new volume too.
+    std::vector<CMeasure*> governed;
+    if (GetMeasure() != nullptr)
+        governed.push_back(GetMeasure());
+    for (const CVerticalEventChunk* event : m_events)
+        if (event != nullptr && event->GetMeasure() != nullptr &&
+            std::find(governed.begin(), governed.end(), event->GetMeasure()) == governed.end())
+            governed.push_back(event->GetMeasure());
+    MarkForPlaying(governed);
 }
 
 void CDynaSymbolChunk::ChangeVolume(CScoreOperator* op, int volume)

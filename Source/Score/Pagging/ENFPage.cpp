@@ -243,6 +243,14 @@ bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*
 {
     for (const auto& each : m_lines) {
         CENFStaff* found = nullptr;
+        if (each->FindStaffWithNoteAt(point, dc, found)) {
+            staff = found;
+            line = each.get();
+            return true;
+        }
+    }
+    for (const auto& each : m_lines) {
+        CENFStaff* found = nullptr;
         if (each->FindStaffForPoint(point, dc, found)) {
             staff = found;
             line = each.get();

@@ -157,7 +157,9 @@ public:
     void RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staff, int fromIndex);
 
     // The first line with a staff under the point; outputs unchanged when
-    // none.
+    // none.  A staff whose note head or stem lies under the point comes
+    // before one whose lines do: ledger notes and long stems reach into the
+    // staff below or above, and a press on them means their own staff.
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
     // The staff nearest to the point over the lines (the upper one on
     // ties); true, with the outputs unchanged on a page without lines.

@@ -5,6 +5,8 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -106,6 +108,15 @@ CRect CENFStaff::GetRect() const
                  m_nRectBottom);
 }
 
+int CENFStaff::GetReachRight() const
+{
+    long long right = static_cast<long long>(m_nOriginX) + m_nWidth;
+    for (int index : m_symbolRects)
+        if (const CStaffRect* rect = Rect(index))
+            right = std::max(right, static_cast<long long>(m_nOriginX) + rect->m_nRight);
+    return ClampLayoutLength(right);
+}
+
 // --- Building ----------------------------------------------------------------
 
 void CENFStaff::AddMesureRef(CMeasure* measure)
@@ -172,7 +183,11 @@ void CENFStaff::SetupRect(CScoreDC* dc)
     dc->SetupDrawingPositionForStaff(this);
     m_nOriginX = dc->GetCurrentX();
     dc->SetCurrentX(savedX);
+    // The width is the laid-out measures' too: a click that comes between a
+    // validation and the next paint finds the staff under it.
     m_nWidth = 0;
+    for (const CMeasure* measure : m_measures)
+        m_nWidth = ClampLayoutLength(static_cast<long long>(m_nWidth) + measure->GetCurrentWidth());
     const std::pair<int, int> place = dc->SetCurrentStaff(this);
     const CDCStaffInfo* info = dc->GetStaffInfo(place.first, place.second);
     const long long zoom = static_cast<long long>(dc->GetZoom());
@@ -420,14 +435,85 @@ bool CENFStaff::FindStaffRect(int x, int pitch, unsigned mode, unsigned command,
     for (const std::vector<int>* list : {&m_symbolRects, &m_barlineRects})
         for (int index : *list) {
             CStaffRect* rect = Rect(index);
-            if (rect == nullptr || !rect->Contains(local, pitchEx))
-                continue;
-            if (rect->IsOperationRealizable(mode, command, flags)) {
+            if (out == nullptr && rect != nullptr && rect->Contains(local, pitchEx) &&
+                rect->IsOperationRealizable(mode, command, flags))
                 out = rect;
-                return true;
+        }
+    if (out == nullptr)
+        return false;
+    // In a tight row the columns of neighbouring events overlap: the point
+    // belongs to the event whose head, or else whose stem, lies under it, or
+    // else whose head stands over or under it.
+    if (out->GetChunk() != nullptr && out->GetChunk()->GetType() == CVerticalEventChunk::kType)
+        if (CStaffRect* column = ColumnOfPartAt(local, pitchEx, mode, command, flags))
+            out = column;
+    return true;
+}
+
+bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
+{
+    const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
+    const long long pitchEx = static_cast<long long>(pitch) * 256;
+    // Only what stays on this staff's band: a stem that leaves it for the
+    // staff below or above bounds no height on this staff's scale.
+    const auto own = [](int edge) {
+        const int band = edge & kPitchExBandMask;
+        return band == 0 || band == kPitchExOwnStaff;
+    };
+    for (int index : m_symbolRects) {
+        const CStaffRect* rect = Rect(index);
+        if (rect == nullptr || !own(rect->m_nTop) || !own(rect->m_nBottom) || !rect->Contains(local, pitchEx))
+            continue;
+        if (dynamic_cast<const CNoteChunk*>(rect->GetChunk()) != nullptr ||
+            dynamic_cast<const CStemChunk*>(rect->GetChunk()) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags)
+{
+    const auto eventOf = [](const CChunk* chunk, bool heads) -> const CVerticalEventChunk* {
+        if (heads) {
+            const auto* note = dynamic_cast<const CNoteChunk*>(chunk);
+            const CStemChunk* stem = note != nullptr ? note->GetStem() : nullptr;
+            return stem != nullptr ? stem->GetVe() : nullptr;
+        }
+        const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
+        return stem != nullptr ? stem->GetVe() : nullptr;
+    };
+    // Heads, then stems, then heads standing over or under the point (of
+    // those the one whose middle is nearest).
+    enum Pass { kHeads, kStems, kHeadsAbove };
+    for (const Pass pass : {kHeads, kStems, kHeadsAbove}) {
+        CStaffRect* best = nullptr;
+        long long nearest = 0;
+        for (int index : m_symbolRects) {
+            const CStaffRect* part = Rect(index);
+            if (part == nullptr)
+                continue;
+            if (pass == kHeadsAbove ? local < part->m_nLeft || local > part->m_nRight : !part->Contains(local, pitchEx))
+                continue;
+            const CVerticalEventChunk* event = eventOf(part->GetChunk(), pass != kStems);
+            if (event == nullptr)
+                continue;
+            CStaffRect* column = Rect(FindStaffRectForVerticalEvent(event));
+            if (column == nullptr || !column->Contains(local, pitchEx) ||
+                !column->IsOperationRealizable(mode, command, flags))
+                continue;
+            if (pass != kHeadsAbove)
+                return column;
+            const long long away =
+                std::llabs(2LL * local - static_cast<long long>(part->m_nLeft) - part->m_nRight);
+            if (best == nullptr || away < nearest) {
+                best = column;
+                nearest = away;
             }
         }
-    return false;
+        if (best != nullptr)
+            return best;
+    }
+    return nullptr;
 }
 
 int CENFStaff::FindStaffRectForLyricVE(const CVerticalEventChunk* event) const
@@ -694,6 +780,7 @@ void CENFStaff::Draw(CScoreDC* dc, CScoreContext* context, const CRect*)
     }
     dc->SetDefaultColor(GetColourFlags(dc, context), -1, 0);
     const int start = dc->GetCurrentX();
+    m_nWidth = 0;
     for (std::size_t i = 0; i < m_measures.size(); ++i) {
         CMeasure* measure = m_measures[i];
         measure->Draw(dc, GetColourFlags(dc, context), this, false);

@@ -129,6 +129,10 @@ public:
     // The row's box on the page: left and right in layout units from the
     // page's left edge, top and bottom from the page's top.
     CRect GetRect() const;
+    // The right end of what the row shows, in the units of GetRect: the
+    // rectangle's, or its symbols' where they stand past it (a system made
+    // narrower than its content).
+    int GetReachRight() const;
     int GetRectTop() const { return m_nRectTop; }
     int GetRectBottom() const { return m_nRectBottom; }
 
@@ -192,7 +196,13 @@ public:
     // x relative to the row's left; the first symbol rectangle, then the
     // first barline rectangle, containing (x, pitch x 256) that accepts
     // the operation.
+    // Where that is an event's column, the column of the event whose note
+    // head, or else whose stem, holds the point (or else whose head stands
+    // over or under it), if one accepts it too.
     bool FindStaffRect(int x, int pitch, unsigned mode, unsigned command, unsigned flags, CStaffRect*& out);
+    // Whether one of the row's note heads or stems holds (x, pitch x 256),
+    // x as FindStaffRect takes it.
+    bool HasNoteOrStemAt(int x, int pitch) const;
     int FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const;
     // The first handle drawn within 3 device pixels on both axes.
     CEditShapePoint* FindEditShapePoint(const CPoint& device) const;
@@ -371,6 +381,10 @@ private:
     // made again when next drawn (no lane keeps a symbol that is gone).
     void ForgetLaneRectangles();
     CStaffRect* Rect(int index) const;
+    // The column of the event whose head (the first pass) or stem (the
+    // second) holds the point, or whose head spans its x (the third), when
+    // the column holds the point too and accepts the operation.
+    CStaffRect* ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags);
 };
 
 } // namespace qn

@@ -310,6 +310,9 @@ public:
     // The first staff whose box spans the point's x and whose lines (with
     // the spaces between) lie under its y; false when none does.
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
+    // The first staff whose box spans the point's x and one of whose note
+    // heads or stems lies under the point; false when none does.
+    bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.
     double FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;

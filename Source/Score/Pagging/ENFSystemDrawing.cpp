@@ -242,11 +242,29 @@ bool CENFSystem::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaf
     const CPoint& logical = point.GetLogicalPoint();
     for (const auto& each : m_staves) {
         const CRect rect = each->GetRect();
-        if (logical.x < rect.left || logical.x > rect.right)
+        if (logical.x < rect.left || logical.x > each->GetReachRight())
             continue;
         dc->SetCurrentStaff(each.get());
         const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, true, CScoreDC::kSelectorOwn);
         if (pitch >= kTaggedBottomLine && pitch <= kTaggedTopLine) {
+            staff = each.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const
+{
+    if (dc == nullptr)
+        return false;
+    const CPoint& logical = point.GetLogicalPoint();
+    for (const auto& each : m_staves) {
+        if (logical.x < each->GetRect().left || logical.x > each->GetReachRight())
+            continue;
+        dc->SetCurrentStaff(each.get());
+        const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, false, CScoreDC::kSelectorOwn);
+        if (each->HasNoteOrStemAt(logical.x, pitch & 0xFFFF)) {
             staff = each.get();
             return true;
         }
@@ -265,7 +283,8 @@ double CENFSystem::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc,
     bool found = false;
     for (const auto& each : m_staves) {
         const CRect rect = each->GetRect();
-        const double dx = x < rect.left ? rect.left - x : (x > rect.right ? x - rect.right : 0.0);
+        const double right = each->GetReachRight();
+        const double dx = x < rect.left ? rect.left - x : (x > right ? x - right : 0.0);
         dc->SetCurrentStaff(each.get());
         const double top = dc->GetScaledPosForPitch(each->m_nTopPitch | CScoreDC::kSelectorOwn);
         const double bottom = dc->GetScaledPosForPitch(each->m_nBottomPitch | CScoreDC::kSelectorOwn);

@@ -570,6 +570,43 @@ TEST(MidiNoteGroupsTest, ADynamicMarkMovedPastNotesOrAnotherMarkChangesWhatTheyP
     }
 }
 
+// A dynamic mark given a new volume, by its own dialog or for every mark of
+// its kind, changes what the notes after it play at, those before a later
+// mark of its own measure too: the twin plays as a fresh conversion does,
+// after the change, its undo and its redo.
+TEST(MidiNoteGroupsTest, ANewVolumeOfADynamicMarkReachesTheNotesOfItsOwnMeasure)
+{
+    const struct
+    {
+        const char* name;
+        bool all;
+    } cases[] = {{"the mark alone", false}, {"every mark of its kind", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+        c.Line(c.s.measure(1), {{62, kQuarter}, {65, kQuarter}});
+        // The notes at 8192 and 16384 play under the first mark; the second
+        // ends the measure.
+        CDynaSymbolChunk* mark = c.s.AddDynamics(c.s.measure(0), 5000, 3);
+        c.s.AddDynamics(c.s.measure(0), 20000, 6);
+        c.s.staff(0)->RecalculateDynamicsInfo();
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before");
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            if (each.all)
+                c.s.score().ChangeAllDynamicSymbolsVolumes(&c.s.op(), 45, mark->GetKind());
+            else
+                mark->ChangeVolume(&c.s.op(), 45);
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // The first note under a hairpin moved behind the others stays under it:
 // the ramp runs from the note that now comes first, and of two hairpins
 // over the same notes the one that now starts later has the last word, as

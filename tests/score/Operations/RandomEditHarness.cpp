@@ -3591,7 +3591,10 @@ const std::vector<Run::Kind>& Run::Kinds()
              CPoint press = shown.CenterPoint();
              CScoreDC& dc = mouse.context.GetPagesDC();
              dc.SetCurrentStaff(staff);
-             const auto deviceY = [&dc](int step) { return dc.GetScaledPosForPitch((step & 0xFFFF) | CScoreDC::kSelectorOwn); };
+             const auto deviceY = [&dc, staff](int step) {
+                 dc.SetCurrentStaff(staff);
+                 return dc.GetScaledPosForPitch((step & 0xFFFF) | CScoreDC::kSelectorOwn);
+             };
              if (place == 1) {
                  // On the drawn line, halfway along the stem.
                  const int middle = static_cast<int>((static_cast<long long>(line->m_nTop) + line->m_nBottom) / 2);
@@ -3599,6 +3602,19 @@ const std::vector<Run::Kind>& Run::Kinds()
              } else if (place == 2) {
                  const int lowest = std::min((head->m_nBottom >> 8) & 0xFFFF, kStaffBottomLine);
                  press.y = deviceY(lowest - 3);
+             }
+             // Under the staff the press may land on the lines of a staff
+             // below, which the notes reach down to: a press there is one on
+             // that staff, and no syllable of this one is meant.
+             if (place == 2) {
+                 CENFStaff* under = nullptr;
+                 CENFSystem* line = nullptr;
+                 CENFPage* page = staff->GetENFSystem() != nullptr ? staff->GetENFSystem()->GetPage() : nullptr;
+                 if (page != nullptr && page->FindStaffForPoint(CPointEx(press, 100.0), &dc, under, line) &&
+                     under != staff) {
+                     palettes.UncheckAll(1);
+                     return {};
+                 }
              }
              const std::string what = "lyric road \"" + syllable + "\" by a press " + kPlaces[place] + " at " +
                                       Where(event) + " ended by " + std::to_string(end);

@@ -8,6 +8,9 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -29,6 +32,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -210,6 +214,64 @@ TEST_F(LaidOutStaffTest, TheChunkOfARectangleDeletedBeforeTheStaffLeavesItsLists
     EXPECT_LE(staff->GetSymbolRects().size(), before - held);
     for (int index : staff->GetSymbolRects())
         EXPECT_NE(s.score().GetStaffRectPool()->Get(index)->GetChunk(), nullptr);
+}
+
+// Two events so close that their columns overlap, as in a system made
+// narrower than its content: a press on one's head or on its stem finds that
+// event's column, whichever column is smaller.
+TEST(TightRowTest, APressOnAHeadOrAStemFindsTheColumnOfItsOwnEvent)
+{
+    ChunkScore s;
+    CVerticalEventChunk* flagged = s.AddEvent(s.measure(0), 4000);
+    CStemChunk* eighth = s.AddStem(flagged, 0, kEighth);
+    CNoteChunk* upper = s.AddNote(eighth, 0x8002);
+    CVerticalEventChunk* plain = s.AddEvent(s.measure(0), 4100);
+    CStemChunk* quarter = s.AddStem(plain, 0);
+    // Below the eighth's stem: no head of one event lies on the other's stem.
+    CNoteChunk* lower = s.AddNote(quarter, 0x7FFC);
+    s.Settle();
+    s.score().RearrangePages(&s.part());
+    const std::unique_ptr<CENFStaff> staff = MakeRow(s, 0, 0, 0);
+    staff->CalculateChunkRectangles({}, false);
+    const CStaffRect* flaggedColumn = flagged->GetSingleStaffRect();
+    const CStaffRect* plainColumn = plain->GetSingleStaffRect();
+    ASSERT_NE(flaggedColumn, nullptr);
+    ASSERT_NE(plainColumn, nullptr);
+    ASSERT_LT(plainColumn->m_nLeft, flaggedColumn->m_nRight) << "the columns overlap";
+    // The centre of a rectangle, as a press there gives it.
+    const auto centre = [&](const CChunk* chunk) {
+        const CStaffRect* rect = chunk->GetSingleStaffRect();
+        EXPECT_NE(rect, nullptr);
+        const int pitch = static_cast<int>(((static_cast<long long>(rect->m_nTop) + rect->m_nBottom) / 2 / 256) & 0xFFFF);
+        return std::make_pair(staff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2, pitch);
+    };
+    struct Case
+    {
+        const char* what;
+        const CChunk* pressed;
+        const CStaffRect* column;
+    };
+    const Case cases[] = {
+        {"the flagged head", upper, flaggedColumn},
+        {"the flagged stem", eighth, flaggedColumn},
+        {"the plain head", lower, plainColumn},
+        {"the plain stem", quarter, plainColumn},
+    };
+    constexpr unsigned kSymbolsMode = 0x10;
+    constexpr unsigned kLyricTool = 16530;
+    for (const Case& c : cases) {
+        const auto [x, pitch] = centre(c.pressed);
+        CStaffRect* out = nullptr;
+        EXPECT_TRUE(staff->FindStaffRect(x, pitch, kSymbolsMode, kLyricTool, 0, out)) << c.what;
+        EXPECT_EQ(out, c.column) << c.what;
+        // Far under the staff, below the head pressed or the stem's: the
+        // event whose head's middle is nearest.
+        if (c.pressed == upper || c.pressed == lower) {
+            out = nullptr;
+            EXPECT_TRUE(staff->FindStaffRect(x, 0x7FF0, kSymbolsMode, kLyricTool, 0, out)) << c.what;
+            EXPECT_EQ(out, c.column) << c.what << ", under the staff";
+        }
+    }
 }
 
 TEST_F(LaidOutStaffTest, MeasureLookupByX)
@@ -407,6 +469,43 @@ TEST_F(ProbeStaffTest, AColumnFromTheStaffBelowToTheStaffAboveIsFoundAtEveryHeig
             << c.x << " " << std::hex << c.pitch;
         EXPECT_EQ(out != nullptr ? out->GetChunk() : nullptr, c.found) << c.x << " " << std::hex << c.pitch;
     }
+}
+
+TEST_F(ProbeStaffTest, TheRowReachesAsFarRightAsItsSymbols)
+{
+    staff->m_nOriginX = 100;
+    EXPECT_EQ(staff->GetReachRight(), 100 + staff->GetWidth()) << "no symbols";
+    AddRect(big, 400, 0, 600, 100);
+    AddRect(small, 50, 0, 300, 100);
+    EXPECT_EQ(staff->GetReachRight(), 700) << "the symbol standing furthest right";
+}
+
+TEST_F(ProbeStaffTest, AStemLeavingItsStaffHoldsNoHeightOfItFarAway)
+{
+    ChunkScore s;
+    CStemChunk* own = s.AddStem(s.AddEvent(s.measure(0), 1000), 0);
+    CStemChunk* leaving = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
+    const auto add = [&](CStemChunk* stem, int left, int bottom, int right, int top) {
+        const int index = rects.TakeFree();
+        rects.Get(index)->Set(stem, left, bottom, right, top, left);
+        stem->AddRect(&rects, index);
+        staff->AddSymbolRect(index);
+    };
+    // On its staff's band from step 2 to step 9; from step 6 down into the
+    // staff below.
+    add(own, 900, kPitchExOwnStaff | (0x8002 * 256), 1100, kPitchExOwnStaff | (0x8009 * 256));
+    add(leaving, 2900, 0x01000000 | (0x8004 * 256), 3100, kPitchExOwnStaff | (0x8006 * 256));
+    struct Case
+    {
+        int x, pitch;
+        bool held;
+    };
+    const Case cases[] = {
+        {1000, 0x8005, true}, {1000, 0x800A, false}, {1000, 0x8001, false},
+        {3000, 0x8005, false}, {3000, 0x7000, false}, {2000, 0x8005, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(staff->HasNoteOrStemAt(c.x, c.pitch), c.held) << c.x << " " << std::hex << c.pitch;
 }
 
 TEST_F(ProbeStaffTest, EqualAreasKeepTheirOrderAndHugeSidesAreCapped)

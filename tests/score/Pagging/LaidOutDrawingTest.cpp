@@ -596,6 +596,36 @@ TEST_F(LaidOutDrawingTest, TheLineMovesTheRunningYByItsDistances)
     EXPECT_EQ(info->m_nTop, dc.Zoomed(start + 340 + 2286));
 }
 
+// Laid out and not yet painted (a click between an edit and the next
+// paint): the staff still spans its measures, and a point anywhere along
+// its lines finds it.
+TEST_F(LaidOutDrawingTest, BeforeAnyPaintAStaffSpansItsMeasures)
+{
+    CPart* part = AddPart({3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    CENFSystem* line = page->GetENFSystem(0);
+    CENFStaff* lower = line->GetStaff(1);
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 1);
+    ASSERT_NE(info, nullptr);
+    int width = 0;
+    for (const CMeasure* measure : lower->GetMeasures())
+        width += measure->GetCurrentWidth();
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(lower->GetWidth(), width);
+    const int y = info->m_nTop + 2 * info->m_nLineDistance;
+    for (const int x : {lower->GetRect().left + width / 2, lower->GetRect().left + width}) {
+        CENFStaff* staff = nullptr;
+        CENFSystem* found = nullptr;
+        EXPECT_TRUE(page->FindStaffForPoint(CPointEx(CPoint(x, y), CPoint(x, y)), &dc, staff, found)) << x;
+        EXPECT_EQ(staff, lower) << x;
+    }
+}
+
 TEST_F(LaidOutDrawingTest, APointFindsTheStaffWhoseLinesItIsOn)
 {
     CPart* part = AddPart({3000});

@@ -1097,6 +1097,41 @@ TEST_F(MouseTest, TheMagnifierKeepsThePointWhereNothingMaps)
 
 // --- Timers and the text editor -------------------------------------------------
 
+// A note so far under its staff that its head stands on the lines of the
+// staff below: the point on the head belongs to the note's staff, and its
+// event takes a syllable there; beside the head the lines are the lower
+// staff's.
+TEST_F(MouseTest, AHeadOnTheLinesOfTheStaffBelowBelongsToItsOwnStaff)
+{
+    CENFStaff* upper = LaidOut(0);
+    CENFStaff* lower = LaidOut(1);
+    CScoreDC& dc = context.GetPagesDC();
+    dc.SetCurrentStaff(lower);
+    const int middle = dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn);
+    dc.SetCurrentStaff(upper);
+    const int pitch = dc.GetStaffPitchNumber(middle, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+    ASSERT_LT(pitch, 0x7FF0) << "the lower staff's middle line lies far under the upper staff";
+    CStemChunk* stem = s.Note(0, 0, 7500, kQuarter, {pitch});
+    s.Settle();
+    Paint();
+    CNoteChunk* head = stem->GetFirstNote();
+    ASSERT_NE(head, nullptr);
+    const CPoint onHead = PointOver(head);
+    dc.SetCurrentStaff(lower);
+    ASSERT_GE(dc.GetStaffPitchNumber(onHead.y, false, CScoreDC::kSelectorOwn) & 0xFFFF, 0x8000)
+        << "the head stands on the lower staff's lines";
+    ASSERT_LE(dc.GetStaffPitchNumber(onHead.y, false, CScoreDC::kSelectorOwn) & 0xFFFF, 0x8008);
+    Mode(kInsert);
+    Tool(16530);
+    context.MouseMove(onHead, 0);
+    EXPECT_EQ(context.GetCurrentStaff(), upper);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    EXPECT_EQ(context.GetCurrentRect()->GetChunk(), stem->GetVe());
+    // Beside it, on the lower staff's lines and over no head of the upper.
+    context.MouseMove(PointAt(1, 0, 0x8004, 0.02), 0);
+    EXPECT_EQ(context.GetCurrentStaff(), lower);
+}
+
 TEST_F(MouseTest, UnknownTimersDoNothing)
 {
     for (const unsigned id : {0u, 1u, 3u, 5u, 6u, 99u})
