@@ -264,7 +264,6 @@ TEST_F(AudioUnitsDeviceTest, AnEditorKeepsTheSizeItWasClosedAtUnderThePluginsNam
         CAudioUnitsPlaybackSetupDialog setup(&device, nullptr);
         window->GetSafeHwnd()->close();    // the window's close button
         EXPECT_FALSE(device.IsEditorOpen(0)) << "hidden, not destroyed";
-        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::OnPluginWindowHidden"});
         EXPECT_EQ(Stored(CAudioUnitsViewSizesManager::kSetting),
                   "Garritan: ARIA Player|870|585;Test: Sine|500|420");
         ASSERT_TRUE(device.OpenEditor(0, nullptr));

@@ -197,6 +197,11 @@ bool CENFtoMusicXML::BracedPairOfOneInstrument(CStaff* upper, CStaff* lower)
     if ((top & (kBraceMember | kBraceBegins | kBraceEnds | kGrandStaffMember)) != (kBraceMember | kBraceBegins) ||
         (bottom & (kBraceMember | kBraceBegins | kBraceEnds | kGrandStaffMember)) != (kBraceMember | kBraceEnds))
         return false;
+    // A lower staff named apart is a part of its own (a flute and a cello
+    // under one brace), whatever sound both were given.
+    const CString lowerName = lower->GetName();
+    if (!lowerName.IsEmpty() && lowerName != upper->GetName())
+        return false;
     const CMidiInstrument* a = upper->GetInstrument(0);
     const CMidiInstrument* b = lower->GetInstrument(0);
     return a != nullptr && b != nullptr && a->GetBasicInstrument() == b->GetBasicInstrument() &&

@@ -84,7 +84,6 @@ CMeasure::CMeasure(uint32_t id)
 
 CMeasure::~CMeasure()
 {
-    SetSelectedFlag(m_bMeasureSelected, false);
     CMeasureSetupDeferral::Forget(this);
     SetBeginingClefDirect(nullptr);
     SetEndingClefDirect(nullptr);
