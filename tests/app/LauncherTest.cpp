@@ -11,6 +11,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
+#include <string>
+
 namespace {
 
 // A copy of the command in a folder of its own, so that the program beside
@@ -24,7 +26,7 @@ QString CopyCommandInto(const QTemporaryDir& folder)
     return command;
 }
 
-QProcess* Run(QProcess& process, const QString& command, const QStringList& arguments, const QString& limit)
+void RunCommand(QProcess& process, const QString& command, const QStringList& arguments, const QString& limit)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (limit.isNull())
@@ -34,7 +36,6 @@ QProcess* Run(QProcess& process, const QString& command, const QStringList& argu
     process.setProcessEnvironment(environment);
     process.start(command, arguments);
     process.waitForFinished(30000);
-    return &process;
 }
 
 TEST(LauncherTest, StartsTheProgramBesideItWithTheThreadLimitAndEveryArgument)
@@ -59,10 +60,10 @@ TEST(LauncherTest, StartsTheProgramBesideItWithTheThreadLimitAndEveryArgument)
         QString limit;
     } cases[] = {{QString()}, {QStringLiteral("4")}, {QStringLiteral("1")}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.limit.isNull() ? QByteArray("no limit") : c.limit.toUtf8());
+        SCOPED_TRACE(c.limit.isNull() ? std::string("no limit") : c.limit.toStdString());
         QFile::remove(report);
         QProcess process;
-        Run(process, command, {QStringLiteral("a file.enf"), QStringLiteral("--v=3"), QString()}, c.limit);
+        RunCommand(process, command, {QStringLiteral("a file.enf"), QStringLiteral("--v=3"), QString()}, c.limit);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 3) << "the program's exit code is the command's";
         QFile written(report);
@@ -78,7 +79,7 @@ TEST(LauncherTest, AMissingProgramIsReportedWithAFailingExitCode)
     const QString command = CopyCommandInto(folder);
     ASSERT_FALSE(command.isEmpty());
     QProcess process;
-    Run(process, command, {}, QString());
+    RunCommand(process, command, {}, QString());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 127);
     const QByteArray error = process.readAllStandardError();
