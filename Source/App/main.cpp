@@ -23,6 +23,11 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     setenv("UNICODEMAP_JP", "open-19970715-ms", 1);
     setenv("QT_MAC_WANTS_LAYER", "1", 1);
+    // Every window paints through Qt's raster engine; without this, Qt's X11
+    // platform loads its OpenGL integration and the system's GL driver at
+    // start (half of the start's processor time on a software driver), for
+    // nothing.  A value the user set is kept.
+    setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setOrganizationName("Tessmor");
     QCoreApplication::setOrganizationDomain("quillatone.org");

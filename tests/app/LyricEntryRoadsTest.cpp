@@ -20,6 +20,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/TextEditor.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"

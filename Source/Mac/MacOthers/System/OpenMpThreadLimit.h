@@ -1,7 +1,9 @@
 // Tesseract's OpenMP runtime reads OMP_THREAD_LIMIT once, when it is loaded,
 // before main runs.  Recognition already runs one worker per core, so each
 // Tesseract instance must stay on its worker's thread: a process that starts
-// without the limit at 1 sets it and starts itself again.  Header-only, for
+// without the limit at 1 sets it and starts itself again (the program's
+// command, Source/Launcher, sets it before the program's libraries load, so
+// that a usual start loads them once).  Header-only, for
 // the program's main and the test programs' main alike.
 #pragma once
 
