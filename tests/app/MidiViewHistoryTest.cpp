@@ -14,6 +14,7 @@
 #include "App/MidiViews/MidiEventListBox.h"
 #include "App/MidiViews/MidiFrame.h"
 #include "App/MidiViews/MidiPianoRoll.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/NewEventDialog.h"
@@ -96,6 +97,9 @@ protected:
         App()->SetHiddenPropertyValue_bool(CMidiFrame::kConvertHintSetting, false);
         ASSERT_NE(OpenFile(file.fileName()), nullptr);
         ASSERT_FALSE(m_doc->HasScore());
+        // The file opens with the MIDI console; the edits here are the views'.
+        if (CMidiConsole* console = CMidiConsole::m_pInstance; console != nullptr && console->GetMidi() == m_doc->GetMidi())
+            console->Close();
         ChooseWithOk([this] { m_doc->OnMidiPianoroll(); });
         m_roll = FindView<CMidiPianoRoll>();
         ASSERT_NE(m_roll, nullptr);

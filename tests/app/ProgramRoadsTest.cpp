@@ -342,7 +342,13 @@ TEST_F(ProgramRoads, TheDocumentPreferencesPlaybackPageKeepsWhatOkTakesAndCancel
     const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
     if (!screen.isNull() && QDir().mkpath(QString::fromUtf8(QN_TEST_OUTPUT_DIR)))
         screen.save(QDir(QString::fromUtf8(QN_TEST_OUTPUT_DIR)).filePath("document-preferences-playback.png"), "PNG");
-    const QString title = test::ReportValues(report, "dialog").value(0);
+    // The preferences' own title (the floating mini console of the new
+    // score is a dialog window too).
+    QString title;
+    for (const QString& shown : test::ReportValues(report, "dialog"))
+        if (shown.contains(QStringLiteral("Preferences")))
+            title = shown;
+    ASSERT_FALSE(title.isEmpty()) << "dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString();
 
     // The slider to its end with the keyboard, then Escape.
     ASSERT_TRUE(ClickDialogWidget(report, "sliderStartTime"));
