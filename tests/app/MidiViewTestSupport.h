@@ -8,6 +8,7 @@
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "App/MidiViews/MidiViewBase.h"
 #include "App/MidiViews/MidiViews.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/StemChunk.h"
@@ -156,8 +157,18 @@ protected:
         return static_cast<QAbstractScrollArea*>(view->GetSafeHwnd())->viewport();
     }
 
+    // Where the last event put the pointer: a drag's timer reads it there
+    // (the real pointer stands anywhere), so that a timer that comes between
+    // two events of a slow run does not scroll the view or move the drag.
+    static CPoint& LastPoint()
+    {
+        static CPoint point;
+        return point;
+    }
     static void Mouse(CWnd* view, QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons held)
     {
+        LastPoint() = p;
+        CMidiViewBase::SetCursorSource([](const CMidiViewBase*) { return LastPoint(); });
         QWidget* target = ViewportOf(view);
         QMouseEvent event(type, QPointF(p.x, p.y), QPointF(target->mapToGlobal(QPoint(p.x, p.y))), button, held,
                           Qt::NoModifier);
