@@ -22,28 +22,27 @@
 
 namespace qn {
 
-namespace {
-
-constexpr const char* kDefaultSoundFont = "FluidR3_GM.sf2";
-
-// The path without the extension of its file name (a "." in a folder name
-// is not an extension).
-QString WithoutExtension(const QString& path)
+QString ExportPathWithoutExtension(const QString& path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     return dot > slash + 1 ? path.left(dot) : path;
 }
 
-CString Utf8(const QString& text)
+CString ExportUtf8(const QString& text)
 {
     return CString(text.toUtf8().constData());
 }
 
-QString FromCString(const CString& text)
+QString ExportFromCString(const CString& text)
 {
     return QString::fromUtf8(text.GetString());
 }
+
+namespace {
+
+constexpr const char* kDefaultSoundFont = "FluidR3_GM.sf2";
+
 
 CString& SoundFontOverride()
 {
@@ -65,10 +64,10 @@ void AudioExportFailed(const QString& path)
 
 CString CAudioExport::DefaultName(CQuillatone4Doc& document, const char* extension)
 {
-    const QString path = FromCString(document.GetPathName());
+    const QString path = ExportFromCString(document.GetPathName());
     if (path.isEmpty())
         return document.CreateSaveAsFilePath("", extension);
-    return Utf8(WithoutExtension(path) + QLatin1Char('.') + QString::fromUtf8(extension));
+    return ExportUtf8(ExportPathWithoutExtension(path) + QLatin1Char('.') + QString::fromUtf8(extension));
 }
 
 void CAudioExport::SaveAsWaveOrAiff(CQuillatone4Doc& document, bool aiff)
@@ -80,12 +79,12 @@ void CAudioExport::SaveAsWaveOrAiff(CQuillatone4Doc& document, bool aiff)
     const QNQtFileDialog::Filter proposed = device || aiff ? QNQtFileDialog::FilterAiff : QNQtFileDialog::FilterWav;
     QNQtFileDialog::Filter chosenKind = proposed;
     const QString chosen = QNQtFileDialog::SaveAs(
-        kinds, proposed, FromCString(DefaultName(document, proposed == QNQtFileDialog::FilterAiff ? "aiff" : "wav")),
+        kinds, proposed, ExportFromCString(DefaultName(document, proposed == QNQtFileDialog::FilterAiff ? "aiff" : "wav")),
         &chosenKind);
     if (chosen.isEmpty())
         return;
-    const bool written = device ? RenderThroughDevice(document, Utf8(chosen))
-                                : Render(document, Utf8(chosen), chosenKind == QNQtFileDialog::FilterAiff ? "aiff" : "wav");
+    const bool written = device ? RenderThroughDevice(document, ExportUtf8(chosen))
+                                : Render(document, ExportUtf8(chosen), chosenKind == QNQtFileDialog::FilterAiff ? "aiff" : "wav");
     if (!written)
         AudioExportFailed(chosen);
 }
@@ -151,14 +150,14 @@ bool CAudioExport::Render(CQuillatone4Doc& document, const CString& path, const 
             return ConvertMidiToAudioFast(p, midi.constData(), rendered.c_str(), soundFont.GetString(), kind.c_str());
         },
         0);
-    progress.SetMessage(Utf8(QObject::tr("Exporting to Audio")));
+    progress.SetMessage(ExportUtf8(QObject::tr("Exporting to Audio")));
     return progress.Run() == 1;
 }
 
 void CAudioExport::SaveAsMp3(CQuillatone4Doc& document)
 {
     const QString chosen = QNQtFileDialog::SaveAs(QNQtFileDialog::FilterMp3, QNQtFileDialog::FilterMp3,
-                                                  FromCString(DefaultName(document, "mp3")));
+                                                  ExportFromCString(DefaultName(document, "mp3")));
     if (chosen.isEmpty())
         return;
     QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/mp3-XXXXXX"));
@@ -170,7 +169,7 @@ void CAudioExport::SaveAsMp3(CQuillatone4Doc& document)
     long long offset = 0;
     CString intermediate;
     if (CNativeSoundsPlayer::GetInstance()->GetDevice(CNativeSoundsPlayer::kAudioPluginDevice) != nullptr) {
-        intermediate = Utf8(temporary.filePath(QStringLiteral("render.aiff")));
+        intermediate = ExportUtf8(temporary.filePath(QStringLiteral("render.aiff")));
         if (!RenderThroughDevice(document, intermediate)) {
             Mp3ExportFailed();
             return;
@@ -180,7 +179,7 @@ void CAudioExport::SaveAsMp3(CQuillatone4Doc& document)
         offset = static_cast<long long>(track.GetDataStart());
         order = track.GetFileType() == CAudioTrack::kAiff ? kMP3BigEndian : kMP3LittleEndian;
     } else {
-        intermediate = Utf8(temporary.filePath(QStringLiteral("render.raw")));
+        intermediate = ExportUtf8(temporary.filePath(QStringLiteral("render.raw")));
         if (!Render(document, intermediate, "raw")) {
             Mp3ExportFailed();
             return;
@@ -191,10 +190,10 @@ void CAudioExport::SaveAsMp3(CQuillatone4Doc& document)
         Mp3ExportFailed();
         return;
     }
-    const CString output = Utf8(chosen);
+    const CString output = ExportUtf8(chosen);
     CProgressInterface progress(
         [&](CProgressInterface* p) { return encoder.Encode(p, intermediate, output, offset); }, 0);
-    progress.SetMessage(Utf8(QObject::tr("Exporting to MP3")));
+    progress.SetMessage(ExportUtf8(QObject::tr("Exporting to MP3")));
     if (progress.Run() != 1)
         Mp3ExportFailed();
 }

@@ -9,7 +9,16 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <QtCore/QString>
+
 namespace qn {
+
+// The path without the extension of its file name (a "." in a folder name
+// is not an extension): the name an export proposes beside its score.
+QString ExportPathWithoutExtension(const QString& path);
+// A file name as the framework's strings hold it (UTF-8), and back.
+CString ExportUtf8(const QString& text);
+QString ExportFromCString(const CString& text);
 
 class CQuillatone4Doc;
 

@@ -33,24 +33,6 @@ namespace {
 constexpr unsigned int kUnnamedString = 63527;
 
 
-// The path without the extension of its file name (a "." in a folder name
-// is not an extension).
-QString WithoutExtension(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash + 1 ? path.left(dot) : path;
-}
-
-CString Utf8(const QString& text)
-{
-    return CString(text.toUtf8().constData());
-}
-
-QString FromCString(const CString& text)
-{
-    return QString::fromUtf8(text.GetString());
-}
 
 } // namespace
 
@@ -96,20 +78,20 @@ void CQuillatone4View::OnFileSaveAsMusicXML()
     CQuillatone4Doc* document = GetDocument();
     if (document == nullptr)
         return;
-    QString name = FromCString(document->GetPathName());
+    QString name = ExportFromCString(document->GetPathName());
     if (name.isEmpty()) {
         const CScore* score = GetScore();
-        const QString title = score != nullptr ? FromCString(score->GetTitle()) : QString();
-        name = title.isEmpty() ? FromCString(CString::LoadString_(kUnnamedString)) : title + QStringLiteral(".musicxml");
+        const QString title = score != nullptr ? ExportFromCString(score->GetTitle()) : QString();
+        name = title.isEmpty() ? ExportFromCString(CString::LoadString_(kUnnamedString)) : title + QStringLiteral(".musicxml");
     }
-    name = WithoutExtension(name);
+    name = ExportPathWithoutExtension(name);
     // A name without extension gets the filter's first, ".musicxml"; one
     // the dialog did not give a kind to gets it here, so that the files
     // open again as MusicXML.
     QString chosen = QNQtFileDialog::SaveAs(QNQtFileDialog::FilterMusicXml, QNQtFileDialog::FilterMusicXml, name);
     if (chosen.isEmpty())
         return;
-    if (WithoutExtension(chosen) == chosen)
+    if (ExportPathWithoutExtension(chosen) == chosen)
         chosen += QStringLiteral(".musicxml");
     document->SaveAsMusicXML(chosen.toUtf8().constData());
 }
