@@ -44,6 +44,7 @@ void CScoreObjectTeardown::Forget(const CScoreObject* object)
 
 CScoreObject::~CScoreObject()
 {
+    SetSelectedFlag(m_bSelected, false);
     CScoreObjectTeardown::Forget(this);
     CHighlightedObjects::Forget(this);
     CSelection::Forget(this);

@@ -48,13 +48,13 @@ public:
     static unsigned IDChanges() { return sIDChanges.load(std::memory_order_relaxed); }
 
     virtual int GetChunkSubType() const { return 0; }
-    virtual bool IsSelected() const { return m_bSelected.IsOn(); }
-    virtual void Select() { m_bSelected.Set(true); }
-    virtual void Unselect() { m_bSelected.Set(false); }
+    virtual bool IsSelected() const { return m_bSelected; }
+    virtual void Select() { SetSelectedFlag(m_bSelected, true); }
+    virtual void Unselect() { SetSelectedFlag(m_bSelected, false); }
     // True while some object of any score has its selected flag (or a
     // measure its measure flag) on: with none, a walk of a part for its
     // selection finds nothing and is left out.  The flags change only
-    // through CCountedFlag, so the count is exact.
+    // through SetSelectedFlag, so the count is exact.
     static bool AnySelected() { return sSelectedFlags.load(std::memory_order_relaxed) > 0; }
     virtual bool IsHighlighted() const { return m_bHighlighted; }
     virtual void Highlight() { m_bHighlighted = true; }
@@ -82,32 +82,15 @@ public:
     void ConnectSelf(const IDMap& map);
 
 protected:
-    // A selected flag (an object's own, a measure's measure flag) counted
-    // for AnySelected while it is on: a copy of an object counts its own,
-    // and the flag leaves the count with its object.
-    class CCountedFlag
+    // Sets a selected flag of this object's (its own, a measure's measure
+    // flag), counted.
+    static void SetSelectedFlag(bool& flag, bool on)
     {
-    public:
-        CCountedFlag() = default;
-        CCountedFlag(const CCountedFlag& other) { Set(other.m_on); }
-        CCountedFlag& operator=(const CCountedFlag& other)
-        {
-            Set(other.m_on);
-            return *this;
-        }
-        ~CCountedFlag() { Set(false); }
-        bool IsOn() const { return m_on; }
-        void Set(bool on)
-        {
-            if (m_on == on)
-                return;
-            m_on = on;
-            sSelectedFlags.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
-        }
-
-    private:
-        bool m_on = false;
-    };
+        if (flag == on)
+            return;
+        flag = on;
+        sSelectedFlags.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+    }
     // Shapes the pending rows to `rows` rows (keeping what they hold).
     void PrepareLoadRows(std::size_t rows);
     std::vector<CIDRow>& PendingIDs() { return m_pendingIDs; }
@@ -120,7 +103,7 @@ private:
 
     uint32_t m_nType;
     uint32_t m_nID;
-    CCountedFlag m_bSelected;
+    bool m_bSelected = false;
     bool m_bHighlighted = false;
     bool m_bToCopy = false;
     std::vector<CIDRow> m_pendingIDs;

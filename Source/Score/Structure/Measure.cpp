@@ -84,6 +84,7 @@ CMeasure::CMeasure(uint32_t id)
 
 CMeasure::~CMeasure()
 {
+    SetSelectedFlag(m_bMeasureSelected, false);
     CMeasureSetupDeferral::Forget(this);
     SetBeginingClefDirect(nullptr);
     SetEndingClefDirect(nullptr);

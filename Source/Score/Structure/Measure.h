@@ -242,9 +242,9 @@ public:
     void SetVisibleDirect(bool visible) { m_bVisible = visible; }
     bool IsLaidOut() const { return m_bLaidOut; }
     void SetLaidOut(bool laidOut) { m_bLaidOut = laidOut; }
-    virtual bool IsMeasureSelected() const { return m_bMeasureSelected.IsOn(); }
-    virtual void SelectMeasure() { m_bMeasureSelected.Set(true); }
-    virtual void UnselectMeasure() { m_bMeasureSelected.Set(false); }
+    virtual bool IsMeasureSelected() const { return m_bMeasureSelected; }
+    virtual void SelectMeasure() { SetSelectedFlag(m_bMeasureSelected, true); }
+    virtual void UnselectMeasure() { SetSelectedFlag(m_bMeasureSelected, false); }
     virtual bool IsMeasureHighlighted() const { return m_bMeasureHighlighted; }
     virtual void HighlightMeasure() { m_bMeasureHighlighted = true; }
     virtual void UnhighlightMeasure() { m_bMeasureHighlighted = false; }
@@ -996,7 +996,7 @@ private:
     bool m_bSignaturesPending = false;
     bool m_bLaidOut = true;
     bool m_bRepeatLast = false;
-    CCountedFlag m_bMeasureSelected;
+    bool m_bMeasureSelected = false;
     bool m_bMeasureHighlighted = false;
     uint32_t m_nTimeWidth = 0;
     bool m_bHasErrors = false;
