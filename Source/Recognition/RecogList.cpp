@@ -9,6 +9,10 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
 
 namespace qn {
 
@@ -281,6 +285,58 @@ CRecogItem* CRecogList::DetachAt(int i)
     else if (m_currentPos > i)
         --m_currentPos;
     return item;
+}
+
+bool LoadPagesSideBySide(const std::vector<CRecogItem*>& items, int workers, const std::function<bool()>& pageDone)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t next = 0;
+    std::size_t ended = 0;
+    std::size_t reported = 0;
+    bool stop = false;
+    const auto work = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        while (!stop && next < items.size()) {
+            CRecogItem* item = items[next++];
+            hold.unlock();
+            if (item != nullptr)
+                item->LoadImage(true);
+            hold.lock();
+            ++ended;
+            changed.notify_all();
+        }
+    };
+    const std::size_t threadCount =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), items.size());
+    std::vector<std::thread> threads;
+    threads.reserve(threadCount);
+    for (std::size_t i = 0; i < threadCount; ++i)
+        threads.emplace_back(work);
+    bool result = true;
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            changed.wait(hold, [&] {
+                return reported < ended || (ended == next && (stop || next == items.size()));
+            });
+            if (reported == ended)
+                break;
+            ++reported;
+            if (stop)
+                continue;
+            hold.unlock();
+            const bool goOn = pageDone ? pageDone() : true;
+            hold.lock();
+            if (!goOn) {
+                stop = true;
+                result = false;
+            }
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return result;
 }
 
 } // namespace qn

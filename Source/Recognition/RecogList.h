@@ -10,6 +10,7 @@
 #include "Recognition/Text/QNPix.h"
 #include "Score/Structure/AssociatedImage.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,5 +133,13 @@ private:
     int m_nextPos = -1;     // index read next, -1 none
     int m_currentPos = -1;  // index of the item last returned, -1 none
 };
+
+// Loads the page items (LoadImage with conversion) side by side on up to
+// `workers` threads, the calling thread waiting: a page is read, made
+// bitonal and cleaned on its own, so the pages of a long scan take their
+// cores.  `pageDone` runs on the calling thread once a page is loaded or
+// failed, in no set order; when it returns false the pages not begun are
+// left unloaded and the call returns false (after the pages begun ended).
+bool LoadPagesSideBySide(const std::vector<CRecogItem*>& items, int workers, const std::function<bool()>& pageDone);
 
 } // namespace qn

@@ -66,14 +66,30 @@ bool CRecogThreadWorker::RecogProc()
     CProgressInterface* line = run.GetProgressLine(m_nIndex);
     for (;;) {
         if (retry) {
+            lock.unlock();
             run.RotateImage(page, *this, page.skew);
+            lock.lock();
         } else {
-            if (!run.GetNextImage(page, *this, false)) {
-                if (page.item == nullptr)
-                    break;
+            if (!run.TakeNextPage(page, *this, false))
+                break;
+            // The page's builder is made while the lock is held, so that the
+            // builders stand in the order of their pages; the image is loaded
+            // (read, made bitonal, cleaned) beside the other workers.
+            CLocScoreCreator* builder = run.ScoreCreators().CreateScoreCreator();
+            builder->BeginPart();
+            builder->SetNewPart(page.startsPart);
+            lock.unlock();
+            const bool loaded = run.LoadImage(page, *this);
+            lock.lock();
+            if (!loaded) {
                 // A page taken whose images cannot be handed over fails as
                 // a page; the pages after it are still taken.
                 QN_LOG(Error) << "Page " << page.pageNumber << " of " << page.fileName << " could not be loaded.";
+                try {
+                    builder->EndPart();
+                } catch (...) {
+                }
+                run.ScoreCreators().DisposeScoreCreator(builder);
                 if (!AskAfterFailedPage(PageText(page) + ": " + kPageNotLoaded)) {
                     result = false;
                     break;
@@ -81,10 +97,8 @@ bool CRecogThreadWorker::RecogProc()
                 result = true;
                 continue;
             }
-            m_pPageBuilder = run.ScoreCreators().CreateScoreCreator();
+            m_pPageBuilder = builder;
             m_pPageScore = m_pPageBuilder->GetScore();
-            m_pPageBuilder->BeginPart();
-            m_pPageBuilder->SetNewPart(page.startsPart);
         }
         const std::string text = PageText(page);
         if (line != nullptr)

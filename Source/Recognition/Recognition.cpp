@@ -12,6 +12,7 @@
 #include "Recognition/RecognizedPageInfo.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -131,6 +132,8 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     if (progress != nullptr)
         progress->SetMainMessage(kMsgRecognizing);
 
+    QElapsedTimer clock;
+    clock.start();
     const int n = GetWorkerCount();
     m_pagesTaken.assign(static_cast<std::size_t>(n), 0);
     m_pSemaphore = std::make_unique<CSemaphore>(0, n);
@@ -177,10 +180,23 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
         progress->SetMainMessage(kMsgPostprocessing);
     }
     m_creators.PostRecogRecalculation(GetProgressLine(0));
+    int pages = 0;
+    int most = 0;
+    for (const int taken : m_pagesTaken) {
+        pages += taken;
+        most = std::max(most, taken);
+    }
+    QN_LOG(Info) << "recognized " << pages << " page(s) on " << started << " worker(s) (at most " << most
+                 << " on one) in " << QString::number(clock.elapsed() / 1000.0, 'f', 2).toStdString() << " s";
     return true;
 }
 
 bool CRecognition::GetNextImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, bool startsPart)
+{
+    return TakeNextPage(page, worker, startsPart) && LoadImage(page, worker);
+}
+
+bool CRecognition::TakeNextPage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, bool startsPart)
 {
     if (m_pList == nullptr)
         return false;
@@ -207,7 +223,7 @@ bool CRecognition::GetNextImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& 
         std::memcpy(page.fileName, item->GetPath().GetString(), length + 1);
         if (worker.m_nIndex >= 0 && worker.m_nIndex < static_cast<int>(m_pagesTaken.size()))
             ++m_pagesTaken[static_cast<std::size_t>(worker.m_nIndex)];
-        return LoadImage(page, worker);
+        return true;
     }
 }
 

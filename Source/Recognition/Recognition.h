@@ -49,12 +49,19 @@ public:
     // Progress line `index`, or null.
     CProgressInterface* GetProgressLine(int index) const;
 
-    // --- The pages, all under the run's lock -----------------------------------
-    // The next loadable page into the record; false at the end of the list.
+    // --- The pages -------------------------------------------------------------
+    // Under the run's lock: the next page of the list into the record (its
+    // item, file and number; the item is the worker's until it is done with
+    // it); false at the end of the list.
+    bool TakeNextPage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, bool startsPart);
+    // TakeNextPage and LoadImage in one.
     bool GetNextImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, bool startsPart);
     // The record's images, resolution, page form and size from its item.
+    // Touches only the record's own item: workers load their pages side by
+    // side, without the run's lock.
     bool LoadImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker);
-    // Turns the page by the angle whose cotangent is -skew and loads it again.
+    // Turns the page by the angle whose cotangent is -skew and loads it again
+    // (as LoadImage, without the run's lock).
     bool RotateImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, double skew);
     // Frees the page's images after it was recognized.
     bool DeleteImage(RECOGNIZED_PAGE_INFO& page);

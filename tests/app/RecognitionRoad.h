@@ -156,12 +156,19 @@ protected:
                 WaitFor([&](const StateReport& r) { return !HasDialog(r, "Unify Score"); }, 10000);
                 continue;
             }
-            const Window box = ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+            const QString boxReport = ReportValue(report, "message window");
+            const Window box = boxReport.section(" | ", 0, 0).toULong();
             FocusWindow(m_display, box != 0 ? box : FindWindow(m_display, DefaultRootWindow(m_display), "System Report"));
             QThread::msleep(300);
             if (!PressKeys(m_display, "Return"))
                 return QStringLiteral("no Return key");
-            WaitFor([&](const StateReport& r) { return !reportShown(r); }, 10000);
+            // Waits for this box to go: the next one (the Unify Score dialog
+            // after the System Report) may come at once.
+            WaitFor(
+                [&](const StateReport& r) {
+                    return box != 0 ? ReportValue(r, "message window") != boxReport : !HasDialog(r, "System Report");
+                },
+                10000);
         }
         if (!stepsDone(report)) {
             if (!HasValue(report, "post-recognition") && ReportValues(report, "score line").isEmpty())

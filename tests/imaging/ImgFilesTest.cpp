@@ -300,6 +300,58 @@ TEST_F(ImageFiles, TheWrapperLoadsOnePageOfAFile)
     EXPECT_EQ(RowsOf(area.Get()), std::vector<std::string>{"#"});
 }
 
+// One page of a many-page file is read without decoding the others: the
+// same pixels as that page of the whole file, the file's count of pages, no
+// page past the last; a page before a damaged one still reads, the damaged
+// one is refused and told.
+TEST_F(ImageFiles, OnePageOfAManyPageFileReadsAloneAsInTheWholeFile)
+{
+    std::vector<ImgPtr> pages;
+    for (int i = 0; i < 4; ++i)
+        pages.push_back(MakeMusicPage(333 + 20 * i, 217));
+    tagSETOFIMGSTRUCT* set = SetOf(pages);
+    ASSERT_EQ(SaveMultipleImg(Path("four.tif").c_str(), set, 4), 0);
+    FreeMultipleImg(set);
+    tagSETOFIMGSTRUCT* whole = LoadMultipleImgCompBW(Path("four.tif").c_str(), 0, nullptr);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(GetNbImages(whole), 4);
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        int count = -1;
+        unsigned short code = 0;
+        ImgPtr one(LoadOneImgCompBW(Path("four.tif").c_str(), page, 0, &code, &count));
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(count, 4);
+        EXPECT_EQ(code, 4);
+        EXPECT_TRUE(SamePixels(one.get(), GetImage(whole, page - 1)));
+    }
+    int count = -1;
+    EXPECT_EQ(LoadOneImgCompBW(Path("four.tif").c_str(), 5, 0, nullptr, &count), nullptr);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(LoadOneImgCompBW(Path("four.tif").c_str(), 0, 0, nullptr, &count), nullptr);
+    EXPECT_EQ(LoadOneImgCompBW(Path("none.tif").c_str(), 1, 0, nullptr, &count), nullptr);
+    EXPECT_EQ(count, 0);
+
+    // The last page cut off in the middle of its pixels.
+    const std::string bytes = ReadAll(Path("four.tif"));
+    WriteAll(Path("cut.tif"), bytes.substr(0, bytes.size() * 9 / 10));
+    ImgPtr first(LoadOneImgCompBW(Path("cut.tif").c_str(), 1, 0, nullptr, &count));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(SamePixels(first.get(), GetImage(whole, 0)));
+    bool refused = false;
+    for (int page = 2; page <= 4; ++page) {
+        ImgPtr later(LoadOneImgCompBW(Path("cut.tif").c_str(), page, 0, nullptr, &count));
+        if (later == nullptr) {
+            refused = true;
+            EXPECT_TRUE(LastDamagedPage() == page || LastLoadProblem().page == page) << page;
+        } else {
+            EXPECT_TRUE(SamePixels(later.get(), GetImage(whole, page - 1))) << page;
+        }
+    }
+    EXPECT_TRUE(refused);
+    FreeMultipleImg(whole);
+}
+
 TEST_F(ImageFiles, UnsafeOrUnsupportedPagesAreRefused)
 {
     const std::string path = Path("bad.tif");

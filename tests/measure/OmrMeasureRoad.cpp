@@ -6,14 +6,16 @@
 // its default button, the question where to save put aside, the score
 // exported through the Input/Output page's MusicXML button, then saved by
 // File > Save As... in MIDI Format 1.  The program's processor time is read
-// before it is closed.
+// before it is closed, and around the recognition: from the click on Begin
+// Recognition to the recognized score on screen with its report closed.
 //
 // QN_OMR_PAGE     the page's image file
 // QN_OMR_ID       the page's name, which names the files written
 // QN_OMR_OUT      the output folder: <id>.musicxml, midi/<id>.mid, and
 //                 results/<id>.tsv (id, processor seconds, ok or failed,
-//                 what went wrong); failed/<id>.png shows the screen of a
-//                 page that failed
+//                 what went wrong, processor and wall seconds of the
+//                 recognition);
+//                 failed/<id>.png shows the screen of a page that failed
 // QN_OMR_TIMEOUT  seconds the recognition, and each of the program's steps
 //                 after it, may take (default 300)
 // QN_PROGRAM      the program to run (default: this build's)
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
@@ -108,15 +111,36 @@ TEST_F(OmrMeasureRoad, RecognizesThePageAndExportsItAsMusicXmlAndMidi)
             failure = QString::fromUtf8(what) + ": " + result;
         return result.isEmpty();
     };
+    // The recognition's own share: the program's processor time from just
+    // before Begin Recognition to the recognized score shown and its report
+    // closed (the program is idle meanwhile but for that work).
+    double beforeBegin = -1;
+    double recognition = -1;
+    double recognitionWall = -1;
+    QElapsedTimer clock;
+    const auto programSeconds = [this] {
+        return m_program ? ProcessorSeconds(m_program->Process().processId()) : -1;
+    };
     if (!QFileInfo::exists(page)) {
         failure = "no page " + page;
     } else {
-        step("recognition dialog", RecognizeThroughTheDialog(page)) &&
+        step("recognition dialog", RecognizeThroughTheDialog(page, {}, [&] {
+                     beforeBegin = programSeconds();
+                     clock.start();
+                 })) &&
             step("recognition", AwaitTheRecognizedScore(-1, {})) &&
+            [&] {
+                const double after = programSeconds();
+                if (beforeBegin >= 0 && after >= beforeBegin)
+                    recognition = after - beforeBegin;
+                if (clock.isValid())
+                    recognitionWall = clock.elapsed() / 1000.0;
+                return true;
+            }() &&
             step("question where to save", PutAsideTheQuestionWhereToSave()) &&
             step("MusicXML export", ExportMusicXml(xml)) && step("MIDI save", SaveAsMidi(midi));
     }
-    const double seconds = m_program ? ProcessorSeconds(m_program->Process().processId()) : -1;
+    const double seconds = programSeconds();
     if (!failure.isEmpty()) {
         const QString end = ProgramEnd();
         if (!end.isEmpty())
@@ -127,10 +151,15 @@ TEST_F(OmrMeasureRoad, RecognizesThePageAndExportsItAsMusicXmlAndMidi)
             screen.save(folder.filePath("failed/" + id + ".png"), "PNG");
     }
 
-    // One line: id, processor seconds, status, what went wrong (on one line).
+    // One line: id, processor seconds, status, what went wrong (on one line),
+    // the recognition's processor and wall seconds.
     failure.replace(QRegularExpression("[\t\r\n]+"), " ");
-    const QString line = id + '\t' + (seconds >= 0 ? QString::number(seconds, 'f', 2) : QStringLiteral("-")) + '\t' +
-                         (failure.isEmpty() ? QStringLiteral("ok") : QStringLiteral("failed")) + '\t' + failure + '\n';
+    const auto shown = [](double value) {
+        return value >= 0 ? QString::number(value, 'f', 2) : QStringLiteral("-");
+    };
+    const QString line = id + '\t' + shown(seconds) + '\t' +
+                         (failure.isEmpty() ? QStringLiteral("ok") : QStringLiteral("failed")) + '\t' + failure + '\t' +
+                         shown(recognition) + '\t' + shown(recognitionWall) + '\n';
     QSaveFile result(folder.filePath("results/" + id + ".tsv"));
     ASSERT_TRUE(result.open(QIODevice::WriteOnly | QIODevice::Text));
     result.write(line.toUtf8());

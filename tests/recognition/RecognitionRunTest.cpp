@@ -608,6 +608,58 @@ TEST_F(RecognitionWorkers, FourEngravedPagesOnFourWorkers)
     EXPECT_GT(chords[3], 0) << "the note page";
 }
 
+// The pages of a list are loaded side by side as they are one at a time
+// (the same bitonal pixels), every page told once to the caller; a caller
+// that says stop gets false, is told of no page after it, and the pages
+// not begun stay unloaded.
+TEST_F(RecognitionWorkers, PagesLoadSideBySideAsOneAtATimeAndStopWhenTold)
+{
+    const char* const names[] = {"rests/rests-300.tif", "marks/marks-300.tif", "trills/trills-300.tif",
+                                 "notes/notes-300.tif"};
+    std::vector<std::unique_ptr<CRecogItem>> alone;
+    std::vector<std::unique_ptr<CRecogItem>> together;
+    std::vector<CRecogItem*> items;
+    for (int copy = 0; copy < 3; ++copy)
+        for (const char* name : names) {
+            alone.push_back(std::make_unique<CRecogItem>(PagePath(name).c_str(), 1, nullptr));
+            ASSERT_TRUE(alone.back()->LoadImage(true)) << name;
+            together.push_back(std::make_unique<CRecogItem>(PagePath(name).c_str(), 1, nullptr));
+            items.push_back(together.back().get());
+        }
+    int told = 0;
+    ASSERT_TRUE(LoadPagesSideBySide(items, 4, [&told] {
+        ++told;
+        return true;
+    }));
+    EXPECT_EQ(told, static_cast<int>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(items[i]->IsLoaded());
+        const IMGSTRUCT* a = alone[i]->GetImage();
+        const IMGSTRUCT* b = items[i]->GetImage();
+        ASSERT_EQ(GetWidth(a), GetWidth(b));
+        ASSERT_EQ(GetHeight(a), GetHeight(b));
+        ASSERT_EQ(GetImgBitmapSize(a), GetImgBitmapSize(b));
+        EXPECT_EQ(std::memcmp(a->bits, b->bits, static_cast<std::size_t>(GetImgBitmapSize(a))), 0);
+    }
+
+    std::vector<std::unique_ptr<CRecogItem>> stopped;
+    std::vector<CRecogItem*> stoppedItems;
+    for (int copy = 0; copy < 3; ++copy)
+        for (const char* name : names) {
+            stopped.push_back(std::make_unique<CRecogItem>(PagePath(name).c_str(), 1, nullptr));
+            stoppedItems.push_back(stopped.back().get());
+        }
+    told = 0;
+    EXPECT_FALSE(LoadPagesSideBySide(stoppedItems, 2, [&told] { return ++told < 2; }));
+    EXPECT_EQ(told, 2);
+    const auto loaded = std::count_if(stoppedItems.begin(), stoppedItems.end(),
+                                      [](const CRecogItem* item) { return item->IsLoaded(); });
+    EXPECT_GE(loaded, 2);
+    EXPECT_LE(loaded, 2 + 2);
+    EXPECT_TRUE(LoadPagesSideBySide({}, 4, [] { return false; }));
+}
+
 // The pixels of a scan's rows, without the bits that fill each row beyond
 // the page's width (which the readers leave as they come).
 std::vector<unsigned char> PixelsOf(const CAssociatedImagePage& scan)

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace qn {
 
@@ -163,21 +164,36 @@ bool CQuillatone4Doc::PrepareRecogListImagesProc(CRecogList* list, CProgressInte
         progress->Step(1);
         progress->BeginSubproces(list->GetNumElements());
     }
+    // The pages are loaded side by side (each read, made bitonal and cleaned
+    // on its own), then measured in their order.
+    std::vector<CRecogItem*> pages;
+    int groups = 0;
     for (CRecogItem* item = list->GetFirstElement(); item != nullptr; item = list->GetNextElement(item)) {
-        if (!item->IsGroup() && item->LoadImage(true)) {
-            const IMGSTRUCT* image = item->GetImage();
-            const int horizontalDpi = GetXres(image);
-            const int verticalDpi = GetYres(image);
-            if (horizontalDpi >= kMinMeasuredDpi && horizontalDpi <= kMaxMeasuredDpi &&
-                verticalDpi >= kMinMeasuredDpi && verticalDpi <= kMaxMeasuredDpi) {
-                list->m_dMaxPageWidth = std::max(list->m_dMaxPageWidth, double(GetWidth(image)) / horizontalDpi);
-                list->m_dMaxPageHeight = std::max(list->m_dMaxPageHeight, double(GetHeight(image)) / verticalDpi);
-            }
-        }
-        if (progress != nullptr) {
-            progress->Step(1);
-            if (progress->WasCancel())
-                return false;
+        if (item->IsGroup())
+            ++groups;
+        else
+            pages.push_back(item);
+    }
+    if (progress != nullptr && groups > 0)
+        progress->Step(groups);
+    const bool loaded = LoadPagesSideBySide(pages, CRecognition::GetWorkerCount(), [progress] {
+        if (progress == nullptr)
+            return true;
+        progress->Step(1);
+        return !progress->WasCancel();
+    });
+    if (!loaded)
+        return false;
+    for (CRecogItem* item : pages) {
+        const IMGSTRUCT* image = item->GetImage();
+        if (item->LoadFailure() != nullptr || image == nullptr)
+            continue;
+        const int horizontalDpi = GetXres(image);
+        const int verticalDpi = GetYres(image);
+        if (horizontalDpi >= kMinMeasuredDpi && horizontalDpi <= kMaxMeasuredDpi && verticalDpi >= kMinMeasuredDpi &&
+            verticalDpi <= kMaxMeasuredDpi) {
+            list->m_dMaxPageWidth = std::max(list->m_dMaxPageWidth, double(GetWidth(image)) / horizontalDpi);
+            list->m_dMaxPageHeight = std::max(list->m_dMaxPageHeight, double(GetHeight(image)) / verticalDpi);
         }
     }
     if (progress != nullptr) {

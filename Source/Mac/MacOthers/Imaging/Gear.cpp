@@ -186,19 +186,16 @@ int CGear::LoadImage(const char* path, int page, int askThreshold, bool display,
     SetStatus(0);
     FreeImages();
     unsigned short code = 0;
-    tagSETOFIMGSTRUCT* set = NamesSomethingElse(path) ? nullptr : LoadMultipleImgCompBW(path, askThreshold, &code, png);
-    if (set == nullptr)
+    if (NamesSomethingElse(path))
         return SetStatus(-2010);
-    if (page < 1 || page > GetNbImages(set)) {
-        FreeMultipleImg(set);
+    if (page < 1)
         return SetStatus(-2006);
-    }
-    IMGSTRUCT* chosen = qn::GetImage(set, page - 1);
-    m_image = ExtractImgArea(chosen, 0, 0, GetWidth(chosen), GetHeight(chosen));
-    const int pageCount = GetNbImages(set);
-    FreeMultipleImg(set);
+    // The page alone is decoded: the other pages of a many-page file are
+    // only counted.
+    int pageCount = 0;
+    m_image = LoadOneImgCompBW(path, page, askThreshold, &code, &pageCount, png);
     if (m_image == nullptr)
-        return SetStatus(-1);
+        return SetStatus(pageCount == 0 ? -2010 : page > pageCount ? -2006 : -1);
     m_filePageCount = pageCount;
     m_invertedOnLoad = Normalize(m_image);
     CorrectSizes();

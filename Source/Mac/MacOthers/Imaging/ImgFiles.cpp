@@ -7,6 +7,7 @@
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgImpulseNoise.h"
 #include "Mac/MacOthers/Imaging/ImgDiag.h"
+#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 #include "Mac/MacOthers/Imaging/QImageToImg.h"
 
 #include <tiffio.h>
@@ -313,7 +314,10 @@ bool StripsInsideFile(TIFF* tif)
     return true;
 }
 
-tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
+// The pages of a TIFF file; with `only` (from 1) that page alone, the others
+// passed over without being decoded, and `pageCount` the number of pages the
+// file's directories name (the pages after `only` are counted, not read).
+tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask, int only = 0, int* pageCount = nullptr)
 {
     if (handler == nullptr)
         return nullptr;
@@ -322,6 +326,24 @@ tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
         return nullptr;
     long long held = 0;
     for (int number = 1;; ++number) {
+        if (only > 0 && number != only) {
+            const bool last = TIFFLastDirectory(handler->tif) != 0;
+            if (last || NextTIFFImage(handler) != 1) {
+                if (number < only && !last) {
+                    // A next page named but not readable before the page
+                    // asked for: the file was cut short.
+                    t_damagedPage = number + 1;
+                    FreeSetofimgstruct(set);
+                    return nullptr;
+                }
+                // Past the last page (the page asked for may not be there:
+                // the set is then empty).
+                if (pageCount != nullptr)
+                    *pageCount = number;
+                return set;
+            }
+            continue;
+        }
         IMGSTRUCT page;
         if (!StripsInsideFile(handler->tif)) {
             t_damagedPage = number;
@@ -347,6 +369,12 @@ tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
         // A next page named but not readable: the file was cut short.
         const bool last = TIFFLastDirectory(handler->tif) != 0;
         if (NextTIFFImage(handler) != 1) {
+            if (only > 0) {
+                // The page asked for is whole; what follows it is not read.
+                if (pageCount != nullptr)
+                    *pageCount = number;
+                return set;
+            }
             if (!last) {
                 t_damagedPage = number + 1;
                 FreeSetofimgstruct(set);
@@ -432,7 +460,8 @@ std::string FileHead(const char* path)
     return std::string(head, got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
-tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool bitonal, int ask, DecodedPng* png = nullptr)
+tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool bitonal, int ask, DecodedPng* png = nullptr,
+                              int only = 0, int* pageCount = nullptr)
 {
     t_damagedPage = 0;
     t_noImage = false;
@@ -477,7 +506,7 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
             TIFFGetCompression(handler, &compression);
             *code = compression;
         }
-        set = ReadSet(handler, bitonal, ask);
+        set = ReadSet(handler, bitonal, ask, only, pageCount);
         CloseTIFF(handler);
         return set;
     }
@@ -1060,6 +1089,34 @@ tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code)
 tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code, DecodedPng* png)
 {
     return LoadSetofimgstructCompBW(path, code, ask, png);
+}
+
+IMGSTRUCT* LoadOneImgCompBW(const char* path, int page, int ask, unsigned short* code, int* pageCount,
+                            DecodedPng* png)
+{
+    if (pageCount != nullptr)
+        *pageCount = 0;
+    if (page < 1)
+        return nullptr;
+    int count = 0;
+    tagSETOFIMGSTRUCT* set = LoadAnySet(path, code, true, ask, png, page, &count);
+    if (set == nullptr)
+        return nullptr;
+    // A TIFF file gave the page alone (or nothing, past its last page);
+    // another kind of file gave all its pages (one, as a rule).
+    const bool alone = count > 0;
+    if (!alone)
+        count = GetNbImages(set);
+    const int index = alone ? 0 : page - 1;
+    IMGSTRUCT* image = nullptr;
+    if (page <= count && index < GetNbImages(set)) {
+        IMGSTRUCT* chosen = GetImage(set, index);
+        image = ExtractImgArea(chosen, 0, 0, GetWidth(chosen), GetHeight(chosen));
+    }
+    FreeMultipleImg(set);
+    if (pageCount != nullptr)
+        *pageCount = count;
+    return image;
 }
 
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set) { return SaveSet(path, set, SendTIFFG4, -1); }

@@ -163,6 +163,12 @@ struct ImageLoadProblem
 ImageLoadProblem LastLoadProblem();
 tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code,
                                          DecodedPng* png = nullptr);
+// Page `page` (from 1) of a file as LoadMultipleImgCompBW reads it, without
+// decoding the file's other pages; `pageCount` the file's pages (0 when the
+// file gave none).  Null when the page cannot be read (LastDamagedPage and
+// LastLoadProblem say why) or is past the file's last page.
+IMGSTRUCT* LoadOneImgCompBW(const char* path, int page, int ask, unsigned short* code, int* pageCount,
+                            DecodedPng* png = nullptr);
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set);
 int SaveSetofimgstructNONE(const char* path, const tagSETOFIMGSTRUCT* set);
 int SaveSetofimgstructLZW(const char* path, const tagSETOFIMGSTRUCT* set);
