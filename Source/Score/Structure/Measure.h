@@ -871,9 +871,10 @@ public:
     // head, and the page prints one dot beside it, which recognition gives
     // to both.  Where that makes a voice's later note wait for it (the voice
     // arrives at an event later than another of its voices by exactly the
-    // dot's worth) or holds a voice over its bar by exactly the dot, the
-    // note of the voice that the dot makes late loses it.  The measure is
-    // timed again.  True when it changed any.
+    // dot's worth), the note of the voice that the dot makes late loses it.
+    // (A voice over its bar by a dot says less: a flag or beam level missed
+    // after the dotted note runs it over as well.)  The measure is timed
+    // again.  True when it changed any.
     bool PostRecogSharedHeadDots(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal

@@ -1739,7 +1739,6 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
         return false;
     // The slack of the model's rounded times.
     constexpr uint32_t kSlack = 5;
-    const long long bar = signature->GetTimeDuration();
     std::vector<PlannedStart> starts;
     uint32_t width = PlanTimePositions(starts);
     bool changed = false;
@@ -1768,16 +1767,6 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
                 }
             }
         }
-        // A voice over its bar by the dot.
-        for (int w = 0; w < CVerticalEventChunk::kVoices && twice == nullptr; ++w) {
-            long long total = 0;
-            for (const PlannedStart& start : starts)
-                if (const CDurationChunk* occupant = start.event->GetVoiceChunk(w))
-                    if (start.event->GetGraceType() == kGraceNone)
-                        total += occupant->GetLogTimeDur(true);
-            if (total > bar + kSlack)
-                twice = SharedDotWorth(starts, starts.size(), w, total - bar, kSlack);
-        }
         if (twice == nullptr)
             break;
         twice->ChangeDots(op, 0, false);
@@ -1786,7 +1775,7 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
         // Kept where the waiting voice's event now comes when that voice
         // arrives, and the measure is no longer.
         bool kept = widthAfter <= width && trial.size() == starts.size();
-        if (kept && waiting >= 0) {
+        if (kept) {
             const std::array<uint32_t, CVerticalEventChunk::kVoices> ends = SlotEndsBefore(trial, at);
             kept = trial[at].time <= ends[static_cast<std::size_t>(waiting)] + kSlack;
         }
