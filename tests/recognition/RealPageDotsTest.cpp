@@ -3,6 +3,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -128,6 +129,44 @@ TEST(RealPageDots, ADotBetweenTwoVoicesIsTheLowerHeadsOnly)
     EXPECT_EQ(measure, 5);
     EXPECT_EQ(dotted, (std::vector<std::pair<int, int>>{
                           {0, kQuarter}, {0, kQuarter}, {2, kHalf}, {4, kQuarter}, {4, kQuarter}}));
+}
+
+// The first two systems of a piano piece in 2/4.  Bar 8 ends on a
+// start-repeat barline after three eighths, and the two sixteenths after the
+// barline complete it.  On each staff its first beat holds two voices on
+// one head: a dotted eighth with its stem up and a quarter with its stem
+// down, the one dot beside the head.  The quarter is no dotted quarter:
+// through the whole run both staves of the bar hold three eighths and no
+// hidden rest, and the part after the barline the rest of the bar.
+TEST(RealPageDots, ADotBesideAHeadTwoVoicesShareIsTheDottedVoicesOnly)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-shared-dotted-head-before-a-repeat.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<const CSystem*> bars;
+    for (const CENFSystem* line : run.Lines())
+        for (int m = 0; m < line->GetNumOfSystems(); ++m)
+            bars.push_back(line->GetSystem(m));
+    ASSERT_EQ(bars.size(), 12u);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    EXPECT_EQ(bars[8]->PlanContentTime(), static_cast<uint32_t>(3 * eighth));
+    EXPECT_EQ(bars[9]->PlanContentTime(), static_cast<uint32_t>(eighth));
+    std::vector<CMeasure::PlannedStart> starts;
+    for (int k = 0; k < bars[8]->GetNumOfMeasures(); ++k) {
+        const CMeasure* measure = bars[8]->GetMeasureRef(k);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(3 * eighth)) << "staff " << k;
+        std::vector<std::pair<int, int>> firstBeat;  // value and dots at the bar's start
+        int hidden = 0;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            hidden += d->IsHidden() ? 1 : 0;
+            if (d->GetVe() != nullptr && d->GetVe()->GetTimePos() == 0)
+                firstBeat.emplace_back(d->GetDuration(), d->GetNumDots());
+        }
+        std::sort(firstBeat.begin(), firstBeat.end());
+        EXPECT_EQ(firstBeat, (std::vector<std::pair<int, int>>{{kQuarter, 0}, {kEighth, 1}})) << "staff " << k;
+        EXPECT_EQ(hidden, 0) << "staff " << k;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tuplets of real editions (pages/real, README there).
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -232,6 +233,30 @@ TEST(RealPageTuplets, ATripletReadANoteLateIsSetOverItsBeamedGroups)
     }
     EXPECT_FALSE(times[6].second);
     EXPECT_NEAR(times[6].first, 2 * quarter, 5);
+}
+
+// The first line of a piano piece in 9/8.  Its third bar's right hand
+// plays three eighths over a dotted half held under them, then two pairs
+// of beamed eighths each under a "2": duplets, two in the time of three
+// eighths.  Limited to triplets, the page still takes them, and the bar
+// holds its nine eighths, the four duplet eighths each three quarters of
+// an eighth's time after the other.
+TEST(RealPageTuplets, DupletsOfACompoundMetreFillTheBar)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-duplets-in-nine-eight.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> upper = StaffMeasures(run, 0);
+    ASSERT_EQ(upper.size(), 5u);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(upper[2]->PlanTimePositions(starts), static_cast<uint32_t>(9 * eighth));
+    std::vector<int> duplets;  // the times of the tuplets' members
+    for (const CMeasure::PlannedStart& start : starts)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = start.event->GetVoiceChunk(v); d != nullptr && d->GetTupletCount() > 0)
+                duplets.push_back(static_cast<int>(start.time));
+    EXPECT_EQ(duplets, (std::vector<int>{3 * eighth, 3 * eighth + 3 * eighth / 2, 6 * eighth,
+                                         6 * eighth + 3 * eighth / 2}));
 }
 
 } // namespace

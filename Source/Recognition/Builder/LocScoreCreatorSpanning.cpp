@@ -170,12 +170,21 @@ CSlurChunkData* CLocScoreCreator::InsertSlur(int slot, const CArcheInfo& arc)
 
 CTupletChunkData* CLocScoreCreator::InsertTupletToCurrentStaff(int slot, const CRect& rect, int number)
 {
-    if (CGProperties::GetHiddenBool(kSettingTripletsOnly, true) && number != 3)
-        return nullptr;
     int x1 = 0, x2 = 0;
     CMeasure* m1 = MeasureAtPixel(slot, rect.left, x1);
     CMeasure* m2 = MeasureAtPixel(slot, rect.right, x2);
     if (m1 == nullptr || m2 == nullptr)
+        return nullptr;
+    // Limited to triplets, a duplet of a compound metre is still taken: it
+    // is that metre's triplet, two notes in the time of three of its beat's
+    // thirds, and the bar lacks their time without it.  The metre is the
+    // last time signature the page's systems print up to the tuplet's.
+    const CTimeSignatureChunk* time = nullptr;
+    for (const CSystem* system = m1->GetSystem(); system != nullptr && time == nullptr;
+         system = system->GetPrevSystem())
+        time = system->GetTimeSignature();
+    const bool compound = time != nullptr && time->GetNumerator() > 3 && time->GetNumerator() % 3 == 0;
+    if (CGProperties::GetHiddenBool(kSettingTripletsOnly, true) && number != 3 && !(number == 2 && compound))
         return nullptr;
     int r = LogicalPos(m1, x1);
     int o = LogicalPos(m2, x2);

@@ -867,6 +867,15 @@ public:
     // accidental's bulb or a staccato beside the rest read as a dot).  The
     // measure is timed again.  True when it changed any.
     bool PostRecogMendValuesToTheBar(CScoreOperator* op);
+    // A dot read twice: two voices' dotted notes at one moment share a
+    // head, and the page prints one dot beside it, which recognition gives
+    // to both.  Where that makes a voice's later note wait for it (the voice
+    // arrives at an event later than another of its voices by exactly the
+    // dot's worth), the note of the voice that the dot makes late loses it.
+    // (A voice over its bar by a dot says less: a flag or beam level missed
+    // after the dotted note runs it over as well.)  The measure is timed
+    // again.  True when it changed any.
+    bool PostRecogSharedHeadDots(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal
     // values outside tuplets, has those groups made triplets (3 in the time

@@ -1671,4 +1671,125 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
     return made;
 }
 
+namespace {
+
+// The worth of a dotted stem's one dot, or 0 for any other chunk (a rest,
+// a note of no dot or of more, a tuplet's member).
+long long OneDotWorth(const CDurationChunk* chunk)
+{
+    if (chunk == nullptr || chunk->GetType() != CStemChunk::kType || chunk->GetUsableDots() != 1 ||
+        chunk->GetTupletCount() != 0)
+        return 0;
+    return CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), 1) -
+           CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), 0);
+}
+
+// Whether another voice holds, at the moment of the planned event `index`,
+// a dotted stem with a head at a pitch of the heads of `stem` (slot `slot`
+// there): one head for both, and one dot beside it.
+bool SharesDottedHead(const std::vector<CMeasure::PlannedStart>& starts, std::size_t index, int slot,
+                      const CStemChunk* stem, uint32_t slack)
+{
+    std::vector<int> pitches;
+    for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+        pitches.push_back(note->GetPitch());
+    const uint32_t time = starts[index].time;
+    for (const CMeasure::PlannedStart& start : starts) {
+        if (start.time + slack < time || start.time > time + slack || start.event->GetGraceType() != kGraceNone)
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const auto* other = dynamic_cast<const CStemChunk*>(start.event->GetVoiceChunk(v));
+            if (v == slot || other == nullptr || other->GetUsableDots() < 1)
+                continue;
+            for (const CNoteChunk* note = other->GetFirstNote(); note != nullptr; note = other->GetNextNote(note))
+                if (std::find(pitches.begin(), pitches.end(), note->GetPitch()) != pitches.end())
+                    return true;
+        }
+    }
+    return false;
+}
+
+// The one dotted stem of slot `slot` among the planned events before `end`
+// whose dot is worth `worth` and whose head another voice's dotted stem
+// shares; null for none or more than one.
+CDurationChunk* SharedDotWorth(const std::vector<CMeasure::PlannedStart>& starts, std::size_t end, int slot,
+                               long long worth, uint32_t slack)
+{
+    CDurationChunk* found = nullptr;
+    for (std::size_t j = 0; j < end && j < starts.size(); ++j) {
+        CDurationChunk* chunk = starts[j].event->GetVoiceChunk(slot);
+        const long long dot = OneDotWorth(chunk);
+        if (starts[j].event->GetGraceType() != kGraceNone || dot == 0 ||
+            std::llabs(dot - worth) > static_cast<long long>(slack) ||
+            !SharesDottedHead(starts, j, slot, static_cast<const CStemChunk*>(chunk), slack))
+            continue;
+        if (found != nullptr)
+            return nullptr;
+        found = chunk;
+    }
+    return found;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    std::vector<PlannedStart> starts;
+    uint32_t width = PlanTimePositions(starts);
+    bool changed = false;
+    // Each dot taken away times the measure again; a measure has few.
+    for (std::size_t round = 0; round < starts.size(); ++round) {
+        CDurationChunk* twice = nullptr;
+        std::size_t at = 0;
+        int waiting = -1;
+        // A voice that arrives at an event later than another of its voices.
+        for (std::size_t i = 1; i < starts.size() && twice == nullptr; ++i) {
+            const CVerticalEventChunk* event = starts[i].event;
+            if (event->GetGraceType() != kGraceNone)
+                continue;
+            const std::array<uint32_t, CVerticalEventChunk::kVoices> ends = SlotEndsBefore(starts, i);
+            for (int v = 0; v < CVerticalEventChunk::kVoices && twice == nullptr; ++v) {
+                const uint32_t early = ends[static_cast<std::size_t>(v)];
+                if (event->GetVoiceChunk(v) == nullptr || early == 0 || early + kSlack >= starts[i].time)
+                    continue;
+                for (int w = 0; w < CVerticalEventChunk::kVoices && twice == nullptr; ++w) {
+                    const uint32_t late = ends[static_cast<std::size_t>(w)];
+                    if (w == v || event->GetVoiceChunk(w) == nullptr || late + kSlack < starts[i].time)
+                        continue;
+                    twice = SharedDotWorth(starts, i, w, starts[i].time - early, kSlack);
+                    at = i;
+                    waiting = v;
+                }
+            }
+        }
+        if (twice == nullptr)
+            break;
+        twice->ChangeDots(op, 0, false);
+        std::vector<PlannedStart> trial;
+        const uint32_t widthAfter = PlanTimePositions(trial);
+        // Kept where the waiting voice's event now comes when that voice
+        // arrives, and the measure is no longer.
+        bool kept = widthAfter <= width && trial.size() == starts.size();
+        if (kept) {
+            const std::array<uint32_t, CVerticalEventChunk::kVoices> ends = SlotEndsBefore(trial, at);
+            kept = trial[at].time <= ends[static_cast<std::size_t>(waiting)] + kSlack;
+        }
+        if (!kept) {
+            twice->ChangeDots(op, 1, false);
+            break;
+        }
+        starts = std::move(trial);
+        width = widthAfter;
+        changed = true;
+    }
+    if (changed)
+        SetupTimePositions(false);
+    return changed;
+}
+
 } // namespace qn

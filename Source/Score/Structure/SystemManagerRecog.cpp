@@ -207,6 +207,7 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
         if (CSystem* system = m_systems[i].get())
             for (int j = 0; j < system->GetNumOfMeasures(); ++j)
                 if (CMeasure* measure = system->GetMeasure(j)) {
+                    measure->PostRecogSharedHeadDots(op);
                     measure->PostRecogMendValuesToTheBar(op);
                     triplets = measure->PostRecogFitTupletsToTheBar(op) || triplets;
                     triplets = measure->PostRecogImpliedTriplets(op) || triplets;
