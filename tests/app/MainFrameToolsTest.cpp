@@ -32,6 +32,8 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "UIResources/MenuNode.h"
+#include "UIResources/MenuTable.h"
 #include "Score/Operations/Operation.h"
 
 #include "App/InstallLayout.h"
@@ -58,6 +60,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace qn::test {
@@ -675,6 +678,41 @@ TEST_F(MainFrameCommandsTest, PluginPlaybackSetupKeepsItsOptionOrSaysTheDeviceIs
     m_frame->OnAudioUnitsPlaybackSetup();
     EXPECT_TRUE(App()->GetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption));
     App()->SetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption, false);
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
+}
+
+namespace {
+
+bool PlaybackMenuHolds(const std::vector<MenuNode>& nodes, unsigned id)
+{
+    for (const MenuNode& node : nodes) {
+        const unsigned* command = std::get_if<unsigned>(&node.action);
+        if ((command != nullptr && *command == id && node.children.empty()) || PlaybackMenuHolds(node.children, id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainFrameCommandsTest, TheAudioUnitsChainCommandIsInThePlaybackMenusAndOpensTheChainEditor)
+{
+    // Beside Playback Setup in the score window's bar and in the short playback menu of the others.
+    EXPECT_TRUE(PlaybackMenuHolds(MenuBars().at(129), CMainFrame::kIdAudioUnitsChain));
+    EXPECT_TRUE(PlaybackMenuHolds(MenuBars().at(128), CMainFrame::kIdAudioUnitsChain));
+    {
+        RecordingAnswerer answers(IDOK);
+        Run(CMainFrame::kIdAudioUnitsChain);
+        ASSERT_EQ(answers.calls.size(), 1u) << "without the device the command says so";
+        EXPECT_EQ(answers.calls[0].rfind("box:Audio Units device is not selected.", 0), 0u);
+    }
+    EditorDevice device;
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, &device);
+    {
+        RecordingAnswerer cancelled(IDCANCEL);
+        Run(CMainFrame::kIdAudioUnitsChain);
+        EXPECT_EQ(cancelled.calls, std::vector<std::string>{"dialog:CAudioUnitsPlaybackSetupDialog"});
+    }
     CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
 }
 

@@ -64,6 +64,7 @@ const std::vector<CMainFrame::CommandEntry>& CMainFrame::CommandTable()
         {kIdToggleMiniConsole, &F::OnViewMiniConsole, &F::OnUpdateViewMiniConsole},
         {kIdMidiEcho, &F::OnMidiEcho, &F::OnUpdateMidiEcho},
         {kIdPlaybackSetup, &F::OnMidiDevices, nullptr},
+        {kIdAudioUnitsChain, &F::OnAudioUnitsPlaybackSetup, nullptr},
         {32799, &F::OnViewImageToolbar, &F::OnUpdateViewImageToolbar},
         {59392, &F::OnViewMainToolbar, &F::OnUpdateViewMainToolbar},
         {kIdShowTaskWindow, &F::OnShowTaskWindow, nullptr},

@@ -145,8 +145,16 @@ bool COcrInterpreter::FindString(const CString& text, uint32_t& kind, int& value
 
 std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineResults& line)
 {
+    std::vector<Word> words;
+    for (const COCRWord& word : line.Words())
+        words.push_back(Word{word.Rect, Str(word.Recognized)});
+    return PlanWords(words, true);
+}
+
+std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanWords(const std::vector<Word>& words, bool macRoman)
+{
+    const auto utf8 = [macRoman](const std::string& text) { return macRoman ? MacRomanToUtf8(text) : text; };
     std::vector<Insertion> plan;
-    const std::vector<COCRWord>& words = line.Words();
     const int n = static_cast<int>(words.size());
     std::vector<bool> taken(words.size(), false);
     uint32_t kind = 0;
@@ -157,13 +165,13 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineRes
         for (int start = 0; start + size <= n; ++start) {
             if (std::any_of(taken.begin() + start, taken.begin() + start + size, [](bool b) { return b; }))
                 continue;
-            if (CountLettersAndDigits(Str(words[start].Recognized)) == 0)
+            if (CountLettersAndDigits(words[start].text) == 0)
                 continue;
-            std::string joined = Str(words[start].Recognized);
-            CRect rect = words[start].Rect;
+            std::string joined = words[start].text;
+            CRect rect = words[start].rect;
             for (int k = start + 1; k < start + size; ++k) {
-                joined += " " + Str(words[k].Recognized);
-                rect = Union(rect, words[k].Rect);
+                joined += " " + words[k].text;
+                rect = Union(rect, words[k].rect);
             }
             if (!FindString(CString(joined.c_str()), kind, value, display, extra))
                 continue;
@@ -175,25 +183,25 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineRes
         return plan;
 
     int tallest = 0;
-    for (const COCRWord& w : words)
-        tallest = std::max(tallest, w.Rect.Height());
+    for (const Word& w : words)
+        tallest = std::max(tallest, w.rect.Height());
     struct Phrase
     {
         std::string text;
         CRect rect;
     };
     std::vector<Phrase> phrases;
-    const COCRWord* previous = nullptr;
+    const Word* previous = nullptr;
     for (int i = 0; i < n; ++i) {
         if (taken[i])
             continue;
-        std::string text = Str(words[i].Recognized);
+        std::string text = words[i].text;
         RemoveAll(text, "~");
-        if (previous == nullptr || words[i].Rect.left - previous->Rect.right > 2 * tallest) {
-            phrases.push_back(Phrase{text, words[i].Rect});
+        if (previous == nullptr || words[i].rect.left - previous->rect.right > 2 * tallest) {
+            phrases.push_back(Phrase{text, words[i].rect});
         } else {
             phrases.back().text += " " + text;
-            phrases.back().rect = Union(phrases.back().rect, words[i].Rect);
+            phrases.back().rect = Union(phrases.back().rect, words[i].rect);
         }
         previous = &words[i];
     }
@@ -209,7 +217,7 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineRes
         if (plain) {
             Insertion in;
             in.rect = p.rect;
-            in.text = MacRomanToUtf8(p.text);
+            in.text = utf8(p.text);
             plan.push_back(in);
         }
     }
