@@ -240,7 +240,7 @@ void CMainFrame::OnAudioUnitsPlaybackSetup()
     CNativeSoundsDevice* device = PluginDevice();
     if (device == nullptr) {
         MessageBoxA(QCoreApplication::translate("CMainFrame", "Audio Units device is not selected.\nGo to Playback > "
-                                                             "MIDI Devices and select Audio Units device.")
+                                                             "Playback Setup and select Audio Units device.")
                        .toUtf8()
                        .constData(),
                    nullptr, 0);
