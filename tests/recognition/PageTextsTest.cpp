@@ -232,7 +232,8 @@ std::string PlannedTextsText(const PageTextPlan& plan)
 // The words of a line that is neither title nor verse become the symbols
 // they name or plain texts: dynamics and crescendo words and octave lines
 // at the stave nearest to them, the others at the stave the line stands
-// over; tempo words stay the tempo marks' own; words on the music, chord
+// over; tempo words stay the tempo marks' own, and one the score has no
+// mark for is a plain text; words on the music, chord
 // names, and a trill or an octave line the symbol passes found already
 // are left out.
 TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
@@ -264,6 +265,8 @@ TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
          ""},
         {"a trill and an octave line found already",
          {SongLineOf({SongWordAt("tr", 1510, 330, 30), SongWordAt("8va", 1820, 330, 50)})}, "", ""},
+        {"a tempo word the score has no mark for", {SongLineOf({SongWordAt("Vivace", 300, 340, 120)})},
+         "0:text0:Vivace ", ""},
         {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
         {"letters read on the stave and its notes",
          {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},

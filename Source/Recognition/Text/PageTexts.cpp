@@ -321,10 +321,14 @@ void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, 
     const auto marked = [](const CRect& r, const std::vector<CRect>& found) {
         return std::any_of(found.begin(), found.end(), [&](const CRect& f) { return Overlaps(r, f); });
     };
-    for (const COcrInterpreter::Insertion& in : COcrInterpreter::PlanWords(words, false)) {
+    for (COcrInterpreter::Insertion in : COcrInterpreter::PlanWords(words, false)) {
         int stave = lineStave;
         switch (in.kind) {
-        case COCRSpecialStrings::kTempo: continue;  // only those the score has a mark for, above
+        case COCRSpecialStrings::kTempo:
+            // A tempo word the score has no mark for stays a text.
+            in.kind = COcrInterpreter::Insertion::kPlainText;
+            in.value = 0;
+            break;
         case COCRSpecialStrings::kDynamics:
         case COCRSpecialStrings::kCrescendo: stave = NearestStave(in.rect, staves); break;
         case COCRSpecialStrings::kOctave:

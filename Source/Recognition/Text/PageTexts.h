@@ -124,7 +124,8 @@ struct PageTextPlan
 // through the interpreter's plan of special strings and phrases: dynamics,
 // crescendo words and octave lines at the stave nearest to their middle,
 // the others (tempo changes, repeat instructions, trills, plain texts) at
-// the line's stave: the one it stands over, else the nearest.  A trill or
+// the line's stave: the one it stands over, else the nearest; a tempo word
+// the score has no mark for is a plain text.  A trill or
 // an octave line the symbol passes found there already is not planned
 // again, nor a phrase that names a chord.
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves,
