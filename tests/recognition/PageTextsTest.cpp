@@ -233,7 +233,8 @@ std::string PlannedTextsText(const PageTextPlan& plan)
 // they name or plain texts: dynamics and crescendo words and octave lines
 // at the stave nearest to them, the others at the stave the line stands
 // over; tempo words stay the tempo marks' own, and one the score has no
-// mark for is a plain text; words on the music, chord
+// mark for is a plain text; words on the music, scraps without a word of
+// three letters, chord
 // names, and a trill or an octave line the symbol passes found already
 // are left out.
 TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
@@ -267,6 +268,10 @@ TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
          {SongLineOf({SongWordAt("tr", 1510, 330, 30), SongWordAt("8va", 1820, 330, 50)})}, "", ""},
         {"a tempo word the score has no mark for", {SongLineOf({SongWordAt("Vivace", 300, 340, 120)})},
          "0:text0:Vivace ", ""},
+        {"scraps of the music's ink read as letters",
+         {SongLineOf({SongWordAt("\xE2\x80\x94\xE2\x80\x94", 300, 340, 60), SongWordAt("rm2", 900, 340, 60),
+                      SongWordAt("a", 1500, 340, 20), SongWordAt("ee", 1530, 340, 30), SongWordAt("N", 1570, 340, 20)})},
+         "", ""},
         {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
         {"letters read on the stave and its notes",
          {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},

@@ -7,6 +7,8 @@
 #include "Recognition/ocr/OCRInfo.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 
+#include <QtCore/QString>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -22,17 +24,31 @@ bool IsLetterByte(unsigned char b)
     return std::isalpha(b) || b == 0x80 || b == 0x85 || b == 0x86 || b == 0x8A || b == 0x9A || b == 0x9F || b == 0xA7;
 }
 
-bool HasLetter(const std::string& s)
+// The letters and the digits of a text, in the store's encoding (Mac OS
+// Roman) or in UTF-8, where a dash or a quotation mark is more than one
+// byte and none of them a letter.
+struct Characters
 {
-    return std::any_of(s.begin(), s.end(), [](char c) { return IsLetterByte(static_cast<unsigned char>(c)); });
-}
+    int letters = 0;
+    int digits = 0;
+};
 
-int CountLettersAndDigits(const std::string& s)
+Characters Count(const std::string& s, bool macRoman)
 {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return IsLetterByte(b) || std::isdigit(b);
-    }));
+    Characters c;
+    if (macRoman) {
+        for (const char ch : s) {
+            const auto b = static_cast<unsigned char>(ch);
+            c.letters += IsLetterByte(b) ? 1 : 0;
+            c.digits += std::isdigit(b) ? 1 : 0;
+        }
+        return c;
+    }
+    for (const QChar ch : QString::fromUtf8(s.data(), static_cast<int>(s.size()))) {
+        c.letters += ch.isLetter() ? 1 : 0;
+        c.digits += ch.isDigit() ? 1 : 0;
+    }
+    return c;
 }
 
 CRect Union(const CRect& a, const CRect& b)
@@ -165,7 +181,8 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanWords(const std::ve
         for (int start = 0; start + size <= n; ++start) {
             if (std::any_of(taken.begin() + start, taken.begin() + start + size, [](bool b) { return b; }))
                 continue;
-            if (CountLettersAndDigits(words[start].text) == 0)
+            const Characters first = Count(words[start].text, macRoman);
+            if (first.letters + first.digits == 0)
                 continue;
             std::string joined = words[start].text;
             CRect rect = words[start].rect;
@@ -212,8 +229,8 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanWords(const std::ve
             continue;
         }
         const bool last = i + 1 == phrases.size();
-        const bool plain = last ? HasLetter(p.text) && CountLettersAndDigits(p.text) >= 2
-                                : p.text.size() > 1 && HasLetter(p.text);
+        const Characters c = Count(p.text, macRoman);
+        const bool plain = last ? c.letters > 0 && c.letters + c.digits >= 2 : p.text.size() > 1 && c.letters > 0;
         if (plain) {
             Insertion in;
             in.rect = p.rect;

@@ -47,6 +47,8 @@ constexpr double kNextVerseGapHeights = 1.0;
 // How far above a stave's top line a tempo word may stand, in that stave's
 // spaces (a tempo mark sits over the stave, clear of the notes above it).
 constexpr double kTempoReachSpaces = 8.0;
+// The fewest letters in a row that make a plain text a word.
+constexpr int kWordLetters = 3;
 // The most words one tempo word of the table spans ("Allegro ma non
 // troppo" is read as its first word).
 constexpr int kTempoWindow = 3;
@@ -305,6 +307,18 @@ bool OnMusic(const CRect& word, const std::vector<TextStave>& staves)
     return false;
 }
 
+// Whether the UTF-8 text holds a word of at least kWordLetters letters.
+bool HasWord(const std::string& s)
+{
+    int run = 0;
+    for (const QChar c : QString::fromUtf8(s.data(), static_cast<int>(s.size()))) {
+        run = c.isLetter() ? run + 1 : 0;
+        if (run >= kWordLetters)
+            return true;
+    }
+    return false;
+}
+
 // The line's words not taken by its tempo words, as the interpreter plans
 // them: each special string or plain text at its stave.
 void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, const PageMarks& marks,
@@ -341,8 +355,10 @@ void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, 
                 continue;
             break;
         case COcrInterpreter::Insertion::kPlainText:
-            // A chord name is no direction.
-            if (CLocScoreCreator::CanBeGuitar(in.text))
+            // A chord name is no direction, and what the engine reads in
+            // the music's ink (slurs, hairpins, beams) comes as short
+            // scraps: a text holds a word.
+            if (CLocScoreCreator::CanBeGuitar(in.text) || !HasWord(in.text))
                 continue;
             break;
         default: break;

@@ -127,7 +127,8 @@ struct PageTextPlan
 // the line's stave: the one it stands over, else the nearest; a tempo word
 // the score has no mark for is a plain text.  A trill or
 // an octave line the symbol passes found there already is not planned
-// again, nor a phrase that names a chord.
+// again, nor a phrase that names a chord or holds no word of three letters
+// (what the engine reads in slurs, hairpins and beams).
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves,
                            const PageMarks& marks = PageMarks());
 
