@@ -367,7 +367,7 @@ TEST(MainFrameCommandTable, TheCommandsInTheirOrderWithTheirUpdateHandlers)
     const std::vector<std::pair<unsigned int, bool>> expected = {
         {64309, true}, {32935, true}, {22452, true}, {22433, false}, {32799, true},  {59392, true},
         {32899, false}, {32885, false}, {32838, true}, {32929, true},  {1173, true},   {1172, true},
-        {1171, true},  {32810, true}, {22444, false}, {22445, false}, {64780, false},
+        {1171, true},  {32810, true}, {22444, false}, {22445, false}, {64780, false}, {22475, false},
     };
     const auto& table = CMainFrame::CommandTable();
     ASSERT_EQ(table.size(), expected.size());

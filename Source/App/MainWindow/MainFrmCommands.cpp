@@ -64,7 +64,6 @@ const std::vector<CMainFrame::CommandEntry>& CMainFrame::CommandTable()
         {kIdToggleMiniConsole, &F::OnViewMiniConsole, &F::OnUpdateViewMiniConsole},
         {kIdMidiEcho, &F::OnMidiEcho, &F::OnUpdateMidiEcho},
         {kIdPlaybackSetup, &F::OnMidiDevices, nullptr},
-        {kIdAudioUnitsChain, &F::OnAudioUnitsPlaybackSetup, nullptr},
         {32799, &F::OnViewImageToolbar, &F::OnUpdateViewImageToolbar},
         {59392, &F::OnViewMainToolbar, &F::OnUpdateViewMainToolbar},
         {kIdShowTaskWindow, &F::OnShowTaskWindow, nullptr},
@@ -78,6 +77,7 @@ const std::vector<CMainFrame::CommandEntry>& CMainFrame::CommandTable()
         {kIdMidiPanic, &F::OnMidiPanic, nullptr},
         {kIdJukebox, &F::OnJukebox, nullptr},
         {kIdToolSearch, &F::OnToolSearch, nullptr},
+        {kIdAudioUnitsChain, &F::OnAudioUnitsPlaybackSetup, nullptr},
     };
     return table;
 }
