@@ -288,9 +288,10 @@ public:
     // ("CLocMgrClef 3" ...).
     void Record(const std::string& what);
 
-    // Texts.  Every text is UTF-8; rectangles are in page pixels.  Texts and
-    // chord frames are not written into the score; the answer tells whether
-    // a symbol was made.
+    // The text engines' own page insertion (which nothing asks for; the
+    // text pass writes through InsertTextAtStave).  Every text is UTF-8;
+    // rectangles are in page pixels.  These and the chord frames write
+    // nothing into the score; the answer tells whether a symbol was made.
     virtual bool InsertDynamics(const CRect&, int /*variety*/) { return false; }
     virtual bool InsertCrescendo(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
     virtual bool InsertTempoChange(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
