@@ -15,10 +15,13 @@
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/FloodFill.h"
+#include "Recognition/Page/LocMgrTrill.h"
 #include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Symbols/LocOttava.h"
 #include "Recognition/Symbols/StaffLinesLocalizer.h"
 #include "Recognition/Symbols/VireoRecognizer.h"
 #include "Recognition/Text/PageTexts.h"
@@ -688,8 +691,15 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
             locPage.m_mgrTrill.HoldBack();
         locPage.InsertToEMF(*pageBuilder, 0);
         if (texts) {
+            // Words naming a trill or an octave line these passes found
+            // already are not written again.
+            PageMarks marks;
+            for (int i = 0; i < locPage.m_mgrTrill.GetSymbolCount(); ++i)
+                marks.trills.push_back(locPage.m_mgrTrill.GetSymbol(i)->rect);
+            for (const CLocOttava::All8& line : locPage.m_ottava.Lines())
+                marks.octaves.push_back(line.rect);
             std::vector<CRect> syllables;
-            ReadPageTexts(*page, *descr, *pageBuilder, vireo, &syllables);
+            ReadPageTexts(*page, *descr, *pageBuilder, vireo, &syllables, marks);
             locPage.m_mgrTrill.InsertClearOf(syllables, *pageBuilder, 0);
         }
     }

@@ -1,6 +1,5 @@
 #include "Recognition/RecogRoutines.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacOthers/Imaging/BmpMgr.h"
 #include "Recognition/RecogBlocks.h"
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <vector>
-#include <string>
 
 namespace qn {
 
@@ -256,9 +254,9 @@ int CRecogRoutines::CalculateLinesProjectionSumMedian(int, StaveDescr* stave, sh
     return sums[sums.size() / 2];
 }
 
-void CRecogRoutines::SetStaveParams(int k, StaveDescr*, TiffStruct*, int, int, int median)
+void CRecogRoutines::SetStaveParams(int k, StaveDescr* stave, TiffStruct* page, int a, int b, int median)
 {
-    RecordStandInCall("CRecogRoutines::SetStaveParams(" + std::to_string(k) + "," + std::to_string(median) + ")");
+    locPage.SetStaveParams(k, stave, page, a, b, median);
 }
 
 } // namespace qn

@@ -775,8 +775,9 @@ public:
     // The median of the staff lines' column sums of stave k; the least
     // stage answers the stave's line thickness.
     int CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short* work) const;
-    // Sets the per-stave parameters of the later stages; the least stage
-    // sets none.
+    // Sets the parameters of stave k of the recognition page that the later
+    // stages read: its description and page, the initial quarter and half
+    // notehead widths a and b and the line-blackness median.
     void SetStaveParams(int k, StaveDescr* stave, TiffStruct* page, int a, int b, int median);
 
     // --- The page entry of a recognition run (PageEntry.cpp) -------------

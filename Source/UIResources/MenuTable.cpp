@@ -100,6 +100,7 @@ constexpr MenuRow kTileMenu[] = {
 // The end of every playback menu.
 constexpr MenuRow kPlaybackEnd[] = {
     {0, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
+    {0, RowKind::Item, 22475, QT_TRANSLATE_NOOP("QObject", "Audio Units &Chain...")},
     {0, RowKind::Item, 22474, QT_TRANSLATE_NOOP("QObject", "&Metronome Settings...")},
     {0, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
     {0, RowKind::Separator, 0, ""},
@@ -388,6 +389,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
+    {1, RowKind::Item, 22475, QT_TRANSLATE_NOOP("QObject", "Audio Units &Chain...")},
     {1, RowKind::Item, 22474, QT_TRANSLATE_NOOP("QObject", "&Metronome Settings...")},
     {1, RowKind::Item, 22446, QT_TRANSLATE_NOOP("QObject", "Percussion Map...")},
     {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},

@@ -1069,6 +1069,7 @@ constexpr StringTableRow kStrings[] = {
     {22460, QT_TRANSLATE_NOOP("QObject", "Delete Track\nDelete Track")},
     {22464, QT_TRANSLATE_NOOP("QObject", "Change instrument by inserting 'Program Change' event at current place\n"
         "Program Change")},
+    {22475, QT_TRANSLATE_NOOP("QObject", "Edit the chain of audio units playback goes through: an instrument, then effects\nAudio Units chain")},
     {22500, QT_TRANSLATE_NOOP("QObject", "XXXXXXXXXX")},
     {22501, QT_TRANSLATE_NOOP("QObject", "YYYYYYYYYY")},
     {22503, QT_TRANSLATE_NOOP("QObject", "Always use ENF-TIFF Overlay")},

@@ -32,6 +32,8 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "UIResources/MenuNode.h"
+#include "UIResources/MenuTable.h"
 #include "Score/Operations/Operation.h"
 
 #include "App/InstallLayout.h"
@@ -58,6 +60,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace qn::test {
@@ -364,7 +367,7 @@ TEST(MainFrameCommandTable, TheCommandsInTheirOrderWithTheirUpdateHandlers)
     const std::vector<std::pair<unsigned int, bool>> expected = {
         {64309, true}, {32935, true}, {22452, true}, {22433, false}, {32799, true},  {59392, true},
         {32899, false}, {32885, false}, {32838, true}, {32929, true},  {1173, true},   {1172, true},
-        {1171, true},  {32810, true}, {22444, false}, {22445, false}, {64780, false},
+        {1171, true},  {32810, true}, {22444, false}, {22445, false}, {64780, false}, {22475, false},
     };
     const auto& table = CMainFrame::CommandTable();
     ASSERT_EQ(table.size(), expected.size());
@@ -675,6 +678,41 @@ TEST_F(MainFrameCommandsTest, PluginPlaybackSetupKeepsItsOptionOrSaysTheDeviceIs
     m_frame->OnAudioUnitsPlaybackSetup();
     EXPECT_TRUE(App()->GetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption));
     App()->SetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption, false);
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
+}
+
+namespace {
+
+bool PlaybackMenuHolds(const std::vector<MenuNode>& nodes, unsigned id)
+{
+    for (const MenuNode& node : nodes) {
+        const unsigned* command = std::get_if<unsigned>(&node.action);
+        if ((command != nullptr && *command == id && node.children.empty()) || PlaybackMenuHolds(node.children, id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainFrameCommandsTest, TheAudioUnitsChainCommandIsInThePlaybackMenusAndOpensTheChainEditor)
+{
+    // Beside Playback Setup in the score window's bar and in the short playback menu of the others.
+    EXPECT_TRUE(PlaybackMenuHolds(MenuBars().at(129), CMainFrame::kIdAudioUnitsChain));
+    EXPECT_TRUE(PlaybackMenuHolds(MenuBars().at(128), CMainFrame::kIdAudioUnitsChain));
+    {
+        RecordingAnswerer answers(IDOK);
+        Run(CMainFrame::kIdAudioUnitsChain);
+        ASSERT_EQ(answers.calls.size(), 1u) << "without the device the command says so";
+        EXPECT_EQ(answers.calls[0].rfind("box:Audio Units device is not selected.", 0), 0u);
+    }
+    EditorDevice device;
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, &device);
+    {
+        RecordingAnswerer cancelled(IDCANCEL);
+        Run(CMainFrame::kIdAudioUnitsChain);
+        EXPECT_EQ(cancelled.calls, std::vector<std::string>{"dialog:CAudioUnitsPlaybackSetupDialog"});
+    }
     CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
 }
 

@@ -19,6 +19,9 @@
 // QN_OMR_TIMEOUT  seconds the recognition, and each of the program's steps
 //                 after it, may take (default 300)
 // QN_PROGRAM      the program to run (default: this build's)
+// QN_OMR_TICKED   the recognition dialog's check boxes to tick, by object
+//                 name, separated by commas (default none: the dialog's
+//                 defaults)
 #include "../app/RecognitionRoad.h"
 
 #include "TestSupport.h"
@@ -124,10 +127,11 @@ TEST_F(OmrMeasureRoad, RecognizesThePageAndExportsItAsMusicXmlAndMidi)
     if (!QFileInfo::exists(page)) {
         failure = "no page " + page;
     } else {
-        step("recognition dialog", RecognizeThroughTheDialog(page, {}, [&] {
-                     beforeBegin = programSeconds();
-                     clock.start();
-                 })) &&
+        const QStringList ticked = Environment("QN_OMR_TICKED").split(',', Qt::SkipEmptyParts);
+        step("recognition dialog", RecognizeThroughTheDialog(page, ticked, [&] {
+                 beforeBegin = programSeconds();
+                 clock.start();
+             })) &&
             step("recognition", AwaitTheRecognizedScore(-1, {})) &&
             [&] {
                 const double after = programSeconds();

@@ -414,6 +414,18 @@ struct PageFixture
     test::PageContext ctx;
 };
 
+// The recognition context's stave parameters are those of its page's
+// stave, which the later stages read.
+TEST(LocPage, TheContextSetsTheStaveParametersOfItsPage)
+{
+    PageFixture f(1);
+    f.ctx.context.SetStaveParams(0, &f.ctx.page().staves[0], &f.ctx.context.pageHeader, 14, 18, 7);
+    const CLocStaveParams& params = f.loc().GetLocStave(0)->GetParams();
+    EXPECT_EQ(params.m_bSet, 1);
+    EXPECT_EQ(params.m_pStaveDescr, &f.ctx.page().staves[0]);
+    EXPECT_EQ(params.m_nLinesProjectionMedian, 7);
+}
+
 TEST(LocPage, StaveNumbersAreChecked)
 {
     PageFixture f(0);

@@ -26,6 +26,12 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TextData.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -731,6 +737,51 @@ TEST(LocScoreCreatorSpanning, LineSymbolsTheirEndsAndHeights)
     // Outside the stave's measures nothing is made.
     f.creator->SetCurrentStave(0, 3);
     EXPECT_EQ(f.creator->InsertTrillToCurrentStaff(0, CRect(300, 40, 600, 60)), nullptr);
+}
+
+// The words the text pass reads become the score symbols they name, at
+// the stave given: a dynamic once only where the page has none, the
+// crescendo and tempo-change words with their text, a repeat instruction
+// on the barline it stands by, an octave line of the variety read, a
+// plain text with its line; what the score has no kind for makes nothing.
+TEST(LocScoreCreatorTexts, WordsBecomeTheSymbolsTheyName)
+{
+    using K = CLocScoreCreator::TextKind;
+    PageFixture f({SyntheticStave{}});
+    const CMeasure* m = f.System(0)->GetMeasureRef(0);
+    ASSERT_NE(m, nullptr);
+
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::Dynamics, 2, CRect(300, 200, 330, 230), "p"));
+    const CMeasureChunk* dynamic = m->GetFirstChunk(CDynaSymbolChunk::kType);
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(static_cast<const CDynaSymbolChunk*>(dynamic)->GetKind(), 5) << "p";
+    EXPECT_FALSE(f.creator->InsertTextAtStave(0, K::Dynamics, 2, CRect(310, 200, 340, 230), "p"))
+        << "a dynamic stands there already";
+    EXPECT_FALSE(f.creator->InsertTextAtStave(0, K::Dynamics, 10, CRect(1300, 200, 1330, 230), "fz"))
+        << "no dynamic kind of the score";
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::Dynamics, 4, CRect(1300, 200, 1340, 230), "mf"));
+
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::Crescendo, 1, CRect(500, 220, 620, 240), "dim."));
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::TempoChange, 1, CRect(700, 40, 780, 60), "rit."));
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::Octave, 6, CRect(900, 20, 960, 40), "8vb"));
+    std::vector<std::string> lines;
+    for (const CLongChunkData* data : m->GetStaff()->GetLongChunks())
+        lines.push_back(std::to_string(data->GetSubType()) + ":" + data->GetUncommonName().GetString());
+    EXPECT_EQ(lines, (std::vector<std::string>{"2:dim.", "9:rit.", "6:"}));
+
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::Jump, 6, CRect(2100, 220, 2280, 240), "D.C. al Fine"));
+    const CBarlineChunk* end = f.System(0)->GetEndBarline();
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->GetJumpCount(), 1);
+    EXPECT_EQ(end->GetJumpSymbol(0)->GetRepeatType(), kDaCapoAlFine);
+    EXPECT_FALSE(f.creator->InsertTextAtStave(0, K::Jump, 0, CRect(2100, 220, 2280, 240), "?"));
+
+    EXPECT_TRUE(f.creator->InsertTextAtStave(0, K::Plain, 0, CRect(400, 200, 520, 230), "dolce"));
+    const auto* text = static_cast<const CTextChunk*>(m->GetFirstChunk(CTextChunk::kType));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetData().GetLines(), std::vector<CString>{CString("dolce")});
+    EXPECT_FALSE(f.creator->InsertTextAtStave(0, K::Plain, 0, CRect(400, 200, 520, 230), ""));
+    EXPECT_FALSE(f.creator->InsertTextAtStave(1, K::Plain, 0, CRect(400, 200, 520, 230), "dolce")) << "no stave 1";
 }
 
 TEST(LocScoreCreatorSpanning, MeasureRepeatsAndMultiMeasureRests)

@@ -6,6 +6,7 @@
 #include "WholePageRun.h"
 
 #include "Recognition/RecognitionSettings.h"
+#include "Recognition/Text/OCRSpecialStrings.h"
 #include "Recognition/Text/PageTexts.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Part.h"
@@ -206,6 +207,80 @@ TEST(PageTextPlan, TempoWordsOverAStave)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlannedTemposText(PlanPageTexts(c.lines, TwoSongStaves())), c.tempos);
+    }
+}
+
+std::string PlannedTextsText(const PageTextPlan& plan)
+{
+    std::string out;
+    for (const PlacedText& t : plan.texts) {
+        const char* kind = "text";
+        switch (t.kind) {
+        case COCRSpecialStrings::kDynamics: kind = "dyna"; break;
+        case COCRSpecialStrings::kCrescendo: kind = "cres"; break;
+        case COCRSpecialStrings::kTempoChange: kind = "tchg"; break;
+        case COCRSpecialStrings::kJump: kind = "jump"; break;
+        case COCRSpecialStrings::kTrill: kind = "tril"; break;
+        case COCRSpecialStrings::kOctave: kind = "octv"; break;
+        default: break;
+        }
+        out += std::to_string(t.stave) + ":" + kind + std::to_string(t.variety) + ":" + t.text + " ";
+    }
+    return out;
+}
+
+// The words of a line that is neither title nor verse become the symbols
+// they name or plain texts: dynamics and crescendo words and octave lines
+// at the stave nearest to them, the others at the stave the line stands
+// over; tempo words stay the tempo marks' own, and one the score has no
+// mark for is a plain text; words on the music, scraps without a word of
+// three letters, chord
+// names, and a trill or an octave line the symbol passes found already
+// are left out.
+TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
+{
+    const PageMarks found{{CRect(1490, 330, 1530, 370)}, {CRect(1790, 330, 1900, 370)}};
+    const struct
+    {
+        const char* name;
+        std::vector<TextLine> lines;
+        const char* texts;
+        const char* tempos;
+    } cases[] = {
+        {"a dynamic under a note of the first stave", {SongLineOf({SongWordAt("p", 300, 600, 20)})}, "0:dyna2:p ",
+         ""},
+        {"a dynamic just over the second stave", {SongLineOf({SongWordAt("mf", 300, 720, 40)})}, "1:dyna4:mf ", ""},
+        {"a crescendo word and a plain text apart on one line",
+         {SongLineOf({SongWordAt("cresc.", 400, 600, 100), SongWordAt("dolce", 1600, 600, 100)})},
+         "0:cres0:cresc. 1:text0:dolce ", ""},
+        {"a tempo word and the tempo change after it",
+         {SongLineOf({SongWordAt("Allegro", 300, 340, 120), SongWordAt("poco", 700, 340, 80),
+                      SongWordAt("rit.", 800, 340, 60)})},
+         "0:tchg1:poco rit. ", "0:5:Allegro "},
+        {"a repeat instruction of several words",
+         {SongLineOf({SongWordAt("D.C.", 2000, 340, 60), SongWordAt("al", 2060, 340, 30),
+                      SongWordAt("Fine", 2110, 340, 60)})},
+         "0:jump6:D.C. al Fine ", ""},
+        {"a trill and an octave line read where none was found",
+         {SongLineOf({SongWordAt("tr", 900, 340, 30), SongWordAt("8va", 1200, 340, 50)})}, "0:tril0:tr 0:octv5:8va ",
+         ""},
+        {"a trill and an octave line found already",
+         {SongLineOf({SongWordAt("tr", 1510, 330, 30), SongWordAt("8va", 1820, 330, 50)})}, "", ""},
+        {"a tempo word the score has no mark for", {SongLineOf({SongWordAt("Vivace", 300, 340, 120)})},
+         "0:text0:Vivace ", ""},
+        {"scraps of the music's ink read as letters",
+         {SongLineOf({SongWordAt("\xE2\x80\x94\xE2\x80\x94", 300, 340, 60), SongWordAt("rm2", 900, 340, 60),
+                      SongWordAt("a", 1500, 340, 20), SongWordAt("ee", 1530, 340, 30), SongWordAt("N", 1570, 340, 20)})},
+         "", ""},
+        {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
+        {"letters read on the stave and its notes",
+         {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageTextPlan plan = PlanPageTexts(c.lines, TwoSongStaves(), found);
+        EXPECT_EQ(PlannedTextsText(plan), c.texts);
+        EXPECT_EQ(PlannedTemposText(plan), c.tempos);
     }
 }
 

@@ -102,6 +102,8 @@ public:
     static constexpr unsigned int kIdMidiPanic = 22444;
     static constexpr unsigned int kIdJukebox = 22445;
     static constexpr unsigned int kIdPluginEditor = 32810;
+    // The audio-units chain editor (a music device, then its effects).
+    static constexpr unsigned int kIdAudioUnitsChain = 22475;
     static constexpr unsigned int kIdToolSearch = 64780;
     static constexpr unsigned int kIdToggleMiniConsole = 32935;
     // One row of the command table: a handler and its update handler (null:

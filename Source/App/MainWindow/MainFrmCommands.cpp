@@ -77,6 +77,7 @@ const std::vector<CMainFrame::CommandEntry>& CMainFrame::CommandTable()
         {kIdMidiPanic, &F::OnMidiPanic, nullptr},
         {kIdJukebox, &F::OnJukebox, nullptr},
         {kIdToolSearch, &F::OnToolSearch, nullptr},
+        {kIdAudioUnitsChain, &F::OnAudioUnitsPlaybackSetup, nullptr},
     };
     return table;
 }
@@ -239,7 +240,7 @@ void CMainFrame::OnAudioUnitsPlaybackSetup()
     CNativeSoundsDevice* device = PluginDevice();
     if (device == nullptr) {
         MessageBoxA(QCoreApplication::translate("CMainFrame", "Audio Units device is not selected.\nGo to Playback > "
-                                                             "MIDI Devices and select Audio Units device.")
+                                                             "Playback Setup and select Audio Units device.")
                        .toUtf8()
                        .constData(),
                    nullptr, 0);

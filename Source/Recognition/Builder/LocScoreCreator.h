@@ -216,6 +216,8 @@ public:
     CAccelerandoChunkData* InsertAccelerandoToCurrentStaff(int slot, const CRect& rect, int subKind);
     CTrillChunkData* InsertTrillToCurrentStaff(int slot, const CRect& rect);
     CAll8ChunkData* InsertAll8ToCurrentStaff(int slot, const CRect& rect);
+    // An octave line of the variety (5 above, 6 below the notes).
+    CAll8ChunkData* InsertAll8ToCurrentStaff(int slot, const CRect& rect, int variety);
     // Marks the measure at the rectangle's middle as repeating the one
     // before; with onlyIfEmpty a measure holding chunks is left alone and
     // its first chunk answered.
@@ -258,6 +260,13 @@ public:
     // A tempo mark of the kind over stave `stave` of that list, where the
     // rectangle (page pixels) begins; false when none was made.
     bool InsertTempoAtStave(int stave, const CRect& rect, int kind);
+    // A word read on the page that names a score symbol, or a plain text,
+    // written at stave `stave` of that list where the rectangle (page
+    // pixels) begins; `variety` is the special-strings table's value and
+    // `text` (UTF-8) the display or plain text.  A dynamic where the page
+    // already holds one, a dynamic or repeat instruction the score has no
+    // kind for, and an empty text make nothing; false when nothing was made.
+    bool InsertTextAtStave(int stave, TextKind kind, int variety, const CRect& rect, const std::string& text);
     // A recognized syllable (UTF-8) on a lyric line of the event; separator
     // '-' when a hyphen follows it.
     void InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator);
@@ -279,9 +288,10 @@ public:
     // ("CLocMgrClef 3" ...).
     void Record(const std::string& what);
 
-    // Texts.  Every text is UTF-8; rectangles are in page pixels.  Texts and
-    // chord frames are not written into the score; the answer tells whether
-    // a symbol was made.
+    // The text engines' own page insertion (which nothing asks for; the
+    // text pass writes through InsertTextAtStave).  Every text is UTF-8;
+    // rectangles are in page pixels.  These and the chord frames write
+    // nothing into the score; the answer tells whether a symbol was made.
     virtual bool InsertDynamics(const CRect&, int /*variety*/) { return false; }
     virtual bool InsertCrescendo(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
     virtual bool InsertTempoChange(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
@@ -364,6 +374,9 @@ private:
     void AddMarkers(CLongChunkData* data, uint32_t beginType, CMeasure* m1, int p1, uint32_t endType, CMeasure* m2,
                     int p2);
     int PitchAt(int slot, int y) const;
+    // Whether the staff of the slot holds a dynamic mark within a word's
+    // width of the rectangle (page pixels).
+    bool HasDynamicNear(int slot, const CRect& rect) const;
 
     CScore* m_score = nullptr;
     CPart* m_part = nullptr;

@@ -322,10 +322,15 @@ CTrillChunkData* CLocScoreCreator::InsertTrillToCurrentStaff(int slot, const CRe
 CAll8ChunkData* CLocScoreCreator::InsertAll8ToCurrentStaff(int slot, const CRect& rect)
 {
     // At or below the middle line: an octave line below the notes.
+    return InsertAll8ToCurrentStaff(slot, rect, PitchAt(slot, (rect.top + rect.bottom) / 2) < 0x800401 ? 6 : 5);
+}
+
+CAll8ChunkData* CLocScoreCreator::InsertAll8ToCurrentStaff(int slot, const CRect& rect, int variety)
+{
     const int f = PitchAt(slot, (rect.top + rect.bottom) / 2);
     return InsertLineSymbol<CAll8ChunkData>(
-        slot, rect, [f](uint32_t id) { return new CAll8ChunkData(id, f < 0x800401 ? 6 : 5); },
-        CAll8ChunkData::kBeginType, CAll8ChunkData::kEndType, false, f);
+        slot, rect, [variety](uint32_t id) { return new CAll8ChunkData(id, variety); }, CAll8ChunkData::kBeginType,
+        CAll8ChunkData::kEndType, false, f);
 }
 
 CLongPedalChunkData* CLocScoreCreator::InsertLongPedalToCurrentStaff(int slot, const CRect& rect,

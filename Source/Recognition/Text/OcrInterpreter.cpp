@@ -7,6 +7,8 @@
 #include "Recognition/ocr/OCRInfo.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 
+#include <QtCore/QString>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -22,17 +24,31 @@ bool IsLetterByte(unsigned char b)
     return std::isalpha(b) || b == 0x80 || b == 0x85 || b == 0x86 || b == 0x8A || b == 0x9A || b == 0x9F || b == 0xA7;
 }
 
-bool HasLetter(const std::string& s)
+// The letters and the digits of a text, in the store's encoding (Mac OS
+// Roman) or in UTF-8, where a dash or a quotation mark is more than one
+// byte and none of them a letter.
+struct Characters
 {
-    return std::any_of(s.begin(), s.end(), [](char c) { return IsLetterByte(static_cast<unsigned char>(c)); });
-}
+    int letters = 0;
+    int digits = 0;
+};
 
-int CountLettersAndDigits(const std::string& s)
+Characters Count(const std::string& s, bool macRoman)
 {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return IsLetterByte(b) || std::isdigit(b);
-    }));
+    Characters c;
+    if (macRoman) {
+        for (const char ch : s) {
+            const auto b = static_cast<unsigned char>(ch);
+            c.letters += IsLetterByte(b) ? 1 : 0;
+            c.digits += std::isdigit(b) ? 1 : 0;
+        }
+        return c;
+    }
+    for (const QChar ch : QString::fromUtf8(s.data(), static_cast<int>(s.size()))) {
+        c.letters += ch.isLetter() ? 1 : 0;
+        c.digits += ch.isDigit() ? 1 : 0;
+    }
+    return c;
 }
 
 CRect Union(const CRect& a, const CRect& b)
@@ -145,8 +161,16 @@ bool COcrInterpreter::FindString(const CString& text, uint32_t& kind, int& value
 
 std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineResults& line)
 {
+    std::vector<Word> words;
+    for (const COCRWord& word : line.Words())
+        words.push_back(Word{word.Rect, Str(word.Recognized)});
+    return PlanWords(words, true);
+}
+
+std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanWords(const std::vector<Word>& words, bool macRoman)
+{
+    const auto utf8 = [macRoman](const std::string& text) { return macRoman ? MacRomanToUtf8(text) : text; };
     std::vector<Insertion> plan;
-    const std::vector<COCRWord>& words = line.Words();
     const int n = static_cast<int>(words.size());
     std::vector<bool> taken(words.size(), false);
     uint32_t kind = 0;
@@ -157,13 +181,14 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineRes
         for (int start = 0; start + size <= n; ++start) {
             if (std::any_of(taken.begin() + start, taken.begin() + start + size, [](bool b) { return b; }))
                 continue;
-            if (CountLettersAndDigits(Str(words[start].Recognized)) == 0)
+            const Characters first = Count(words[start].text, macRoman);
+            if (first.letters + first.digits == 0)
                 continue;
-            std::string joined = Str(words[start].Recognized);
-            CRect rect = words[start].Rect;
+            std::string joined = words[start].text;
+            CRect rect = words[start].rect;
             for (int k = start + 1; k < start + size; ++k) {
-                joined += " " + Str(words[k].Recognized);
-                rect = Union(rect, words[k].Rect);
+                joined += " " + words[k].text;
+                rect = Union(rect, words[k].rect);
             }
             if (!FindString(CString(joined.c_str()), kind, value, display, extra))
                 continue;
@@ -175,25 +200,25 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineRes
         return plan;
 
     int tallest = 0;
-    for (const COCRWord& w : words)
-        tallest = std::max(tallest, w.Rect.Height());
+    for (const Word& w : words)
+        tallest = std::max(tallest, w.rect.Height());
     struct Phrase
     {
         std::string text;
         CRect rect;
     };
     std::vector<Phrase> phrases;
-    const COCRWord* previous = nullptr;
+    const Word* previous = nullptr;
     for (int i = 0; i < n; ++i) {
         if (taken[i])
             continue;
-        std::string text = Str(words[i].Recognized);
+        std::string text = words[i].text;
         RemoveAll(text, "~");
-        if (previous == nullptr || words[i].Rect.left - previous->Rect.right > 2 * tallest) {
-            phrases.push_back(Phrase{text, words[i].Rect});
+        if (previous == nullptr || words[i].rect.left - previous->rect.right > 2 * tallest) {
+            phrases.push_back(Phrase{text, words[i].rect});
         } else {
             phrases.back().text += " " + text;
-            phrases.back().rect = Union(phrases.back().rect, words[i].Rect);
+            phrases.back().rect = Union(phrases.back().rect, words[i].rect);
         }
         previous = &words[i];
     }
@@ -204,12 +229,12 @@ std::vector<COcrInterpreter::Insertion> COcrInterpreter::PlanLine(const CLineRes
             continue;
         }
         const bool last = i + 1 == phrases.size();
-        const bool plain = last ? HasLetter(p.text) && CountLettersAndDigits(p.text) >= 2
-                                : p.text.size() > 1 && HasLetter(p.text);
+        const Characters c = Count(p.text, macRoman);
+        const bool plain = last ? c.letters > 0 && c.letters + c.digits >= 2 : p.text.size() > 1 && c.letters > 0;
         if (plain) {
             Insertion in;
             in.rect = p.rect;
-            in.text = MacRomanToUtf8(p.text);
+            in.text = utf8(p.text);
             plan.push_back(in);
         }
     }

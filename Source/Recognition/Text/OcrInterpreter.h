@@ -46,9 +46,19 @@ public:
     COcrInterpreter(const COcrInterpreter&) = delete;
     COcrInterpreter& operator=(const COcrInterpreter&) = delete;
 
+    // A word of a line as read, left to right.
+    struct Word
+    {
+        CRect rect;
+        std::string text;
+    };
+
     // What the engine's lines give, line by line.
     std::vector<Insertion> Plan() const;
     static std::vector<Insertion> PlanLine(const CLineResults& line);
+    // The same from a line's words, their texts UTF-8, or the in-house
+    // engine's store encoding (Mac OS Roman) with `macRoman`.
+    static std::vector<Insertion> PlanWords(const std::vector<Word>& words, bool macRoman);
     // Writes the plan through the engine's score creator (none: nothing).
     void InsertToENF(CLocPage& page);
     static void Insert(CLocScoreCreator& creator, const std::vector<Insertion>& plan);

@@ -47,11 +47,29 @@ constexpr double kNextVerseGapHeights = 1.0;
 // How far above a stave's top line a tempo word may stand, in that stave's
 // spaces (a tempo mark sits over the stave, clear of the notes above it).
 constexpr double kTempoReachSpaces = 8.0;
+// The fewest letters in a row that make a plain text a word.
+constexpr int kWordLetters = 3;
 // The most words one tempo word of the table spans ("Allegro ma non
 // troppo" is read as its first word).
 constexpr int kTempoWindow = 3;
 
 int Middle(int a, int b) { return (a + b) / 2; }
+
+// The builder's text kind of a special-strings kind (0: plain text).
+CLocScoreCreator::TextKind TextKindOf(uint32_t kind)
+{
+    using K = CLocScoreCreator::TextKind;
+    switch (kind) {
+    case COCRSpecialStrings::kDynamics: return K::Dynamics;
+    case COCRSpecialStrings::kCrescendo: return K::Crescendo;
+    case COCRSpecialStrings::kTempoChange: return K::TempoChange;
+    case COCRSpecialStrings::kTempo: return K::Tempo;
+    case COCRSpecialStrings::kJump: return K::Jump;
+    case COCRSpecialStrings::kTrill: return K::Trill;
+    case COCRSpecialStrings::kOctave: return K::Octave;
+    default: return K::Plain;
+    }
+}
 
 // Whether the UTF-8 text holds a letter of any alphabet.
 bool HasLetter(const std::string& s)
@@ -70,6 +88,18 @@ struct Syllable
     std::string text;
     char separator = ' ';
 };
+
+// Whether the word is a dynamic mark of the special strings ("p", "mf"):
+// a line of such words under the notes of a stave is no verse.
+bool NamesDynamic(const Syllable& s)
+{
+    uint32_t kind = 0;
+    int value = 0;
+    CString display;
+    unsigned extra = 0;
+    return COcrInterpreter::FindString(CString(s.text.c_str()), kind, value, display, extra) &&
+           kind == COCRSpecialStrings::kDynamics;
+}
 
 // The line's syllables: hyphen words mark the syllable before them, a
 // trailing hyphen its own syllable; words without a letter go (digits and
@@ -199,7 +229,10 @@ int StaveBelow(const CRect& line, const std::vector<TextStave>& staves)
     return best;
 }
 
-void PlanTempos(const TextLine& line, const std::vector<TextStave>& staves, std::vector<PlacedTempo>& tempos)
+// The tempo words of the line over its stave; the words they take are
+// marked in `used`.
+void PlanTempos(const TextLine& line, const std::vector<TextStave>& staves, std::vector<PlacedTempo>& tempos,
+                std::vector<bool>& used)
 {
     const int stave = StaveBelow(line.rect, staves);
     if (stave < 0)
@@ -233,13 +266,112 @@ void PlanTempos(const TextLine& line, const std::vector<TextStave>& staves, std:
                 }
             }
         }
+        std::fill(used.begin() + i, used.begin() + i + taken, true);
         i += taken > 0 ? taken : 1;
+    }
+}
+
+// The stave nearest to the rectangle's middle, among those it stands
+// beside (any when it stands beside none); -1 without staves.
+int NearestStave(const CRect& rect, const std::vector<TextStave>& staves)
+{
+    const int mid = Middle(rect.top, rect.bottom);
+    int best = -1;
+    int bestDistance = 0;
+    bool bestBeside = false;
+    for (int k = 0; k < static_cast<int>(staves.size()); ++k) {
+        const CRect& stave = staves[static_cast<size_t>(k)].rect;
+        const bool beside = rect.left < stave.right && stave.left < rect.right;
+        const int d = mid < stave.top ? stave.top - mid : mid > stave.bottom ? mid - stave.bottom : 0;
+        if (best < 0 || (beside && !bestBeside) || (beside == bestBeside && d < bestDistance)) {
+            best = k;
+            bestDistance = d;
+            bestBeside = beside;
+        }
+    }
+    return best;
+}
+
+// Whether the word lies on a stave (within half a space of its lines) or
+// on one of its notes: ink of the music read as letters.
+bool OnMusic(const CRect& word, const std::vector<TextStave>& staves)
+{
+    for (const TextStave& stave : staves) {
+        const int half = static_cast<int>(Spacing(stave) / 2);
+        const CRect around(stave.rect.left, stave.rect.top - half, stave.rect.right, stave.rect.bottom + half);
+        if (Overlaps(word, around))
+            return true;
+        if (std::any_of(stave.notes.begin(), stave.notes.end(), [&](const CRect& n) { return Overlaps(word, n); }))
+            return true;
+    }
+    return false;
+}
+
+// Whether the UTF-8 text holds a word of at least kWordLetters letters.
+bool HasWord(const std::string& s)
+{
+    int run = 0;
+    for (const QChar c : QString::fromUtf8(s.data(), static_cast<int>(s.size()))) {
+        run = c.isLetter() ? run + 1 : 0;
+        if (run >= kWordLetters)
+            return true;
+    }
+    return false;
+}
+
+// The line's words not taken by its tempo words, as the interpreter plans
+// them: each special string or plain text at its stave.
+void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, const PageMarks& marks,
+                    const std::vector<bool>& taken, std::vector<PlacedText>& texts)
+{
+    std::vector<COcrInterpreter::Word> words;
+    for (size_t i = 0; i < line.words.size(); ++i)
+        if (!taken[i] && !OnMusic(line.words[i].rect, staves))
+            words.push_back(COcrInterpreter::Word{line.words[i].rect, line.words[i].text});
+    if (words.empty())
+        return;
+    const int lineStave = StaveBelow(line.rect, staves) >= 0 ? StaveBelow(line.rect, staves)
+                                                              : NearestStave(line.rect, staves);
+    const auto marked = [](const CRect& r, const std::vector<CRect>& found) {
+        return std::any_of(found.begin(), found.end(), [&](const CRect& f) { return Overlaps(r, f); });
+    };
+    for (COcrInterpreter::Insertion in : COcrInterpreter::PlanWords(words, false)) {
+        int stave = lineStave;
+        switch (in.kind) {
+        case COCRSpecialStrings::kTempo:
+            // A tempo word the score has no mark for stays a text.
+            in.kind = COcrInterpreter::Insertion::kPlainText;
+            in.value = 0;
+            break;
+        case COCRSpecialStrings::kDynamics:
+        case COCRSpecialStrings::kCrescendo: stave = NearestStave(in.rect, staves); break;
+        case COCRSpecialStrings::kOctave:
+            if (marked(in.rect, marks.octaves))
+                continue;
+            stave = NearestStave(in.rect, staves);
+            break;
+        case COCRSpecialStrings::kTrill:
+            if (marked(in.rect, marks.trills))
+                continue;
+            break;
+        case COcrInterpreter::Insertion::kPlainText:
+            // A chord name is no direction, and what the engine reads in
+            // the music's ink (slurs, hairpins, beams) comes as short
+            // scraps: a text holds a word.
+            if (CLocScoreCreator::CanBeGuitar(in.text) || !HasWord(in.text))
+                continue;
+            break;
+        default: break;
+        }
+        if (stave >= 0)
+            texts.push_back(PlacedText{stave, in.kind, in.value, in.text, in.rect});
     }
 }
 
 } // namespace
 
-PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves)
+PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves,
+                           const PageMarks& marks)
 {
     PageTextPlan plan;
     if (staves.empty())
@@ -279,7 +411,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         }
         const TextStave& stave = staves[static_cast<size_t>(k)];
         const std::vector<Syllable> syllables = Syllables(*line);
-        if (syllables.empty() || stave.notes.empty())
+        if (syllables.empty() || stave.notes.empty() || std::all_of(syllables.begin(), syllables.end(), NamesDynamic))
             continue;
         std::vector<Verse>& own = verses[k];
         int verse = static_cast<int>(own.size());
@@ -341,14 +473,17 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     });
     for (const TextLine* line : ordered) {
         const bool title = !plan.title.empty() && Overlaps(plan.titleRect, line->rect);
-        if (!title && lyricLines.count(line) == 0)
-            PlanTempos(*line, staves, plan.tempos);
+        if (title || lyricLines.count(line) != 0)
+            continue;
+        std::vector<bool> taken(line->words.size(), false);
+        PlanTempos(*line, staves, plan.tempos, taken);
+        PlanDirections(*line, staves, marks, taken, plan.texts);
     }
     return plan;
 }
 
 bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScoreCreator& creator,
-                   vireo::Vireo& recognizer, std::vector<CRect>* syllables)
+                   vireo::Vireo& recognizer, std::vector<CRect>* syllables, const PageMarks& marks)
 {
     const std::vector<CLocScoreCreator::StaveNotes> staves = creator.GetStavesWithNotes();
     if (staves.empty() || page.pix == nullptr)
@@ -379,7 +514,7 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
     for (const CLocScoreCreator::StaveNotes& stave : staves)
         shapes.push_back(TextStave{stave.rect, stave.eventRects});
 
-    const PageTextPlan plan = PlanPageTexts(lines, shapes);
+    const PageTextPlan plan = PlanPageTexts(lines, shapes, marks);
     if (!plan.title.empty())
         creator.SetRecognizedTitle(plan.title, plan.titleRect.bottom);
     for (const PlacedSyllable& s : plan.syllables) {
@@ -390,6 +525,8 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
     }
     for (const PlacedTempo& t : plan.tempos)
         creator.InsertTempoAtStave(t.stave, t.rect, t.kind);
+    for (const PlacedText& t : plan.texts)
+        creator.InsertTextAtStave(t.stave, TextKindOf(t.kind), t.variety, t.rect, t.text);
     return true;
 }
 

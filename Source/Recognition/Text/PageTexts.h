@@ -3,10 +3,13 @@
 // given to the note it stands under, and the tempo words over a stave.
 // PlanPageTexts decides from plain rectangles and words (page pixels, UTF-8); ReadPageTexts reads the
 // page with a text engine and writes the plan through the page builder.
+// The words left over become the dynamics, crescendo and tempo-change
+// words, repeat instructions, trills, octave lines and plain texts they name.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,12 +74,38 @@ struct PlacedTempo
     bool operator==(const PlacedTempo& o) const { return stave == o.stave && kind == o.kind && text == o.text; }
 };
 
+// A word or phrase at stave `stave` that names a score symbol of the
+// special-strings table other than a tempo word (`kind` and `variety` from
+// the table, `text` its display text), or a plain text (kind 0).
+struct PlacedText
+{
+    int stave = 0;
+    uint32_t kind = 0;
+    int variety = 0;
+    std::string text;
+    CRect rect;
+
+    bool operator==(const PlacedText& o) const
+    {
+        return stave == o.stave && kind == o.kind && variety == o.variety && text == o.text;
+    }
+};
+
+// What the page's symbol passes found that a word may also name: the
+// rectangles of the trills and of the octave lines (page pixels).
+struct PageMarks
+{
+    std::vector<CRect> trills;
+    std::vector<CRect> octaves;
+};
+
 struct PageTextPlan
 {
     std::string title;  // empty: none read
     CRect titleRect;
     std::vector<PlacedSyllable> syllables;
     std::vector<PlacedTempo> tempos;
+    std::vector<PlacedText> texts;
 };
 
 // The title is the line above the first stave with the tallest lettering,
@@ -91,14 +120,26 @@ struct PageTextPlan
 // stave the tempo words of the special-strings table it holds: one to
 // three of its words together, left to right, the longer match first (a
 // word with no letter, such as a metronome mark's figures, is none).
-PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves);
+// The rest of such a line, its words clear of every stave and note, goes
+// through the interpreter's plan of special strings and phrases: dynamics,
+// crescendo words and octave lines at the stave nearest to their middle,
+// the others (tempo changes, repeat instructions, trills, plain texts) at
+// the line's stave: the one it stands over, else the nearest; a tempo word
+// the score has no mark for is a plain text.  A trill or
+// an octave line the symbol passes found there already is not planned
+// again, nor a phrase that names a chord or holds no word of three letters
+// (what the engine reads in slurs, hairpins and beams).
+PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves,
+                           const PageMarks& marks = PageMarks());
 
 // The page's text bands read with the page text engine (Tesseract, or the
 // in-house engine when Tesseract cannot start), planned and written into
 // the builder's page score: the syllables onto their events, the title kept
-// by the builder for the score.  The rectangles of the syllables written
+// by the builder for the score, the tempo words and the other texts at their
+// staves.  The rectangles of the syllables written
 // go to `syllables` when given.  False when the builder holds no staves.
 bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScoreCreator& creator,
-                   vireo::Vireo& recognizer, std::vector<CRect>* syllables = nullptr);
+                   vireo::Vireo& recognizer, std::vector<CRect>* syllables = nullptr,
+                   const PageMarks& marks = PageMarks());
 
 } // namespace qn
