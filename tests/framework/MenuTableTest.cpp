@@ -103,6 +103,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Program Preferences..." 35023
 "Playback":
   "Playback &Setup..." 22433
+  "Audio Units &Chain..." 22475
   "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
@@ -245,6 +246,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Floating &Mini-Console..." 32935
   -
   "Playback &Setup..." 22433
+  "Audio Units &Chain..." 22475
   "&Metronome Settings..." 22474
   "Percussion Map..." 22446
   "MIDI Panic" 22444
@@ -387,6 +389,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Tabbed View" 64309
 "Playback":
   "Playback &Setup..." 22433
+  "Audio Units &Chain..." 22475
   "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
@@ -454,6 +457,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Playback console..." 32872
   "Floating &Mini-Console..." 32935
   "Playback &Setup..." 22433
+  "Audio Units &Chain..." 22475
   "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
@@ -549,6 +553,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Play&back console..." 32872
   "Floating &Mini-Console..." 32935
   "Playback &Setup..." 22433
+  "Audio Units &Chain..." 22475
   "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
@@ -725,6 +730,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Playback console..." 32872
   "Floating &Mini-Console..." 32935
   "Playback &Setup..." 22433
+  "Audio Units &Chain..." 22475
   "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -

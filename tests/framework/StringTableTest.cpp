@@ -616,7 +616,7 @@ TEST(StringTable, MidiVocabularyRows)
     };
     const Range ranges[] = {{20481, 20505, 24},  {20506, 20542, 36},  {20580, 20707, 128}, {20708, 20718, 11},
                             {20752, 20767, 14},  {20481, 20767, 213}, {22001, 22128, 128}, {22129, 22256, 128},
-                            {22301, 22347, 47},  {22400, 22507, 46},  {22001, 22507, 349}};
+                            {22301, 22347, 47},  {22400, 22507, 47},  {22001, 22507, 350}};
     for (const Range& range : ranges) {
         EXPECT_EQ(RowsBetween(range.first, range.last), range.rows) << range.first << " to " << range.last;
     }
