@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace qn {
 
@@ -34,6 +35,17 @@ public:
     static void ForgetCleared();
     // The object goes (from its destructor).
     static void Forget(const CScoreObject* object);
+
+    // A kept object and which of its flags were set through here.
+    struct SKeptObject
+    {
+        CScoreObject* object = nullptr;
+        bool own = false;      // its own flag (Highlight)
+        bool measure = false;  // a measure's measure flag (HighlightMeasure)
+    };
+    // The kept objects whose flags are still on (a copy: unhighlighting
+    // them may run while others are kept).
+    static std::vector<SKeptObject> StillHighlighted();
 };
 
 } // namespace qn
