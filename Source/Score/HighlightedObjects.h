@@ -1,6 +1,8 @@
 // The score objects and measures highlighted and not yet cleared by a walk
 // that unhighlights a part: when none is kept, nothing of any score is
-// highlighted, and that walk over every symbol of the part is skipped.
+// highlighted, and that walk over every symbol of the part is skipped; else
+// the part clears the kept objects through their own measures and spanning
+// symbols, the walk's work without the walk.
 //
 // Every highlight of a score object or measure goes through here (the hit
 // rectangles, the symbols associated with a spanning symbol, the measures
