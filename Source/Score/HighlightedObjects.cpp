@@ -7,6 +7,7 @@
 #include <iterator>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace qn {
 
@@ -19,7 +20,7 @@ constexpr unsigned kMeasureFlag = 2;
 struct SKept
 {
     std::mutex lock;
-    std::unordered_map<const CScoreObject*, unsigned> objects;
+    std::unordered_map<CScoreObject*, unsigned> objects;
     // The size of `objects`, read without the lock: the destructor of every
     // score object asks it.
     std::atomic<std::size_t> size{0};
@@ -31,7 +32,7 @@ SKept& Kept()
     return *kept;
 }
 
-void Keep(const CScoreObject* object, unsigned flag)
+void Keep(CScoreObject* object, unsigned flag)
 {
     SKept& kept = Kept();
     std::lock_guard<std::mutex> guard(kept.lock);
@@ -90,8 +91,22 @@ void CHighlightedObjects::Forget(const CScoreObject* object)
     if (kept.size.load(std::memory_order_relaxed) == 0)
         return;
     std::lock_guard<std::mutex> guard(kept.lock);
-    kept.objects.erase(object);
+    kept.objects.erase(const_cast<CScoreObject*>(object));
     kept.size.store(kept.objects.size(), std::memory_order_relaxed);
+}
+
+std::vector<CHighlightedObjects::SKeptObject> CHighlightedObjects::StillHighlighted()
+{
+    std::vector<SKeptObject> on;
+    SKept& kept = Kept();
+    if (kept.size.load(std::memory_order_relaxed) == 0)
+        return on;
+    std::lock_guard<std::mutex> guard(kept.lock);
+    on.reserve(kept.objects.size());
+    for (const auto& [object, flags] : kept.objects)
+        if (StillOn(object, flags))
+            on.push_back({object, StillOn(object, flags & kOwnFlag), StillOn(object, flags & kMeasureFlag)});
+    return on;
 }
 
 } // namespace qn

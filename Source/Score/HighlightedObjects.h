@@ -1,6 +1,8 @@
 // The score objects and measures highlighted and not yet cleared by a walk
 // that unhighlights a part: when none is kept, nothing of any score is
-// highlighted, and that walk over every symbol of the part is skipped.
+// highlighted, and that walk over every symbol of the part is skipped; else
+// the part clears the kept objects through their own measures and spanning
+// symbols, the walk's work without the walk.
 //
 // Every highlight of a score object or measure goes through here (the hit
 // rectangles, the symbols associated with a spanning symbol, the measures
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace qn {
 
@@ -34,6 +37,17 @@ public:
     static void ForgetCleared();
     // The object goes (from its destructor).
     static void Forget(const CScoreObject* object);
+
+    // A kept object and which of its flags were set through here.
+    struct SKeptObject
+    {
+        CScoreObject* object = nullptr;
+        bool own = false;      // its own flag (Highlight)
+        bool measure = false;  // a measure's measure flag (HighlightMeasure)
+    };
+    // The kept objects whose flags are still on (a copy: unhighlighting
+    // them may run while others are kept).
+    static std::vector<SKeptObject> StillHighlighted();
 };
 
 } // namespace qn

@@ -21,6 +21,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -190,9 +191,13 @@ int SystemPositionOf(const CMeasureChunk* end)
 std::pair<int, int> SystemSpanOf(const CLongChunkData* data)
 {
     const std::pair<int, int> every(0, kEverySystem);
-    std::vector<int> positions;
+    // At most four ends are read; the walk over every symbol of a staff
+    // asks this of each, so nothing is allocated.
+    std::array<int, 4> positions{};
+    std::size_t count = 0;
     if (data->GetBeginChunk() != nullptr && data->GetEndChunk() != nullptr) {
-        positions = {SystemPositionOf(data->GetBeginChunk()), SystemPositionOf(data->GetEndChunk())};
+        positions[count++] = SystemPositionOf(data->GetBeginChunk());
+        positions[count++] = SystemPositionOf(data->GetEndChunk());
     } else {
         const std::vector<CLongChunk*>& pieces = data->GetPieces();
         const std::vector<CDurationChunk*>* stems = nullptr;
@@ -203,15 +208,15 @@ std::pair<int, int> SystemSpanOf(const CLongChunkData* data)
         if (pieces.empty() && (stems == nullptr || stems->empty()))
             return every;
         if (!pieces.empty()) {
-            positions.push_back(SystemPositionOf(pieces.front()->GetMeasure()));
-            positions.push_back(SystemPositionOf(pieces.back()->GetMeasure()));
+            positions[count++] = SystemPositionOf(pieces.front()->GetMeasure());
+            positions[count++] = SystemPositionOf(pieces.back()->GetMeasure());
         }
         if (stems != nullptr && !stems->empty()) {
-            positions.push_back(SystemPositionOf(stems->front()->GetParentMeasure()));
-            positions.push_back(SystemPositionOf(stems->back()->GetParentMeasure()));
+            positions[count++] = SystemPositionOf(stems->front()->GetParentMeasure());
+            positions[count++] = SystemPositionOf(stems->back()->GetParentMeasure());
         }
     }
-    const auto [low, high] = std::minmax_element(positions.begin(), positions.end());
+    const auto [low, high] = std::minmax_element(positions.begin(), positions.begin() + count);
     if (*low < 0)
         return every;
     return {*low, *high};

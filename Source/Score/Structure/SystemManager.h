@@ -445,8 +445,13 @@ public:
     int GetMinPitchexForChunks(uint32_t type, bool selectedOnly) const;
     // Over the systems.
     void ClearSelection();
-    // The systems first, then every staff.
+    // Clears every highlight of the manager's measures, symbols and
+    // spanning symbols: where each highlighted object is known, its measure
+    // or spanning symbol alone; else the systems, then every staff.
     void UnhighlightAll();
+    // The measures and spanning symbols the unhighlighting cleared (counted
+    // work, for tests).
+    static long GetUnhighlightVisits() { return s_nUnhighlightVisits; }
     void FindSelectedChunks(CSelection* selection);
     int CalculateNumVEsWithSelection() const;
     // Horizontal spacing of every system; the second always answers true.
@@ -560,6 +565,11 @@ private:
     int m_nFirstEdited = 1;
     int m_nLastEdited = 0;
     static thread_local long s_nLinesMade;
+    static thread_local long s_nUnhighlightVisits;
+
+    // The kept highlighted objects of this manager cleared through their
+    // measures and spanning symbols; false when one is not reached so.
+    bool UnhighlightKept();
 };
 
 } // namespace qn

@@ -6,10 +6,14 @@
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/HighlightedObjects.h"
 #include "Score/Pagging/PunctuationArranger.h"
+#include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SpansOfDeletedStems.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
@@ -373,13 +377,78 @@ void CSystemManager::ClearSelection()
     ForEachSystem(*this, [](CSystem* system) { system->ClearSelection(); });
 }
 
+thread_local long CSystemManager::s_nUnhighlightVisits = 0;
+
+namespace {
+
+// The measure whose walk over its chunks reaches the object (a measure is
+// its own), or null.
+CMeasure* MeasureWalkedFor(CScoreObject* object)
+{
+    if (auto* measure = dynamic_cast<CMeasure*>(object))
+        return measure;
+    if (auto* note = dynamic_cast<CNoteBaseChunk*>(object))
+        return note->GetParentMeasure();
+    if (auto* stem = dynamic_cast<CDurationChunk*>(object))
+        return stem->GetParentMeasure();
+    if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
+        return chunk->GetMeasure();
+    return nullptr;
+}
+
+} // namespace
+
+bool CSystemManager::UnhighlightKept()
+{
+    for (const CHighlightedObjects::SKeptObject& kept : CHighlightedObjects::StillHighlighted()) {
+        if (auto* data = dynamic_cast<CLongChunkData*>(kept.object)) {
+            CStaff* staff = data->GetStaff();
+            if (staff == nullptr)
+                return false;
+            if (staff->GetSystemManager() != this)
+                continue;
+            if (staff->FindLongChunkByID(data->GetID()) != data && staff->GetLongChunkIndex(data) < 0)
+                return false;
+            data->Unhighlight();
+            ++s_nUnhighlightVisits;
+        } else {
+            CMeasure* measure = MeasureWalkedFor(kept.object);
+            CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+            if (staff == nullptr)
+                return false;
+            if (staff->GetSystemManager() != this)
+                continue;
+            if (measure->GetSystem() == nullptr || staff->FindMeasure(measure) < 0)
+                return false;
+            measure->UnhighlightAll();
+            ++s_nUnhighlightVisits;
+        }
+        // Not reached through its measure or staff: the walk decides.
+        if (kept.own && kept.object->CScoreObject::IsHighlighted())
+            return false;
+        if (kept.measure && static_cast<CMeasure*>(kept.object)->CMeasure::IsMeasureHighlighted())
+            return false;
+    }
+    return true;
+}
+
 void CSystemManager::UnhighlightAll()
 {
     // Nothing of any score is highlighted: the walk would clear nothing.
     if (!CHighlightedObjects::Any())
         return;
-    ForEachSystem(*this, [](CSystem* system) { system->UnhighlightAll(); });
-    ForEachStaff(*this, [](CStaff* staff) { staff->UnhighlightAll(); });
+    // Every flag on was set through the kept objects, so clearing theirs
+    // where the walk would reach them is the walk's whole work.
+    if (!UnhighlightKept()) {
+        ForEachSystem(*this, [](CSystem* system) {
+            s_nUnhighlightVisits += system->GetNumOfMeasures();
+            system->UnhighlightAll();
+        });
+        ForEachStaff(*this, [](CStaff* staff) {
+            s_nUnhighlightVisits += static_cast<long>(staff->GetLongChunks().size());
+            staff->UnhighlightAll();
+        });
+    }
     CHighlightedObjects::ForgetCleared();
 }
 

@@ -191,6 +191,44 @@ TEST(SystemMeasureOps, APartsUnhighlightingClearsEveryKeptHighlight)
     }
 }
 
+// The part's unhighlighting clears the highlighted stem through its own
+// measure, however many measures the part holds, and leaves another
+// score's highlight alone.
+TEST(SystemMeasureOps, APartsUnhighlightingVisitsTheHighlightedMeasureAloneHoweverLongThePart)
+{
+    const auto visitsFor = [](int systems) {
+        ChunkScore s(systems);
+        s.AddStaff();
+        std::vector<CStemChunk*> stems;
+        for (int system = 0; system < systems; ++system)
+            for (int staff = 0; staff < 2; ++staff) {
+                CStemChunk* stem = s.AddStem(s.AddEvent(s.measureOf(staff, system), 8000), 0);
+                s.AddNote(stem, 0x8002);
+                stems.push_back(stem);
+            }
+        s.Settle();
+        ChunkScore other(1);
+        CStemChunk* elsewhere = other.AddStem(other.AddEvent(other.measure(), 8000), 0);
+        other.Settle();
+
+        CHighlightedObjects::Highlight(stems.back());
+        CHighlightedObjects::Highlight(stems.front()->GetFirstNote());
+        CHighlightedObjects::Highlight(elsewhere);
+        const long before = CSystemManager::GetUnhighlightVisits();
+        s.part().UnhighlightAll();
+        const long visits = CSystemManager::GetUnhighlightVisits() - before;
+        EXPECT_FALSE(stems.back()->IsHighlighted());
+        EXPECT_FALSE(stems.front()->GetFirstNote()->IsHighlighted());
+        EXPECT_TRUE(elsewhere->IsHighlighted());
+        other.part().UnhighlightAll();
+        EXPECT_FALSE(elsewhere->IsHighlighted());
+        return visits;
+    };
+    const long shortPart = visitsFor(3);
+    EXPECT_GT(shortPart, 0);
+    EXPECT_EQ(visitsFor(60), shortPart);
+}
+
 // A highlighted object that goes is no longer kept (the next unhighlighting
 // would read it).
 TEST(SystemMeasureOps, AHighlightedObjectDestroyedIsNoLongerKept)
