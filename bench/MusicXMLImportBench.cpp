@@ -8,8 +8,8 @@
 
 #include <QtWidgets/QWidget>
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"

@@ -32,7 +32,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include "App/InstallLayout.h"
 

@@ -16,9 +16,9 @@
 
 #include <QtWidgets/QWidget>
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

@@ -8,8 +8,8 @@
 #include "App/MultiExtDocTemplate.h"
 #include "App/View/Quillatone4View.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/QNXmlDocument.h"
 #include "MIDI/InstrumentList.h"

@@ -24,7 +24,7 @@
 
 #include "IO/ENF1x/ENF1xChunk.h"
 #include "IO/ENF1x/ENF1xTextBlockMgr.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Pagging/StaveSizes.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 
 namespace qn {
 

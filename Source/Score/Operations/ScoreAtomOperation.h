@@ -4,7 +4,7 @@
 // still works after the objects were deleted and re-created by undo.
 #pragma once
 
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <array>
 #include <cstdint>

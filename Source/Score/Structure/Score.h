@@ -18,7 +18,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/ScoreObject.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Settings/ETextStyleMgr.h"

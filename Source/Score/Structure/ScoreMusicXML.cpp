@@ -2,7 +2,7 @@
 
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 
 namespace qn {

@@ -5,8 +5,8 @@
 #include "MusicXMLSuiteSupport.h"
 
 #include "../../score/Structure/StructureTestSupport.h"
-#include "IO/ENFSaver.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Chunks/NoteChunk.h"

@@ -2,7 +2,7 @@
 // system, track, measure, event) resolved on every execution.
 #pragma once
 
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiRecalculator.h"
@@ -9,8 +9,8 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/MidiAtomOperation.h"
-#include "Score/Operations/Operation.h"
+#include "MIDI/Model/MidiAtomOperation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreStructureOperations.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"

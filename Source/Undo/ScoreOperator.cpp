@@ -1,13 +1,13 @@
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/UndoManager.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/UndoManager.h"
+#include "Undo/ScoreIdGenerator.h"
 
 namespace qn {
 
