@@ -1,24 +1,10 @@
 #include "Undo/UndoManager.h"
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiRecalculator.h"
-
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
-#include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/DurationChunkOperations.h"
-#include "Score/Operations/MeasureChunkOperations.h"
-#include "MIDI/Model/MidiAtomOperation.h"
 #include "Undo/Operation.h"
-#include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreStructureOperations.h"
-#include "Score/Operations/VerticalEventOperations.h"
-#include "Score/Structure/Measure.h"
-#include "Score/Structure/MeasureSetupDeferral.h"
-#include "Score/Structure/Part.h"
-#include "Score/Structure/System.h"
+#include "Undo/UndoDocumentLink.h"
 
 #include <iterator>
 
@@ -30,8 +16,7 @@ CUndoManager::~CUndoManager() = default;
 
 void CUndoManager::CountAction() const
 {
-    if (m_pDocument && GetDocumentScore(m_pDocument))
-        CountDocumentAction(m_pDocument);
+    CountUndoAction(m_pDocument);
 }
 
 void CUndoManager::AddOperation(COperation* operation)
@@ -71,84 +56,15 @@ bool CUndoManager::CanRedo() const
     return m_cursor == m_history.end() || std::next(m_cursor) != m_history.end();
 }
 
-namespace {
-
-// The MIDI measures an undone or redone action marked are performed again.
-void RecalculateMidi(CQuillatone4Doc* document)
-{
-    if (CMidi* midi = GetDocumentMidi(document))
-        midi->RecalculateAllParts(false);
-}
-
-// The atoms that change notes, stems and rests inside one measure (a
-// vertical event, or what it holds), or show or hide the measure, and no
-// other system: a note entered, deleted or changed, with the measure rest
-// it hides or shows and the events it moves within the measure.
-bool ChangesNotesOfItsMeasure(const CScoreAtomOperation* atom)
-{
-    return dynamic_cast<const COpHideMeasure*>(atom) != nullptr ||
-           dynamic_cast<const COpHideDurationChunk*>(atom) != nullptr ||
-           dynamic_cast<const COpNoteIns*>(atom) != nullptr || dynamic_cast<const COpNoteDel*>(atom) != nullptr ||
-           dynamic_cast<const COpNoteParam*>(atom) != nullptr || dynamic_cast<const COpStemIns*>(atom) != nullptr ||
-           dynamic_cast<const COpStemDel*>(atom) != nullptr || dynamic_cast<const COpStemHeight*>(atom) != nullptr ||
-           dynamic_cast<const COpStemParamChg*>(atom) != nullptr ||
-           dynamic_cast<const COpRestBasePitch*>(atom) != nullptr ||
-           dynamic_cast<const COpDurationChunkVoice*>(atom) != nullptr ||
-           dynamic_cast<const COpVeReorderVoices*>(atom) != nullptr ||
-           dynamic_cast<const COpVeGrace*>(atom) != nullptr ||
-           dynamic_cast<const COpMeasureChunkIns*>(atom) != nullptr ||
-           dynamic_cast<const COpMeasureChunkMove*>(atom) != nullptr ||
-           dynamic_cast<const COpMeasureChunkDel*>(atom) != nullptr;
-}
-
-// Adds to the extent the systems whose notes and rests the operation's
-// atoms change, as the score stands now (asked before and after a step, so
-// that a chunk the step makes or deletes is found on one side); any other
-// change, or a chunk that is no vertical event, makes the extent whole.
-void AddReach(COperation* operation, CScore* score, CEditExtent& extent)
-{
-    if (extent.IsMarkedWhole())
-        return;
-    if (auto* multi = dynamic_cast<CMultiOperation*>(operation)) {
-        for (int i = 0; i < multi->GetCount(); ++i)
-            AddReach(multi->GetOperation(i), score, extent);
-        return;
-    }
-    if (dynamic_cast<CMidiAtomOperation*>(operation) != nullptr)
-        return;
-    auto* atom = dynamic_cast<CScoreAtomOperation*>(operation);
-    if (atom == nullptr || score == nullptr || !ChangesNotesOfItsMeasure(atom)) {
-        extent.MakeWhole();
-        return;
-    }
-    CScoreAtomOperation::PointerPath pointers{};
-    atom->FindPointers(score, atom->GetIDs(), pointers);
-    auto* measure = dynamic_cast<CMeasure*>(pointers[CScoreAtomOperation::kMeasure]);
-    CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-    // A chunk-level path names the chunk (an insertion names it before it
-    // exists); only the measure's own atom names none.
-    const uint32_t chunkID = atom->GetIDs()[CScoreAtomOperation::kChunk];
-    const CChunk* chunk = measure != nullptr && chunkID != 0 ? measure->FindChunkByID(chunkID) : nullptr;
-    const bool ownAtom = dynamic_cast<const COpHideMeasure*>(atom) != nullptr;
-    if (system == nullptr || (chunkID == 0) != ownAtom ||
-        (chunk != nullptr && dynamic_cast<const CVerticalEventChunk*>(chunk) == nullptr)) {
-        extent.MakeWhole();
-        return;
-    }
-    extent.Add(system->GetPart(), system->GetPosition());
-}
-
-} // namespace
-
 void CUndoManager::StartStepExtent(COperation* operation)
 {
     m_stepExtent.Clear();
-    AddReach(operation, GetDocumentScore(m_pDocument), m_stepExtent);
+    AddStepReach(operation, m_pDocument, m_stepExtent);
 }
 
 void CUndoManager::FinishStepExtent(COperation* operation)
 {
-    AddReach(operation, GetDocumentScore(m_pDocument), m_stepExtent);
+    AddStepReach(operation, m_pDocument, m_stepExtent);
 }
 
 bool CUndoManager::Undo()
@@ -160,21 +76,17 @@ bool CUndoManager::Undo()
     std::unique_ptr<COperation> inverse(operation ? operation->CreateInverted() : nullptr);
     if (!inverse)
         return false;
-    {
-        // The notation's atoms each ask for their MIDI measures again, and
-        // for the clef and accidental walks of their measures; each measure
-        // walks once after them (or before an atom that needs it), then the
-        // MIDI measures are set up together.
-        const CMidiRecalculator::Deferral deferral(GetDocumentMidi(m_pDocument));
-        const CMeasureSetupDeferral setups(GetDocumentScore(m_pDocument));
+    // The models set up what the inverse's atoms ask for once, at its end
+    // (or before an atom that needs it).
+    RunUndoInverse(m_pDocument, [&] {
         StartStepExtent(inverse.get());
         inverse->Execute();
-    }
+    });
     FinishStepExtent(inverse.get());
     inverse.reset();
     m_cursor = m_cursor == m_history.begin() ? m_history.end() : std::prev(m_cursor);
     ++m_nHistorySteps;
-    RecalculateMidi(m_pDocument);
+    TellUndoActionDone(m_pDocument);
     RefreshCommandStatesSoon();
     return true;
 }
@@ -189,7 +101,7 @@ bool CUndoManager::Redo()
     (*m_cursor)->Execute();
     FinishStepExtent(m_cursor->get());
     ++m_nHistorySteps;
-    RecalculateMidi(m_pDocument);
+    TellUndoActionDone(m_pDocument);
     RefreshCommandStatesSoon();
     return true;
 }

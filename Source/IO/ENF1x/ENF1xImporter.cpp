@@ -2,6 +2,7 @@
 
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
+#include "Score/Records/OlderFormatImport.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Core/Utilities.h"
@@ -79,6 +80,20 @@ CENF1xImporter::CENF1xImporter(CENFLoader* loader, CScore* score, CScoreObjectLi
 }
 
 CENF1xImporter::~CENF1xImporter() = default;
+
+namespace {
+
+const OlderFormatImport kENF1xImport = {
+    [](CENFLoader& loader, CScore& score, CScoreObjectList& objects, std::vector<unsigned>& partIds) {
+        CENF1xImporter importer(&loader, &score, &objects, &partIds);
+        return importer.Import();
+    },
+    [](CScoreObjectList& objects) { CENF1xImporter::PostImportRecalculations(&objects); },
+};
+
+} // namespace
+
+void CENF1xImporter::Install() { SetOlderFormatImport(&kENF1xImport); }
 
 uint32_t CENF1xImporter::NewID()
 {

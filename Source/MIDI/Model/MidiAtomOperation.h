@@ -36,6 +36,12 @@ public:
 
     // The atom runs against the document's MIDI twin.
     void SetDocument(CQuillatone4Doc* document) override;
+    // Finds the model as the notation's atoms before it left it, whatever
+    // set-up an undo defers: the measures' walks first, then the MIDI
+    // measures they mark.
+    void ExecuteAsChild() override;
+    // A change of the twin moves nothing of the notation's layout.
+    void AddReach(CQuillatone4Doc*, CEditExtent&) override {}
     // Same nonzero join kind, a MIDI atom too, and the same identifier path.
     bool IsTheSameKind(CAtomOperation* other) override;
     JoinKey GetJoinKey() const override { return MakeJoinKey(kJoinFamily, m_nIDs); }

@@ -1,11 +1,11 @@
 #include "Score/Structure/Score.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 
-#include "IO/ENF1x/ENF1xImporter.h"
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
 #include "Score/Records/IDRecalculator.h"
+#include "Score/Records/OlderFormatImport.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiControlEvents.h"
@@ -267,8 +267,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
         // An ENF 1.x body: the importer makes the objects a current file's
         // records would give; the rest of the load is the same.
         m_nDrumPartID = 0;
-        CENF1xImporter importer(&loader, this, &list, &partIds);
-        if (!importer.Import()) {
+        const OlderFormatImport* older = GetOlderFormatImport();
+        if (older == nullptr || older->import == nullptr || !older->import(loader, *this, list, partIds)) {
             list.DeleteObjects();
             Reset();
             return finish(false);
@@ -360,7 +360,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     AddToList(owned);
     list.DeleteObjectsNotIn(owned);
     if (imported)
-        CENF1xImporter::PostImportRecalculations(&list);
+        if (const OlderFormatImport* older = GetOlderFormatImport(); older != nullptr && older->finish != nullptr)
+            older->finish(list);
     step();
 
     CScoreIdGenerator& generator = GetIDGenerator();
