@@ -9,8 +9,8 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Editor/Clipboard.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

@@ -7,8 +7,8 @@
 #include <QtWidgets/QWidget>
 
 #include "IO/ENF1x/ENF1xImporter.h"
-#include "IO/ENFLoader.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"

@@ -6,6 +6,7 @@
 
 #include "../tests/support/GeneratedMusicXML.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
@@ -32,7 +33,7 @@ inline std::unique_ptr<CQuillatone4Doc> ImportedText(const std::string& xml)
     auto doc = std::make_unique<CQuillatone4Doc>();
     auto* score = new CScore;
     doc->SetScore(score);
-    if (!score->CreateScoreFromMusicXML(doc.get(), CString(path.toUtf8().constData())))
+    if (!CreateScoreFromMusicXML(score, doc.get(), CString(path.toUtf8().constData())))
         return nullptr;
     return doc;
 }

@@ -9,8 +9,8 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/NoteSnapping.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 
 #include "PartBenchSupport.h"
 #include "QtBenchMain.h"

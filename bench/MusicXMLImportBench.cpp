@@ -8,8 +8,9 @@
 
 #include <QtWidgets/QWidget>
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -48,7 +49,7 @@ bool Import(qn::CQuillatone4Doc& doc, const std::string& path)
     const qn::CSyncProgressScope sync;
     auto* score = new qn::CScore;
     doc.SetScore(score);
-    return score->CreateScoreFromMusicXML(&doc, qn::CString(path.c_str()));
+    return CreateScoreFromMusicXML(score, &doc, qn::CString(path.c_str()));
 }
 
 std::vector<char> Save(const qn::CScore& score)

@@ -7,8 +7,8 @@
 
 #include "Dialogs/PageLayout/FormatScoreDlg.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Structure/UnifyScoreOptions.h"
 

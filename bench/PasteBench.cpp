@@ -15,7 +15,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/StaffCheckBatch.h"

@@ -1,7 +1,7 @@
 // A score of 2,000 systems by 4 staves: building its grid, saving it and
 // loading it back into a document.
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"

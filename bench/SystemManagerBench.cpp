@@ -7,8 +7,8 @@
 #include "PartBenchSupport.h"
 #include "QtBenchMain.h"
 
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "UI/Structure/EMFSystemDlg.h"
 

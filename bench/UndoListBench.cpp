@@ -6,8 +6,8 @@
 #include "Dialogs/DialogUndoRedo.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 
 #include "QtBenchMain.h"
 

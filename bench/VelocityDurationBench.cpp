@@ -8,8 +8,8 @@
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiModel.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 
 #include "PartBenchSupport.h"
 #include "MIDI/MidiVelocityDurationDialog.h"

@@ -1,6 +1,6 @@
 #include "IO/XMLCreator.h"
 
-#include "IO/WriteFileAtomically.h"
+#include "Mac/MacMFC/IO/WriteFileAtomically.h"
 
 #include <QtCore/QByteArray>
 

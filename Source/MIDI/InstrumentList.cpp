@@ -7,7 +7,7 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"

@@ -6,8 +6,8 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/Operations/MidiOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "MIDI/Model/MidiOperations.h"
+#include "Undo/ScoreOperator.h"
 
 namespace qn {
 

@@ -10,7 +10,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/PedalChunk.h"
-#include "Score/Operations/MidiOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "MIDI/Model/MidiOperations.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 

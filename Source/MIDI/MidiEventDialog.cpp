@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QDialogButtonBox>

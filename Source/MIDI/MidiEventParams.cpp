@@ -12,7 +12,7 @@
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/MidiChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 
 #include <algorithm>
 #include <functional>

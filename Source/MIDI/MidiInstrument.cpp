@@ -8,8 +8,8 @@
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Score/Operations/MidiOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "MIDI/Model/MidiOperations.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Staff.h"
 

@@ -11,8 +11,8 @@
 #include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/MidiOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "MIDI/Model/MidiOperations.h"
+#include "Undo/ScoreOperator.h"
 
 #include <cstdio>
 

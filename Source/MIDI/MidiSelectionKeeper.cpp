@@ -3,9 +3,9 @@
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
-#include "Score/Operations/MidiAtomOperation.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "MIDI/Model/MidiAtomOperation.h"
+#include "Undo/Operation.h"
+#include "Undo/ScoreOperator.h"
 
 #include <algorithm>
 #include <climits>

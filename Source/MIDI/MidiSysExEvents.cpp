@@ -2,8 +2,8 @@
 
 #include "MIDI/MidiFileHelper.h"
 #include "Score/Chunks/MidiChunk.h"
-#include "Score/Operations/MidiOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "MIDI/Model/MidiOperations.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 
 namespace qn {

@@ -6,7 +6,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiNoteCast.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiSelectionKeeper.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 

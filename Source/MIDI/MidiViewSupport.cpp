@@ -6,7 +6,7 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiTempo.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"

@@ -1,6 +1,6 @@
 #include "Score/RecogRect.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 
 #include <algorithm>
 #include <cstdint>

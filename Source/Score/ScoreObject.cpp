@@ -1,6 +1,6 @@
 #include "Score/ScoreObject.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Editor/Selection.h"
 #include "Score/HighlightedObjects.h"
 

@@ -13,7 +13,7 @@
 // RemoveSelfIfInvalid lets an object that is unusable remove itself.
 #pragma once
 
-#include "IO/IDRow.h"
+#include "Score/Records/IDRow.h"
 #include "MIDI/ScoreSyncObject.h"
 
 #include <atomic>

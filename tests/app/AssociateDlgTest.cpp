@@ -9,8 +9,8 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 

@@ -10,7 +10,7 @@
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Structure/Score.h"
 

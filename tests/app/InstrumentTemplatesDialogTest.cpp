@@ -13,8 +13,8 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QCoreApplication>

@@ -34,7 +34,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UIResources/MenuNode.h"
 #include "UIResources/MenuTable.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include "App/InstallLayout.h"
 

@@ -16,8 +16,8 @@
 #include "MIDI/MidiParams.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>

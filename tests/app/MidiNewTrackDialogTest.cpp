@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 

@@ -33,8 +33,8 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
 #include "Score/Operations/DocumentSettingsOperation.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 

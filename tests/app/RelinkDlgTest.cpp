@@ -5,8 +5,8 @@
 #include "ScoreViewTestSupport.h"
 
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"

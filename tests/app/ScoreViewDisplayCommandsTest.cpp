@@ -26,7 +26,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"

@@ -13,8 +13,8 @@
 #include "Dialogs/Structure/BracketDlg.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/BracketingInfo.h"
 
 #include <QtCore/QVariantList>

@@ -17,8 +17,8 @@
 #include "Mac/MacMFC/Window/Qt2MfcEventFilter.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 

@@ -13,7 +13,7 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TextData.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"

@@ -3,8 +3,8 @@
 // declare, and damaged blocks.
 #include "PropertiesTestSupport.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"

@@ -3,7 +3,7 @@
 // refused or imported in part; it must not crash, hang or build without
 // bounds.
 #include "IO/MusicXML_Import/MusicXMLImport.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"

@@ -3,7 +3,7 @@
 // invariant breaks; damaged or malformed input itself is not a failure.
 #pragma once
 
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 #include "IO/QNXmlDocument.h"
 #include "IO/XMLCreator.h"
 

@@ -2,7 +2,7 @@
 // read outside the data, and the reader stays where the failing read began.
 #include "EnfTestSupport.h"
 
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "EnfLongRecordBytes.h"
 #include "EnfTestSupport.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pending row of identifiers: held in place up to its inline room, on
 // the heap past it, the same identifiers through every copy, move and
 // reshaping either way.
-#include "IO/IDRow.h"
+#include "Score/Records/IDRow.h"
 
 #include <gtest/gtest.h>
 

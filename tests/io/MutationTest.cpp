@@ -4,7 +4,7 @@
 #include "../fuzz/DocumentDriver.h"
 #include "../fuzz/ReaderDrivers.h"
 
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "IO/XMLCreator.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The node pool behind the list of loaded objects: a list over it behaves
 // as a plain list through growth, removals, reuse and moves, and requests
 // the pool does not serve (several elements at once) still work.
-#include "IO/NodePoolAllocator.h"
+#include "Score/Records/NodePoolAllocator.h"
 
 #include <gtest/gtest.h>
 

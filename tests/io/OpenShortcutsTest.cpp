@@ -8,9 +8,10 @@
 
 #include <QtWidgets/QWidget>
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
-#include "IO/ScoreObjectList.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -132,7 +133,7 @@ std::vector<char> ImportedBytes(const std::string& xml)
     const CSyncProgressScope sync;
     auto* score = new CScore;
     doc.SetScore(score);
-    EXPECT_TRUE(score->CreateScoreFromMusicXML(&doc, CString(QFile::encodeName(path).constData())));
+    EXPECT_TRUE(CreateScoreFromMusicXML(score, &doc, CString(QFile::encodeName(path).constData())));
     return Save(*score);
 }
 

@@ -2,8 +2,8 @@
 // pages, the merge into the document's score and the summary.
 #include "PageScoreTestSupport.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Recognition/Builder/MetaLocScoreCreator.h"
 #include "Score/Chunks/StemChunk.h"

@@ -2,7 +2,7 @@
 // tests and benchmark.
 #pragma once
 
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"

@@ -1,7 +1,7 @@
 // What a read of damaged score-file data throws.
 #pragma once
 
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 
 #include <functional>
 #include <optional>

@@ -4,8 +4,8 @@
 
 #include "EnfBytes.h"
 #include "EnfDamage.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 // to the base's fields.
 #pragma once
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"

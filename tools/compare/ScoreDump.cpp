@@ -16,9 +16,10 @@
 
 #include <QtWidgets/QWidget>
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
-#include "IO/ScoreObjectList.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -74,7 +75,7 @@ bool Import(CQuillatone4Doc& doc, const QString& path)
     const CSyncProgressScope sync;
     auto* score = new CScore;
     doc.SetScore(score);
-    return score->CreateScoreFromMusicXML(&doc, CString(QFile::encodeName(path).constData()));
+    return CreateScoreFromMusicXML(score, &doc, CString(QFile::encodeName(path).constData()));
 }
 
 std::string Code(uint32_t type)

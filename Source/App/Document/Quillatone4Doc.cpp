@@ -3,6 +3,7 @@
 #include "App/Quillatone4App.h"
 #include "App/MainWindow/QNMiniConsole.h"
 
+#include "IO/ENF1x/ENF1xImporter.h"
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiConsole.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -11,6 +12,7 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/Model/TwinUndoLink.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Jukebox.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
@@ -49,6 +51,8 @@ CQuillatone4Doc::CQuillatone4Doc()
       m_pDrumData(std::make_unique<CDrumData>())
 {
     SetScoreDocumentLink(&kDocumentLink);
+    InstallTwinUndoLink();
+    CENF1xImporter::Install();
     // A step entry of the document's model shows the keypad window.
     CStepRecWnd::InstallRecordingHooks();
     m_UndoManager.SetDocument(this);

@@ -10,9 +10,9 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Recognition/SummaryAfterRecogData.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
+#include "Undo/ScoreIdGenerator.h"
 
 #include <cstdint>
 #include <memory>

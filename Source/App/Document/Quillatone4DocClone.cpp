@@ -2,8 +2,8 @@
 // score, or of one part of it.
 #include "Quillatone4Doc.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Structure/Score.h"
 

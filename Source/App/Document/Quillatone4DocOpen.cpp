@@ -8,8 +8,9 @@
 #include "App/MultiExtDocTemplate.h"
 #include "App/View/Quillatone4View.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/QNXmlDocument.h"
 #include "MIDI/InstrumentList.h"
@@ -234,7 +235,7 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     // staves made go after the score that used them.
     const int instruments = m_pInstrumentList->GetCount();
     CScore::SImportFailure failure;
-    if (!score->CreateScoreFromMusicXML(this, CString(path), &failure)) {
+    if (!CreateScoreFromMusicXML(score.get(), this, CString(path), &failure)) {
         score.reset();
         m_pInstrumentList->DeleteInstrumentsAfter(instruments);
         // A cancelled import is no fault of the file: nothing to report.

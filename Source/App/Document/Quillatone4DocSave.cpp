@@ -6,7 +6,7 @@
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/MessageBoxes/ChxMessageBox.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrumentManager.h"

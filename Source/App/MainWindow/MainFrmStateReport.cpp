@@ -44,8 +44,8 @@
 #include "Dialogs/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
 #include "Recognition/Recognition.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/Operation.h"
+#include "Undo/UndoManager.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -14,7 +14,7 @@
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "MIDI/MidiPasteDialog.h"
 #include "App/MidiViews/MidiView.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 
 namespace qn {
 

@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QObject>

@@ -28,8 +28,8 @@
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Score.h"
 #include "UI/SynchronizeHint.h"
 

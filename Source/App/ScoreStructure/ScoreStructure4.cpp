@@ -4,7 +4,7 @@
 #include "App/Quillatone4App.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Editor/Clipboard.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"

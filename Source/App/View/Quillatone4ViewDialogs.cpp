@@ -17,7 +17,7 @@
 #include "Dialogs/Transposition/TransposeDlg.h"
 #include "App/Quillatone4App.h"
 #include "App/QuillatoneMultiDocTemplate.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "UI/Structure/EMFSystemDlg.h"
 #include "UI/Structure/ENFSpacingDlg.h"
 #include "UI/Structure/RelinkDlg.h"

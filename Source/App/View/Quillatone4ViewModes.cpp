@@ -23,7 +23,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Editor/Selection.h"
-#include "Score/Structure/EditExtent.h"
+#include "Undo/EditExtent.h"
 #include "Score/Structure/Score.h"
 
 #include <QtGui/QColor>

@@ -1,9 +1,9 @@
 // The user's library of page layouts and its file "Pages/pages.qnp".
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/IO/DataFile.h"
 

@@ -18,7 +18,7 @@
 #include "Mac/MacMFC/Window/QNQtPaintFrame.h"
 #include "Score/Chunks/TextData.h"
 #include "Score/Drawing/TextDataDrawer.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,7 +1,7 @@
 #include "IO/ENF1x/ENF1xChunk.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,9 @@
 #include "IO/ENF1x/ENF1xImporter.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/OlderFormatImport.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/LogFont.h"
@@ -10,7 +11,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Settings/Voices.h"
@@ -79,6 +80,20 @@ CENF1xImporter::CENF1xImporter(CENFLoader* loader, CScore* score, CScoreObjectLi
 }
 
 CENF1xImporter::~CENF1xImporter() = default;
+
+namespace {
+
+const OlderFormatImport kENF1xImport = {
+    [](CENFLoader& loader, CScore& score, CScoreObjectList& objects, std::vector<unsigned>& partIds) {
+        CENF1xImporter importer(&loader, &score, &objects, &partIds);
+        return importer.Import();
+    },
+    [](CScoreObjectList& objects) { CENF1xImporter::PostImportRecalculations(&objects); },
+};
+
+} // namespace
+
+void CENF1xImporter::Install() { SetOlderFormatImport(&kENF1xImport); }
 
 uint32_t CENF1xImporter::NewID()
 {

@@ -24,7 +24,7 @@
 
 #include "IO/ENF1x/ENF1xChunk.h"
 #include "IO/ENF1x/ENF1xTextBlockMgr.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Pagging/StaveSizes.h"
 
 #include <map>
@@ -71,6 +71,10 @@ public:
     // After the load has connected the objects: every stem of the list
     // sorts its notes and sets their sides.
     static void PostImportRecalculations(CScoreObjectList* objects);
+    // Makes the score's load read ENF 1.x bodies with this importer
+    // (Score/Records/OlderFormatImport.h); the document calls it when it is
+    // built.
+    static void Install();
 
     // Coordinate conversions; a line distance is two staff steps.
     static int YtoPitchEx(int y, int lineDistance);

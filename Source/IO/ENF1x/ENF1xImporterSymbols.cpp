@@ -1,8 +1,8 @@
 // The conversion of the chunks of one staff data block into score symbols.
 #include "IO/ENF1x/ENF1xImporter.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"

@@ -1,6 +1,6 @@
 #include "IO/ENF1x/ENF1xTextBlockMgr.h"
 
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/PunctuationArranger.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SlurChunkData.h"

@@ -18,7 +18,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"

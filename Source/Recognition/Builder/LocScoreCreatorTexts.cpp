@@ -10,7 +10,7 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/TextData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"

@@ -1,6 +1,6 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiArpeggio.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -10,7 +10,7 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/ArpeggioOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 

@@ -1,6 +1,6 @@
 #include "Score/Chunks/Chunk.h"
 
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Drawing/ScoreDC.h"
 
 #include <algorithm>

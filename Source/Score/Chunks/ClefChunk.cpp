@@ -1,7 +1,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "MIDI/MidiNote.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -11,7 +11,7 @@
 #include "Score/IntRange.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"

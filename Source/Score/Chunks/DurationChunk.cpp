@@ -1,6 +1,6 @@
 #include "Score/Chunks/DurationChunk.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiArticulationGroups.h"
 #include "MIDI/MidiFermata.h"
@@ -9,7 +9,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 

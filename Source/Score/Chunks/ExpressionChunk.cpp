@@ -1,10 +1,10 @@
 #include "Score/Chunks/ExpressionChunk.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <algorithm>

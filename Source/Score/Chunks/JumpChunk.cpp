@@ -1,10 +1,10 @@
 #include "Score/Chunks/JumpChunk.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/JumpOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <iterator>

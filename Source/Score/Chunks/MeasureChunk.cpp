@@ -1,12 +1,12 @@
 #include "Score/Chunks/MeasureChunk.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 

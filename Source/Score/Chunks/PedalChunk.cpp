@@ -3,7 +3,7 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/StaffRect.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/BracketingInfo.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"

@@ -1,6 +1,6 @@
 #include "Score/Chunks/StemArticulations.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiArticulationGroups.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 

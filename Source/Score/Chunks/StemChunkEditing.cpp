@@ -10,7 +10,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"

@@ -1,10 +1,10 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "MIDI/MidiNote.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -14,7 +14,7 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 

@@ -1,8 +1,8 @@
 #include "Score/Chunks/TextData.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 
 #include <algorithm>
 

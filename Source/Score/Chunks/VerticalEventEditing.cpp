@@ -9,10 +9,10 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/VerticalEventOperations.h"
 #include "Score/Pagging/VoiceTracer.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
 

@@ -10,7 +10,7 @@
 #include "MIDI/Score2Midi.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 
 #include <algorithm>

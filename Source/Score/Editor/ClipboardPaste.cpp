@@ -8,7 +8,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Measure.h"

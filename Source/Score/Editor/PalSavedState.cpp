@@ -1,9 +1,9 @@
 #include "Score/Editor/PalSavedState.h"
 
 #include "Mac/MacMFC/IO/ENFByteStream.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 
 #include <algorithm>
 #include <cstdint>

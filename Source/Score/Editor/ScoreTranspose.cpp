@@ -8,7 +8,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/Staff.h"

@@ -5,7 +5,7 @@
 // old one.
 #pragma once
 
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 

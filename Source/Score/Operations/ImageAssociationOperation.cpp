@@ -1,6 +1,6 @@
 #include "Score/Operations/ImageAssociationOperation.h"
 
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/ImgList.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

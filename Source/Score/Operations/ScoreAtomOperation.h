@@ -4,7 +4,7 @@
 // still works after the objects were deleted and re-created by undo.
 #pragma once
 
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <array>
 #include <cstdint>
@@ -35,6 +35,10 @@ public:
     void InvalidatePointers() override { m_bPointersValid = false; }
     // The atom runs against the document's score (null without a document).
     void SetDocument(CQuillatone4Doc* document) override;
+    void SetOverrideScore(CScore* score) override { SetScore(score); }
+    // The system of the measure whose notes, stems and rests the atom
+    // changes (ScoreAtomReach.cpp); any other atom makes the extent whole.
+    void AddReach(CQuillatone4Doc* document, CEditExtent& extent) override;
     // Same nonzero join kind, a score atom too, and the same identifier path.
     bool IsTheSameKind(CAtomOperation* other) override;
     JoinKey GetJoinKey() const override { return MakeJoinKey(kJoinFamily, m_nIDs); }

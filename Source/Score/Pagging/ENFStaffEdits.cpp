@@ -4,7 +4,7 @@
 // line.
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/LayoutLength.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"

@@ -1,8 +1,8 @@
 #include "Score/Pagging/PageInfo.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "UIResources/StringTable.h"

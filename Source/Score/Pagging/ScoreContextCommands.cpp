@@ -4,7 +4,7 @@
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"

@@ -18,7 +18,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/TrillChunk.h"

@@ -26,7 +26,7 @@
 #include "Score/Operations/JumpOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/TempoOperations.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

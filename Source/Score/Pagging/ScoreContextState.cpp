@@ -13,7 +13,7 @@
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/Selection.h"
 #include "Score/HighlightedObjects.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"

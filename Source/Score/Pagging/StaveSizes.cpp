@@ -1,7 +1,7 @@
 #include "Score/Pagging/StaveSizes.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
 
 #include <cstdlib>
 

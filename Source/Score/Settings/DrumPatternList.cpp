@@ -1,6 +1,6 @@
 #include "Score/Settings/DrumPatternList.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #include "Score/Settings/ETextStyleMgr.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 #include "UIResources/StringTable.h"
 
 #include <QtCore/QCoreApplication>

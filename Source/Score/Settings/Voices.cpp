@@ -1,8 +1,8 @@
 #include "Score/Settings/Voices.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/IO/DataFile.h"

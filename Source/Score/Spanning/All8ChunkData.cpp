@@ -1,9 +1,9 @@
 #include "Score/Spanning/All8ChunkData.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/LongChunkEnd.h"

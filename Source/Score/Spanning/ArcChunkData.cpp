@@ -1,7 +1,7 @@
 #include "Score/Spanning/ArcChunkData.h"
 
-#include "IO/ENFNumbers.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 
 #include <algorithm>

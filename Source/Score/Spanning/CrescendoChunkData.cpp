@@ -1,9 +1,9 @@
 #include "Score/Spanning/CrescendoChunkData.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Operations/DynamicSpanOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/CrescendoChunk.h"
 
 namespace qn {

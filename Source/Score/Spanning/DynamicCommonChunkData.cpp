@@ -1,6 +1,6 @@
 #include "Score/Spanning/DynamicCommonChunkData.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiCrescendo.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"

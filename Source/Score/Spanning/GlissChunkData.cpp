@@ -1,11 +1,11 @@
 #include "Score/Spanning/GlissChunkData.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiGlissando.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"

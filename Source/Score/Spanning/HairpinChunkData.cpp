@@ -1,8 +1,8 @@
 #include "Score/Spanning/HairpinChunkData.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "Score/Operations/DynamicSpanOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/HarpinChunk.h"
 
 namespace qn {

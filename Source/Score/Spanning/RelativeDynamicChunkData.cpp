@@ -1,11 +1,11 @@
 #include "Score/Spanning/RelativeDynamicChunkData.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiCrescendo.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/DynamicSpanOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/SpanningSettings.h"
 
 #include <algorithm>

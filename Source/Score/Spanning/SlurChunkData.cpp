@@ -1,7 +1,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "MIDI/MidiNote.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiSlur.h"
 #include "Score/Chunks/StemChunk.h"
@@ -10,7 +10,7 @@
 #include "Score/HighlightedObjects.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanStems.h"

@@ -1,7 +1,7 @@
 #include "Score/Spanning/TempoChunkData.h"
 #include "MIDI/MidiNote.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiAccelerando.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/DurationChunk.h"

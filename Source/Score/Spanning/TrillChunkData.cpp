@@ -1,10 +1,10 @@
 #include "Score/Spanning/TrillChunkData.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiTrill.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanningSettings.h"

@@ -1,6 +1,6 @@
 #include "Score/Structure/AssociatedImage.h"
 
-#include "IO/ENFNumbers.h"
+#include "Score/Records/ENFNumbers.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Score/Structure/ImgList.h"

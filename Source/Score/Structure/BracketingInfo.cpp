@@ -1,6 +1,6 @@
 #include "Score/Structure/BracketingInfo.h"
 
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"

@@ -7,7 +7,7 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"

@@ -1,7 +1,7 @@
 #include "Score/Structure/Measure.h"
 
-#include "IO/ENFNumbers.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
@@ -19,7 +19,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 #include "Score/Structure/Part.h"

@@ -11,7 +11,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>

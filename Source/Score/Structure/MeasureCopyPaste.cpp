@@ -14,7 +14,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"

@@ -10,7 +10,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"

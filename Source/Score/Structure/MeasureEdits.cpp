@@ -6,7 +6,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/Staff.h"
 

@@ -1,7 +1,7 @@
 #include "Score/Structure/Measure.h"
 
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/SystemManager.h"
 
 namespace qn {

@@ -4,12 +4,12 @@
 // span is deleted with its markers and pieces.
 #include "Score/Structure/Measure.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"

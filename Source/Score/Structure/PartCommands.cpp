@@ -3,7 +3,7 @@
 #include "Score/Structure/Part.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 

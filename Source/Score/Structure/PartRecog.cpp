@@ -5,7 +5,7 @@
 #include "Score/Structure/Part.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"

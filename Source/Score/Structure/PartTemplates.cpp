@@ -5,7 +5,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"

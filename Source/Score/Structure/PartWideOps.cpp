@@ -6,7 +6,7 @@
 #include "Score/Structure/ImgList.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Core/Utilities.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ENFPage.h"

@@ -1,12 +1,12 @@
 #include "Score/Structure/Score.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 
-#include "IO/ENF1x/ENF1xImporter.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFNumbers.h"
-#include "IO/ENFSaver.h"
-#include "IO/IDRecalculator.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFNumbers.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/IDRecalculator.h"
+#include "Score/Records/OlderFormatImport.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
@@ -20,13 +20,13 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/StaffPropRect.h"
 #include "Score/Pagging/StaffRect.h"
-#include "Score/Structure/EditExtent.h"
+#include "Undo/EditExtent.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/RefitScope.h"
 #include "Score/Structure/Staff.h"
@@ -267,8 +267,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
         // An ENF 1.x body: the importer makes the objects a current file's
         // records would give; the rest of the load is the same.
         m_nDrumPartID = 0;
-        CENF1xImporter importer(&loader, this, &list, &partIds);
-        if (!importer.Import()) {
+        const OlderFormatImport* older = GetOlderFormatImport();
+        if (older == nullptr || older->import == nullptr || !older->import(loader, *this, list, partIds)) {
             list.DeleteObjects();
             Reset();
             return finish(false);
@@ -360,7 +360,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     AddToList(owned);
     list.DeleteObjectsNotIn(owned);
     if (imported)
-        CENF1xImporter::PostImportRecalculations(&list);
+        if (const OlderFormatImport* older = GetOlderFormatImport(); older != nullptr && older->finish != nullptr)
+            older->finish(list);
     step();
 
     CScoreIdGenerator& generator = GetIDGenerator();

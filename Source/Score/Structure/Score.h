@@ -18,7 +18,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/ScoreObject.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Settings/ETextStyleMgr.h"
@@ -203,6 +203,8 @@ public:
 
     // The document and what the score reaches through it.
     CQuillatone4Doc* GetDocument() const { return m_pDocument; }
+    // Binds the score to the document it is built for (an import's first step).
+    void SetDocument(CQuillatone4Doc* document) { m_pDocument = document; }
     // The document's identifier generator, or null without a document.
     CScoreIdGenerator* GetIDGen() const;
     // The generator new objects take identifiers from: the document's, or
@@ -401,10 +403,10 @@ public:
     // Measures the texts with the drawing context and paginates every part.
     void FinishRecognition(CDC* dc);
 
-    // MusicXML import (ScoreMusicXML.cpp).
-    // Why a MusicXML import gave no score: the user cancelled it, or the
-    // import refused the file with a message for the user (empty when the
-    // file could not be read as a partwise score).
+    // Why a MusicXML import (IO/MusicXML_Import/ScoreFromMusicXML.h) gave
+    // no score: the user cancelled it, or the import refused the file with
+    // a message for the user (empty when the file could not be read as a
+    // partwise score).
     struct SImportFailure
     {
         bool m_bCancelled = false;
@@ -413,12 +415,6 @@ public:
         // not hold as written, one line each (empty when nothing).
         CString m_strNotices;
     };
-    // Builds the score from a partwise MusicXML file on the progress worker
-    // (changes are not recorded), then paginates every part twice; false
-    // when the import failed, with the reason in `failure` when given.
-    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path, SImportFailure* failure = nullptr);
-    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path,
-                                     SImportFailure* failure = nullptr);
 
     // Texts (ScoreTexts.cpp): every part measures its texts with the drawing
     // context (lyric line counts, text and lyric sizes); RearrangeTexts with

@@ -5,7 +5,7 @@
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/GuitarChordChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/SystemManager.h"
 

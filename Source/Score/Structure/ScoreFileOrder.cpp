@@ -1,9 +1,9 @@
 // Identifiers in file order: a score built by an import is numbered the way
 // a load of its own file numbers it, so that saving it, loading the file
 // and saving again write the same bytes.
-#include "IO/ENFSaver.h"
-#include "IO/IDRecalculator.h"
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/IDRecalculator.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Structure/Score.h"
 
 #include <set>

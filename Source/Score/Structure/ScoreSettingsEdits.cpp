@@ -1,6 +1,6 @@
 // The score-wide settings changed as undoable edits: title and composer,
 // text styles, voices and the automatic drum track.
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/Score.h"
 

@@ -1,9 +1,9 @@
 // New scores from the built-in templates and new parts from the New Score
 // dialog's setups (CScore's share; the part's is PartTemplates.cpp).
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"

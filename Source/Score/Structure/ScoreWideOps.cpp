@@ -5,7 +5,7 @@
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/StaffValueOperations.h"
 #include "Score/Structure/Measure.h"
 

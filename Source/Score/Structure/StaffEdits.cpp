@@ -3,10 +3,10 @@
 
 #include "MIDI/InstrumentList.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Operations/StaffBracketingOperations.h"
 #include "Score/Operations/StaffValueOperations.h"
@@ -16,7 +16,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/StaffValueOperations.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"

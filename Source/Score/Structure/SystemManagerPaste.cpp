@@ -7,8 +7,8 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/StaffCheckBatch.h"

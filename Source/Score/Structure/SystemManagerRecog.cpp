@@ -18,7 +18,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/UnifyTABDurations.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"

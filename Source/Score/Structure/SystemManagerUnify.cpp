@@ -3,7 +3,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"

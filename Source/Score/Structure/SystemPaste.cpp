@@ -10,7 +10,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreStructureOperations.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"

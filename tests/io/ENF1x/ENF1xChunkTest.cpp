@@ -4,7 +4,7 @@
 
 #include "IO/ENF1x/ENF1xChunk.h"
 #include "IO/ENF1x/ENF1xTextBlockMgr.h"
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 #include "Score/Pagging/StaveSizes.h"
 
 #include <gtest/gtest.h>

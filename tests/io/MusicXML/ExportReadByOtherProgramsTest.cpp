@@ -6,6 +6,39 @@
 // starts exact, lengths equal or shortened by the program's phrasing.
 // Grace notes are matched by pitch and order only, since each program
 // places them in time its own way.
+//
+// `tests/io/MusicXML/ExportReadByOtherProgramsTest.cpp` exports the fixture scores
+// (`ExportFixtureScores.h`: the small flute air of the byte-exact fixture, a piano
+// grand staff with chords, a second voice, dotted values, rests, a note drawn on
+// the other staff and accidentals carried in the measure, a B-flat clarinet with a
+// grace note, a tie over the barline into a time change, a triplet, a key change
+// and a sextuplet, a violin and a double bass (an octave lower) in 6/8 with a
+// measure of a lone whole rest, and a drum staff), reads each file to its end as
+// XML, and, when they are installed, has MuseScore 3 (`mscore3 -j`, one run for
+// all files) and LilyPond (`musicxml2ly -m`, then one `lilypond` run) play them
+// into MIDI files.
+//
+// A small reader (`SmfNotes.h`) gives each track's notes; the tracks with notes
+// stand for the staves with notes, in order. Every note must sound at its written
+// pitch moved by the staff's transposition, tie chains as one note, starting
+// exactly where the score has it; a program may only shorten a note's end, by what
+// it is known to do: MuseScore 3 ends notes one tick (of 480) early and plays a
+// grace note on the beat, delaying its note, which then ends two ticks early;
+// LilyPond's articulate script plays a note for 7/8 of its length (of the last
+// note of a tie chain) and places grace notes before the beat. Grace notes are
+// compared by pitch and order only.
+//
+// A note drawn on the neighbouring staff plays in its own staff's track in
+// MuseScore and in the other staff's in LilyPond (listed per note,
+// `kDrawnElsewhere`). musicxml2ly's MIDI score plays the parts of a file one after
+// the other (`\articulate { ... }`); the test puts them together (`<< ... >>`)
+// before LilyPond runs. LilyPond plays no drums (musicxml2ly writes unpitched
+// notes as pitches in a drum voice): its MIDI file of the drum score must hold no
+// notes; MuseScore plays them by their `midi-unpitched` keys. Tuplet times must be
+// exact on the model's grid (a quarter is 43008 ticks: tuplets of 3, 6 or 7, not
+// 5) and in the programs' MIDI ticks (384 for LilyPond, 480 for MuseScore: not 7).
+//
+// Without the programs the two comparisons are skipped with the reason.
 #include "ExportFixtureScores.h"
 #include "MusicXmlExportTestSupport.h"
 #include "OtherPrograms.h"

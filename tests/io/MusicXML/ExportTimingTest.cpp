@@ -13,6 +13,7 @@
 
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -1316,7 +1317,7 @@ TEST(ExportTiming, AnOverfullMeasureIsWrittenWholeAndReadBackWithEveryNote)
     CQuillatone4Doc doc;
     auto* score = new CScore;
     doc.SetScore(score);
-    ASSERT_TRUE(score->CreateScoreFromMusicXML(&doc, CString(QFile::encodeName(path).constData())));
+    ASSERT_TRUE(CreateScoreFromMusicXML(score, &doc, CString(QFile::encodeName(path).constData())));
     std::vector<int> pitches;
     for (const ScoreNote& note : NotesOf(*score))
         pitches.push_back(note.pitch);

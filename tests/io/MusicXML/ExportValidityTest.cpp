@@ -9,6 +9,7 @@
 #include "MusicXMLSuiteSupport.h"
 #include "OtherPrograms.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -287,7 +288,7 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
         auto* score = new CScore;
         doc.SetScore(score);
         const QByteArray source = QFile::encodeName(MusicXMLSuiteFolder().absoluteFilePath(name));
-        if (!score->CreateScoreFromMusicXML(&doc, CString(source.constData())))
+        if (!CreateScoreFromMusicXML(score, &doc, CString(source.constData())))
             continue;
         score->CreateAllChunkRectangles();
         const QString file = dir.path() + "/suite-" + name;

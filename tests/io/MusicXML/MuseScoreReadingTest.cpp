@@ -13,6 +13,7 @@
 #include "OtherPrograms.h"
 #include "ScoreNotes.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -603,7 +604,7 @@ TEST_F(MuseScoreReading, EveryFileReadsAsMuseScoreReadsItUpToTheListedDifference
         auto* score = new CScore;
         doc.SetScore(score);
         const QByteArray path = QFile::encodeName(MusicXMLSuiteFolder().absoluteFilePath(name));
-        if (!score->CreateScoreFromMusicXML(&doc, CString(path.constData()))) {
+        if (!CreateScoreFromMusicXML(score, &doc, CString(path.constData()))) {
             ADD_FAILURE() << "our import refuses the file";
             continue;
         }

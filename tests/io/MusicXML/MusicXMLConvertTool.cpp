@@ -7,6 +7,7 @@
 #include "MusicXmlExportTestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiModel.h"
@@ -34,7 +35,7 @@ TEST(MusicXMLConvertTool, WritesTheExportAndTheMidiFileOfAnImport)
     CQuillatone4Doc doc;
     auto* score = new CScore;
     doc.SetScore(score);
-    ASSERT_TRUE(score->CreateScoreFromMusicXML(&doc, CString(QFile::encodeName(in).constData())));
+    ASSERT_TRUE(CreateScoreFromMusicXML(score, &doc, CString(QFile::encodeName(in).constData())));
     EXPECT_TRUE(doc.SaveAsMusicXML(QFile::encodeName(out + ".musicxml").constData()));
     // The MIDI model as opening the score makes it, written as File > Save
     // As... writes a format 1 file.

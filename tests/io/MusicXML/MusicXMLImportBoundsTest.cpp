@@ -3,12 +3,13 @@
 // notes than its bound with a message; and a stem of an overfull measure
 // takes no more notes than a chord may hold.
 #include "IO/MusicXML_Import/MusicXMLImport.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -110,7 +111,7 @@ TEST_F(MusicXMLImportBoundsTest, AMeasureOfMoreNotesThanTheBoundIsRefusedWithAMe
     auto* score = new CScore;
     m_doc.SetScore(score);
     CScore::SImportFailure failure;
-    EXPECT_FALSE(score->CreateScoreFromMusicXML(&m_doc, CString(path.c_str()), &failure));
+    EXPECT_FALSE(CreateScoreFromMusicXML(score, &m_doc, CString(path.c_str()), &failure));
     EXPECT_FALSE(failure.m_bCancelled);
     const std::string message = failure.m_strMessage.GetString();
     EXPECT_NE(message.find("Measure 1"), std::string::npos) << message;

@@ -7,6 +7,7 @@
 #include "MusicXmlExportTestSupport.h"
 #include "ScoreNotes.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -65,7 +66,7 @@ protected:
         CSyncProgressScope sync;
         auto* score = new CScore;
         m_doc.SetScore(score);
-        ASSERT_TRUE(score->CreateScoreFromMusicXML(&m_doc, CString(QFile::encodeName(path).constData())));
+        ASSERT_TRUE(CreateScoreFromMusicXML(score, &m_doc, CString(QFile::encodeName(path).constData())));
     }
 
     CScore& Score() { return *m_doc.GetScore(); }

@@ -5,8 +5,9 @@
 #include "MusicXMLSuiteSupport.h"
 
 #include "../../score/Structure/StructureTestSupport.h"
-#include "IO/ENFSaver.h"
-#include "IO/ScoreObjectList.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -53,7 +54,7 @@ bool ImportFile(CQuillatone4Doc& doc, const QString& path)
     CSyncProgressScope sync;
     auto* score = new CScore;
     doc.SetScore(score);
-    return score->CreateScoreFromMusicXML(&doc, CString(QFile::encodeName(path).constData()));
+    return CreateScoreFromMusicXML(score, &doc, CString(QFile::encodeName(path).constData()));
 }
 
 class MusicXMLImportReloadTest : public ::testing::Test

@@ -7,6 +7,7 @@
 
 #include "../../score/Structure/StructureTestSupport.h"
 #include "../../support/GeneratedMusicXML.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/PlacementScope.h"
@@ -34,7 +35,7 @@ std::vector<char> ImportedBytes(const QString& path, bool scopes)
     auto* score = new CScore;
     doc.SetScore(score);
     const QByteArray name = QFile::encodeName(path);
-    const bool imported = score->CreateScoreFromMusicXML(&doc, CString(name.constData()));
+    const bool imported = CreateScoreFromMusicXML(score, &doc, CString(name.constData()));
     CPlacementScope::SetEnabled(true);
     return imported ? test::SaveBytes(*score) : std::vector<char>();
 }

@@ -2,6 +2,7 @@
 // instruments, parts onto staves and measures onto systems, attributes,
 // backup and forward, and files that try to make it build without bounds.
 #include "IO/MusicXML_Import/MusicXMLImport.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "IO/QNXmlDocument.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
@@ -12,7 +13,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -68,7 +69,7 @@ protected:
         CSyncProgressScope sync;
         auto* score = new CScore;
         m_doc.SetScore(score);
-        return score->CreateScoreFromMusicXML(&m_doc, CString(Write(xml).c_str()));
+        return CreateScoreFromMusicXML(score, &m_doc, CString(Write(xml).c_str()));
     }
 
     // Imports with an importer of the test's own, to read its state after.

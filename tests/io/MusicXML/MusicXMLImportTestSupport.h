@@ -9,7 +9,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"

@@ -8,6 +8,7 @@
 #include "MusicXmlExportTestSupport.h"
 #include "ScoreNotes.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 
 #include <QtCore/QElapsedTimer>
@@ -123,7 +124,7 @@ std::unique_ptr<Imported> ImportFile(const QString& path)
     result->doc.SetScore(score);
     QElapsedTimer timer;
     timer.start();
-    result->read = score->CreateScoreFromMusicXML(&result->doc, CString(QFile::encodeName(path).constData()));
+    result->read = CreateScoreFromMusicXML(score, &result->doc, CString(QFile::encodeName(path).constData()));
     result->ms = timer.elapsed();
     return result;
 }

@@ -5,6 +5,7 @@
 #include "MusicXMLSuiteSupport.h"
 
 #include "../../score/Structure/StructureTestSupport.h"
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 
 #include <QtCore/QDir>
@@ -28,7 +29,7 @@ TEST(MusicXMLSuite, EveryFileImportsIntoASoundScoreOrIsRefused)
         auto* score = new CScore;
         doc.SetScore(score);
         const QByteArray path = QFile::encodeName(folder.absoluteFilePath(name));
-        if (score->CreateScoreFromMusicXML(&doc, CString(path.constData()))) {
+        if (CreateScoreFromMusicXML(score, &doc, CString(path.constData()))) {
             ++imported;
             test::ExpectSoundGrid(*score);
         }

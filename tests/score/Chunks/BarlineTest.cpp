@@ -4,7 +4,7 @@
 // that leaves the score on a caller's removal list.
 #include "ChunkTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 

@@ -3,12 +3,12 @@
 // calls, and the undoable flip, break, join, removal and end changes.
 #include "ChunkTestSupport.h"
 
-#include "IO/ScoreObjectFactory.h"
+#include "Score/Records/ScoreObjectFactory.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Operations/BeamOperations.h"
 #include "Score/Operations/SpanningOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Structure/Staff.h"
 
 #include "Score/Chunks/StemChunk.h"

@@ -4,11 +4,11 @@
 #include "ChunkTestSupport.h"
 #include "../Structure/StructureTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Operations/JumpOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/DurationChunkOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ENFStaff.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // vertical event's record.
 #include "EnfBytes.h"
 #include "EnfDamage.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Chunks/LyricSyllabe.h"
 
 #include <gtest/gtest.h>

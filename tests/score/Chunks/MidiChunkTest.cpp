@@ -8,7 +8,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"
-#include "IO/ScoreObjectFactory.h"
+#include "Score/Records/ScoreObjectFactory.h"
 #include "Score/Structure/Measure.h"
 
 #include <gtest/gtest.h>

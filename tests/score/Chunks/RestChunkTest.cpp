@@ -5,9 +5,9 @@
 #include "ChunkTestSupport.h"
 #include "EnfDamage.h"
 
-#include "IO/ScoreObjectFactory.h"
+#include "Score/Records/ScoreObjectFactory.h"
 #include "Score/Operations/DurationChunkOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Structure/Staff.h"

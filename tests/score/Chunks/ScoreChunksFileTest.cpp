@@ -3,7 +3,7 @@
 // loading, and damaged chunk records are refused as damaged files.
 #include "ChunkTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"

@@ -8,7 +8,7 @@
 #include "EnfRecordBytes.h"
 #include "EnfTestSupport.h"
 
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Chunks/DrumSet.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "ChunkTestSupport.h"
 
 #include "Score/Operations/DurationChunkOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ENFStaff.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ChunkTestSupport.h"
 
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"
 

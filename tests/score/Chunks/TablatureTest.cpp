@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ENFStaff.h"

@@ -3,7 +3,7 @@
 // no identifier.
 #include "ChunkTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "EnfRecordBytes.h"
 #include "ScoreDCTestSupport.h"
 
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 #include "Score/Chunks/TextData.h"
 #include "Score/Drawing/TextDataDrawer.h"
 

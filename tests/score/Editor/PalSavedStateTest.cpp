@@ -4,7 +4,7 @@
 #include "DocPropertiesBytes.h"
 #include "EnfRecordBytes.h"
 
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 #include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Score/Editor/PalSavedState.h"
 

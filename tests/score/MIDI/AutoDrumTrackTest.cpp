@@ -13,7 +13,7 @@
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
 #include "MIDI/TrPlayCtrls.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "../Structure/StructureTestSupport.h"
 

@@ -9,8 +9,8 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiTempo.h"
-#include "Score/Operations/MidiOperations.h"
-#include "Score/Operations/UndoManager.h"
+#include "MIDI/Model/MidiOperations.h"
+#include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 

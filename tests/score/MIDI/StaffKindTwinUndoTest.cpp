@@ -5,7 +5,7 @@
 // twin plays as a twin converted afresh from the save.
 #include "ConvertedScore.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"

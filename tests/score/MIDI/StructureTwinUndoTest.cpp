@@ -13,7 +13,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"

@@ -6,7 +6,7 @@
 
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiMetaEvents.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "../Structure/StructureTestSupport.h"
 #include "MidiTestSupport.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiRecalculator.h"
@@ -18,8 +19,8 @@
 #include "MIDI/MidiVelocityDurationDialog.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
@@ -444,7 +445,7 @@ TEST(TwinWork, EveryScoreOfTheMusicXMLSuitePlaysAsAFreshConversion)
         CQuillatone4Doc doc;
         doc.SetScore(new CScore);
         const QString path = MusicXMLSuiteFolder().absoluteFilePath(name);
-        if (!doc.GetScore()->CreateScoreFromMusicXML(&doc, CString(path.toUtf8().constData())))
+        if (!CreateScoreFromMusicXML(doc.GetScore(), &doc, CString(path.toUtf8().constData())))
             continue;  // the suite's refused files are the import tests' business
         ExpectPlaysAsAFreshConversion(doc);
     }

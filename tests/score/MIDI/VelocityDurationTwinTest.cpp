@@ -14,8 +14,8 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
-#include "Score/Operations/ScoreOperator.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/ScoreOperator.h"
+#include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>
 

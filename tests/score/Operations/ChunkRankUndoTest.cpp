@@ -8,7 +8,7 @@
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <gtest/gtest.h>
 

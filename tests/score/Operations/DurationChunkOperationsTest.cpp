@@ -5,7 +5,7 @@
 
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Spanning/TieChunkData.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
-#include "Score/Operations/MidiEventOperations.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "MIDI/MidiMetaEvents.h"
 
 #include <gtest/gtest.h>

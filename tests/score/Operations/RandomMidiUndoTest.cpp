@@ -21,7 +21,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiTrackDialog.h"
 #include "MIDI/NewEventDialog.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <gtest/gtest.h>
 

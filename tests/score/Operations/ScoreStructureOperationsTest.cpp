@@ -3,12 +3,12 @@
 // it and after its redo.
 #include "../Structure/StructureTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/Operation.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"

@@ -6,7 +6,7 @@
 
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/SpanningOperations.h"
 
 #include <gtest/gtest.h>

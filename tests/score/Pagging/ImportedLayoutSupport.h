@@ -6,6 +6,7 @@
 // first page.
 #pragma once
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -198,7 +199,7 @@ inline bool ImportMusicXMLFile(CQuillatone4Doc& doc, const QString& path)
     auto* score = new CScore;
     doc.SetScore(score);
     const QByteArray name = QFile::encodeName(path);
-    return score->CreateScoreFromMusicXML(&doc, CString(name.constData()));
+    return CreateScoreFromMusicXML(score, &doc, CString(name.constData()));
 }
 
 // Imports MusicXML text the same way, through a file in a temporary folder.

@@ -28,7 +28,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/TextEditor.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

@@ -22,7 +22,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PropertyDefaults.h"

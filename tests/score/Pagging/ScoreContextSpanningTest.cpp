@@ -25,7 +25,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/SpanningTools.h"
 #include "Score/Spanning/LongChunkEnd.h"

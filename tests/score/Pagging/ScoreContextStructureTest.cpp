@@ -14,7 +14,7 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

@@ -1,7 +1,7 @@
 // The staff sizes table: entries, look-ups and its ENF 1.x form.
 #include "EnfBytes.h"
 #include "EnfDamage.h"
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 #include "Score/Pagging/StaveSizes.h"
 
 #include <gtest/gtest.h>

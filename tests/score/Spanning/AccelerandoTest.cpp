@@ -8,7 +8,7 @@
 
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Operations/TempoLineOperations.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/AccelerandoChunk.h"

@@ -6,7 +6,7 @@
 #include "DynamicSpanTestSupport.h"
 
 #include "Score/Operations/SpanningOperations.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/CrescendoChunk.h"

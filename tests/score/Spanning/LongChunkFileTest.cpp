@@ -3,7 +3,7 @@
 // crafted files whose identifiers do not hold together.
 #include "SpanningTestSupport.h"
 
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "Score/Chunks/MidiChunk.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // correction and removal, on the test kind.
 #include "SpanningTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"

@@ -4,8 +4,8 @@
 #include "AssociatedImageTestSupport.h"
 
 #include "Score/Structure/ImgList.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Score/Structure/AssociatedImage.h"
 #include "EnfBytes.h"

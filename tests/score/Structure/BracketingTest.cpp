@@ -4,7 +4,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Operations/StaffBracketingOperations.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Structure/BracketingInfo.h"
 
 #include <gtest/gtest.h>

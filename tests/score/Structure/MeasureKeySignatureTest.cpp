@@ -4,7 +4,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
 #include <gtest/gtest.h>
 

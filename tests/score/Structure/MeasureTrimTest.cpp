@@ -4,7 +4,7 @@
 // whole saves, and an operator without history makes the same change.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/HairpinChunkData.h"

@@ -3,7 +3,7 @@
 
 #include "AssociatedImageTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Structure/AssociatedImage.h"

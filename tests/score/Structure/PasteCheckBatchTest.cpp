@@ -6,6 +6,7 @@
 #include "../../support/GeneratedMusicXML.h"
 #include "../../support/TestSpanKind.h"
 
+#include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Structure/StaffCheckBatch.h"
 
@@ -38,7 +39,7 @@ std::unique_ptr<CQuillatone4Doc> ImportedPiece(int measures)
     auto doc = std::make_unique<CQuillatone4Doc>();
     auto* score = new CScore;
     doc->SetScore(score);
-    if (!score->CreateScoreFromMusicXML(doc.get(), CString(path.toUtf8().constData())))
+    if (!CreateScoreFromMusicXML(score, doc.get(), CString(path.toUtf8().constData())))
         return nullptr;
     return doc;
 }

@@ -8,7 +8,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"

@@ -10,7 +10,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Settings/Voices.h"
 

@@ -8,7 +8,7 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Settings/Voices.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 // operator without history.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
-#include "Score/Operations/Operation.h"
+#include "Score/Records/ScoreObjectList.h"
+#include "Undo/Operation.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/OssiaChunkData.h"

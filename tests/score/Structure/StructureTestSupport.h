@@ -12,7 +12,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
-#include "Score/Operations/UndoManager.h"
+#include "Undo/UndoManager.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"

@@ -5,11 +5,11 @@
 // and after its redo, and against the same edit without history.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreStructureOperations.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 
 #include <gtest/gtest.h>
 

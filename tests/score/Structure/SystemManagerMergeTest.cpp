@@ -5,7 +5,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/ScoreIdGenerator.h"
 #include "Score/Spanning/HairpinChunkData.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The reading and writing side of ENF data as the framework sees it: the
 // property blocks a score file carries are read and written through these,
-// and the score file's own reader and writer (IO/ENFLoader.h, IO/ENFSaver.h)
+// and the score file's own reader and writer (Score/Records/ENFLoader.h, Score/Records/ENFSaver.h)
 // are what callers hand in.  Numbers are stored most significant byte first.
 #pragma once
 

@@ -1,7 +1,7 @@
-#include "IO/IDRecalculator.h"
+#include "Score/Records/IDRecalculator.h"
 
-#include "IO/ScoreObjectList.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Score/Records/ScoreObjectList.h"
+#include "Undo/ScoreIdGenerator.h"
 
 namespace qn {
 

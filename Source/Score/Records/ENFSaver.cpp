@@ -1,6 +1,6 @@
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 
-#include "IO/WriteFileAtomically.h"
+#include "Mac/MacMFC/IO/WriteFileAtomically.h"
 
 #include <QtCore/QtEndian>
 #include <QtCore/QtGlobal>

@@ -19,7 +19,7 @@
 // CENFException::GetErrorMessage.
 #pragma once
 
-#include "IO/IDRow.h"
+#include "Score/Records/IDRow.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"

@@ -1,7 +1,7 @@
-#include "IO/ScoreObjectList.h"
+#include "Score/Records/ScoreObjectList.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ScoreObjectFactory.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ScoreObjectFactory.h"
 #include "Score/Hierarchy.h"
 
 #include <algorithm>

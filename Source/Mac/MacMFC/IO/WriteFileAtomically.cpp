@@ -1,4 +1,4 @@
-#include "IO/WriteFileAtomically.h"
+#include "Mac/MacMFC/IO/WriteFileAtomically.h"
 
 #include "Mac/MacMFC/IO/FileBeside.h"
 

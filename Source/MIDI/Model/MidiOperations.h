@@ -7,8 +7,8 @@
 #pragma once
 
 #include "MIDI/MidiModel.h"
-#include "Score/Operations/MidiAtomOperation.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiAtomOperation.h"
+#include "MIDI/Model/MidiEventOperations.h"
 
 #include <cstdint>
 #include <optional>

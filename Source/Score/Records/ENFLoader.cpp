@@ -1,6 +1,6 @@
-#include "IO/ENFLoader.h"
+#include "Score/Records/ENFLoader.h"
 
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 
 #include <QtCore/QFile>

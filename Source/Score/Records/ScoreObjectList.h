@@ -10,7 +10,7 @@
 // record framed and one that would read past its record is damage.
 #pragma once
 
-#include "IO/NodePoolAllocator.h"
+#include "Score/Records/NodePoolAllocator.h"
 #include "Score/ScoreObject.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiTempo.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 
 #include <cstdint>
 #include <vector>

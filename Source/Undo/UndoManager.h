@@ -2,7 +2,7 @@
 // the last executed action, or before the first when nothing is executed.
 #pragma once
 
-#include "Score/Structure/EditExtent.h"
+#include "Undo/EditExtent.h"
 
 #include <list>
 #include <memory>

@@ -14,7 +14,9 @@
 
 namespace qn {
 
+class CEditExtent;
 class CQuillatone4Doc;
+class CScore;
 
 // What an operation may join: its join kind, the family of its target path
 // (none, score, MIDI) and the identifiers of that path.  Two operations
@@ -45,6 +47,13 @@ public:
     virtual bool JoinsAcrossOtherChanges(COperation*) { return true; }
     // Makes the next Execute find its objects again from their identifiers.
     virtual void InvalidatePointers() {}
+    // Applies the change as one child of an action (Execute, unless the
+    // operation needs the model set up as the action found it).
+    virtual void ExecuteAsChild() { Execute(); }
+    // Adds to the extent the systems the operation changes as the
+    // document's score stands now; an operation that cannot tell makes it
+    // whole.  Asked through AddStepReach, never once the extent is whole.
+    virtual void AddReach(CQuillatone4Doc* /*document*/, CEditExtent& extent);
 
     const CString& GetCaption() const { return m_strCaption; }
     unsigned int GetCaptionID() const { return m_nCaptionID; }
@@ -67,6 +76,9 @@ public:
 
     // Binds the atom to the document's model.
     virtual void SetDocument(CQuillatone4Doc* document) = 0;
+    // Makes an atom of the score run against this score instead of the
+    // document's (atoms of other models ignore it).
+    virtual void SetOverrideScore(CScore* /*score*/) {}
     // True when both atoms have the same nonzero join kind.
     virtual bool IsTheSameKind(CAtomOperation* other);
 
@@ -94,6 +106,7 @@ public:
 
     COperation* CreateInverted() override;
     bool Execute() override;
+    void AddReach(CQuillatone4Doc* document, CEditExtent& extent) override;
 
     // Takes the operation: joins it into the newest child it continues, or
     // appends it.  Only children of the same join key are asked.
@@ -132,5 +145,9 @@ private:
     std::size_t m_joinKeys = 0;
     std::vector<JoinLink> m_joinChain;
 };
+
+// Adds the operation's reach to the extent unless the extent is whole
+// already (a null operation makes it whole).
+void AddStepReach(COperation* operation, CQuillatone4Doc* document, CEditExtent& extent);
 
 } // namespace qn

@@ -1,11 +1,11 @@
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

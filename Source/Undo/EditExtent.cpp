@@ -1,4 +1,4 @@
-#include "Score/Structure/EditExtent.h"
+#include "Undo/EditExtent.h"
 
 #include <algorithm>
 

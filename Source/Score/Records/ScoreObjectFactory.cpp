@@ -1,4 +1,4 @@
-#include "IO/ScoreObjectFactory.h"
+#include "Score/Records/ScoreObjectFactory.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -11,7 +11,7 @@
 
 #include "MIDI/MidiChainLayout.h"
 #include "MIDI/MidiInstrument.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,13 +1,9 @@
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 
-#include "MIDI/MidiModel.h"
-#include "Score/Operations/ScoreDocumentLink.h"
-
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/UndoManager.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/Operation.h"
+#include "Undo/ScoreIdGenerator.h"
+#include "Undo/UndoDocumentLink.h"
+#include "Undo/UndoManager.h"
 
 namespace qn {
 
@@ -45,8 +41,7 @@ bool CScoreOperator::ExecuteAtom(CAtomOperation* atom)
     }
     atom->SetDocument(m_pDocument);
     if (m_pOverrideScore)
-        if (auto* scoreAtom = dynamic_cast<CScoreAtomOperation*>(atom))
-            scoreAtom->SetScore(m_pOverrideScore);
+        atom->SetOverrideScore(m_pOverrideScore);
     if (!atom->Execute()) {
         delete atom;
         return false;
@@ -66,13 +61,13 @@ void CScoreOperator::FinishOperation()
         return;
     CMultiOperation* operation = m_pOperation;
     m_pOperation = nullptr;
-    // The MIDI measures the action marked are performed again.
-    if (CMidi* midi = GetDocumentMidi(m_pDocument))
-        midi->RecalculateAllParts(false);
+    // The models take up what the action marked (the MIDI twin performs
+    // its marked measures again).
+    TellUndoActionDone(m_pDocument);
     if (!operation)
         return;
     if (operation->GetCount() > 0 && m_pUndoManager) {
-        SetDocumentModified(m_pDocument);
+        SetUndoDocumentModified(m_pDocument);
         m_pUndoManager->AddOperation(operation);
     } else {
         delete operation;

@@ -1,13 +1,22 @@
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiRecalculator.h"
 #include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 
 namespace qn {
 
 void CMidiAtomOperation::SetDocument(CQuillatone4Doc* document)
 {
     m_pMidi = GetDocumentMidi(document);
+}
+
+void CMidiAtomOperation::ExecuteAsChild()
+{
+    const CMeasureSetupDeferral::Lifted setups;
+    const CMidiRecalculator::Deferral::Lifted lifted;
+    Execute();
 }
 
 bool CMidiAtomOperation::IsTheSameKind(CAtomOperation* other)

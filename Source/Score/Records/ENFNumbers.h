@@ -2,8 +2,8 @@
 // is the variable's, the stored form big-endian.
 #pragma once
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Score/Records/ENFLoader.h"
+#include "Score/Records/ENFSaver.h"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "IO/IDRow.h"
+#include "Score/Records/IDRow.h"
 
 #include <algorithm>
 

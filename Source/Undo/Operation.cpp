@@ -1,8 +1,6 @@
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 
-#include "MIDI/MidiRecalculator.h"
-#include "Score/Operations/MidiAtomOperation.h"
-#include "Score/Structure/MeasureSetupDeferral.h"
+#include "Undo/EditExtent.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -118,19 +116,31 @@ void CMultiOperation::InsertFirst(COperation* operation)
 bool CMultiOperation::Execute()
 {
     for (COperation* operation : m_operations) {
-        if (dynamic_cast<CMidiAtomOperation*>(operation) != nullptr) {
-            // An atom of the MIDI model finds it as the notation's atoms
-            // before it left it, whatever recalculation an undo defers:
-            // the measures' walks first, then the MIDI measures they mark.
-            const CMeasureSetupDeferral::Lifted setups;
-            const CMidiRecalculator::Deferral::Lifted lifted;
-            operation->Execute();
-        } else {
-            operation->Execute();
-        }
+        operation->ExecuteAsChild();
         operation->InvalidatePointers();
     }
     return true;
+}
+
+void COperation::AddReach(CQuillatone4Doc* /*document*/, CEditExtent& extent)
+{
+    extent.MakeWhole();
+}
+
+void CMultiOperation::AddReach(CQuillatone4Doc* document, CEditExtent& extent)
+{
+    for (COperation* operation : m_operations)
+        AddStepReach(operation, document, extent);
+}
+
+void AddStepReach(COperation* operation, CQuillatone4Doc* document, CEditExtent& extent)
+{
+    if (extent.IsMarkedWhole())
+        return;
+    if (operation == nullptr)
+        extent.MakeWhole();
+    else
+        operation->AddReach(document, extent);
 }
 
 COperation* CMultiOperation::CreateInverted()
