@@ -473,41 +473,50 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
 
 CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags)
 {
-    const auto eventOf = [](const CChunk* chunk, bool heads) -> const CVerticalEventChunk* {
-        if (heads) {
-            const auto* note = dynamic_cast<const CNoteChunk*>(chunk);
-            const CStemChunk* stem = note != nullptr ? note->GetStem() : nullptr;
-            return stem != nullptr ? stem->GetVe() : nullptr;
-        }
-        const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
-        return stem != nullptr ? stem->GetVe() : nullptr;
+    // The event of a head or a stem, with the x of the part's axis: a
+    // head's middle, a stem's drawn line.
+    struct Part
+    {
+        const CVerticalEventChunk* event = nullptr;
+        long long axis2 = 0;  // twice the axis x
     };
-    // Heads, then stems, then heads standing over or under the point (of
-    // those the one whose middle is nearest).
-    enum Pass { kHeads, kStems, kHeadsAbove };
-    for (const Pass pass : {kHeads, kStems, kHeadsAbove}) {
+    const auto partOf = [](const CStaffRect& rect) -> Part {
+        if (const auto* note = dynamic_cast<const CNoteChunk*>(rect.GetChunk())) {
+            const CStemChunk* stem = note->GetStem();
+            return {stem != nullptr ? stem->GetVe() : nullptr, static_cast<long long>(rect.m_nLeft) + rect.m_nRight};
+        }
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(rect.GetChunk()))
+            return {stem->GetVe(), 2LL * rect.m_nAnchorX};
+        return {};
+    };
+    // First the heads and stems under the point, then the heads standing
+    // over or under it.  Of those, the part whose axis lies nearest the
+    // point decides: in a tight row a head may cover another event's stem,
+    // or several heads overlap, and a press on a drawn stem line or on a
+    // head's middle means that part; on a tie a head before a stem.
+    for (const bool under : {true, false}) {
         CStaffRect* best = nullptr;
         long long nearest = 0;
+        bool bestIsHead = false;
         for (int index : m_symbolRects) {
             const CStaffRect* part = Rect(index);
             if (part == nullptr)
                 continue;
-            if (pass == kHeadsAbove ? local < part->m_nLeft || local > part->m_nRight : !part->Contains(local, pitchEx))
+            const Part found = partOf(*part);
+            if (found.event == nullptr)
                 continue;
-            const CVerticalEventChunk* event = eventOf(part->GetChunk(), pass != kStems);
-            if (event == nullptr)
+            const bool head = dynamic_cast<const CNoteChunk*>(part->GetChunk()) != nullptr;
+            if (under ? !part->Contains(local, pitchEx) : !head || local < part->m_nLeft || local > part->m_nRight)
                 continue;
-            CStaffRect* column = Rect(FindStaffRectForVerticalEvent(event));
+            CStaffRect* column = Rect(FindStaffRectForVerticalEvent(found.event));
             if (column == nullptr || !column->Contains(local, pitchEx) ||
                 !column->IsOperationRealizable(mode, command, flags))
                 continue;
-            if (pass != kHeadsAbove)
-                return column;
-            const long long away =
-                std::llabs(2LL * local - static_cast<long long>(part->m_nLeft) - part->m_nRight);
-            if (best == nullptr || away < nearest) {
+            const long long away = std::llabs(2LL * local - found.axis2);
+            if (best == nullptr || away < nearest || (away == nearest && head && !bestIsHead)) {
                 best = column;
                 nearest = away;
+                bestIsHead = head;
             }
         }
         if (best != nullptr)
