@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace qn {
 
@@ -489,40 +490,43 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
             return {stem->GetVe(), 2LL * rect.m_nAnchorX};
         return {};
     };
-    // First the heads and stems under the point, then the heads standing
-    // over or under it.  Of those, the part whose axis lies nearest the
-    // point decides: in a tight row a head may cover another event's stem,
-    // or several heads overlap, and a press on a drawn stem line or on a
-    // head's middle means that part; on a tie a head before a stem.
-    for (const bool under : {true, false}) {
-        CStaffRect* best = nullptr;
-        long long nearest = 0;
-        bool bestIsHead = false;
-        for (int index : m_symbolRects) {
-            const CStaffRect* part = Rect(index);
-            if (part == nullptr)
-                continue;
-            const Part found = partOf(*part);
-            if (found.event == nullptr)
-                continue;
-            const bool head = dynamic_cast<const CNoteChunk*>(part->GetChunk()) != nullptr;
-            if (under ? !part->Contains(local, pitchEx) : !head || local < part->m_nLeft || local > part->m_nRight)
-                continue;
-            CStaffRect* column = Rect(FindStaffRectForVerticalEvent(found.event));
-            if (column == nullptr || !column->Contains(local, pitchEx) ||
-                !column->IsOperationRealizable(mode, command, flags))
-                continue;
-            const long long away = std::llabs(2LL * local - found.axis2);
-            if (best == nullptr || away < nearest || (away == nearest && head && !bestIsHead)) {
-                best = column;
-                nearest = away;
-                bestIsHead = head;
-            }
+    // The heads and stems whose column holds the point's x: in a tight row
+    // a head may cover another event's stem, several heads overlap, or a
+    // stem's reach spans the heads of its neighbours, and a press on a
+    // drawn stem line, on a head's middle or under it means that part.  The
+    // part whose axis lies nearest the point in x decides, then the one
+    // nearest in height; on a tie one under the point before one over or
+    // under it, a head before a stem.
+    CStaffRect* best = nullptr;
+    long long nearestX = 0;
+    long long nearestHeight = 0;
+    int bestRank = 0;
+    for (int index : m_symbolRects) {
+        const CStaffRect* part = Rect(index);
+        if (part == nullptr || local < part->m_nLeft || local > part->m_nRight)
+            continue;
+        const Part found = partOf(*part);
+        if (found.event == nullptr)
+            continue;
+        const bool head = dynamic_cast<const CNoteChunk*>(part->GetChunk()) != nullptr;
+        const long long height = part->HeightAwayFrom(pitchEx);
+        // A stem counts only where it lies under the point.
+        if (!head && height != 0)
+            continue;
+        CStaffRect* column = Rect(FindStaffRectForVerticalEvent(found.event));
+        if (column == nullptr || !column->Contains(local, pitchEx) ||
+            !column->IsOperationRealizable(mode, command, flags))
+            continue;
+        const long long x = std::llabs(2LL * local - found.axis2);
+        const int rank = height != 0 ? 2 : head ? 0 : 1;
+        if (best == nullptr || std::tie(x, height, rank) < std::tie(nearestX, nearestHeight, bestRank)) {
+            best = column;
+            nearestX = x;
+            nearestHeight = height;
+            bestRank = rank;
         }
-        if (best != nullptr)
-            return best;
     }
-    return nullptr;
+    return best;
 }
 
 int CENFStaff::FindStaffRectForLyricVE(const CVerticalEventChunk* event) const

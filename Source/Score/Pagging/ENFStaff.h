@@ -381,10 +381,10 @@ private:
     // made again when next drawn (no lane keeps a symbol that is gone).
     void ForgetLaneRectangles();
     CStaffRect* Rect(int index) const;
-    // The column of the event whose head or stem holds the point (of
-    // those the one whose head middle or drawn stem line is nearest), or
-    // else whose head spans its x (the nearest middle), when the column
-    // holds the point too and accepts the operation.
+    // The column of the event whose head spans the point's x or whose stem
+    // holds the point (of those the one whose head middle or drawn stem
+    // line lies nearest in x, then in height), when the column holds the
+    // point too and accepts the operation.
     CStaffRect* ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags);
 };
 
