@@ -70,6 +70,7 @@ protected:
         App()->InitializeProperties();
         App()->InitializeHiddenProperties();
         App()->ClearModeBits(kModeBits);
+        m_paletteWord = CEMFPalettes::GetInstance()->GetModeWord();
         CEMFPalettes::GetInstance()->Flags(0xFFFFFFFF, kPaletteBefore);
         TakeStandInCalls();
     }
@@ -78,9 +79,13 @@ protected:
         App()->ClearModeBits(kModeBits);
         RunPostedTasks();
         TakeStandInCalls();
+        // The tests after these find the palettes' modes as they were (with
+        // every mode on, a piano-roll drag edits nothing).
+        CEMFPalettes::GetInstance()->Flags(0xFFFFFFFF, m_paletteWord);
     }
 
     static constexpr uint32_t kPaletteBefore = 0xFFFFFFFF & ~0x400000u;
+    uint32_t m_paletteWord = 0;
     CSyncProgressScope m_sync;
     ScopedGlobalOwner m_global{App()};
 };

@@ -65,12 +65,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // its tempo past another fermata moved by a stem's deletion (91); and
     // syllables typed after presses in tight rows whose event columns
     // overlap (210), on a staff laid out again but not yet painted (212), or
-    // under a staff whose notes reach down to the next one (222), and a
+    // under a staff whose notes reach down to the next one (222), a
     // dynamic mark's new volume for the notes before a later mark of its
-    // measure (239).
+    // measure (239); and syllables typed after presses on a stem under
+    // another event's head, on one of several overlapping heads, under a
+    // head inside a neighbour's stem reach, or on a staff's own stem under
+    // a ledger head of the staff above (34, 58, 61, 74, 92, 99, 112, 128,
+    // 136, 144, 157, 161, 169, 190).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {52, 56, 66, 76, 77, 79, 91, 95, 101, 119, 131, 135, 139, 155, 159, 163, 176, 184, 188, 210,
-                         212, 222, 239})
+        for (int seed : {34,  52,  56,  58,  61,  66,  74,  76,  77,  79,  91,  92,  95,  99,  101, 112, 119, 128, 131,
+                         135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 184, 188, 190, 210, 212, 222, 239})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

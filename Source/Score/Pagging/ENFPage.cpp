@@ -241,14 +241,20 @@ void CENFPage::RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staf
 
 bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const
 {
+    bool held = false;
+    int nearest = 0;
     for (const auto& each : m_lines) {
         CENFStaff* found = nullptr;
-        if (each->FindStaffWithNoteAt(point, dc, found)) {
+        int away = 0;
+        if (each->FindStaffWithNoteAt(point, dc, found, &away) && (!held || away < nearest)) {
+            held = true;
+            nearest = away;
             staff = found;
             line = each.get();
-            return true;
         }
     }
+    if (held)
+        return true;
     for (const auto& each : m_lines) {
         CENFStaff* found = nullptr;
         if (each->FindStaffForPoint(point, dc, found)) {

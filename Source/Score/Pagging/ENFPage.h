@@ -159,7 +159,8 @@ public:
     // The first line with a staff under the point; outputs unchanged when
     // none.  A staff whose note head or stem lies under the point comes
     // before one whose lines do: ledger notes and long stems reach into the
-    // staff below or above, and a press on them means their own staff.
+    // staff below or above, and a press on them means their own staff
+    // (of several such staves, the one whose lines lie nearest the point).
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
     // The staff nearest to the point over the lines (the upper one on
     // ties); true, with the outputs unchanged on a page without lines.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace qn {
 
@@ -473,47 +474,59 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
 
 CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags)
 {
-    const auto eventOf = [](const CChunk* chunk, bool heads) -> const CVerticalEventChunk* {
-        if (heads) {
-            const auto* note = dynamic_cast<const CNoteChunk*>(chunk);
-            const CStemChunk* stem = note != nullptr ? note->GetStem() : nullptr;
-            return stem != nullptr ? stem->GetVe() : nullptr;
-        }
-        const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
-        return stem != nullptr ? stem->GetVe() : nullptr;
+    // The event of a head or a stem, with the x of the part's axis: a
+    // head's middle, a stem's drawn line.
+    struct Part
+    {
+        const CVerticalEventChunk* event = nullptr;
+        long long axis2 = 0;  // twice the axis x
     };
-    // Heads, then stems, then heads standing over or under the point (of
-    // those the one whose middle is nearest).
-    enum Pass { kHeads, kStems, kHeadsAbove };
-    for (const Pass pass : {kHeads, kStems, kHeadsAbove}) {
-        CStaffRect* best = nullptr;
-        long long nearest = 0;
-        for (int index : m_symbolRects) {
-            const CStaffRect* part = Rect(index);
-            if (part == nullptr)
-                continue;
-            if (pass == kHeadsAbove ? local < part->m_nLeft || local > part->m_nRight : !part->Contains(local, pitchEx))
-                continue;
-            const CVerticalEventChunk* event = eventOf(part->GetChunk(), pass != kStems);
-            if (event == nullptr)
-                continue;
-            CStaffRect* column = Rect(FindStaffRectForVerticalEvent(event));
-            if (column == nullptr || !column->Contains(local, pitchEx) ||
-                !column->IsOperationRealizable(mode, command, flags))
-                continue;
-            if (pass != kHeadsAbove)
-                return column;
-            const long long away =
-                std::llabs(2LL * local - static_cast<long long>(part->m_nLeft) - part->m_nRight);
-            if (best == nullptr || away < nearest) {
-                best = column;
-                nearest = away;
-            }
+    const auto partOf = [](const CStaffRect& rect) -> Part {
+        if (const auto* note = dynamic_cast<const CNoteChunk*>(rect.GetChunk())) {
+            const CStemChunk* stem = note->GetStem();
+            return {stem != nullptr ? stem->GetVe() : nullptr, static_cast<long long>(rect.m_nLeft) + rect.m_nRight};
         }
-        if (best != nullptr)
-            return best;
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(rect.GetChunk()))
+            return {stem->GetVe(), 2LL * rect.m_nAnchorX};
+        return {};
+    };
+    // The heads and stems whose column holds the point's x: in a tight row
+    // a head may cover another event's stem, several heads overlap, or a
+    // stem's reach spans the heads of its neighbours, and a press on a
+    // drawn stem line, on a head's middle or under it means that part.  The
+    // part whose axis lies nearest the point in x decides, then the one
+    // nearest in height; on a tie one under the point before one over or
+    // under it, a head before a stem.
+    CStaffRect* best = nullptr;
+    long long nearestX = 0;
+    long long nearestHeight = 0;
+    int bestRank = 0;
+    for (int index : m_symbolRects) {
+        const CStaffRect* part = Rect(index);
+        if (part == nullptr || local < part->m_nLeft || local > part->m_nRight)
+            continue;
+        const Part found = partOf(*part);
+        if (found.event == nullptr)
+            continue;
+        const bool head = dynamic_cast<const CNoteChunk*>(part->GetChunk()) != nullptr;
+        const long long height = part->HeightAwayFrom(pitchEx);
+        // A stem counts only where it lies under the point.
+        if (!head && height != 0)
+            continue;
+        CStaffRect* column = Rect(FindStaffRectForVerticalEvent(found.event));
+        if (column == nullptr || !column->Contains(local, pitchEx) ||
+            !column->IsOperationRealizable(mode, command, flags))
+            continue;
+        const long long x = std::llabs(2LL * local - found.axis2);
+        const int rank = height != 0 ? 2 : head ? 0 : 1;
+        if (best == nullptr || std::tie(x, height, rank) < std::tie(nearestX, nearestHeight, bestRank)) {
+            best = column;
+            nearestX = x;
+            nearestHeight = height;
+            bestRank = rank;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 int CENFStaff::FindStaffRectForLyricVE(const CVerticalEventChunk* event) const

@@ -381,9 +381,10 @@ private:
     // made again when next drawn (no lane keeps a symbol that is gone).
     void ForgetLaneRectangles();
     CStaffRect* Rect(int index) const;
-    // The column of the event whose head (the first pass) or stem (the
-    // second) holds the point, or whose head spans its x (the third), when
-    // the column holds the point too and accepts the operation.
+    // The column of the event whose head spans the point's x or whose stem
+    // holds the point (of those the one whose head middle or drawn stem
+    // line lies nearest in x, then in height), when the column holds the
+    // point too and accepts the operation.
     CStaffRect* ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags);
 };
 

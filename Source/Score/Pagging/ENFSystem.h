@@ -310,9 +310,11 @@ public:
     // The first staff whose box spans the point's x and whose lines (with
     // the spaces between) lie under its y; false when none does.
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
-    // The first staff whose box spans the point's x and one of whose note
-    // heads or stems lies under the point; false when none does.
-    bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
+    // Of the staves whose box spans the point's x and one of whose note
+    // heads or stems lies under the point, the one whose lines lie nearest
+    // the point (the upper one on ties), with that distance in staff steps
+    // when asked; false when none has one there.
+    bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway = nullptr) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.
     double FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;

@@ -3,6 +3,7 @@
 // the hit tests of the editing context.
 #include "Score/Pagging/ENFSystem.h"
 
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -254,22 +255,34 @@ bool CENFSystem::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaf
     return false;
 }
 
-bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const
+bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway) const
 {
     if (dc == nullptr)
         return false;
     const CPoint& logical = point.GetLogicalPoint();
+    // A head on many ledger lines may lie over a neighbour staff's own
+    // notes: the staff whose lines the point lies nearest owns the press.
+    bool found = false;
+    int nearest = 0;
     for (const auto& each : m_staves) {
         if (logical.x < each->GetRect().left || logical.x > each->GetReachRight())
             continue;
         dc->SetCurrentStaff(each.get());
-        const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, false, CScoreDC::kSelectorOwn);
-        if (each->HasNoteOrStemAt(logical.x, pitch & 0xFFFF)) {
+        const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+        if (!each->HasNoteOrStemAt(logical.x, pitch))
+            continue;
+        const int away = pitch < kStaffBottomLine       ? kStaffBottomLine - pitch
+                         : pitch > kStaffBottomLine + 8 ? pitch - (kStaffBottomLine + 8)
+                                                        : 0;
+        if (!found || away < nearest) {
+            found = true;
+            nearest = away;
             staff = each.get();
-            return true;
         }
     }
-    return false;
+    if (found && stepsAway != nullptr)
+        *stepsAway = nearest;
+    return found;
 }
 
 double CENFSystem::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const

@@ -178,6 +178,16 @@ bool CStaffRect::Contains(int x, long long pitchEx) const
     return m_nLeft <= x && x <= m_nRight && std::min(top, bottom) <= height && height <= std::max(top, bottom);
 }
 
+long long CStaffRect::HeightAwayFrom(long long pitchEx) const
+{
+    const long long top = BandedHeight(m_nTop);
+    const long long bottom = BandedHeight(m_nBottom);
+    const long long height = BandedHeight(pitchEx);
+    const long long low = std::min(top, bottom);
+    const long long high = std::max(top, bottom);
+    return height < low ? low - height : height > high ? height - high : 0;
+}
+
 bool CStaffRect::IsInUpperPart(int pitchEx) const
 {
     return BandedHeight(pitchEx) > (BandedHeight(m_nTop) + BandedHeight(m_nBottom)) / 2;

@@ -99,6 +99,9 @@ public:
     // compare with their bands, so an edge on the staff below or above
     // bounds the rectangle beyond every height of the own staff.
     bool Contains(int x, long long pitchEx) const;
+    // How far the height lies over or under the rectangle's heights (0
+    // between them), heights compared as Contains compares them.
+    long long HeightAwayFrom(long long pitchEx) const;
     // Above the middle of the two vertical edges, heights compared as
     // Contains compares them.
     bool IsInUpperPart(int pitchEx) const;

@@ -3072,9 +3072,7 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         // Edit > Transpose... as the dialog hands it on: by clef, key or
         // half steps over a run of measures, on one staff or all, one voice
-        // or all, from the key in force where the run starts.  Only when
-        // named: in the default mix it moves the draws of seed 33 onto the
-        // undo of an ossia staff's insertion, which then gives other bytes.
+        // or all, from the key in force where the run starts.
         {"transpose",
          [](Run& r, CScoreOperator& op) -> std::string {
              CSystemManager& manager = r.Manager();
@@ -3115,8 +3113,7 @@ const std::vector<Run::Kind>& Run::Kinds()
                                       (choice.adjustStems ? " stems turned" : "");
              TransposeMeasures(&op, manager, choice);
              return what;
-         },
-         false},
+         }},
         // Texts and lyrics typed into the editing context's text editor,
         // byte by byte as the keyboard gives them (UTF-8 among them), each
         // ended by the key or character that stores it.

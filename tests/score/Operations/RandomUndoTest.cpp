@@ -86,7 +86,8 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     // since the kinds of arpeggios over two staves, vertical alignment,
     // staff properties and repeats in visited measures moved them again;
     // seed 25 for a pedal's steps checked again, since clicks found a vertical
-    // event's column at every height and a stem beside its line.
+    // event's column at every height and a stem beside its line; seed 5 for
+    // them since transposition joined the mix.
     const auto run = [&](uint32_t seed) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
@@ -96,17 +97,18 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
         passed = passed && result.passed;
         return result.passed;
     };
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u, 25u, 33u})
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 10u, 14u, 19u, 25u, 33u})
         if (!run(seed))
             break;
     // From the score as the recognizer leaves it (its slur with the extra
     // flag, its mark of a layout like the scans), with the Re-link dialog's
     // and the System Manager's kinds among the others: seed 28 names a
     // spanning symbol, seed 79 moves one onto another staff (seed 28 did
-    // both before clicks found a vertical event's column at every height).
+    // both before clicks found a vertical event's column at every height;
+    // seed 5 since transposition joined the mix).
     options.recognizedStart = true;
     options.alsoKinds = {"relink", "system-manager"};
-    for (const uint32_t seed : {28u, 79u})
+    for (const uint32_t seed : {28u, 79u, 5u})
         if (passed)
             run(seed);
     if (!passed)

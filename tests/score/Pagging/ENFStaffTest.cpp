@@ -508,6 +508,67 @@ TEST_F(ProbeStaffTest, AStemLeavingItsStaffHoldsNoHeightOfItFarAway)
         EXPECT_EQ(staff->HasNoteOrStemAt(c.x, c.pitch), c.held) << c.x << " " << std::hex << c.pitch;
 }
 
+// A row tighter still, made by hand: one event's head lies on another's
+// drawn stem, two heads overlap, and a stem reaching under the staff spans
+// a head's x.  A press on a drawn stem line, on a head's middle or under
+// it finds that part's event, whichever part comes first in the lists.
+TEST_F(ProbeStaffTest, ThePartWhoseAxisLiesNearestThePressDecidesTheEvent)
+{
+    ChunkScore s;
+    const auto event = [&](int position) { return s.AddEvent(s.measure(0), position); };
+    CVerticalEventChunk* a = event(1000);
+    CVerticalEventChunk* b = event(2000);
+    CVerticalEventChunk* c = event(3000);
+    CVerticalEventChunk* d = event(4000);
+    const auto own = [](int step) { return kPitchExOwnStaff | (step * 256); };
+    const auto add = [&](CChunk* chunk, int left, int bottom, int right, int top, int anchor) {
+        const int index = rects.TakeFree();
+        rects.Get(index)->Set(chunk, left, bottom, right, top, anchor);
+        chunk->AddRect(&rects, index);
+        staff->AddSymbolRect(index);
+    };
+    // Heads first, in the order that put the wrong one first before.
+    const struct
+    {
+        CVerticalEventChunk* event;
+        int headLeft, headStep, stemLine, stemBottom, stemTop;
+    } parts[] = {
+        {a, 1000, 0x8002, 1400, 0x8002, 0x8009},
+        {b, 1250, 0x8006, 1650, 0x8006, 0x800D},
+        {c, 1300, 0x8006, 1700, 0x8006, 0x800D},
+        {d, 1600, 0x7FF8, 1700, 0x7FEE, 0x7FFA},
+    };
+    for (const auto& part : parts) {
+        CStemChunk* stem = s.AddStem(part.event, 0);
+        CNoteChunk* head = s.AddNote(stem, part.headStep);
+        add(head, part.headLeft, own(part.headStep - 1), part.headLeft + 400, own(part.headStep + 1),
+            part.headLeft);
+        add(stem, part.stemLine - 400, own(part.stemBottom), part.stemLine + 200, own(part.stemTop), part.stemLine);
+        add(part.event, part.headLeft - 300, 0x01000000, part.stemLine + 400, 0x20FFFF01, part.headLeft);
+    }
+    constexpr unsigned kSymbolsMode = 0x10;
+    constexpr unsigned kLyricTool = 16530;
+    struct Case
+    {
+        const char* what;
+        int x, pitch;
+        const CVerticalEventChunk* event;
+    };
+    const Case cases[] = {
+        {"on a's stem line, under b's head", 1400, 0x8006, a},
+        {"on b's head middle", 1450, 0x8006, b},
+        {"on c's head middle, over b's head", 1500, 0x8006, c},
+        {"on c's stem line", 1700, 0x800B, c},
+        {"under the staff below b's head, in d's stem", 1450, 0x7FF0, b},
+        {"on d's stem line", 1700, 0x7FF0, d},
+    };
+    for (const Case& each : cases) {
+        CStaffRect* out = nullptr;
+        EXPECT_TRUE(staff->FindStaffRect(each.x, each.pitch, kSymbolsMode, kLyricTool, 0, out)) << each.what;
+        EXPECT_EQ(out != nullptr ? out->GetChunk() : nullptr, each.event) << each.what;
+    }
+}
+
 TEST_F(ProbeStaffTest, EqualAreasKeepTheirOrderAndHugeSidesAreCapped)
 {
     const int a = AddRect(big, 0, 0, 100, 100);

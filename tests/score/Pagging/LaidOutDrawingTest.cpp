@@ -626,6 +626,52 @@ TEST_F(LaidOutDrawingTest, BeforeAnyPaintAStaffSpansItsMeasures)
     }
 }
 
+// A head on many ledger lines under the upper staff lies over the lower
+// staff's lines, where a stem of the lower staff stands: a press there is
+// one on the lower staff; where only the ledger head lies, on the upper.
+TEST_F(LaidOutDrawingTest, OfTwoStavesWithANoteUnderThePointTheOneWhoseLinesItIsOnTakesIt)
+{
+    CPart* part = AddPart({3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    CENFSystem* line = page->GetENFSystem(0);
+    CENFStaff* upper = line->GetStaff(0);
+    CENFStaff* lower = line->GetStaff(1);
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 1);
+    ASSERT_NE(info, nullptr);
+    const int y = info->m_nTop + 2 * info->m_nLineDistance;
+    const int x = lower->GetRect().left + 500;
+    dc.SetCurrentStaff(upper);
+    const int far = dc.GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+    ASSERT_LT(far, 0x8000 - 8) << "the point lies far under the upper staff";
+    ChunkScore chunks;
+    CStemChunk* stem = chunks.AddStem(chunks.AddEvent(chunks.measure(0), 1000), 0);
+    CNoteChunk* head = chunks.AddNote(stem, 0x8002);
+    const auto add = [](CENFStaff* staff, CChunk* chunk, int x, int bottom, int top) {
+        CStaffRectPool* pool = staff->GetRectPool();
+        const int index = pool->TakeFree();
+        const int local = x - staff->GetOriginX();
+        pool->Get(index)->Set(chunk, local - 200, kPitchExOwnStaff | (bottom * 256), local + 200,
+                              kPitchExOwnStaff | (top * 256), local);
+        chunk->AddRect(pool, index);
+        staff->AddSymbolRect(index);
+    };
+    add(upper, head, x, far - 1, far + 1);
+    const auto pressed = [&]() -> CENFStaff* {
+        CENFStaff* staff = nullptr;
+        CENFSystem* found = nullptr;
+        const CPoint at(x, y);
+        return page->FindStaffForPoint(CPointEx(at, at), &dc, staff, found) ? staff : nullptr;
+    };
+    EXPECT_EQ(pressed(), upper) << "only the ledger head lies there";
+    add(lower, stem, x, 0x8001, 0x8007);
+    EXPECT_EQ(pressed(), lower) << "the lower staff's own stem stands on its lines there";
+}
+
 TEST_F(LaidOutDrawingTest, APointFindsTheStaffWhoseLinesItIsOn)
 {
     CPart* part = AddPart({3000});
