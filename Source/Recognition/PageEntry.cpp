@@ -217,13 +217,7 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     }
     if (structure) {
         if (pageDescr->skew != 0 && page->firstAttempt == 1) {
-            // The staves found on a turned page may be few, or traced in
-            // part, and their skew a rough one: turned by it, the page keeps
-            // a tilt of a fraction of a degree that the second attempt reads
-            // as drift.  The tilt of all of the page's ink is the finer
-            // measure; the staves' skew stands where the ink shows none.
-            const int ink = SkewFromInk(pageHeader, reinterpret_cast<const char*>(rows.data()));
-            page->skew = ink != 0 ? ink : pageDescr->skew;
+            page->skew = pageDescr->skew;
         } else if (pageBuilder != nullptr) {
             // The item's page is the file's as read (unless it was turned):
             // the part's scan takes it instead of reading the file again.

@@ -1,10 +1,6 @@
 // A page of a real edition turned by a degree and a half (pages/real,
 // README there): the staff detection must find every stave of its systems,
 // not the few it traces from one line to the next.
-#include "Recognition/RecogList.h"
-#include "Recognition/RecogRoutines.h"
-#include "Recognition/RecognizedPageInfo.h"
-#include "Recognition/Staff/PageTilt.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -12,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,29 +54,6 @@ TEST(RealPageTurned, ATurnedPianoPageWithOneLevelStaveFoundIsTurned)
     int measures = 0;
     run.ForEachMeasure([&](const CMeasure&) { ++measures; });
     EXPECT_EQ(measures, 8);
-}
-
-// A guitar page with its tablature, turned, as a worker tries it first.
-// The staff detection traced one stave in part and took a skew from it of
-// one in 43 (1.3 degrees): turned back by that, the page kept a tilt of a
-// fifth of a degree, which the second attempt read as drift on every stave.
-// The turn asked for is the tilt of the page's ink, a degree and a half.
-TEST(RealPageTurned, ATurnedPageIsTurnedBackByTheTiltOfItsInk)
-{
-    CRecogItem item((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-turned-page.tif").c_str(), 1,
-                    nullptr);
-    ASSERT_TRUE(item.LoadImage(true));
-    CRecogRoutines context(nullptr);
-    RECOGNIZED_PAGE_INFO page;
-    std::memset(&page, 0, sizeof page);
-    page.bitonalDib = item.m_bitonal.GetDIBPtr();
-    page.greyImage = item.m_grey.GetImage();
-    page.pix = item.m_picture.Get();
-    page.pageNumber = 1;
-    page.item = &item;
-    page.firstAttempt = 1;
-    EXPECT_FALSE(context.CallRecognition(&page, nullptr)) << "the page asks for its turn";
-    EXPECT_LE(std::abs(page.skew - SkewOfTilt(1.5)), 1) << page.skew;
 }
 
 } // namespace
