@@ -204,7 +204,13 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     // some of them drift: on a turned page the tracer may slip from one
     // line to another, which hides the drift a line spacing at a time.
     const bool unsure = structure && pageDescr->skew == 0 && SomeStaveDrifts(*pageDescr);
-    if (page->firstAttempt == 1 && crle.rowRuns != nullptr && (!structure || pageDescr->staveCount == 0 || unsure)) {
+    // And for a page that shows one or two level staves only: on a page
+    // turned too far for the detection, a level run of ink (a footer's rule,
+    // lines the tracer slipped along) can pass for the one stave found,
+    // while the page's real staves go unseen.  The ink's tilt tells; a page
+    // that is truly one or two staves shows none and is taken as it is.
+    const bool few = structure && pageDescr->skew == 0 && pageDescr->staveCount > 0 && pageDescr->staveCount <= 2;
+    if (page->firstAttempt == 1 && crle.rowRuns != nullptr && (!structure || pageDescr->staveCount == 0 || unsure || few)) {
         page->skew = SkewFromInk(pageHeader, reinterpret_cast<const char*>(rows.data()));
         if (page->skew != 0)
             return false;

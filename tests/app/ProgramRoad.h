@@ -257,9 +257,8 @@ protected:
     // empty when the file was written, else what went wrong.
     QString SaveAsMidi(const QString& path)
     {
-        StateReport report = WaitFor([](const StateReport&) { return true; }, 0);
-        // A recognized score asks for its file name by itself.
-        if (!HasDialog(report, "Save as")) {
+        // File > Save As... as a user chooses it; the dialog once it shows.
+        const auto openByMenu = [&](StateReport& report) -> QString {
             if (!ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }))
                 return QStringLiteral("no File menu");
             report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Save &As..."); });
@@ -267,15 +266,24 @@ protected:
                 return "no Save As... item among: " + ReportValues(report, "menu item").join(", ") +
                        "; dialogs: " + ReportValues(report, "dialog").join(", ") +
                        "; messages: " + ReportValues(report, "message").join(", ");
+            report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); }, m_stepTimeoutMs);
+            return HasDialog(report, "Save as") ? QString() : QStringLiteral("no Save as dialog");
+        };
+        StateReport report = WaitFor([](const StateReport&) { return true; }, 0);
+        // A recognized score asks for its file name by itself.
+        if (!HasDialog(report, "Save as")) {
+            const QString failure = openByMenu(report);
+            if (!failure.isEmpty())
+                return failure;
         }
-        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); }, m_stepTimeoutMs);
-        if (!HasDialog(report, "Save as"))
-            return QStringLiteral("no Save as dialog");
         // MIDI Format 1 is the last type, chosen as a user does: the box
         // clicked once it shows, the keys pressed once its list is open (on
         // a busy machine either may take seconds; keys sent before the list
         // opens would go to the dialog), the choice read back from the box.
-        // A click that opens no list is made again.
+        // A click that opens no list is made again.  A Save as dialog seen
+        // at the start may be one closing late (the last export's, on a
+        // busy machine): when it goes before its box shows, the user opens
+        // the command again.
         const auto midiChosen = [](const StateReport& r) {
             for (const QString& value : ReportValues(r, "dialog combo"))
                 if (value.section(" | ", 0, 0) == "fileTypeCombo")
@@ -289,9 +297,21 @@ protected:
                     return true;
             return false;
         };
+        int reopened = 0;
         for (int attempt = 0; attempt < 4 && !midiChosen(report); ++attempt) {
             report = WaitFor([&](const StateReport& r) { return boxShown(r) || !HasDialog(r, "Save as"); },
                              m_stepTimeoutMs);
+            if (!boxShown(report) && !HasDialog(report, "Save as") && reopened < 2) {
+                ++reopened;
+                --attempt;
+                // Let whatever closed it settle before the menu is asked.
+                WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").isEmpty(); }, m_stepTimeoutMs / 4);
+                report = WaitFor([](const StateReport&) { return true; }, 0);
+                const QString failure = openByMenu(report);
+                if (!failure.isEmpty())
+                    return "the Save as dialog closed by itself, then " + failure;
+                continue;
+            }
             if (!boxShown(report))
                 return "no file type box; dialogs: " + ReportValues(report, "dialog").join(", ");
             if (!listOpen(report) && !ClickDialogWidget(report, "fileTypeCombo"))

@@ -91,6 +91,13 @@ TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
             p[static_cast<size_t>(x)] = height;
         return p;
     };
+    // Specks of a noisy scan at the clef's edges, a pixel or two each.
+    const auto specked = [](std::vector<short> p) {
+        p[0] = 1;
+        p[1] = 1;
+        p[28] = 2;
+        return p;
+    };
     struct Row
     {
         const char* name;
@@ -103,6 +110,8 @@ TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
         {"a line going on below (a brace, a stem)", columns(2, 5, 20), columns(2, 5, 10), false},
         {"ink across the clef's width (a beam, a slur)", columns(0, 30, 3), columns(0, 0, 0), false},
         {"a figure with a little below it", columns(8, 20, 6), columns(10, 11, 2), true},
+        {"a figure among specks of dirt", specked(columns(8, 20, 6)), specked(columns(0, 0, 0)), true},
+        {"specks of dirt alone", specked(columns(0, 0, 0)), columns(0, 0, 0), false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ShowsOctaveMark(r.band, r.beyond, 20.0), r.mark) << r.name;

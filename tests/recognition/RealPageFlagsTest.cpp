@@ -1,5 +1,6 @@
 // Flags of real editions (pages/real, README there).
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -137,6 +138,36 @@ TEST(RealPageFlags, AStemAfterADottedOneInABeamIsItsComplement)
     }
     EXPECT_EQ(dotted, complements);
     EXPECT_EQ(total, 4LL * CDurationChunk::GetLogTimeDur(kQuarter, 0));
+}
+
+// The third system of a guitar study in E major and 6/8, bars 8 to 11.  In
+// bars 10 and 11 the upper voice plays three chords of three heads after an
+// eighth rest, the first two beamed, the third on a stem of its own with a
+// flag.  That stem is short: the flag's curl reaches down beside the top
+// head, left of the stem where no flag grows.  The top head stays a head of
+// the chord: each third chord holds as many heads as the two before it.
+TEST(RealPageFlags, AChordsTopHeadBesideItsFlagsCurlIsKept)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-chord-on-a-flagged-stem.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 4);
+    for (int m : {2, 3}) {
+        const CMeasure* measure = lines.front()->GetSystem(m)->GetMeasureRef(0);
+        ASSERT_NE(measure, nullptr);
+        std::vector<std::vector<int>> chords;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                if (stem->GetNotes().GetList().size() > 1) {
+                    chords.emplace_back();
+                    for (const CNoteChunk* n : stem->GetNotes().GetList())
+                        chords.back().push_back(n->GetMidiPitch(false));
+                }
+        ASSERT_EQ(chords.size(), 3u) << "measure " << m;
+        EXPECT_EQ(chords[2], chords[0]) << "measure " << m;
+        EXPECT_EQ(chords[1], chords[0]) << "measure " << m;
+    }
 }
 
 } // namespace

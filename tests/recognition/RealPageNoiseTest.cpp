@@ -2,6 +2,8 @@
 // README there): the specks the noise leaves and the strokes the blur breaks
 // apart must not become notes or dots.
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,31 @@ TEST(RealPageNoise, AFlaggedStemTheBlurJoinsToABeamKeepsItsHeadAndFlag)
     EXPECT_EQ(bars, 3u);
     EXPECT_EQ(eighths, std::vector<int>(bars, 12));
     EXPECT_EQ(others, std::vector<int>(bars, 0));
+}
+
+// A guitar's second system, treble clef with its 8 under it over a
+// tablature, on the copy with impulse noise.  The specks the noise leaves
+// beside the small 8 widened what the clef's search took for the figure
+// past a figure's width: the clef was read as a plain treble clef and every
+// note of the line sounded an octave high.  Specks are no part of the
+// figure: the first bar sounds from E2 to C5.
+TEST(RealPageNoise, SpecksBesideAClefsOctaveMarkLeaveItAnOctaveClef)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-octave-clef-salt-and-pepper.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GT(lines.front()->GetNumOfSystems(), 0);
+    const CMeasure* first = lines.front()->GetSystem(0)->GetMeasureRef(0);
+    ASSERT_NE(first, nullptr);
+    std::vector<int> pitches;
+    for (CDurationChunk* d = first->GetNextStem(nullptr); d != nullptr; d = first->GetNextStem(d))
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                pitches.push_back(n->GetMidiPitch(false));
+    ASSERT_FALSE(pitches.empty());
+    EXPECT_EQ(*std::min_element(pitches.begin(), pitches.end()), 40);
+    EXPECT_EQ(*std::max_element(pitches.begin(), pitches.end()), 72);
 }
 
 } // namespace

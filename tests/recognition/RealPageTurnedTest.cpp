@@ -36,5 +36,25 @@ TEST(RealPageTurned, ATurnedSongPageReadsEveryStaveOfItsSystems)
     EXPECT_EQ(measures, 6);
 }
 
+// Two systems of a piano nocturne, turned.  The staff detection found one
+// stave only, level (its drift 6 pixels where the turn drops 50 across it),
+// so that no stave drifted and nothing asked for a turn: the page was read
+// as one empty line.  A page that shows one or two level staves only has its
+// tilt measured from its ink too, and is turned and read again.
+TEST(RealPageTurned, ATurnedPianoPageWithOneLevelStaveFoundIsTurned)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const CENFSystem* line : lines) {
+        ASSERT_GT(line->GetNumOfSystems(), 0);
+        EXPECT_EQ(line->GetSystem(0)->GetNumOfMeasures(), 2) << "staves of a system";
+    }
+    int measures = 0;
+    run.ForEachMeasure([&](const CMeasure&) { ++measures; });
+    EXPECT_EQ(measures, 8);
+}
+
 } // namespace
 } // namespace qn

@@ -833,13 +833,18 @@ namespace {
 
 // Flags stacked along the stem's far end can pass for heads; once the flags
 // are found, a head whose middle lies among them goes, the head at the
-// stem's head end always kept.
+// stem's head end always kept.  Flags grow to the right of the stem, up or
+// down: a head left of it is no flag, however far the flag's curl reaches
+// down beside it (the top head of a chord on a short flagged stem).
 void DropHeadsAmongFlags(CLocStem& stem)
 {
     const bool up = stem.m_dirStem == CLocStem::UPPER;
     const CRect& flag = stem.m_rcFlag;
     const auto among = [&](int i) {
-        const CRect& head = stem.GetLocNote(i).m_rcNoteHead;
+        const CLocNote& note = stem.GetLocNote(i);
+        if (note.m_bLeft != 0)
+            return false;
+        const CRect& head = note.m_rcNoteHead;
         const int y = (head.top + head.bottom) / 2;
         return up ? y < flag.bottom : y > flag.top;
     };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace qn {
 
@@ -136,15 +137,47 @@ bool ShowsOctaveMark(const std::vector<short>& band, const std::vector<short>& b
 {
     if (space <= 0 || band.empty() || beyond.size() != band.size())
         return false;
+    // Specks of dirt (a scan's noise) about the figure are no part of it: a
+    // run of inked columns, gaps of a quarter space joined, that is narrower
+    // than a quarter space and weighs less than a fortieth of a space squared
+    // is left out, in the band and in the band beyond alike.
+    const auto specks = [space](const std::vector<short>& columns) {
+        const int n = static_cast<int>(columns.size());
+        const int gap = std::max(1, static_cast<int>(space / 4));
+        std::vector<bool> out(columns.size(), false);
+        for (int x = 0; x < n;) {
+            if (columns[static_cast<size_t>(x)] <= 0) {
+                ++x;
+                continue;
+            }
+            int end = x, blank = 0, mass = 0;
+            for (int c = x; c < n && blank <= gap; ++c) {
+                if (columns[static_cast<size_t>(c)] > 0) {
+                    end = c;
+                    blank = 0;
+                    mass += columns[static_cast<size_t>(c)];
+                } else {
+                    ++blank;
+                }
+            }
+            if (end - x + 1 < space / 4 && mass * 40 < space * space)
+                for (int c = x; c <= end; ++c)
+                    out[static_cast<size_t>(c)] = true;
+            x = end + 1;
+        }
+        return out;
+    };
+    const std::vector<bool> dirt = specks(band), dirtBeyond = specks(beyond);
     int first = -1, last = -1, weight = 0, below = 0;
     for (size_t x = 0; x < band.size(); ++x) {
-        if (band[x] <= 0)
+        if (!dirtBeyond[x])
+            below += beyond[x];
+        if (band[x] <= 0 || dirt[x])
             continue;
         if (first < 0)
             first = static_cast<int>(x);
         last = static_cast<int>(x);
         weight += band[x];
-        below += beyond[x];
     }
     if (first < 0)
         return false;
