@@ -835,6 +835,7 @@ void CMusicXMLImport::Postprocess()
         return;
     manager->ResizeAllSystemsInPercent(kPostprocessResize);
     SpaceWidening(*manager, m_pOperator);
+    PlaceTemposAtTheirTimes();
     StepProgress();
     if (CheckCancel())
         return;

@@ -28,6 +28,7 @@ class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
 class CMeasure;
+class CMeasureChunk;
 class CMidiInstrument;
 class CNoteChunk;
 class CPart;
@@ -433,6 +434,13 @@ public:
     // read where the notes reach lower.
     std::vector<CDynaSymbolChunk*> m_dynamicsBelow;
     void LowerDynamicsUnderNotes();
+    // Tempo marks and words with the place their time had before the
+    // spacing, as a fraction of the measure's width: their time is read
+    // from their place between their staff's events, so once the spacing
+    // has moved the events they go back to where that time is.
+    std::map<const CMeasureChunk*, long double> m_tempoPlaces;
+    void KeepTempoAtItsTime(const CMeasureChunk* chunk, long long time);
+    void PlaceTemposAtTheirTimes();
     // The placement of the direction being read; Unplaced outside one.
     DirectionPlacement m_directionPlacement = DirectionPlacement::Unplaced;
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);

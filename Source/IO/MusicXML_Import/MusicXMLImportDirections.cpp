@@ -22,14 +22,17 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The importer's log statements name the importer, whichever of its files
 // writes them.
@@ -125,12 +128,14 @@ bool CMusicXMLImport::InsertSoundTempo(int partIndex, int measureIndex, long lon
             return false;
         symbol->SetUncommonNameDirect(words);
         symbol->SetValue(tempo);
+        KeepTempoAtItsTime(symbol, time);
         return true;
     }
     CTempoMarkChunk* mark = CTempoMarkChunk::Create(m_pOperator, measure, NotePlace(time), m_pOperator->GetNewID());
     if (mark == nullptr)
         return false;
     mark->SetData(kQuarter, 0, tempo, false);
+    KeepTempoAtItsTime(mark, time);
     return true;
 }
 
@@ -317,6 +322,7 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_metronome(CQNXmlEle
     if (mark == nullptr)
         return false;
     mark->ChangeData(m_pOperator, unit == 0 ? 4 : unit, dots, std::clamp(perMinute, 30, 200));
+    KeepTempoAtItsTime(mark, time);
     // The mark shows the direction's tempo; its sound adds none.
     m_bDirectionTempoTaken = true;
     return true;
@@ -344,12 +350,86 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_words(CQNXmlElement
         CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID());
     if (symbol == nullptr)
         return false;
+    KeepTempoAtItsTime(symbol, time);
     // The word plays the tempo the direction's sound gives, not its usual one.
     if (m_nDirectionTempo > 0 && !m_bDirectionTempoTaken) {
         symbol->SetValue(m_nDirectionTempo);
         m_bDirectionTempoTaken = true;
     }
     return true;
+}
+
+void CMusicXMLImport::KeepTempoAtItsTime(const CMeasureChunk* chunk, long long time)
+{
+    if (chunk != nullptr)
+        m_tempoPlaces[chunk] = static_cast<long double>(time) * m_nTicksNum / m_nTicksDen;
+}
+
+namespace {
+
+// The place in the measure whose time, read between the vertical events
+// around it, comes nearest to `target`: the place of an event of that time
+// when there is one, else a place between the events before and after.
+int PlaceForTime(const CMeasure& measure, int target, int current)
+{
+    long long t0 = 0;
+    long long x0 = 0;
+    long long t1 = measure.GetTimeLength();
+    long long x1 = CMusicXMLImport::kMeasureWidth;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetTimePos() == target)
+            return event->GetLogicalPos();
+        if (event->GetTimePos() > target) {
+            t1 = event->GetTimePos();
+            x1 = event->GetLogicalPos();
+            break;
+        }
+        t0 = event->GetTimePos();
+        x0 = event->GetLogicalPos();
+    }
+    const long long dt = t1 - t0;
+    const long long dx = x1 - x0;
+    if (dt <= 0 || dx <= 1 || target < t0)
+        return current;
+    // The first place whose (truncated) reading is not before the time:
+    // a little late at most, never in the division before.
+    return static_cast<int>(std::min(x0 + ((target - t0) * dx + dt - 1) / dt, x1 - 1));
+}
+
+} // namespace
+
+void CMusicXMLImport::PlaceTemposAtTheirTimes()
+{
+    if (m_tempoPlaces.empty())
+        return;
+    // Only chunks still found in a measure are moved: the map's keys are
+    // compared, never followed.
+    for (SXmlPart* part : m_parts) {
+        for (SStaffEntry* entry : part->m_staves) {
+            if (entry == nullptr || entry->m_pStaff == nullptr)
+                continue;
+            for (int index = 0; index < entry->m_pStaff->GetNumOfMeasures(); ++index) {
+                CMeasure* measure = entry->m_pStaff->GetMeasure(index);
+                if (measure == nullptr)
+                    continue;
+                std::vector<CMeasureChunk*> tempos;
+                for (CMeasureChunk* chunk : measure->GetChunks())
+                    if (m_tempoPlaces.count(chunk) != 0)
+                        tempos.push_back(chunk);
+                for (CMeasureChunk* chunk : tempos) {
+                    const long double exact = m_tempoPlaces[chunk] * measure->GetTimeLength() / kMeasureWidth;
+                    const int target = static_cast<int>(std::llround(exact));
+                    const int place = PlaceForTime(*measure, target, chunk->GetLogicalPos());
+                    if (place != chunk->GetLogicalPos())
+                        chunk->MoveTo(m_pOperator, place);
+                }
+            }
+        }
+    }
+    m_tempoPlaces.clear();
 }
 
 void CMusicXMLImport::LowerDynamicsUnderNotes()
