@@ -206,6 +206,10 @@ public:
     // A model time (172032 a whole note) in divisions, rounded.
     int TimeToDivisions(long long time) const;
     void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    // The score's own tempo as a sound at the start, where it is not the
+    // quarter at 120 that a file without a tempo plays at.
+    void PutScoreTempo(CXMLCreator& writer);
+    static constexpr int kFileDefaultTempo = 120;
     void SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex,
                                      bool restateTime = false);
     void SaveMeasureAttributeEnd(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);

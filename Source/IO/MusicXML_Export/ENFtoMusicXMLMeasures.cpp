@@ -29,6 +29,7 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -345,8 +346,10 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
                 AddPrintNewSystem(writer, line, part);
             else
                 AddPrintNoNewSystem(writer);
-            if (system->IsFirst())
+            if (system->IsFirst()) {
                 SaveInitialMeasureAttributes(writer, part, measureIndex);
+                PutScoreTempo(writer);
+            }
             SaveMeasureAttributeChanges(writer, part, measureIndex, restateTime);
             if (begin != nullptr)
                 AddBarlineInfo(writer, begin, true);
@@ -378,6 +381,16 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
             AddBarlineInfo(writer, last->GetEndBarline(), false);
         writer.FinishElement();
     }
+}
+
+void CENFtoMusicXML::PutScoreTempo(CXMLCreator& writer)
+{
+    const int bpm = m_pScore != nullptr ? m_pScore->GetDefaultTempoBPM() : kFileDefaultTempo;
+    if (bpm <= 0 || bpm == kFileDefaultTempo)
+        return;
+    writer.StartElement("sound", true, true);
+    PutTempoAttribute(writer, kQuarter, 0, bpm);
+    writer.FinishAttributeSection();
 }
 
 void CENFtoMusicXML::MoveBy(CXMLCreator& writer, int delta)

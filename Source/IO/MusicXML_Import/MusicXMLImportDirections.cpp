@@ -22,6 +22,7 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -105,7 +106,14 @@ int CMusicXMLImport::SoundTempo(const CQNXmlElement* sound)
 bool CMusicXMLImport::Import_measure_sound(CQNXmlElement* element, int partIndex, int measureIndex, long long time)
 {
     const int tempo = SoundTempo(element);
-    return tempo > 0 && InsertSoundTempo(partIndex, measureIndex, time, 0, tempo, CString());
+    if (tempo <= 0)
+        return false;
+    // A tempo that shows nothing at the very start is the piece's own.
+    if (measureIndex == 0 && time == 0) {
+        m_pScore->SetDefaultTempoDirect(kQuarter, 0, tempo);
+        return true;
+    }
+    return InsertSoundTempo(partIndex, measureIndex, time, 0, tempo, CString());
 }
 
 bool CMusicXMLImport::InsertSoundTempo(int partIndex, int measureIndex, long long time, int staffEntry, int tempo,
