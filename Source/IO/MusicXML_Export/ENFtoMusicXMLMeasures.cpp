@@ -13,6 +13,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
@@ -497,6 +498,12 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
             if (event->GetVoiceChunk(v) != nullptr)
                 ++inVoice[static_cast<size_t>(v)];
     }
+    // A tempo change is written at the time it plays, read from its place
+    // between the events around it: inside a note of its own staff where
+    // it stands over a held note.
+    for (size_t k = 0; k < chunks.size(); ++k)
+        if (const ITempoChange* change = AsTempoChange(chunks[k]))
+            at[k] = std::clamp(TimeToDivisions(static_cast<long long>(change->GetMidiTimePos()) + lead), 0, length);
 
     // The next measure of the staff, where what a cut note leaves may go.
     CMeasure* following = MeasureOf(part, static_cast<size_t>(j), measureIndex + 1);
