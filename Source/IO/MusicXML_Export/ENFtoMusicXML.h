@@ -76,6 +76,8 @@ struct CMusicXmlNoteSpan
     int duration = -1;
     bool tieOut = false;
     bool tieIn = false;
+    // The voice slot it is written in: negative, its own.
+    int voice = -1;
 };
 
 // What a measure's bar line kept the export from writing whole, for one
@@ -284,7 +286,7 @@ public:
     // one plain value gives it.
     void PutDurationProperties(CXMLCreator& writer, CDurationChunk* chunk, bool tieStop, bool tieStart,
                                ENF_ACCIDENTAL accidental, int staffNumber, bool grace,
-                               const CString& instrumentId, int writtenDuration = -1);
+                               const CString& instrumentId, int writtenDuration = -1, int writtenVoice = -1);
     void PutDurationWord(CXMLCreator& writer, const CString& elementName, ENF_DURATION value);
     void PutAccidental(CXMLCreator& writer, ENF_ACCIDENTAL accidental);
     void PutAccidental_Mark(CXMLCreator& writer, ENF_ACCIDENTAL accidental, int placement);
@@ -370,9 +372,13 @@ private:
     {
         CStemChunk* chunk = nullptr;
         int offset = 0;
+        int end = 0;  // offset + its length
     };
     std::map<std::pair<int, int>, std::vector<CarriedWhole>> m_carriedWhole;
     std::vector<CMusicXmlLeftOut> m_leftOut;
+    // Whether the staff's voice of the next measure is free from `begin` to
+    // `end` (divisions from its bar line) of what this measure carries in.
+    bool CarryFits(int staffIndex, int voice, int begin, int end) const;
     // The entry of the staff's voice in the measure, made when missing.
     CMusicXmlLeftOut& LeftOutOf(int measureIndex, int staffIndex, int voice);
     CMusicXmlNumberManager m_tupletNumbers;

@@ -415,6 +415,20 @@ bool IsWholeRestAt(const CDurationChunk* chunk, int start)
 
 } // namespace
 
+bool CENFtoMusicXML::CarryFits(int staffIndex, int voice, int begin, int end) const
+{
+    // What a tie carries into the voice fills it from the bar line on.
+    const auto tied = m_carries.find({staffIndex, voice});
+    if (tied != m_carries.end() && begin < tied->second.duration)
+        return false;
+    const auto carried = m_carriedWhole.find({staffIndex, voice});
+    if (carried != m_carriedWhole.end())
+        for (const CarriedWhole& whole : carried->second)
+            if (begin < whole.end && whole.offset < end)
+                return false;
+    return true;
+}
+
 CMusicXmlLeftOut& CENFtoMusicXML::LeftOutOf(int measureIndex, int staffIndex, int voice)
 {
     for (CMusicXmlLeftOut& out : m_leftOut)
@@ -551,6 +565,8 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                 break;
             MoveBy(writer, whole.offset - cursor);
             NoteSpan span;
+            if (whole.chunk->GetVoice() != v)
+                span.voice = v;
             span.duration = std::min(whole.chunk->CalculateMusicXMLDuration(m_nDivisions), length - whole.offset);
             AddStem(writer, whole.chunk, number, staffCount, true, part, span);
             cursor = whole.offset + span.duration;
@@ -598,8 +614,16 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                 if (own > 0 && start >= length && mayCarry && pickup == 0 &&
                     occupant->GetType() == CStemChunk::kType && plannedOf.count(event) != 0) {
                     const int offset = plannedOf[event] - length;
-                    if (offset + own <= freeInFollowing(v)) {
-                        m_carriedWhole[{j, v}].push_back({static_cast<CStemChunk*>(occupant), offset});
+                    // Its own voice first; when that one plays there, a
+                    // voice of the staff that is silent so long.
+                    int into = -1;
+                    for (int step = 0; step < 4 && into < 0; ++step) {
+                        const int w = (v + step) % 4;
+                        if (offset + own <= freeInFollowing(w) && CarryFits(j, w, offset, offset + own))
+                            into = w;
+                    }
+                    if (into >= 0) {
+                        m_carriedWhole[{j, into}].push_back({static_cast<CStemChunk*>(occupant), offset, offset + own});
                         continue;
                     }
                 }
