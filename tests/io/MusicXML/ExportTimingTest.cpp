@@ -1332,6 +1332,16 @@ TEST(ExportTiming, ANotePastTheBarLineWhoseVoiceIsBusyGoesToAFreeVoiceOfTheNextM
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();
     EXPECT_EQ(xml.count("<voice>2</voice>"), 1);
+    // MuseScore 3 reads the same notes at the same times.
+    const QString mscore = FindMuseScore();
+    if (mscore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    const QString theirs = folder.filePath(QStringLiteral("busy-theirs.musicxml"));
+    const ProgramRun run = RunMuseScoreJob(mscore, {{path, theirs}}, folder.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure;
+    MusicXmlReading their;
+    ASSERT_TRUE(ReadMusicXmlNotesFromFile(theirs, their, error)) << error;
+    EXPECT_TRUE(CompareNotes(reading.notes, their.notes, kNoteMeasure | kNoteOnset | kNotePitch | kNoteDuration).empty());
 }
 
 // An overfull measure (five quarters in 4/4, the last starting at the bar
