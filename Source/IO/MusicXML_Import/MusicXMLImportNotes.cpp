@@ -1293,9 +1293,19 @@ int CMusicXMLImport::ImportNotePitch(SXmlPart* part, const SXmlNoteValues& value
 
 CClefChunk* CMusicXMLImport::ClefInForce(CMeasure* measure, int measureIndex, int position)
 {
-    if (CClefChunk* clef = measure->GetClefForPos(position))
-        return clef;
-    return ClefCarriedInto(measure, measureIndex);
+    // The last clef at or before the place: a clef read earlier for a later
+    // time (another voice's, before a backup) does not spell the notes
+    // before it, even where nothing stands between them yet.
+    CClefChunk* clef = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetLogicalPos() > position)
+            break;
+        if (chunk->GetType() == CClefChunk::kType)
+            clef = static_cast<CClefChunk*>(chunk);
+    }
+    if (clef == nullptr)
+        clef = measure->GetBeginingClef();
+    return clef != nullptr ? clef : ClefCarriedInto(measure, measureIndex);
 }
 
 CClefChunk* CMusicXMLImport::ClefBefore(CMeasure* measure, int measureIndex, const CVerticalEventChunk* event)

@@ -580,6 +580,21 @@ TEST_F(MusicXMLExchange, TripletsInTwoVoicesOfBothStavesKeepTheirTimes)
     EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
 }
 
+TEST_F(MusicXMLExchange, AClefReadBeforeTheNotesOfAnEarlierTimeDoesNotSpellThem)
+{
+    // Voice 1 fills the bar; a bass clef for the last sixteenth follows
+    // after a backup (as MuseScore writes a clef change for the next bar),
+    // and only then voice 2, whose last eighths lie before the clef.
+    Open("clef-after-a-backup-late-in-the-bar.xml");
+    const std::vector<ScoreNote> written = FileNotes("clef-after-a-backup-late-in-the-bar.xml");
+    const std::vector<std::string> differences = test::CompareNotes(written, Notes(), test::kNoteAllFields);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) and python3 with mido are needed";
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
+}
+
 TEST_F(MusicXMLExchange, AFileWithoutATempoPlaysAt120AndAScoreOfAnotherTempoWritesIt)
 {
     Open("tied-without-tie.xml");
