@@ -838,7 +838,7 @@ void CMusicXMLImport::Postprocess()
         return;
     manager->ResizeAllSystemsInPercent(kPostprocessResize);
     SpaceWidening(*manager, m_pOperator);
-    PlaceTemposAtTheirTimes();
+    PlaceTimedMarksAtTheirTimes();
     StepProgress();
     if (CheckCancel())
         return;

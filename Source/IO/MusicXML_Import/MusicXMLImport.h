@@ -442,7 +442,11 @@ public:
     // has moved the events they go back to where that time is.
     std::map<const CMeasureChunk*, long double> m_tempoPlaces;
     void KeepTempoAtItsTime(const CMeasureChunk* chunk, long long time);
-    void PlaceTemposAtTheirTimes();
+    // Clefs inside a measure likewise: each goes back between the events
+    // before its time and those at or after it, whose pitches it spells.
+    std::map<const CMeasureChunk*, long double> m_clefPlaces;
+    void KeepClefAtItsTime(const CMeasureChunk* chunk, long long time);
+    void PlaceTimedMarksAtTheirTimes();
     // The placement of the direction being read; Unplaced outside one.
     DirectionPlacement m_directionPlacement = DirectionPlacement::Unplaced;
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);

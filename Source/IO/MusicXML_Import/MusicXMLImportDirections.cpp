@@ -407,11 +407,46 @@ int PlaceForTime(const CMeasure& measure, int target, int current)
     return static_cast<int>(std::min(x0 + ((target - t0) * dx + dt - 1) / dt, x1 - 1));
 }
 
+// The place of a clef of the time `target`: after every event of the
+// measure that starts before that time and before the first one at or
+// after it (and the grace events that lead to it).
+int ClefPlaceForTime(const CMeasure& measure, int target, int current)
+{
+    long long before = -1;
+    long long after = -1;
+    long long graceRun = -1;  // the first of the grace events just before
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone) {
+            if (graceRun < 0)
+                graceRun = event->GetLogicalPos();
+            continue;
+        }
+        if (event->GetTimePos() >= target) {
+            after = graceRun >= 0 ? graceRun : event->GetLogicalPos();
+            break;
+        }
+        graceRun = -1;
+        before = event->GetLogicalPos();
+    }
+    if (after >= 0)
+        return after - 1 > before ? static_cast<int>(after - 1) : current;
+    return current <= before && before + 1 < CMusicXMLImport::kMeasureWidth ? static_cast<int>(before + 1) : current;
+}
+
 } // namespace
 
-void CMusicXMLImport::PlaceTemposAtTheirTimes()
+void CMusicXMLImport::KeepClefAtItsTime(const CMeasureChunk* chunk, long long time)
 {
-    if (m_tempoPlaces.empty())
+    if (chunk != nullptr)
+        m_clefPlaces[chunk] = static_cast<long double>(time) * m_nTicksNum / m_nTicksDen;
+}
+
+void CMusicXMLImport::PlaceTimedMarksAtTheirTimes()
+{
+    if (m_tempoPlaces.empty() && m_clefPlaces.empty())
         return;
     // Only chunks still found in a measure are moved: the map's keys are
     // compared, never followed.
@@ -423,14 +458,17 @@ void CMusicXMLImport::PlaceTemposAtTheirTimes()
                 CMeasure* measure = entry->m_pStaff->GetMeasure(index);
                 if (measure == nullptr)
                     continue;
-                std::vector<CMeasureChunk*> tempos;
+                std::vector<CMeasureChunk*> timed;
                 for (CMeasureChunk* chunk : measure->GetChunks())
-                    if (m_tempoPlaces.count(chunk) != 0)
-                        tempos.push_back(chunk);
-                for (CMeasureChunk* chunk : tempos) {
-                    const long double exact = m_tempoPlaces[chunk] * measure->GetTimeLength() / kMeasureWidth;
+                    if (m_tempoPlaces.count(chunk) != 0 || m_clefPlaces.count(chunk) != 0)
+                        timed.push_back(chunk);
+                for (CMeasureChunk* chunk : timed) {
+                    const bool clef = m_clefPlaces.count(chunk) != 0;
+                    const long double exact =
+                        (clef ? m_clefPlaces[chunk] : m_tempoPlaces[chunk]) * measure->GetTimeLength() / kMeasureWidth;
                     const int target = static_cast<int>(std::llround(exact));
-                    const int place = PlaceForTime(*measure, target, chunk->GetLogicalPos());
+                    const int place = clef ? ClefPlaceForTime(*measure, target, chunk->GetLogicalPos())
+                                           : PlaceForTime(*measure, target, chunk->GetLogicalPos());
                     if (place != chunk->GetLogicalPos())
                         chunk->MoveTo(m_pOperator, place);
                 }
@@ -438,6 +476,7 @@ void CMusicXMLImport::PlaceTemposAtTheirTimes()
         }
     }
     m_tempoPlaces.clear();
+    m_clefPlaces.clear();
 }
 
 void CMusicXMLImport::LowerDynamicsUnderNotes()

@@ -595,6 +595,22 @@ TEST_F(MusicXMLExchange, AClefReadBeforeTheNotesOfAnEarlierTimeDoesNotSpellThem)
     EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
 }
 
+TEST_F(MusicXMLExchange, ClefsInsideABarKeepSpellingTheNotesAfterThemOnceTheBarIsSpaced)
+{
+    // A bass staff with a treble clef after the third of a run of short
+    // notes and a bass clef again before the last note: the spacing moves
+    // the notes, and each clef must still stand between the notes before
+    // its time and those after.
+    Open("clefs-inside-a-bar-of-short-notes.xml");
+    const std::vector<ScoreNote> written = FileNotes("clefs-inside-a-bar-of-short-notes.xml");
+    const std::vector<std::string> differences = test::CompareNotes(written, Notes(), test::kNoteAllFields);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) and python3 with mido are needed";
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
+}
+
 TEST_F(MusicXMLExchange, AFileWithoutATempoPlaysAt120AndAScoreOfAnotherTempoWritesIt)
 {
     Open("tied-without-tie.xml");
