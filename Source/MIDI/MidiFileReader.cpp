@@ -551,16 +551,50 @@ CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& stat
     return system->GetMeasureByTrack(state.track);
 }
 
+bool CMidiFileReader::SignatureOfLength(long ticks, const CMidiTimeSignatureData& in, CMidiTimeSignatureData& out) const
+{
+    // In the measure's own beat where that counts it, else in the first
+    // shorter power of two that does (a record holds up to 2^7 and 255).
+    const long whole = 4L * m_nDivision;
+    if (ticks <= 0 || whole <= 0)
+        return false;
+    for (int denominator = std::max(in.m_nDenominator, 1); denominator <= (1 << CMidiTimeSignature::kMaxExponent);
+         denominator *= 2) {
+        if (ticks * denominator % whole != 0)
+            continue;
+        const long numerator = ticks * denominator / whole;
+        if (numerator < 1 || numerator > 255)
+            return false;
+        out = in;
+        out.m_nNumerator = static_cast<int>(numerator);
+        out.m_nDenominator = denominator;
+        return true;
+    }
+    return false;
+}
+
 bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event)
 {
     CMidiMeasure* measure = GetMeasureForTime(time, state);
     if (measure == nullptr)
         return false;
-    const CMidiSystem* system = measure->GetSystem();
+    CMidiSystem* system = measure->GetSystem();
     long offset = time - system->GetStartTime();
-    // A time signature late in a measure starts the next one.
-    if (event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == CMidiMetaEvent::kTimeSignature &&
-        offset > system->GetMeasureDuration() / 2) {
+    const bool signature =
+        event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == CMidiMetaEvent::kTimeSignature;
+    CMidiTimeSignatureData cut;
+    if (signature && offset > 0 && SignatureOfLength(offset, system->GetSignature(), cut)) {
+        // A time signature inside a measure ends the measure where it
+        // stands, the measure as long as it has lasted; the new one starts
+        // at its tick, and no time is lost or added.
+        system->SetSignature(cut);
+        measure = GetMeasureForTime(time, state);
+        if (measure == nullptr)
+            return false;
+        offset = time - measure->GetSystem()->GetStartTime();
+    } else if (signature && offset > system->GetMeasureDuration() / 2) {
+        // One at a tick no signature's measure ends on: late in a measure
+        // it starts the next one.
         measure = GetMeasureForTime(system->GetStartTime() + system->GetMeasureDuration(), state);
         if (measure == nullptr)
             return false;

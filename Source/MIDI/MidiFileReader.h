@@ -98,6 +98,9 @@ private:
     // The measure of the track at the time, systems appended up to it; null
     // when the part would grow past CMidi::kMaxSystems or kMaxMeasures.
     CMidiMeasure* GetMeasureForTime(long time, TrackReadState& state);
+    // The signature of a measure `ticks` long in the beat of `in` or a
+    // shorter one; false when no signature a file holds lasts so long.
+    bool SignatureOfLength(long ticks, const CMidiTimeSignatureData& in, CMidiTimeSignatureData& out) const;
     bool AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event);
     CMidiInstrument* GetInstrument(int channel);
     // Ends the track's open notes at the time (off velocity their own).

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -174,6 +175,19 @@ TEST_F(MidiScoreConversionTest, PlayedNotesBecomeAScoreOnTheGridInTheFilesSignat
     EXPECT_FALSE(source->HasScore());
     EXPECT_FALSE(made->GetUndoManager().CanUndo()) << "a new document starts without history";
     EXPECT_FALSE(source->GetUndoManager().CanUndo());
+}
+
+// A file without a tempo plays a quarter at 120, as every Standard MIDI
+// File does, and so does the score made of it; a file's own tempo stays.
+TEST_F(MidiScoreConversionTest, TheScorePlaysAtTheFilesTempoOrAt120WithoutOne)
+{
+    for (const auto& [micros, bpm] : std::vector<std::pair<long, int>>{{0, 120}, {1000000, 60}, {400000, 150}}) {
+        SCOPED_TRACE(micros);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(3, 2, {SmfTrack{kPlayed, 0}}, {}, 1, 120, micros));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetScore()->GetDefaultTempoBPM(), bpm);
+    }
 }
 
 TEST_F(MidiScoreConversionTest, TheScoreSavesAndReadsBackTheSame)

@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Undo/Operation.h"
 #include "Undo/UndoManager.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -592,6 +593,45 @@ TEST_F(SystemManagerTest, InsertBelowShowsTheNewRowAndOkIsOneStep)
         ASSERT_EQ(Manager().GetNumOfStaffs(), c.staves);
         EXPECT_EQ(Shown(chosen + 1).substr(0, 1), "1") << "shown in the system once OK applies";
         ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "one step";
+        ASSERT_TRUE(Undo().Undo());
+        Score().RearrangePages(nullptr);
+        EXPECT_TRUE(SaveBytes(Score()) == before) << "undo gives the score before the dialog back";
+        App()->CloseAllDocuments(1);
+    }
+}
+
+// A staff inserted by the dialog takes the keys of its neighbour (the staff
+// above it, or the first one for a staff inserted at the top), as the time
+// of the system; undo takes it all back.
+TEST_F(SystemManagerTest, AnInsertedStaffTakesTheKeysOfItsNeighbour)
+{
+    struct Case
+    {
+        const char* button;
+        int row;
+        int created;
+    };
+    for (const Case& c : {Case{"btnInsertBelow", 0, 1}, Case{"btnInsertAbove", 0, 0}}) {
+        SCOPED_TRACE(std::string(c.button) + " on row " + std::to_string(c.row));
+        CQuillatone4View* view = OpenChoir();
+        ASSERT_NE(view, nullptr);
+        for (int staff = 0; staff < Manager().GetNumOfStaffs(); ++staff)
+            Manager().GetStaffRef(staff)->GetMeasure(0)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false);
+        Score().SetupClefsAndSignatures();
+        Score().RearrangePages(nullptr);
+        const std::vector<char> before = SaveBytes(Score());
+        Run(view, [&](CEMFSystemDlg* dialog) {
+            ChooseScope(dialog, "Super");
+            List(dialog)->setCurrentRow(c.row);
+            Click(dialog, c.button);
+            ChooseApplyTo(dialog, "System");
+            Ok(dialog);
+        });
+        ASSERT_EQ(Manager().GetNumOfStaffs(), 4);
+        const CKeySignatureChunk* key = Manager().GetStaffRef(c.created)->GetMeasure(0)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetAccidentalCount(), 3);
+        EXPECT_EQ(key->GetAccidentalKind(), CKeySignatureChunk::kFlats);
         ASSERT_TRUE(Undo().Undo());
         Score().RearrangePages(nullptr);
         EXPECT_TRUE(SaveBytes(Score()) == before) << "undo gives the score before the dialog back";

@@ -479,9 +479,11 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
             }
         }
         manager->SetupClefsKeysInFirstHiddenMeasures(&op);
-        // The score plays at the file's tempo.
-        if (const int bpm = FileTempoOf(m_pSource); !any && bpm > 0)
-            score->SetDefaultTempo(&op, kQuarter, 0, bpm);
+        // The score plays at the file's tempo; a file without one plays a
+        // quarter at 120, as every Standard MIDI File does.
+        constexpr int kFileDefaultTempo = 120;
+        if (const int bpm = FileTempoOf(m_pSource); !any)
+            score->SetDefaultTempo(&op, kQuarter, 0, bpm > 0 ? bpm : kFileDefaultTempo);
         op.FinishOperation();
         any = true;
     }

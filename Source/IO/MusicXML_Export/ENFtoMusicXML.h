@@ -76,6 +76,8 @@ struct CMusicXmlNoteSpan
     int duration = -1;
     bool tieOut = false;
     bool tieIn = false;
+    // The voice slot it is written in: negative, its own.
+    int voice = -1;
 };
 
 // What a measure's bar line kept the export from writing whole, for one
@@ -206,6 +208,10 @@ public:
     // A model time (172032 a whole note) in divisions, rounded.
     int TimeToDivisions(long long time) const;
     void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    // The score's own tempo as a sound at the start, where it is not the
+    // quarter at 120 that a file without a tempo plays at.
+    void PutScoreTempo(CXMLCreator& writer);
+    static constexpr int kFileDefaultTempo = 120;
     void SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex,
                                      bool restateTime = false);
     void SaveMeasureAttributeEnd(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
@@ -280,7 +286,7 @@ public:
     // one plain value gives it.
     void PutDurationProperties(CXMLCreator& writer, CDurationChunk* chunk, bool tieStop, bool tieStart,
                                ENF_ACCIDENTAL accidental, int staffNumber, bool grace,
-                               const CString& instrumentId, int writtenDuration = -1);
+                               const CString& instrumentId, int writtenDuration = -1, int writtenVoice = -1);
     void PutDurationWord(CXMLCreator& writer, const CString& elementName, ENF_DURATION value);
     void PutAccidental(CXMLCreator& writer, ENF_ACCIDENTAL accidental);
     void PutAccidental_Mark(CXMLCreator& writer, ENF_ACCIDENTAL accidental, int placement);
@@ -366,9 +372,13 @@ private:
     {
         CStemChunk* chunk = nullptr;
         int offset = 0;
+        int end = 0;  // offset + its length
     };
     std::map<std::pair<int, int>, std::vector<CarriedWhole>> m_carriedWhole;
     std::vector<CMusicXmlLeftOut> m_leftOut;
+    // Whether the staff's voice of the next measure is free from `begin` to
+    // `end` (divisions from its bar line) of what this measure carries in.
+    bool CarryFits(int staffIndex, int voice, int begin, int end) const;
     // The entry of the staff's voice in the measure, made when missing.
     CMusicXmlLeftOut& LeftOutOf(int measureIndex, int staffIndex, int voice);
     CMusicXmlNumberManager m_tupletNumbers;

@@ -109,8 +109,9 @@ void SpanDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, int basePitch,
 }
 
 // One direction holding `words` with one font attribute and the text.
+// With a tempo above 0 the direction plays it (quarters per minute).
 void WordsDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, int placement, const char* attribute,
-                    const char* value, const CString& text, int staffIndex)
+                    const char* value, const CString& text, int staffIndex, int tempo = 0)
 {
     exporter.StartDirection(writer, placement);
     StartDirectionType(writer);
@@ -121,6 +122,11 @@ void WordsDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, int placement
     writer.FinishElement();  // words
     writer.FinishElement();  // direction-type
     exporter.AddStaffElement(writer, staffIndex);
+    if (tempo > 0) {
+        writer.StartElement("sound", true, true);
+        exporter.PutTempoAttribute(writer, kQuarter, 0, tempo);
+        writer.FinishAttributeSection();
+    }
     writer.FinishElement();  // direction
 }
 
@@ -277,8 +283,9 @@ void CENFtoMusicXML::AddTempoSymbol(CXMLCreator& writer, CTempoSymbolChunk* chun
         words = chunk->GetUncommonName();
     else if (const TempoWordRow* row = CTempoSymbolChunk::FindKind(chunk->GetKind()))
         words = row->word;
+    // The word plays its tempo, as it does in the score.
     WordsDirection(*this, writer, MusicXmlPlacement(chunk->GetBasePitchEx()), "font-weight", "bold", words,
-                   staffIndex);
+                   staffIndex, chunk->GetBPM());
 }
 
 void CENFtoMusicXML::AddAccelerando(CXMLCreator& writer, CLongChunkEnd* begin, int staffIndex)

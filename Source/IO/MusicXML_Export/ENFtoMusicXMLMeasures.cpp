@@ -13,6 +13,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
@@ -29,6 +30,7 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -345,8 +347,10 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
                 AddPrintNewSystem(writer, line, part);
             else
                 AddPrintNoNewSystem(writer);
-            if (system->IsFirst())
+            if (system->IsFirst()) {
                 SaveInitialMeasureAttributes(writer, part, measureIndex);
+                PutScoreTempo(writer);
+            }
             SaveMeasureAttributeChanges(writer, part, measureIndex, restateTime);
             if (begin != nullptr)
                 AddBarlineInfo(writer, begin, true);
@@ -380,6 +384,16 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
     }
 }
 
+void CENFtoMusicXML::PutScoreTempo(CXMLCreator& writer)
+{
+    const int bpm = m_pScore != nullptr ? m_pScore->GetDefaultTempoBPM() : kFileDefaultTempo;
+    if (bpm <= 0 || bpm == kFileDefaultTempo)
+        return;
+    writer.StartElement("sound", true, true);
+    PutTempoAttribute(writer, kQuarter, 0, bpm);
+    writer.FinishAttributeSection();
+}
+
 void CENFtoMusicXML::MoveBy(CXMLCreator& writer, int delta)
 {
     if (delta == 0)
@@ -400,6 +414,20 @@ bool IsWholeRestAt(const CDurationChunk* chunk, int start)
 }
 
 } // namespace
+
+bool CENFtoMusicXML::CarryFits(int staffIndex, int voice, int begin, int end) const
+{
+    // What a tie carries into the voice fills it from the bar line on.
+    const auto tied = m_carries.find({staffIndex, voice});
+    if (tied != m_carries.end() && begin < tied->second.duration)
+        return false;
+    const auto carried = m_carriedWhole.find({staffIndex, voice});
+    if (carried != m_carriedWhole.end())
+        for (const CarriedWhole& whole : carried->second)
+            if (begin < whole.end && whole.offset < end)
+                return false;
+    return true;
+}
 
 CMusicXmlLeftOut& CENFtoMusicXML::LeftOutOf(int measureIndex, int staffIndex, int voice)
 {
@@ -484,6 +512,12 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
             if (event->GetVoiceChunk(v) != nullptr)
                 ++inVoice[static_cast<size_t>(v)];
     }
+    // A tempo change is written at the time it plays, read from its place
+    // between the events around it: inside a note of its own staff where
+    // it stands over a held note.
+    for (size_t k = 0; k < chunks.size(); ++k)
+        if (const ITempoChange* change = AsTempoChange(chunks[k]))
+            at[k] = std::clamp(TimeToDivisions(static_cast<long long>(change->GetMidiTimePos()) + lead), 0, length);
 
     // The next measure of the staff, where what a cut note leaves may go.
     CMeasure* following = MeasureOf(part, static_cast<size_t>(j), measureIndex + 1);
@@ -531,6 +565,8 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                 break;
             MoveBy(writer, whole.offset - cursor);
             NoteSpan span;
+            if (whole.chunk->GetVoice() != v)
+                span.voice = v;
             span.duration = std::min(whole.chunk->CalculateMusicXMLDuration(m_nDivisions), length - whole.offset);
             AddStem(writer, whole.chunk, number, staffCount, true, part, span);
             cursor = whole.offset + span.duration;
@@ -578,8 +614,16 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                 if (own > 0 && start >= length && mayCarry && pickup == 0 &&
                     occupant->GetType() == CStemChunk::kType && plannedOf.count(event) != 0) {
                     const int offset = plannedOf[event] - length;
-                    if (offset + own <= freeInFollowing(v)) {
-                        m_carriedWhole[{j, v}].push_back({static_cast<CStemChunk*>(occupant), offset});
+                    // Its own voice first; when that one plays there, a
+                    // voice of the staff that is silent so long.
+                    int into = -1;
+                    for (int step = 0; step < 4 && into < 0; ++step) {
+                        const int w = (v + step) % 4;
+                        if (offset + own <= freeInFollowing(w) && CarryFits(j, w, offset, offset + own))
+                            into = w;
+                    }
+                    if (into >= 0) {
+                        m_carriedWhole[{j, into}].push_back({static_cast<CStemChunk*>(occupant), offset, offset + own});
                         continue;
                     }
                 }

@@ -272,7 +272,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
         PutDurationProperties(xml, stem, tieStop, tieStart,
                               span.tieIn ? kAccidentalNone : static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
                               std::max(staffIndex + 1, 1), grace != kGraceNone && !span.tieIn, instrument,
-                              span.duration);
+                              span.duration, span.voice);
         // The voice above is numbered among the own staff's voices, also for
         // a note drawn on the neighbouring staff (written there with its
         // `staff` below): so it never joins a voice of that staff at a time
@@ -350,7 +350,7 @@ void CENFtoMusicXML::AddRest(CXMLCreator& xml, CRestChunk* rest, int staffIndex,
 
 void CENFtoMusicXML::PutDurationProperties(CXMLCreator& xml, CDurationChunk* chunk, bool tieStop, bool tieStart,
                                            ENF_ACCIDENTAL accidental, int staffNumber, bool grace,
-                                           const CString& instrumentId, int writtenDuration)
+                                           const CString& instrumentId, int writtenDuration, int writtenVoice)
 {
     const int own = chunk->CalculateMusicXMLDuration(m_nDivisions);
     const bool changed = writtenDuration >= 0 && writtenDuration != own;
@@ -366,7 +366,7 @@ void CENFtoMusicXML::PutDurationProperties(CXMLCreator& xml, CDurationChunk* chu
     int n = staffNumber;
     if (CBeamChunkData* beam = chunk->GetBeam())
         n = m_beamVoices.emplace(beam, staffNumber).first->second;
-    xml.AddSimpleElement("voice", chunk->GetVoice() + 4 * n - 3);
+    xml.AddSimpleElement("voice", (writtenVoice >= 0 ? writtenVoice : chunk->GetVoice()) + 4 * n - 3);
 
     if (changed) {
         // The part of a note a bar line leaves: its value is what it lasts,

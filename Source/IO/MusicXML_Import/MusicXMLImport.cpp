@@ -316,6 +316,8 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
     if (CheckCancel())
         return finish(false);
     CreatePart();
+    // A file without a tempo plays a quarter at 120.
+    m_pScore->SetDefaultTempoDirect(kQuarter, 0, kFileDefaultTempo);
     bool result = false;
     {
         // The staves check their spanning symbols and dynamics once, after
@@ -620,6 +622,7 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     m_measureTuplets.clear();
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
+    m_voiceSlots.clear();
     ApplyPendingTime(element, partIndex, measureIndex);
     if (element->m_pFirstChild == nullptr)
         return false;
@@ -835,6 +838,7 @@ void CMusicXMLImport::Postprocess()
         return;
     manager->ResizeAllSystemsInPercent(kPostprocessResize);
     SpaceWidening(*manager, m_pOperator);
+    PlaceTimedMarksAtTheirTimes();
     StepProgress();
     if (CheckCancel())
         return;

@@ -28,6 +28,7 @@ class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
 class CMeasure;
+class CMeasureChunk;
 class CMidiInstrument;
 class CNoteChunk;
 class CPart;
@@ -82,6 +83,8 @@ public:
     static constexpr int kSlotCount = 6;
     // The logical width of a measure.
     static constexpr int kMeasureWidth = 0x8000;
+    // The tempo of a file that gives none: a quarter at 120.
+    static constexpr int kFileDefaultTempo = 120;
     // Notes (and rests, grace notes aside) one measure of one part may
     // hold; a file with more is refused with a message.
     static constexpr int kMaxNotesPerMeasure = 20000;
@@ -433,6 +436,17 @@ public:
     // read where the notes reach lower.
     std::vector<CDynaSymbolChunk*> m_dynamicsBelow;
     void LowerDynamicsUnderNotes();
+    // Tempo marks and words with the place their time had before the
+    // spacing, as a fraction of the measure's width: their time is read
+    // from their place between their staff's events, so once the spacing
+    // has moved the events they go back to where that time is.
+    std::map<const CMeasureChunk*, long double> m_tempoPlaces;
+    void KeepTempoAtItsTime(const CMeasureChunk* chunk, long long time);
+    // Clefs inside a measure likewise: each goes back between the events
+    // before its time and those at or after it, whose pitches it spells.
+    std::map<const CMeasureChunk*, long double> m_clefPlaces;
+    void KeepClefAtItsTime(const CMeasureChunk* chunk, long long time);
+    void PlaceTimedMarksAtTheirTimes();
     // The placement of the direction being read; Unplaced outside one.
     DirectionPlacement m_directionPlacement = DirectionPlacement::Unplaced;
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);
@@ -703,6 +717,12 @@ public:
     // voice that starts later, after a "forward" or a "backup", keeps the
     // onset the file gives); then the voice ends at time + duration.
     void KeepVoiceOnset(CMeasure* measure, int slot, long long time, long long duration);
+    // Per measure: the voice slot each voice number of the file took in it.
+    // Numbers 1 to 4 are the slots 0 to 3; a higher number (another staff's
+    // voices, 5 to 8 for the second staff) keeps one slot through the
+    // measure, by its place among four when no other voice has that slot.
+    std::map<std::pair<const CMeasure*, int>, int> m_voiceSlots;
+    int VoiceSlot(const CMeasure* measure, int voice);
     // Per staff: the measures down to this index were searched for a clef,
     // and the index of the nearest one holding a clef (-1 none).
     std::map<const CStaff*, std::pair<int, int>> m_clefSearch;

@@ -312,6 +312,8 @@ bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int
     if (clef == nullptr)
         return false;
     clef->SetClefTypeDirect(WithOctaveChange(row->type, FindChild(element, "clef-octave-change")));
+    if (time > 0)
+        KeepClefAtItsTime(clef, time);
     // Notes read before the clef (another voice, before a backup) that lie
     // after it keep the pitches the file gives them.
     RespellMeasureNotes(measure);

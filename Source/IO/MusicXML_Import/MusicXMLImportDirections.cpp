@@ -22,14 +22,18 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The importer's log statements name the importer, whichever of its files
 // writes them.
@@ -102,7 +106,14 @@ int CMusicXMLImport::SoundTempo(const CQNXmlElement* sound)
 bool CMusicXMLImport::Import_measure_sound(CQNXmlElement* element, int partIndex, int measureIndex, long long time)
 {
     const int tempo = SoundTempo(element);
-    return tempo > 0 && InsertSoundTempo(partIndex, measureIndex, time, 0, tempo, CString());
+    if (tempo <= 0)
+        return false;
+    // A tempo that shows nothing at the very start is the piece's own.
+    if (measureIndex == 0 && time == 0) {
+        m_pScore->SetDefaultTempoDirect(kQuarter, 0, tempo);
+        return true;
+    }
+    return InsertSoundTempo(partIndex, measureIndex, time, 0, tempo, CString());
 }
 
 bool CMusicXMLImport::InsertSoundTempo(int partIndex, int measureIndex, long long time, int staffEntry, int tempo,
@@ -125,12 +136,14 @@ bool CMusicXMLImport::InsertSoundTempo(int partIndex, int measureIndex, long lon
             return false;
         symbol->SetUncommonNameDirect(words);
         symbol->SetValue(tempo);
+        KeepTempoAtItsTime(symbol, time);
         return true;
     }
     CTempoMarkChunk* mark = CTempoMarkChunk::Create(m_pOperator, measure, NotePlace(time), m_pOperator->GetNewID());
     if (mark == nullptr)
         return false;
     mark->SetData(kQuarter, 0, tempo, false);
+    KeepTempoAtItsTime(mark, time);
     return true;
 }
 
@@ -317,6 +330,7 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_metronome(CQNXmlEle
     if (mark == nullptr)
         return false;
     mark->ChangeData(m_pOperator, unit == 0 ? 4 : unit, dots, std::clamp(perMinute, 30, 200));
+    KeepTempoAtItsTime(mark, time);
     // The mark shows the direction's tempo; its sound adds none.
     m_bDirectionTempoTaken = true;
     return true;
@@ -344,12 +358,125 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_words(CQNXmlElement
         CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID());
     if (symbol == nullptr)
         return false;
+    KeepTempoAtItsTime(symbol, time);
     // The word plays the tempo the direction's sound gives, not its usual one.
     if (m_nDirectionTempo > 0 && !m_bDirectionTempoTaken) {
         symbol->SetValue(m_nDirectionTempo);
         m_bDirectionTempoTaken = true;
     }
     return true;
+}
+
+void CMusicXMLImport::KeepTempoAtItsTime(const CMeasureChunk* chunk, long long time)
+{
+    if (chunk != nullptr)
+        m_tempoPlaces[chunk] = static_cast<long double>(time) * m_nTicksNum / m_nTicksDen;
+}
+
+namespace {
+
+// The place in the measure whose time, read between the vertical events
+// around it, comes nearest to `target`: the place of an event of that time
+// when there is one, else a place between the events before and after.
+int PlaceForTime(const CMeasure& measure, int target, int current)
+{
+    long long t0 = 0;
+    long long x0 = 0;
+    long long t1 = measure.GetTimeLength();
+    long long x1 = CMusicXMLImport::kMeasureWidth;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetTimePos() == target)
+            return event->GetLogicalPos();
+        if (event->GetTimePos() > target) {
+            t1 = event->GetTimePos();
+            x1 = event->GetLogicalPos();
+            break;
+        }
+        t0 = event->GetTimePos();
+        x0 = event->GetLogicalPos();
+    }
+    const long long dt = t1 - t0;
+    const long long dx = x1 - x0;
+    if (dt <= 0 || dx <= 1 || target < t0)
+        return current;
+    // The first place whose (truncated) reading is not before the time:
+    // a little late at most, never in the division before.
+    return static_cast<int>(std::min(x0 + ((target - t0) * dx + dt - 1) / dt, x1 - 1));
+}
+
+// The place of a clef of the time `target`: after every event of the
+// measure that starts before that time and before the first one at or
+// after it (and the grace events that lead to it).
+int ClefPlaceForTime(const CMeasure& measure, int target, int current)
+{
+    long long before = -1;
+    long long after = -1;
+    long long graceRun = -1;  // the first of the grace events just before
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone) {
+            if (graceRun < 0)
+                graceRun = event->GetLogicalPos();
+            continue;
+        }
+        if (event->GetTimePos() >= target) {
+            after = graceRun >= 0 ? graceRun : event->GetLogicalPos();
+            break;
+        }
+        graceRun = -1;
+        before = event->GetLogicalPos();
+    }
+    if (after >= 0)
+        return after - 1 > before ? static_cast<int>(after - 1) : current;
+    return current <= before && before + 1 < CMusicXMLImport::kMeasureWidth ? static_cast<int>(before + 1) : current;
+}
+
+} // namespace
+
+void CMusicXMLImport::KeepClefAtItsTime(const CMeasureChunk* chunk, long long time)
+{
+    if (chunk != nullptr)
+        m_clefPlaces[chunk] = static_cast<long double>(time) * m_nTicksNum / m_nTicksDen;
+}
+
+void CMusicXMLImport::PlaceTimedMarksAtTheirTimes()
+{
+    if (m_tempoPlaces.empty() && m_clefPlaces.empty())
+        return;
+    // Only chunks still found in a measure are moved: the map's keys are
+    // compared, never followed.
+    for (SXmlPart* part : m_parts) {
+        for (SStaffEntry* entry : part->m_staves) {
+            if (entry == nullptr || entry->m_pStaff == nullptr)
+                continue;
+            for (int index = 0; index < entry->m_pStaff->GetNumOfMeasures(); ++index) {
+                CMeasure* measure = entry->m_pStaff->GetMeasure(index);
+                if (measure == nullptr)
+                    continue;
+                std::vector<CMeasureChunk*> timed;
+                for (CMeasureChunk* chunk : measure->GetChunks())
+                    if (m_tempoPlaces.count(chunk) != 0 || m_clefPlaces.count(chunk) != 0)
+                        timed.push_back(chunk);
+                for (CMeasureChunk* chunk : timed) {
+                    const bool clef = m_clefPlaces.count(chunk) != 0;
+                    const long double exact =
+                        (clef ? m_clefPlaces[chunk] : m_tempoPlaces[chunk]) * measure->GetTimeLength() / kMeasureWidth;
+                    const int target = static_cast<int>(std::llround(exact));
+                    const int place = clef ? ClefPlaceForTime(*measure, target, chunk->GetLogicalPos())
+                                           : PlaceForTime(*measure, target, chunk->GetLogicalPos());
+                    if (place != chunk->GetLogicalPos())
+                        chunk->MoveTo(m_pOperator, place);
+                }
+            }
+        }
+    }
+    m_tempoPlaces.clear();
+    m_clefPlaces.clear();
 }
 
 void CMusicXMLImport::LowerDynamicsUnderNotes()

@@ -475,7 +475,10 @@ void CMusicXMLImport::SetTupletCounts(CTupletChunkData* tuplet, long long actual
         text.Format("%lld:%lld", a, n);
     else if (shown.m_shown == SXmlNoteData::ShownNumber::Actual)
         text.Format("%lld", a);
-    tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal), text);
+    // The tuplet keeps the counts the file gives it (six in the time of
+    // four stays 6:4) when they make the same ratio.
+    const bool own = TupletCounts(a, n) == std::make_pair(actual, normal);
+    tuplet->SetData(static_cast<int>(own ? a : actual), static_cast<int>(own ? n : normal), text);
 }
 
 void CMusicXMLImport::PlaceTupletBrackets()
@@ -960,7 +963,8 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         return true;
     }
 
-    const int slot = event->CanAddVoice(note.m_nVoice - 1) ? note.m_nVoice - 1 : event->FindFreeVoice();
+    const int wanted = measure != nullptr ? VoiceSlot(measure, note.m_nVoice) : note.m_nVoice - 1;
+    const int slot = event->CanAddVoice(wanted) ? wanted : event->FindFreeVoice();
     if (advances && slot != -1 && measure != nullptr)
         KeepVoiceOnset(measure, slot, time, note.m_nDuration);
     if (note.m_bRest) {
@@ -1289,9 +1293,19 @@ int CMusicXMLImport::ImportNotePitch(SXmlPart* part, const SXmlNoteValues& value
 
 CClefChunk* CMusicXMLImport::ClefInForce(CMeasure* measure, int measureIndex, int position)
 {
-    if (CClefChunk* clef = measure->GetClefForPos(position))
-        return clef;
-    return ClefCarriedInto(measure, measureIndex);
+    // The last clef at or before the place: a clef read earlier for a later
+    // time (another voice's, before a backup) does not spell the notes
+    // before it, even where nothing stands between them yet.
+    CClefChunk* clef = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetLogicalPos() > position)
+            break;
+        if (chunk->GetType() == CClefChunk::kType)
+            clef = static_cast<CClefChunk*>(chunk);
+    }
+    if (clef == nullptr)
+        clef = measure->GetBeginingClef();
+    return clef != nullptr ? clef : ClefCarriedInto(measure, measureIndex);
 }
 
 CClefChunk* CMusicXMLImport::ClefBefore(CMeasure* measure, int measureIndex, const CVerticalEventChunk* event)
@@ -1394,6 +1408,33 @@ void CMusicXMLImport::AddMissingAccidentals()
         if (CVerticalEventChunk* event = note->GetStem()->GetVe())
             event->OnChangeAccidentalPitch();
     }
+}
+
+int CMusicXMLImport::VoiceSlot(const CMeasure* measure, int voice)
+{
+    constexpr int kSlots = CVerticalEventChunk::kVoices;
+    if (voice >= 1 && voice <= kSlots) {
+        m_voiceSlots.try_emplace({measure, voice}, voice - 1);
+        return voice - 1;
+    }
+    if (voice < 1)
+        return voice - 1;
+    const auto known = m_voiceSlots.find({measure, voice});
+    if (known != m_voiceSlots.end())
+        return known->second;
+    const auto taken = [&](int slot) {
+        for (const auto& [key, used] : m_voiceSlots)
+            if (key.first == measure && used == slot)
+                return true;
+        return false;
+    };
+    int slot = (voice - 1) % kSlots;
+    for (int step = 0; step < kSlots && taken(slot); ++step)
+        slot = (slot + 1) % kSlots;
+    if (taken(slot))
+        return voice - 1;
+    m_voiceSlots.emplace(std::make_pair(measure, voice), slot);
+    return slot;
 }
 
 void CMusicXMLImport::KeepVoiceOnset(CMeasure* measure, int slot, long long time, long long duration)

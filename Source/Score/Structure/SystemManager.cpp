@@ -990,6 +990,15 @@ CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t s
         if (CClefChunk* clef = CClefChunk::InsertClef(op, first, 0, NewScoreID(op, &m_generator)))
             clef->SetClefType(op, type);
     }
+    // And the model's keys: where one starts in the model, the same key
+    // starts in the new staff (the time signature is the system's own).
+    for (int i = 0; model != nullptr && i < staff->GetNumOfMeasures(); ++i) {
+        const CMeasure* from = model->GetMeasure(i);
+        const CKeySignatureChunk* key = from != nullptr ? from->GetKeySignature() : nullptr;
+        CMeasure* to = staff->GetMeasure(i);
+        if (key != nullptr && to != nullptr && key->IsFirst(from))
+            to->SetKeySignature(op, key->GetAccidentalCount(), key->GetAccidentalKind(), false);
+    }
     // Its name chunk now, as a reopened score gives it one (the track's name
     // event plays from the start).
     staff->UpdateNameChunk(op);

@@ -933,7 +933,10 @@ void CEMFSystemDlg::InsertStave(int k)
         op->BeginOperation(kCaptionSystemManager);
         m_pInsertionOp = op;
     }
-    CStaff* created = part->CreateNewStaff(op, position, kStaffNormal, above);
+    // It takes the clef and keys of its neighbour: the staff above, or
+    // the first one for a staff inserted at the top.
+    CStaff* model = above != nullptr ? above : manager->GetNoOssiaStaffRef(0);
+    CStaff* created = part->CreateNewStaff(op, position, kStaffNormal, model);
     if (created == nullptr)
         return;
     m_pScoreContext->RearrangePages();

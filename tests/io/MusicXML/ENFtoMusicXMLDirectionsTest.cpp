@@ -192,18 +192,20 @@ TEST(MusicXmlDirections, AKeyboardsPedalMarksStandUnderItsLowestStaff)
               "<staff>2</staff></direction>");
 }
 
-TEST(MusicXmlDirections, TempoWordsByKindOrTheUsersOwnText)
+TEST(MusicXmlDirections, TempoWordsByKindOrTheUsersOwnTextPlayTheirTempo)
 {
     struct Case
     {
         int kind;
         const char* own;
         const char* words;
+        int tempo;  // the kind's usual one; "a tempo" plays the score's
     };
     const Case cases[] = {
-        {1, "", "Lento"},      {2, "", "Largo"},  {3, "", "Adagio"},     {4, "", "Andante"},
-        {5, "", "Allegro"},    {6, "", "Allegretto"}, {7, "", "Presto"}, {8, "", "Prestissimo"},
-        {9, "", "a tempo"},    {5, "Vivace & brioso", "Vivace &amp; brioso"},
+        {1, "", "Lento", 60},       {2, "", "Largo", 70},         {3, "", "Adagio", 80},
+        {4, "", "Andante", 90},     {5, "", "Allegro", 120},      {6, "", "Allegretto", 110},
+        {7, "", "Presto", 180},     {8, "", "Prestissimo", 210},  {9, "", "a tempo", 100},
+        {5, "Vivace & brioso", "Vivace &amp; brioso", 120},
     };
     for (const Case& c : cases) {
         DirectionScore s;
@@ -211,7 +213,8 @@ TEST(MusicXmlDirections, TempoWordsByKindOrTheUsersOwnText)
         word->SetUncommonNameDirect(CString(c.own));
         EXPECT_EQ(s.Written([&](CXMLCreator& w) { s.exporter.AddTempoSymbol(w, word, -1); }),
                   std::string("<direction placement=\"above\"><direction-type><words font-weight=\"bold\">") +
-                      c.words + "</words></direction-type></direction>")
+                      c.words + "</words></direction-type><sound tempo=\"" + std::to_string(c.tempo) +
+                      "\"/></direction>")
             << c.kind;
     }
 }
@@ -224,7 +227,7 @@ TEST(MusicXmlDirections, ATempoWordOfAKindOutsideTheTableWritesNoWord)
         word->SetKindDirect(kind);
         EXPECT_EQ(s.Written([&](CXMLCreator& w) { s.exporter.AddTempoSymbol(w, word, 0); }),
                   "<direction placement=\"below\"><direction-type><words font-weight=\"bold\"></words>"
-                  "</direction-type><staff>1</staff></direction>")
+                  "</direction-type><staff>1</staff><sound tempo=\"120\"/></direction>")
             << kind;
     }
 }

@@ -1295,6 +1295,56 @@ void BuildTimingNotePastTheBarLine(ChunkScore& s)
     TimingFinish(s);
 }
 
+// 4/4: five quarters C5 D5 E5 F5 G5 in voice 1, the G at the bar line; the
+// next measure's voice 1 plays four quarters from its start.
+void BuildTimingPastTheBarLineVoiceBusy(ChunkScore& s)
+{
+    TimingBegin(s, 4, 4);
+    CMeasure* m0 = s.measure(0);
+    int position = 100;
+    for (int pitch : {72, 74, 76, 77, 79}) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(m0, position), 0, kQuarter);
+        s.AddNote(stem, 0x8004)->SetMidiPitch(pitch, nullptr);
+        position += 600;
+    }
+    TimingFourQuarters(s, s.measure(1), {60, 62, 64, 65});
+    TimingFinish(s);
+}
+
+// A note past the bar line whose voice plays on at once in the next measure
+// is written there at its time in a voice of the staff that is silent then.
+TEST(ExportTiming, ANotePastTheBarLineWhoseVoiceIsBusyGoesToAFreeVoiceOfTheNextMeasure)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("busy.xml"));
+    ASSERT_TRUE(ExportTimingScore(2, BuildTimingPastTheBarLineVoiceBusy, path));
+    MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(ReadMusicXmlNotesFromFile(path, reading, error)) << error;
+    std::vector<std::string> notes;
+    for (const ScoreNote& note : reading.notes)
+        notes.push_back(std::to_string(note.pitch) + " in " + std::to_string(note.measure) + " at " +
+                        note.onset.ToString());
+    EXPECT_EQ(notes, (std::vector<std::string>{"72 in 0 at 0", "74 in 0 at 1", "76 in 0 at 2", "77 in 0 at 3",
+                                               "60 in 1 at 0", "79 in 1 at 0", "62 in 1 at 1", "64 in 1 at 2",
+                                               "65 in 1 at 3"}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_EQ(xml.count("<voice>2</voice>"), 1);
+    // MuseScore 3 reads the same notes at the same times.
+    const QString mscore = FindMuseScore();
+    if (mscore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    const QString theirs = folder.filePath(QStringLiteral("busy-theirs.musicxml"));
+    const ProgramRun run = RunMuseScoreJob(mscore, {{path, theirs}}, folder.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure;
+    MusicXmlReading their;
+    ASSERT_TRUE(ReadMusicXmlNotesFromFile(theirs, their, error)) << error;
+    EXPECT_TRUE(CompareNotes(reading.notes, their.notes, kNoteMeasure | kNoteOnset | kNotePitch | kNoteDuration).empty());
+}
+
 // An overfull measure (five quarters in 4/4, the last starting at the bar
 // line) is written whole, as long as its notes: every note at its onset,
 // as another program reads the file and as our import does.
@@ -1366,6 +1416,8 @@ TEST(ExportTiming, WhatABarLineLeavesOutIsListedByMeasureStaffAndVoice)
         {"a half reaching a quarter past, its voice playing on at once, is cut short", 2,
          BuildTimingOverfullVoiceBusyAfter, {{0, 0, 0, 0, 0, 1, 4}}},
         {"a half tied on where its voice is free loses nothing", 2, BuildTimingOverfullVoiceFreeAfter, {}},
+        {"a quarter at the bar line whose voice plays on at once goes to another voice", 2,
+         BuildTimingPastTheBarLineVoiceBusy, {}},
         {"a full measure", 2, BuildTimingSecondVoiceShorter, {}},
     };
     for (const Case& c : cases) {

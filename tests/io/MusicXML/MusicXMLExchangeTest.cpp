@@ -5,16 +5,20 @@
 // and the note values and dynamics at the edges of the model.
 // Each file lives in fixtures/; the MIDI file written from it is read back
 // with mido (tests/score/MIDI/scripts/smf-dump), as another program reads it.
+#include "MusicXmlNoteReader.h"
 #include "OtherPrograms.h"
 #include "ScoreNotes.h"
 
 #include "App/Document/Quillatone4Doc.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -23,6 +27,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -196,14 +201,22 @@ protected:
     // (with the test skipped) when mido is missing.
     bool Hear(Hearing& hearing)
     {
-        const QString python = test::FindPythonWithMido(m_dir.path());
-        if (python.isEmpty())
+        if (test::FindPythonWithMido(m_dir.path()).isEmpty())
             return false;
         const QString midi = m_dir.filePath(QStringLiteral("heard.mid"));
         {
             CSyncProgressScope sync;
             EXPECT_EQ(m_doc.AutoSaveAsMidi(QFile::encodeName(midi).constData()), 1);
         }
+        return HearFile(midi, hearing);
+    }
+
+    // A MIDI file read by mido; false when mido is missing.
+    bool HearFile(const QString& midi, Hearing& hearing)
+    {
+        const QString python = test::FindPythonWithMido(m_dir.path());
+        if (python.isEmpty())
+            return false;
         QFile file(midi);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -219,6 +232,39 @@ protected:
     }
 
     std::vector<ScoreNote> Notes() const { return test::NotesOf(*m_doc.GetScore()); }
+
+    // The open score exported as MusicXML.
+    QString Export()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("exported.xml"));
+        CENFtoMusicXML exporter(m_doc.GetScore(), CString(QFile::encodeName(path).constData()));
+        EXPECT_TRUE(exporter.Export(nullptr, 0));
+        return path;
+    }
+
+    // MuseScore 3's playing of a MusicXML file, read by mido; false when
+    // either is missing.
+    bool MuseScoreHears(const QString& xml, Hearing& hearing)
+    {
+        const QString mscore = test::FindMuseScore();
+        if (mscore.isEmpty() || test::FindPythonWithMido(m_dir.path()).isEmpty())
+            return false;
+        const QString midi = m_dir.filePath(QFileInfo(xml).completeBaseName() + QStringLiteral(".theirs.mid"));
+        const test::ProgramRun run = test::RunMuseScoreJob(mscore, {{xml, midi}}, m_dir.path(), 120);
+        EXPECT_TRUE(run.ok) << run.failure;
+        return HearFile(midi, hearing);
+    }
+
+    // The notes of a fixture as a reader of its own reads the file.
+    static std::vector<ScoreNote> FileNotes(const char* fixture)
+    {
+        QFile resource(QStringLiteral(":/io-tests/") + QString::fromUtf8(fixture));
+        EXPECT_TRUE(resource.open(QIODevice::ReadOnly)) << fixture;
+        test::MusicXmlReading reading;
+        std::string error;
+        EXPECT_TRUE(test::ReadMusicXmlNotes(resource.readAll(), reading, error)) << error;
+        return reading.notes;
+    }
 
     QTemporaryDir m_dir;
     CQuillatone4Doc m_doc;
@@ -437,6 +483,151 @@ TEST_F(MusicXMLExchange, ANoteThatShowsATieSoundsAsOne)
         EXPECT_FALSE(std::get<2>(wanted[i]) < std::get<2>(heard[i])) << i;
         EXPECT_TRUE(std::get<2>(wanted[i]) < std::get<2>(heard[i]) + Quarters(1)) << i;
     }
+}
+
+// Where the tempo changes and to what, a tempo stated again left out.
+std::vector<std::pair<QuarterTime, int>> TempoChanges(const Hearing& hearing)
+{
+    std::vector<std::pair<QuarterTime, int>> changes;
+    for (const HeardTempo& tempo : hearing.tempos) {
+        if (!changes.empty() && changes.back().first == tempo.start)
+            changes.pop_back();
+        if (changes.empty() || changes.back().second != tempo.bpm)
+            changes.emplace_back(tempo.start, tempo.bpm);
+    }
+    return changes;
+}
+
+// Start and key of every note heard, in order.
+std::vector<std::pair<QuarterTime, int>> StartsAndKeys(const Hearing& hearing)
+{
+    std::vector<std::pair<QuarterTime, int>> heard;
+    for (const HeardNote& note : hearing.notes)
+        heard.emplace_back(note.start, note.key);
+    return heard;
+}
+
+// Start and key of every note a file writes, in the order heard.
+std::vector<std::pair<QuarterTime, int>> StartsAndKeys(const std::vector<ScoreNote>& notes)
+{
+    std::vector<std::pair<QuarterTime, int>> written;
+    for (const ScoreNote& note : notes)
+        if (!note.grace)
+            written.emplace_back(note.start, note.pitch);
+    std::sort(written.begin(), written.end());
+    return written;
+}
+
+TEST_F(MusicXMLExchange, ATempoOverAHeldNotePlaysAtTheNoteOfTheOtherStaff)
+{
+    // The upper staff holds whole notes; a metronome mark of 80 comes at
+    // the lower staff's fourth eighth, "a tempo" at 120 at the sixth eighth
+    // of the next bar.  The file gives no tempo before: it starts at 120.
+    Open("tempo-over-a-held-note.xml");
+    const std::vector<std::pair<QuarterTime, int>> tempos = {
+        {Quarters(0), 120}, {Quarters(3, 2), 80}, {Quarters(13, 2), 120}};
+    Hearing ours;
+    if (!Hear(ours))
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    EXPECT_EQ(TempoChanges(ours), tempos);
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    EXPECT_EQ(TempoChanges(theirs), tempos);
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(FileNotes("tempo-over-a-held-note.xml")));
+}
+
+TEST_F(MusicXMLExchange, ASextupletKeepsItsSixInTheTimeOfFour)
+{
+    Open("sextuplets.xml");
+    CMeasure* measure = m_doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetMeasure(0);
+    std::vector<std::pair<int, int>> counts;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == CTupletChunkData::kBeginType)
+            if (const auto* tuplet = dynamic_cast<const CTupletChunkData*>(static_cast<CLongChunkEnd*>(chunk)->GetOwner()))
+                counts.emplace_back(tuplet->GetActual(), tuplet->GetNormal());
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{6, 4}}));
+    EXPECT_TRUE(test::CompareNotes(FileNotes("sextuplets.xml"), Notes(), test::kNoteAllFields).empty());
+    const QString exported = Export();
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_EQ(xml.count("<actual-notes>6</actual-notes>"), 6);
+    EXPECT_EQ(xml.count("<normal-notes>4</normal-notes>"), 6);
+    EXPECT_EQ(xml.count("<actual-notes>3</actual-notes>"), 0);
+    Hearing theirs;
+    if (!MuseScoreHears(exported, theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) and python3 with mido are needed";
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(FileNotes("sextuplets.xml")));
+}
+
+TEST_F(MusicXMLExchange, TripletsInTwoVoicesOfBothStavesKeepTheirTimes)
+{
+    // Two voices on each staff of a piano, numbered 1 and 2 above and 5
+    // and 6 below, both in triplets of eighths and of quarters; chords in
+    // triplets in both voices of the last bar.
+    Open("triplets-in-two-voices.xml");
+    const std::vector<ScoreNote> written = FileNotes("triplets-in-two-voices.xml");
+    const std::vector<std::string> differences = test::CompareNotes(written, Notes(), test::kNoteAllFields);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    Hearing ours;
+    if (!Hear(ours))
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    EXPECT_EQ(StartsAndKeys(ours), StartsAndKeys(written));
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
+}
+
+TEST_F(MusicXMLExchange, AClefReadBeforeTheNotesOfAnEarlierTimeDoesNotSpellThem)
+{
+    // Voice 1 fills the bar; a bass clef for the last sixteenth follows
+    // after a backup (as MuseScore writes a clef change for the next bar),
+    // and only then voice 2, whose last eighths lie before the clef.
+    Open("clef-after-a-backup-late-in-the-bar.xml");
+    const std::vector<ScoreNote> written = FileNotes("clef-after-a-backup-late-in-the-bar.xml");
+    const std::vector<std::string> differences = test::CompareNotes(written, Notes(), test::kNoteAllFields);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) and python3 with mido are needed";
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
+}
+
+TEST_F(MusicXMLExchange, ClefsInsideABarKeepSpellingTheNotesAfterThemOnceTheBarIsSpaced)
+{
+    // A bass staff with a treble clef after the third of a run of short
+    // notes and a bass clef again before the last note: the spacing moves
+    // the notes, and each clef must still stand between the notes before
+    // its time and those after.
+    Open("clefs-inside-a-bar-of-short-notes.xml");
+    const std::vector<ScoreNote> written = FileNotes("clefs-inside-a-bar-of-short-notes.xml");
+    const std::vector<std::string> differences = test::CompareNotes(written, Notes(), test::kNoteAllFields);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) and python3 with mido are needed";
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(written));
+}
+
+TEST_F(MusicXMLExchange, AFileWithoutATempoPlaysAt120AndAScoreOfAnotherTempoWritesIt)
+{
+    Open("tied-without-tie.xml");
+    Hearing ours;
+    if (!Hear(ours))
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    EXPECT_EQ(TempoAt(ours, Quarters(0)), 120);
+    Hearing theirs;
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    EXPECT_EQ(TempoAt(theirs, Quarters(0)), 120);
+    // A dotted quarter at 60 is a quarter at 90.
+    m_doc.GetScore()->SetDefaultTempoDirect(kQuarter, 1, 60);
+    if (!MuseScoreHears(Export(), theirs))
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    EXPECT_EQ(TempoAt(theirs, Quarters(0)), 90);
+    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(ours));
 }
 
 // Not a test of its own: with QN_XML_TO_MIDI_IN naming a MusicXML file and

@@ -184,7 +184,7 @@ TEST_F(MusicXMLImportDirectionsTest, MetronomeMarksTakeUnitDotsAndALimitedTempo)
         EXPECT_EQ(unit, c.unit);
         EXPECT_EQ(dots, c.dots);
         EXPECT_EQ(value, c.perMinute);
-        EXPECT_EQ(marks[0]->GetLogicalPos(), 8191);
+        EXPECT_EQ(marks[0]->GetMidiTimePos(), 0);
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(MusicXMLImportDirectionsTest, TempoWordsFollowTheTableExactly)
         const std::vector<CTempoSymbolChunk*> words = ChunksOf<CTempoSymbolChunk>(MeasureAt(0, 0));
         ASSERT_EQ(words.size(), 1u);
         EXPECT_EQ(words[0]->GetKind(), row.value);
-        EXPECT_EQ(words[0]->GetLogicalPos(), 8191);
+        EXPECT_EQ(words[0]->GetMidiTimePos(), 0);
     }
     for (const char* other : {"allegro", "Allegro ", "dolce", ""}) {
         SCOPED_TRACE(other);
@@ -388,6 +388,53 @@ TEST_F(MusicXMLImportDirectionsTest, PrintSetsTheBreakBeforeItsSystem)
                                       XmlNote("C", 5) + "</measure>")));
         ASSERT_NE(BeginBarline(1), nullptr);
         EXPECT_EQ(BeginBarline(1)->GetProperty(kBarlineParamBreak), c.breakKind);
+    }
+}
+
+
+TEST_F(MusicXMLImportDirectionsTest, ATempoAtANoteOfTheOtherStaffPlaysAtThatNoteAfterTheSpacing)
+{
+    // The upper staff holds a whole note while the lower one moves in
+    // eighths: the spacing follows the eighths, and a tempo given at the
+    // fourth eighth's time must still be read at that time from its place
+    // on the upper staff.
+    const char* const tempos[] = {
+        "<metronome><beat-unit>quarter</beat-unit><per-minute>90</per-minute></metronome>",
+        "<words>Allegro</words>",
+        "<words>Con moto</words>",
+    };
+    const auto eighth = [](const char* step) {
+        return std::string("<note><pitch><step>") + step +
+               "</step><octave>3</octave></pitch><duration>1</duration><type>eighth</type><staff>2</staff></note>";
+    };
+    for (const char* tempo : tempos) {
+        SCOPED_TRACE(tempo);
+        const std::string measure =
+            "<measure><attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+            "<staves>2</staves><clef><sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign>"
+            "<line>4</line></clef></attributes><note><pitch><step>C</step><octave>5</octave></pitch>"
+            "<duration>8</duration><type>whole</type><staff>1</staff></note><backup><duration>8</duration>"
+            "</backup>" +
+            eighth("D") + eighth("E") + eighth("F") +
+            Direction(tempo, "<staff>1</staff><sound tempo=\"100\"/>") + eighth("G") + eighth("A") + eighth("B") +
+            eighth("C") + eighth("D") + "</measure>";
+        ASSERT_TRUE(Import(XmlOnePart(measure)));
+        std::vector<int> lowerTimes;
+        for (CMeasureChunk* chunk : MeasureAt(1, 0)->GetChunks())
+            if (chunk->GetType() == CVerticalEventChunk::kType)
+                lowerTimes.push_back(static_cast<CVerticalEventChunk*>(chunk)->GetTimePos());
+        ASSERT_EQ(lowerTimes.size(), 8u);
+        std::vector<int> tempoTimes;
+        for (const CTempoMarkChunk* mark : ChunksOf<CTempoMarkChunk>(MeasureAt(0, 0)))
+            tempoTimes.push_back(mark->GetMidiTimePos());
+        for (const CTempoSymbolChunk* word : ChunksOf<CTempoSymbolChunk>(MeasureAt(0, 0)))
+            tempoTimes.push_back(word->GetMidiTimePos());
+        // Read from a place, the time may come out later by less than a
+        // place's share of the held note: well inside one MIDI tick.
+        constexpr int kTick = 43008 / 480;
+        ASSERT_EQ(tempoTimes.size(), 1u);
+        EXPECT_GE(tempoTimes[0], lowerTimes[3]);
+        EXPECT_LT(tempoTimes[0], lowerTimes[3] + kTick);
     }
 }
 

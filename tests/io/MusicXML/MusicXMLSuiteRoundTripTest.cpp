@@ -61,16 +61,6 @@ const std::vector<ExpectedLoss>& ExpectedLosses()
           "extra at staff 0 measure 1 onset 1 start 5: pitch 76 duration 1/4 grace",
           "extra at staff 0 measure 1 onset 5/4 start 21/4: pitch 74 duration 1/4 grace",
          }},
-        {"24h-GraceNote-Simultaneous.xml",
-         "The export numbers voices per staff (voice + 4 x staff - 3); the import takes that voice's slot "
-         "only below 4, so the second staff's grace notes of voice 2 come back in the first slot, where "
-         "the model gives grace notes a time (in the second slot it leaves them untimed).",
-         {
-          "missing at staff 1 measure 0 onset -1/43008 start -1/43008: pitch 79 duration 1/4 grace",
-          "missing at staff 1 measure 0 onset -1/43008 start -1/43008: pitch 81 duration 1/4 grace",
-          "extra at staff 1 measure 0 onset 0 start 0: pitch 79 duration 1/4 grace",
-          "extra at staff 1 measure 0 onset 1/4 start 1/4: pitch 81 duration 1/4 grace",
-         }},
         {"33i-Ties-NotEnded.xml",
          "The file ties its first note to the third, over a measure between: the export writes a tie only "
          "between two notes of which the second goes on where the first ends, as the performance joins "

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -204,13 +205,46 @@ TEST(MidiFileReader, TimeSignaturesMakeTheMeasures)
     ASSERT_TRUE(three.ok);
     const CMidiPart* part = three.d.midi->GetPart(0);
     EXPECT_EQ(part->GetFirstSystem()->GetMeasureDuration(), 360);
-    // Read three quarters into a 4/4 measure: the next measure starts 3/4.
-    Read late(File(1, 120, {{0x82, 0x68, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x84, 0x00, 0xFF, 0x2F, 0x00}}));
-    ASSERT_TRUE(late.ok);
-    const CMidiPart* p = late.d.midi->GetPart(0);
-    EXPECT_EQ(p->GetSystem(0)->GetNumerator(), 4);
-    EXPECT_EQ(p->GetSystem(1)->GetNumerator(), 3);
-    EXPECT_EQ(p->GetSystem(1)->GetStartTime(), 480);
+}
+
+// A time signature inside a measure ends that measure at its tick, the
+// measure as long as it lasted (in its own beat where that counts it, else
+// in a shorter one); the new signature starts there, so every measure
+// after it begins where the file's metre puts it.  A tick that no
+// signature's measure ends on keeps the old rule: late in the measure the
+// signature starts the next one.
+TEST(MidiFileReader, ATimeSignatureInsideAMeasureStartsTheNextMeasureAtItsTick)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes delta;  // of the 3/4 after the 4/4 at 0, division 120
+        std::vector<std::array<long, 3>> measures;  // start, numerator, denominator
+    };
+    const Case cases[] = {
+        {"two quarters into 4/4", {0x81, 0x70}, {{0, 2, 4}, {240, 3, 4}, {600, 3, 4}}},
+        {"three quarters into 4/4", {0x82, 0x68}, {{0, 3, 4}, {360, 3, 4}, {720, 3, 4}}},
+        {"a dotted quarter into 4/4", {0x81, 0x34}, {{0, 3, 8}, {180, 3, 4}, {540, 3, 4}}},
+        {"a bar and a quarter", {0x84, 0x58}, {{0, 4, 4}, {480, 1, 4}, {600, 3, 4}}},
+        {"seven ticks into 4/4", {0x07}, {{0, 3, 4}, {360, 3, 4}, {720, 3, 4}}},
+        {"three quarters and seven ticks", {0x82, 0x6F}, {{0, 4, 4}, {480, 3, 4}, {840, 3, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes track = {0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
+        track.insert(track.end(), c.delta.begin(), c.delta.end());
+        Append(track, {0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x87, 0x00, 0xFF, 0x2F, 0x00});
+        Read r(File(1, 120, {track}));
+        ASSERT_TRUE(r.ok) << r.Error();
+        const CMidiPart* part = r.d.midi->GetPart(0);
+        ASSERT_GE(part->GetNumSystems(), static_cast<int>(c.measures.size()));
+        for (std::size_t i = 0; i < c.measures.size(); ++i) {
+            const CMidiSystem* system = part->GetSystem(static_cast<int>(i));
+            EXPECT_EQ(system->GetStartTime(), c.measures[i][0]) << i;
+            EXPECT_EQ(system->GetNumerator(), c.measures[i][1]) << i;
+            EXPECT_EQ(system->GetSignature().m_nDenominator, c.measures[i][2]) << i;
+        }
+    }
 }
 
 TEST(MidiFileReader, MetaEventsAndChannelPrefix)

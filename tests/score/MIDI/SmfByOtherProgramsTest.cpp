@@ -310,12 +310,13 @@ TEST(SmfByOtherPrograms, OurFilesPlayWhatMuseScorePlaysFromOurMusicXml)
     if (tools.python.isEmpty() || tools.museScore.isEmpty())
         GTEST_SKIP() << "MuseScore 3 or python3 with mido is not installed";
     // The clarinet's grace note: we play it before the beat, keeping its
-    // note whole; MuseScore plays it on the beat and starts the note later.
+    // note whole; MuseScore plays it on the beat and starts the note later
+    // (by a time of its own, in ticks at the score's tempo of 100).
     const std::map<std::string, std::vector<std::string>> prescribed = {
         {"air", {}},
         {"piano", {}},
         {"clarinet",
-         {"not ours: key 72 at 960 for 61", "not ours: key 70 at 1022 for 416", "only ours: key 72 at 864 for 92",
+         {"not ours: key 72 at 960 for 50", "not ours: key 70 at 1011 for 427", "only ours: key 72 at 864 for 92",
           "only ours: key 70 at 960 for 480"}},
         {"duo", {}},
         {"drums", {}},

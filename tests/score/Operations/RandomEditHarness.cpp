@@ -2035,7 +2035,10 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return {};
              const int position = r.Uniform(0, count);
              op.BeginOperation(kCaptionInsertStaff);
-             r.m_score.part().CreateNewStaff(&op, position, kStaffNormal, nullptr);
+             // Modelled on a neighbour now and then: the new staff takes its
+             // clef and keys.
+             CStaff* model = r.Uniform(0, 1) == 0 ? nullptr : r.Manager().GetStaffRef(std::max(position - 1, 0));
+             r.m_score.part().CreateNewStaff(&op, position, kStaffNormal, model);
              op.FinishOperation();
              return "insert staff at " + std::to_string(position);
          }},

@@ -3,6 +3,7 @@
 // division and the playback order.
 #include "../Chunks/ChunkTestSupport.h"
 
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PlaybackOrder.h"
@@ -192,6 +193,36 @@ TEST(PartWideOpsTest, ANewStaffHasHiddenMeasuresModelledOnTheModelAndJoinsTheBra
         EXPECT_FALSE(staff->GetMeasure(i)->IsVisible()) << i;
     EXPECT_EQ(staff->GetMeasure(0)->GetNumStaffLines(), 4);
     ExpectSoundGrid(s.score());
+}
+
+// A staff inserted beside another takes its keys where they start (the
+// time signature is the system's own): D major, then B flat from the
+// third measure; undo takes it all back.
+TEST(PartWideOpsTest, ANewStaffTakesTheKeysOfItsModel)
+{
+    ChunkScore s(3);
+    s.AddStaff();
+    s.LayOutAtFavouriteWidth();
+    s.measureOf(0, 0)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false);
+    s.measureOf(0, 2)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kFlats, false);
+    s.score().SetupClefsAndSignatures();
+    CStaff* staff = nullptr;
+    s.ExpectUndoAndRedo(AsOneAction(
+        s, [&s, &staff] { staff = s.part().CreateNewStaff(&s.op(), 1, kStaffNormal, s.manager().GetStaffRef(0)); }));
+    staff = s.manager().GetStaffRef(1);
+    ASSERT_NE(staff, nullptr);
+    s.score().SetupClefsAndSignatures();
+    const struct
+    {
+        int count;
+        unsigned char kind;
+    } expected[] = {{2, CKeySignatureChunk::kSharps}, {2, CKeySignatureChunk::kSharps}, {2, CKeySignatureChunk::kFlats}};
+    for (int i = 0; i < 3; ++i) {
+        const CKeySignatureChunk* key = staff->GetMeasure(i)->GetKeySignature();
+        ASSERT_NE(key, nullptr) << i;
+        EXPECT_EQ(key->GetAccidentalCount(), expected[i].count) << i;
+        EXPECT_EQ(key->GetAccidentalKind(), expected[i].kind) << i;
+    }
 }
 
 TEST(PartWideOpsTest, APositionPastTheEndAppendsTheNewStaff)
