@@ -11,7 +11,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"

@@ -6,13 +6,13 @@
 // below 2 s, for the step and for its undo.  Undone after each run.
 #include <QtWidgets/QWidget>
 
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 
 #include "PartBenchSupport.h"
-#include "MIDI/MidiVelocityDurationDialog.h"
+#include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>

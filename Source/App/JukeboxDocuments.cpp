@@ -3,8 +3,8 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "ScopedQuietMode.h"
 
-#include "MIDI/Jukebox.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Playback/Jukebox.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 
 #include <memory>

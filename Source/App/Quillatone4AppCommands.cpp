@@ -10,7 +10,7 @@
 #include "Dialogs/AboutDlg.h"
 #include "Dialogs/DownloadManualDlg.h"
 #include "LanguageManager/LanguageManager.h"
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/IO/FileNames.h"

@@ -2,7 +2,7 @@
 // user without a preference page.  Stored ones are read from the settings
 // store at start-up; reset ones start from their defaults at every start
 // (their changes are still written to the store).
-#include "MIDI/FluidSynthManagers.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
 #include "Quillatone4App.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "SettingsRows.h"

@@ -15,7 +15,7 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "MultiExtDocTemplate.h"
-#include "Recognition/RecognitionDlg.h"
+#include "Recognition/Run/RecognitionDlg.h"
 
 #include <QtWidgets/QApplication>
 

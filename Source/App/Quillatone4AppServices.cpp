@@ -5,7 +5,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "IO/AutoSave.h"
-#include "MIDI/MidiConsole.h"
+#include "UI/Console/MidiConsole.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Score/Structure/Score.h"
 

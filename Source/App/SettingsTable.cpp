@@ -1,7 +1,7 @@
 #include "SettingsTable.h"
 
-#include "MIDI/AudioUnitsHost.h"
-#include "MIDI/FluidSynthManagers.h"
+#include "MIDI/Audio/AudioUnitsHost.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"

@@ -5,8 +5,8 @@
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacOthers/System/OpenMpThreadLimit.h"
 #include "MIDI/AudioUnits/AudioUnitsDevice.h"
-#include "MIDI/MidiDeviceDialog.h"
-#include "MIDI/MidiInstrumentManager.h"
+#include "Dialogs/Sound/MidiDeviceDialog.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 
 #include <QtCore/QCoreApplication>

@@ -2,9 +2,9 @@
 
 #include "Dialogs/DialogForm.h"
 #include "Dialogs/StepRecKeypad.h"
-#include "MIDI/MidiPlayback.h"
-#include "MIDI/MidiRecState.h"
-#include "MIDI/MidiState.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Recording/MidiRecState.h"
+#include "MIDI/Playback/MidiState.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/DC.h"

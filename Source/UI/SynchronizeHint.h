@@ -2,7 +2,7 @@
 // the MIDI part it concerns and the time to scroll to.
 #pragma once
 
-#include "MIDI/PlayHighlight.h"
+#include "MIDI/Playback/PlayHighlight.h"
 
 #include <cstdint>
 

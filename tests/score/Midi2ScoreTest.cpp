@@ -1,6 +1,6 @@
 // Spelling MIDI pitches in a key: the table and the octave of the written
 // letter.
-#include "MIDI/Midi2Score.h"
+#include "MIDI/ToScore/Midi2Score.h"
 
 #include <gtest/gtest.h>
 

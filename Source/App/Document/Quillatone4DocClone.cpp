@@ -4,7 +4,7 @@
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/Score.h"
 
 namespace qn {

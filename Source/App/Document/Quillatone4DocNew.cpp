@@ -9,9 +9,9 @@
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
-#include "MIDI/DrumData.h"
-#include "MIDI/MidiConsole.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/DrumData.h"
+#include "UI/Console/MidiConsole.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

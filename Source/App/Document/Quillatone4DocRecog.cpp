@@ -12,9 +12,9 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "App/Quillatone4App.h"
-#include "Recognition/RecogList.h"
-#include "Recognition/Recognition.h"
-#include "Recognition/RecognitionDlg.h"
+#include "Recognition/Run/RecogList.h"
+#include "Recognition/Run/Recognition.h"
+#include "Recognition/Run/RecognitionDlg.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QCoreApplication>

@@ -19,7 +19,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/Menu.h"
-#include "Recognition/RecognitionDlg.h"
+#include "Recognition/Run/RecognitionDlg.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"

@@ -6,7 +6,7 @@
 #include "App/MidiViews/MidiControllersView.h"
 #include "App/MidiViews/MidiViewBase.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "MIDI/MidiConsole.h"
+#include "UI/Console/MidiConsole.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/View.h"

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "App/MidiViews/MidiView.h"
-#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "UIResources/Theme.h"

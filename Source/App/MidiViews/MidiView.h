@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Document/FormView.h"
 #include "Mac/MacMFC/Document/ScrView.h"
 

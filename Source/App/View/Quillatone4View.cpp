@@ -4,7 +4,7 @@
 #include "DrumPatternBanner.h"
 #include "App/MainWindow/MainFrm.h"
 #include "IO/AutoSave.h"
-#include "MIDI/PlayHighlight.h"
+#include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"

@@ -6,7 +6,7 @@
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MidiViews/MidiView.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "App/Quillatone4App.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"

@@ -6,9 +6,9 @@
 
 #include "App/Document/AudioExport.h"
 
-#include "MIDI/AudioRendering.h"
-#include "MIDI/MP3Encoder.h"
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Audio/AudioRendering.h"
+#include "MIDI/Audio/MP3Encoder.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/IO/FileBeside.h"

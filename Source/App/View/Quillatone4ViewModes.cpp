@@ -5,7 +5,7 @@
 #include "Quillatone4View.h"
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"

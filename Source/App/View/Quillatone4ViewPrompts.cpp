@@ -8,7 +8,7 @@
 #include "Dialogs/TaskDlg.h"
 #include "Score/Structure/ImgList.h"
 #include "App/MainWindow/MainFrm.h"
-#include "MIDI/MidiConsole.h"
+#include "UI/Console/MidiConsole.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"

@@ -1,7 +1,7 @@
 #include "Dialogs/Instruments/CustTabDlg.h"
 
 #include "Dialogs/Instruments/TemplateNameDlg.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 #include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"

@@ -3,7 +3,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/LogFont.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -2,7 +2,7 @@
 
 #include "MIDI/AudioUnits/AiffFileWriter.h"
 #include "MIDI/AudioUnits/AudioUnit.h"
-#include "MIDI/AudioUnitsPlaybackSetupDialog.h"
+#include "Dialogs/Sound/AudioUnitsPlaybackSetupDialog.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/Wnd.h"

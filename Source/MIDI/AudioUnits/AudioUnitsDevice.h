@@ -7,7 +7,7 @@
 #pragma once
 
 #include "MIDI/AudioUnits/AudioUnitWnd.h"
-#include "MIDI/AudioUnitsHost.h"
+#include "MIDI/Audio/AudioUnitsHost.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "vireo/Geometry.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "Score/Chunks/ClefChunk.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -9,9 +9,9 @@
 
 #include <utility>
 
-#include "MIDI/MidiChainLayout.h"
-#include "MIDI/MidiInstrument.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiChainLayout.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,8 @@
 // identifiers and values alone.
 #pragma once
 
-#include "MIDI/MidiModel.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 #include "Score/Operations/MidiEventOperations.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Score/Operations/Operation.h"
 
-#include "MIDI/MidiRecalculator.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Twin/MidiRecalculator.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Score/Operations/ScoreOperator.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 
 #include "Score/Operations/Operation.h"

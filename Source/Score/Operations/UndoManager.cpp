@@ -1,7 +1,7 @@
 #include "Score/Operations/UndoManager.h"
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiRecalculator.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -9,7 +9,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreDocumentLink.h"

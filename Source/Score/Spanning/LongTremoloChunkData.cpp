@@ -1,8 +1,8 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
-#include "MIDI/MidiAltTremolo.h"
+#include "MIDI/Twin/MidiAltTremolo.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"

@@ -1,9 +1,9 @@
 #include "Score/Spanning/SlurChunkData.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiSlur.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/MidiSlur.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"

@@ -1,9 +1,9 @@
 #include "Score/Spanning/TempoChunkData.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
-#include "MIDI/MidiAccelerando.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Twin/MidiAccelerando.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -1,7 +1,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 
 #include "IO/ENFNumbers.h"
-#include "MIDI/MidiTrill.h"
+#include "MIDI/Twin/MidiTrill.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"

@@ -1,10 +1,10 @@
 // The staff's values changed as edits, its ossia staves and its deletion.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/InstrumentList.h"
+#include "MIDI/Model/InstrumentList.h"
 
 #include "IO/ScoreObjectList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"

@@ -23,7 +23,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
-#include "Recognition/RecognitionDlg.h"
+#include "Recognition/Run/RecognitionDlg.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -8,7 +8,7 @@
 #include "App/MainWindow/MainFrm.h"
 #include "App/MultiExtDocTemplate.h"
 #include "App/Quillatone4App.h"
-#include "Recognition/RecognitionDlg.h"
+#include "Recognition/Run/RecognitionDlg.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"

@@ -14,7 +14,7 @@
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"

@@ -9,7 +9,7 @@
 #include "MusicXMLSuiteSupport.h"
 #include "OtherPrograms.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -8,8 +8,8 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"

@@ -3,8 +3,8 @@
 // backup and forward, and files that try to make it build without bounds.
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/QNXmlDocument.h"
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/ClefChunk.h"

@@ -3,10 +3,10 @@
 // of every version, its drawing, rectangles, moves, palette answers and
 // paste.
 #include "ChunkTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 #include "EnfDamage.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"

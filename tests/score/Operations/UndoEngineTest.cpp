@@ -1,11 +1,11 @@
 // The undo engine: actions bracketed on the score operator, joining of
 // continued changes, the history's cursor, captions, cancelling, and the
 // document's modified flag and auto-save count.
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "MIDI/Model/MidiAtomOperation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"

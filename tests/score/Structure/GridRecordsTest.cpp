@@ -8,7 +8,7 @@
 
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Structure/Measure.h"

@@ -3,10 +3,10 @@
 // undo and redo give back whole saves, that an operator without history
 // makes the same change and records nothing, and the direct forms.
 #include "../Chunks/ChunkTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "IO/ScoreObjectList.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
