@@ -1,5 +1,5 @@
 #include "Mac/MacMFC/Core/Logging.h"
-#include "Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"

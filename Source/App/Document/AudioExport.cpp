@@ -1,8 +1,8 @@
 #include "App/Document/AudioExport.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/Quillatone4App.h"
-#include "App/ScopedQuietMode.h"
+#include "App/Application/Quillatone4App.h"
+#include "App/Application/ScopedQuietMode.h"
 #include "MIDI/Audio/AudioRendering.h"
 #include "MIDI/Audio/MP3Encoder.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"

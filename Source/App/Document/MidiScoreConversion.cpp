@@ -1,7 +1,7 @@
 #include "App/Document/MidiScoreConversion.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "Dialogs/MidiEvents/Midi2ScoreDialog.h"

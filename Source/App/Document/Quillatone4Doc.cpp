@@ -1,6 +1,6 @@
 #include "Quillatone4Doc.h"
-#include "Dialogs/StepRecWnd.h"
-#include "App/Quillatone4App.h"
+#include "Dialogs/StepRecording/StepRecWnd.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/MainWindow/QNMiniConsole.h"
 
 #include "MIDI/Model/DrumData.h"

@@ -8,7 +8,7 @@
 #include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "App/MidiViews/MidiNewView.h"
 #include "App/MidiViews/MidiViews.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"

@@ -1,7 +1,7 @@
 // How a new score document comes into being: from the New Score dialog, as
 // a MIDI document, from the drum template, as a drum-pattern editor, by
 // recognition, or by opening a crash-recovery copy as a document of its own.
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/MidiScoreConversion.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MainWindow/QNMiniConsole.h"

@@ -13,7 +13,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "MainFrm.h"
 #include "QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <QtCore/QTimer>

@@ -14,7 +14,7 @@
 
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
-#include "UI/EMFSplitter.h"
+#include "UI/Views/EMFSplitter.h"
 
 namespace qn {
 

@@ -4,9 +4,9 @@
 #include "MainFrm.h"
 
 #include "QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 
-#include "Dialogs/TaskDlg.h"
+#include "Dialogs/Base/TaskDlg.h"
 #include "MIDI/Audio/AudioRendering.h"
 #include "Dialogs/Sound/AudioUnitsPlaybackSetupDialog.h"
 #include "MIDI/Playback/Jukebox.h"

@@ -17,8 +17,8 @@
 #include <QtWidgets/QStyleOptionTitleBar>
 
 #include "EMFFrame.h"
-#include "App/ImageEditor/ImageDoc.h"
-#include "App/ImageEditor/ImageView.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
+#include "App/ImageEditor/Document/ImageView.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -41,7 +41,7 @@
 #include "App/MidiViews/MidiEventList.h"
 #include "App/MidiViews/MidiKaraokeView.h"
 #include "App/MidiViews/MidiPianoRoll.h"
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
 #include "Recognition/Run/Recognition.h"
 #include "Score/Operations/Operation.h"
@@ -76,7 +76,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
-#include "UI/QNRuler.h"
+#include "UI/Views/QNRuler.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>

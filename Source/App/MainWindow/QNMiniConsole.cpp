@@ -1,7 +1,7 @@
 #include "QNMiniConsole.h"
 
 #include "MainFrm.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
 

@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
-#include "UI/SynchronizeHint.h"
+#include "UI/Views/SynchronizeHint.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

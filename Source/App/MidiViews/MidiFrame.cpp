@@ -2,7 +2,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/MidiViews/MidiControllersView.h"
 #include "App/MidiViews/MidiViewBase.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"

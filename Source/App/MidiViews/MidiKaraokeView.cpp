@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Score/Pagging/PlaybackOrder.h"
-#include "UI/QNColorDlg.h"
+#include "UI/Dialogs/QNColorDlg.h"
 
 #include <QtGui/QFontMetrics>
 

@@ -3,8 +3,8 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
-#include "App/Quillatone4App.h"
-#include "Dialogs/TaskDlg.h"
+#include "App/Application/Quillatone4App.h"
+#include "Dialogs/Base/TaskDlg.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiClipboard.h"
 #include "Dialogs/MidiEvents/MidiDialogs.h"

@@ -3,7 +3,7 @@
 #include "App/MidiViews/MidiViewBase.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiClipboard.h"
 #include "Dialogs/MidiEvents/MidiDialogs.h"

@@ -2,7 +2,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiClipboard.h"

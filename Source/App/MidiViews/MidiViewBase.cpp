@@ -3,7 +3,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MidiViews/MidiViews.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "MIDI/Playback/Jukebox.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiClipboard.h"
@@ -31,7 +31,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
-#include "UI/SynchronizeHint.h"
+#include "UI/Views/SynchronizeHint.h"
 
 #include <QtCore/QObject>
 #include <QtGui/QCursor>

@@ -24,8 +24,8 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
-#include "UI/EMFSplitter.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/EMFSplitter.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>

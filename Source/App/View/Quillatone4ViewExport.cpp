@@ -16,9 +16,9 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/System/AudioTrack.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "App/ScopedQuietMode.h"
+#include "App/Application/ScopedQuietMode.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 

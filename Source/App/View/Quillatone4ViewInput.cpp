@@ -15,7 +15,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/ZoomWnd.h"
 #include "MIDI/Playback/MidiState.h"
 
 #include <QtCore/QPointer>

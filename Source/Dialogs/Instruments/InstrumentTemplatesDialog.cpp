@@ -1,6 +1,6 @@
 #include "Dialogs/Instruments/InstrumentTemplatesDialog.h"
 
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "MIDI/Model/MidiInstruments.h"
 #include "Mac/MacMFC/Controls/ColorDialog.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"

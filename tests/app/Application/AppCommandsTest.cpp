@@ -3,12 +3,12 @@
 // and the CD writer's callbacks.
 #include "../AppTestSupport.h"
 #include "App/MainWindow/MainFrm.h"
-#include "App/InstallLayout.h"
-#include "App/QNCDCallbacks.h"
-#include "App/Quillatone4App.h"
+#include "App/Settings/InstallLayout.h"
+#include "App/Application/QNCDCallbacks.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"

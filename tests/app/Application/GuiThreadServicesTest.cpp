@@ -1,6 +1,6 @@
 // The application's GUI-thread services: tasks, dialogs and message boxes
 // that worker threads hand to the GUI thread.
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "../AppTestSupport.h"
 
 #include "Mac/MacMFC/Controls/Dialog.h"

@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/QuillatoneMultiDocTemplate.h"
-#include "App/PlaybackViews.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
+#include "App/Application/PlaybackViews.h"
+#include "App/Application/Quillatone4App.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "UI/Console/Controls/MCButton.h"
 #include "UI/Console/Controls/MCCheckBox.h"

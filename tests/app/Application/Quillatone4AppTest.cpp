@@ -1,4 +1,4 @@
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "../AppTestSupport.h"
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"

@@ -1,7 +1,7 @@
 // The sample scans copied into the user's sample folder: a missing one is
 // restored, nothing the user has under a sample's name is touched (a link
 // included), and a source that cannot be read leaves no file behind.
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 
 #include "TestSupport.h"
 

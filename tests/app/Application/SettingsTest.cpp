@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "MIDI/Audio/FluidSynthManagers.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/MidiViews/MidiKaraokeView.h"
 #include "UIResources/Theme.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -21,7 +21,7 @@
 #include "Score/Spanning/SpanningSettings.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/SystemManager.h"
-#include "App/SettingsTable.h"
+#include "App/Settings/SettingsTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 
 #include "../AppTestSupport.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Document/Document.h"

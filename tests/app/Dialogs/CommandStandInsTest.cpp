@@ -3,7 +3,7 @@
 #include "../AppTestSupport.h"
 #include "../score/Chunks/ChunkTestSupport.h"
 
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "Dialogs/Sound/AudioUnitsPlaybackSetupDialog.h"
 #include "MIDI/Playback/Jukebox.h"
 #include "Dialogs/MidiEvents/JukeboxDialogs.h"

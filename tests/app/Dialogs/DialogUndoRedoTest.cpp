@@ -3,7 +3,7 @@
 // active score view's document, compared by full saves.
 #include "../ScoreViewTestSupport.h"
 
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Score/Operations/ScoreOperator.h"

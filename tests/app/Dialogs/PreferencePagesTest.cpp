@@ -8,7 +8,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "App/FontSubstitutes.h"
+#include "App/Settings/FontSubstitutes.h"
 #include "Dialogs/Preferences/QNQtPropertiesAutosavePage.h"
 #include "Dialogs/Preferences/QNQtPropertiesChordSymbolsPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesDynamicsPage.h"

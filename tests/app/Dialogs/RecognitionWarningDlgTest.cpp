@@ -2,7 +2,7 @@
 // answer of each button.
 #include "../AppTestSupport.h"
 
-#include "Dialogs/RecognitionWarningDlg.h"
+#include "Dialogs/Recognition/RecognitionWarningDlg.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

@@ -1,8 +1,8 @@
 // The dialogs a start shows: the about box, which closes itself when
 // start-up opened it, and the task window of tiles.
 #include "../AppTestSupport.h"
-#include "Dialogs/AboutDlg.h"
-#include "Dialogs/TaskDlg.h"
+#include "Dialogs/About/AboutDlg.h"
+#include "Dialogs/Base/TaskDlg.h"
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"

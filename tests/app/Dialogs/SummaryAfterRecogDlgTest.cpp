@@ -2,7 +2,7 @@
 // the disabled Super System button, the end codes of its buttons, Escape
 // and closing, and the check box kept by "Open Quillatone file" only.
 
-#include "Dialogs/SummaryAfterRecogDlg.h"
+#include "Dialogs/Recognition/SummaryAfterRecogDlg.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

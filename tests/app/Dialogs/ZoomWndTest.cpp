@@ -8,7 +8,7 @@
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "Dialogs/Preferences/Profile.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>

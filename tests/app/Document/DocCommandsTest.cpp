@@ -3,7 +3,7 @@
 #include "../AppTestSupport.h"
 #include "../SmfBytes.h"
 #include "../TempoDialogAnswer.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"

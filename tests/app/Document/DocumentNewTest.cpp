@@ -25,7 +25,7 @@
 #include "App/MainWindow/MainFrm.h"
 #include "App/MainWindow/QNMiniConsole.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Structure/Score.h"
 

@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Recognition/Run/RecogList.h"
 #include "Recognition/Run/RecogMessages.h"

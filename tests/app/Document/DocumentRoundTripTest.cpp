@@ -10,7 +10,7 @@
 
 #include "MIDI/Model/MidiModel.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"

@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacMFC/Window/RecentFileList.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>

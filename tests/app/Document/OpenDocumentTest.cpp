@@ -5,8 +5,8 @@
 #include "../score/Structure/AssociatedImageTestSupport.h"
 #include "TestSupport.h"
 
-#include "App/MultiExtDocTemplate.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/MultiExtDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/Document.h"

@@ -7,7 +7,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiPianoRoll.h"
-#include "Dialogs/StepRecWnd.h"
+#include "Dialogs/StepRecording/StepRecWnd.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Playback/MidiPlayback.h"

@@ -19,8 +19,8 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "vireo/Environment.h"
-#include "App/InstallLayout.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Settings/InstallLayout.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // asked about first, and Cancel keeps the window and the changes.
 #include "App/MainWindow/MainFrm.h"
 #include "App/MainWindow/QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "TestSupport.h"
 
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"

@@ -7,7 +7,7 @@
 #include "App/MainWindow/QNMiniConsole.h"
 #include "App/Document/Quillatone4Doc.h"
 
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "../midi/FakeAudioUnitService.h"
 #include "MIDI/Audio/AudioRendering.h"
 #include "MIDI/AudioUnits/AudioUnitView.h"
@@ -34,7 +34,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Operations/Operation.h"
 
-#include "App/InstallLayout.h"
+#include "App/Settings/InstallLayout.h"
 
 #include <gtest/gtest.h>
 

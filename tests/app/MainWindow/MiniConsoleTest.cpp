@@ -5,7 +5,7 @@
 #include "../AppTestSupport.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MainWindow/QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include "MIDI/Model/MidiModel.h"

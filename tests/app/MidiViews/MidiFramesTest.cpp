@@ -8,7 +8,7 @@
 #include "UI/Console/MidiConsole.h"
 #include "UI/Console/TrPlayCtrls.h"
 #include "App/View/Quillatone4View.h"
-#include "App/PlaybackViews.h"
+#include "App/Application/PlaybackViews.h"
 #include "MIDI/Playback/MidiPlaybackViews.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Properties/GProperties.h"

@@ -12,7 +12,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/View/Quillatone4View.h"
-#include "App/PlaybackViews.h"
+#include "App/Application/PlaybackViews.h"
 #include "MIDI/Model/MidiControlEvents.h"
 #include "Dialogs/MidiEvents/MidiDialogs.h"
 #include "MIDI/Playback/MidiState.h"
@@ -50,7 +50,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
-#include "UI/SynchronizeHint.h"
+#include "UI/Views/SynchronizeHint.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "../score/Structure/StructureTestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/ScoreStructure/MapScrStrucTree.h"
 #include "App/ScoreStructure/ScoreStructure4.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"

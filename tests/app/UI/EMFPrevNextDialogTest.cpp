@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
-#include "UI/EMFPrevNextDialog.h"
+#include "UI/Dialogs/EMFPrevNextDialog.h"
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QComboBox>

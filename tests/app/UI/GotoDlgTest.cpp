@@ -7,9 +7,9 @@
 
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
-#include "UI/GotoDlg.h"
-#include "UI/QNColorDlg.h"
-#include "UI/SynchronizeHint.h"
+#include "UI/Dialogs/GotoDlg.h"
+#include "UI/Dialogs/QNColorDlg.h"
+#include "UI/Views/SynchronizeHint.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>

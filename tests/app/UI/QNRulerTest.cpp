@@ -6,8 +6,8 @@
 
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
-#include "UI/QNRuler.h"
-#include "UI/ScrollZoomView.h"
+#include "UI/Views/QNRuler.h"
+#include "UI/Views/ScrollZoomView.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Editor/SelectionRect.h"
-#include "UI/ScrollZoomView.h"
+#include "UI/Views/ScrollZoomView.h"
 
 #include <gtest/gtest.h>
 

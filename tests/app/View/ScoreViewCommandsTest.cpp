@@ -8,9 +8,9 @@
 #include "../score/Structure/StructureTestSupport.h"
 #include "../AppTestSupport.h"
 #include "App/MidiViews/MidiViews.h"
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
-#include "Dialogs/SummaryAfterRecogDlg.h"
+#include "Dialogs/Recognition/SummaryAfterRecogDlg.h"
 #include "../ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -36,8 +36,8 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -55,8 +55,8 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
-#include "UI/EMFSplitter.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/EMFSplitter.h"
+#include "UI/Views/ZoomWnd.h"
 #include "MIDI/Playback/MidiState.h"
 
 #include <gtest/gtest.h>

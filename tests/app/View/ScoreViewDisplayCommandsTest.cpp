@@ -19,7 +19,7 @@
 #include "Dialogs/MidiEvents/MidiPlayRangeDialog.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Score/Chunks/StemChunk.h"
@@ -36,8 +36,8 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
-#include "UI/GotoDlg.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Dialogs/GotoDlg.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <gtest/gtest.h>
 

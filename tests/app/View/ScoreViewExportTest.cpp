@@ -20,7 +20,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Window/TestCmdUI.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -33,9 +33,9 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
-#include "UI/EMFSplitter.h"
+#include "UI/Views/EMFSplitter.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // from the icons bundle: each at its canvas, in its inks, in SVG Tiny; the
 // keypad picture against the step-recording window's key table; the marks
 // and the About box's sound.
-#include "Dialogs/StepRecKeypad.h"
+#include "Dialogs/StepRecording/StepRecKeypad.h"
 #include "UIResources/BitmapTable.h"
 
 #include <gtest/gtest.h>
