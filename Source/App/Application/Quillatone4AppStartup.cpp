@@ -121,6 +121,7 @@ void InstallPlaybackViews()
                     score->GetScore()->SetupTimePositions();
             });
     };
+    views.closeConsole = &CMidiConsole::CloseForNewDevices;
     views.reopenConsole = [](CMidi* shown) {
         // The console's own document first: while a dialog runs over the
         // main window no frame is active.

@@ -1,6 +1,7 @@
 #include "Dialogs/Sound/AudioUnitsPlaybackSetupDialog.h"
 
 #include "Dialogs/Sound/AudioUnitSelectDialog.h"
+#include "MIDI/AudioUnits/AudioUnitsDevice.h"
 #include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
 #include "MIDI/AudioUnits/MacAudioComponent.h"
 #include "MIDI/Audio/AudioUnitsHost.h"
@@ -101,6 +102,7 @@ CAudioUnitsPlaybackSetupDialog::CAudioUnitsPlaybackSetupDialog(CNativeSoundsDevi
       m_pChain(std::make_unique<CAudioUnitsPluginsModel>(CAudioUnitsPluginsModel::kChain))
 {
     sm_instance = this;
+    CAudioUnitsDevice::SetEditorHiddenListener([this] { OnPluginWindowHidden(); });
     RegisterDialogForm<Ui::CAudioUnitsPlaybackSetupDialog>(
         this, [this](const Ui::CAudioUnitsPlaybackSetupDialog& form, QNQtDialog*) {
             QObject::connect(form.btnAdd, &QPushButton::clicked, this, [this] { OnAdd(); });
@@ -117,8 +119,10 @@ CAudioUnitsPlaybackSetupDialog::CAudioUnitsPlaybackSetupDialog(CNativeSoundsDevi
 
 CAudioUnitsPlaybackSetupDialog::~CAudioUnitsPlaybackSetupDialog()
 {
-    if (sm_instance == this)
+    if (sm_instance == this) {
         sm_instance = nullptr;
+        CAudioUnitsDevice::SetEditorHiddenListener({});
+    }
 }
 
 Ui::CAudioUnitsPlaybackSetupDialog* CAudioUnitsPlaybackSetupDialog::Form() const

@@ -3,7 +3,6 @@
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiInstruments.h"
-#include "UI/Console/MidiConsole.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Playback/MidiPlaybackViews.h"
 #include "MIDI/Playback/MidiPlayback.h"
@@ -154,13 +153,9 @@ bool CMidiInstrumentManager::OpenDevices(const std::vector<CMidiOutDev>& devices
     SetDeviceMask(mask);
     playback->StartEcho();
     // The console shows the devices' channels: it opens again over the new ones.
-    if (CMidiConsole* console = CMidiConsole::m_pInstance) {
-        CMidi* shown = console->GetMidi();
-        console->m_bClosedByUser = 0;
-        console->Close();
-        if (views.reopenConsole)
-            views.reopenConsole(shown);
-    }
+    CMidi* shown = nullptr;
+    if (views.closeConsole && views.closeConsole(shown) && views.reopenConsole)
+        views.reopenConsole(shown);
     return true;
 }
 

@@ -32,6 +32,9 @@ struct MidiPlaybackViews
     // positions, and the MIDI console (closed by then) opens again for the
     // document of the model it showed (none: the active document).
     std::function<void()> recomputeDocumentTimes;
+    // Closes the MIDI console if one is open, giving the model it showed;
+    // false when none was open.
+    std::function<bool(CMidi*& shown)> closeConsole;
     std::function<void(CMidi*)> reopenConsole;
     // Runs a command of the model's document (play/pause, stop, rewind,
     // default tempo, the console command).

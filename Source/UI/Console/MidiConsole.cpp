@@ -377,6 +377,17 @@ void CMidiConsole::OnChannelUnlocked()
             lock->setChecked(m_pInstance->m_pMidi != nullptr && m_pInstance->m_pMidi->IsGlobalLock());
 }
 
+bool CMidiConsole::CloseForNewDevices(CMidi*& shown)
+{
+    CMidiConsole* console = m_pInstance;
+    if (console == nullptr)
+        return false;
+    shown = console->GetMidi();
+    console->m_bClosedByUser = 0;
+    console->Close();
+    return true;
+}
+
 void CMidiConsole::Close()
 {
     RecordStandInCall("CMidiConsole::Close");

@@ -77,6 +77,11 @@ public:
     // Closes the console: the window goes, the object is deleted (records
     // "CMidiConsole::Close").
     void Close();
+    // The output devices changed under an open console: it closes (not as
+    // the user's close) and tells the model it showed, so that it can open
+    // again over the new devices; false when no console was open.  The
+    // instrument manager reaches it through the playback views' closeConsole.
+    static bool CloseForNewDevices(CMidi*& shown);
 
     void ShowWindow(int show);
     bool IsWindowVisible() const { return m_bVisible; }

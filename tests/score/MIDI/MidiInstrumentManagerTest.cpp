@@ -373,6 +373,7 @@ TEST_F(InstrumentManagerTest, OpeningDevicesRecomputesTimesAndReopensTheConsole)
     views.recomputeDocumentTimes = [&] {
         calls.push_back("times with " + std::to_string(manager->GetDevices().size()) + " devices");
     };
+    views.closeConsole = &CMidiConsole::CloseForNewDevices;
     views.reopenConsole = [&](CMidi*) {
         calls.push_back(std::string("console ") + (CMidiConsole::m_pInstance == nullptr ? "closed" : "open"));
     };
