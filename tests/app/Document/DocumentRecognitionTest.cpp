@@ -16,6 +16,7 @@
 #include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Run/Recognition.h"
 #include "Recognition/Run/RecognitionDlg.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageMeasuring,
                                            PageCase{"Below200", 398, 597, 199, 0.0, 0.0},
                                            PageCase{"Highest1200", 2400, 1200, 1200, 2.0, 1.0},
                                            PageCase{"Above1200", 2402, 1201, 1201, 0.0, 0.0}),
-                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+                         qn::test::CaseName<PageCase>);
 
 TEST_F(RecognitionRoad, TheLargestPageTakesEachSideFromAnyPage)
 {

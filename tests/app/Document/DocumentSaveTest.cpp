@@ -23,6 +23,7 @@
 #include "Mac/MacMFC/Window/RecentFileList.h"
 #include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MidiSaveCase{"ScoreAsFormat0", true, kSaveDocMidiFormat0, 0, false},
                       MidiSaveCase{"MidiOnlyAsFormat0", false, kSaveDocMidiFormat0, 0, true},
                       MidiSaveCase{"MidiOnlyAsFormat1", false, kSaveDocMidiFormat1, 1, true}),
-    [](const ::testing::TestParamInfo<MidiSaveCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<MidiSaveCase>);
 
 // Quiet work (the CD writer, audio export) saves MIDI files without adding
 // them to the recent files; otherwise each saved file becomes the newest.
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArticulationCase{"NotAskedLastPlayback", true, false, false, 1, IDYES, false, false, 0, 0, 1, false},
         ArticulationCase{"ForPlaybackNeverAsks", true, true, true, 0, IDYES, false, false, 0, 0, 0, true},
         ArticulationCase{"MidiOnlyNeverAsks", false, false, true, 0, IDYES, false, false, 0, 0, 0, true}),
-    [](const ::testing::TestParamInfo<ArticulationCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<ArticulationCase>);
 
 TEST_F(DocumentSaveTest, AFailedScoreSaveKeepsTheOldFileThePathAndTheModifiedFlag)
 {

@@ -26,6 +26,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ const VoiceCase kVoiceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Midi2Score, VoiceTable, ::testing::ValuesIn(kVoiceCases),
-                         [](const ::testing::TestParamInfo<VoiceCase>& info) { return info.param.name; });
+                         qn::test::CaseName<VoiceCase>);
 
 // Every note value with 0 to 3 dots that the unit grid can write (a 128th
 // is 4 units, so what needs less than 4 units per dot step cannot be), as
