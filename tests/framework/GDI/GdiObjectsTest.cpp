@@ -25,7 +25,7 @@ using test::kRed;
 using test::RecordingPaintDevice;
 using Quad = std::array<int, 4>;
 
-Quad V(const tagRECT& r)
+Quad RectQuad(const tagRECT& r)
 {
     return {r.left, r.top, r.right, r.bottom};
 }
@@ -455,15 +455,15 @@ TEST(GdiRgn, RectangularRegionsAreNormalised)
     EXPECT_EQ(region.GetSafeHandle(), &region);
     tagRECT box{};
     EXPECT_EQ(region.GetRgnBox(&box), SIMPLEREGION);
-    EXPECT_EQ(V(box), (Quad{10, 5, 20, 30}));
+    EXPECT_EQ(RectQuad(box), (Quad{10, 5, 20, 30}));
 
     const tagRECT rect{4, 3, 2, 1};
     EXPECT_EQ(region.SetRectRgn(&rect), 1);
     region.GetRgnBox(&box);
-    EXPECT_EQ(V(box), (Quad{2, 1, 4, 3}));
+    EXPECT_EQ(RectQuad(box), (Quad{2, 1, 4, 3}));
     EXPECT_EQ(region.CreateRectRgnIndirect(nullptr), 0);
     region.GetRgnBox(&box);
-    EXPECT_EQ(V(box), (Quad{2, 1, 4, 3}));
+    EXPECT_EQ(RectQuad(box), (Quad{2, 1, 4, 3}));
 }
 
 TEST(GdiRgn, OnlyUnionCombines)
@@ -480,11 +480,11 @@ TEST(GdiRgn, OnlyUnionCombines)
     }
     EXPECT_EQ(combined.CombineRgn(&a, &b, RGN_OR), 0);
     ASSERT_EQ(combined.GetRects().size(), 2u);
-    EXPECT_EQ(V(combined.GetRects()[0]), (Quad{0, 0, 10, 10}));
-    EXPECT_EQ(V(combined.GetRects()[1]), (Quad{20, 5, 30, 15}));
+    EXPECT_EQ(RectQuad(combined.GetRects()[0]), (Quad{0, 0, 10, 10}));
+    EXPECT_EQ(RectQuad(combined.GetRects()[1]), (Quad{20, 5, 30, 15}));
     tagRECT box{};
     EXPECT_EQ(combined.GetRgnBox(&box), COMPLEXREGION);
-    EXPECT_EQ(V(box), (Quad{0, 0, 30, 15}));
+    EXPECT_EQ(RectQuad(box), (Quad{0, 0, 30, 15}));
 
     // A region may be combined with itself.
     combined.CombineRgn(&combined, &a, RGN_OR);
@@ -501,7 +501,7 @@ TEST(GdiRgn, CopyingFromNullTurnsClippingOff)
     EXPECT_TRUE(region.IsClippingOff());
     tagRECT box{};
     EXPECT_EQ(region.GetRgnBox(&box), NULLREGION);
-    EXPECT_EQ(V(box), (Quad{1, 2, 3, 4}));
+    EXPECT_EQ(RectQuad(box), (Quad{1, 2, 3, 4}));
 
     CRgn simple;
     simple.CreateRectRgn(5, 6, 7, 8);
@@ -516,7 +516,7 @@ TEST(GdiRgn, CopyingFromNullTurnsClippingOff)
     const tagRECT limit{6, 0, 100, 100};
     region.MacIntersectWithRect(&limit);
     EXPECT_FALSE(region.IsClippingOff());
-    EXPECT_EQ(V(region.GetRects()[0]), (Quad{6, 6, 7, 8}));
+    EXPECT_EQ(RectQuad(region.GetRects()[0]), (Quad{6, 6, 7, 8}));
     EXPECT_EQ(region.GetRgnBox(&box), COMPLEXREGION);
 }
 
@@ -528,18 +528,18 @@ TEST(GdiRgn, IntersectAndOffset)
     region.MacIntersectWithRect(&inside);
     tagRECT box{};
     region.GetRgnBox(&box);
-    EXPECT_EQ(V(box), (Quad{5, 5, 10, 10}));
+    EXPECT_EQ(RectQuad(box), (Quad{5, 5, 10, 10}));
     const tagRECT apart{50, 50, 60, 60};
     region.MacIntersectWithRect(&apart);
     region.GetRgnBox(&box);
-    EXPECT_EQ(V(box), (Quad{0, 0, 0, 0}));
+    EXPECT_EQ(RectQuad(box), (Quad{0, 0, 0, 0}));
 
     CRgn moved;
     moved.CreateRectRgn(0, 0, 10, 10);
     EXPECT_EQ(moved.OffsetRgn(3, -2), 1);
     EXPECT_EQ(moved.OffsetRgn(tagPOINT{1, 1}), 1);
     moved.GetRgnBox(&box);
-    EXPECT_EQ(V(box), (Quad{4, -1, 14, 9}));
+    EXPECT_EQ(RectQuad(box), (Quad{4, -1, 14, 9}));
 
     EXPECT_EQ(moved.EqualRgn(&moved), 0);
     EXPECT_EQ(moved.PtInRegion(5, 5), 0);

@@ -18,11 +18,11 @@ using Role = CTheme::PaletteRole;
 constexpr QRgb kUnpainted = 0xffff00ff;
 const QSize kSize(44, 44);
 
-class ThemeScope
+class ToolBtnThemeScope
 {
 public:
-    explicit ThemeScope(CTheme* theme) : m_previous(CTheme::Get()) { CTheme::SetCurrent(theme); }
-    ~ThemeScope() { CTheme::SetCurrent(m_previous); }
+    explicit ToolBtnThemeScope(CTheme* theme) : m_previous(CTheme::Get()) { CTheme::SetCurrent(theme); }
+    ~ToolBtnThemeScope() { CTheme::SetCurrent(m_previous); }
 
 private:
     CTheme* m_previous;
@@ -79,7 +79,7 @@ TEST(ToolBtnStyle, EachStateDrawsItsPictureBackgroundAndFrameInBothThemes)
     CLightTheme light;
     CDarkTheme dark;
     for (CTheme* theme : {static_cast<CTheme*>(&light), static_cast<CTheme*>(&dark)}) {
-        ThemeScope scope(theme);
+        ToolBtnThemeScope scope(theme);
         using State = CTheme::ButtonState;
         const auto id = [theme](State state) {
             return theme->GetButtonIconId(57601, state, CTheme::ButtonType::Toolbar, false);

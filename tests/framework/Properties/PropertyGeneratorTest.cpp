@@ -25,7 +25,7 @@ const SWndDescr& OnlyControl(const CPropertiesManager& set, unsigned int id)
     return *item->GetControls().front();
 }
 
-std::list<CString> Texts(std::initializer_list<const char*> texts)
+std::list<CString> GeneratedTexts(std::initializer_list<const char*> texts)
 {
     return std::list<CString>(texts.begin(), texts.end());
 }
@@ -184,7 +184,7 @@ TEST(PropertyGenerator, DescriptionsCarryTheDeclaredArguments)
     const CString title = CString::LoadString_(kAppTitleId);
     const tagRECT aux{60, 0, 80, 12};
     const std::list<unsigned int> comboIds{kAppTitleId, 0};
-    const std::list<CString> comboTexts = Texts({"b", "a"});
+    const std::list<CString> comboTexts = GeneratedTexts({"b", "a"});
     const struct
     {
         const char* what;
@@ -200,7 +200,7 @@ TEST(PropertyGenerator, DescriptionsCarryTheDeclaredArguments)
              EXPECT_EQ(d.colour, 0x00FF8000);
          }},
         {"static without text", [](auto& o) { o.ItemStatic(0u, CRect(0, 0, 1, 1), 3, 0, 0); },
-         [](const SWndDescr& d) { EXPECT_EQ(d.texts, Texts({""})); }},
+         [](const SWndDescr& d) { EXPECT_EQ(d.texts, GeneratedTexts({""})); }},
         {"button", [](auto& o) { o.ItemButton(kAppTitleId, CRect(0, 0, 1, 1), 1); },
          [&](const SWndDescr& d) {
              EXPECT_EQ(d.kind, kWndButton);
@@ -209,7 +209,7 @@ TEST(PropertyGenerator, DescriptionsCarryTheDeclaredArguments)
         {"check", [](auto& o) { o.ItemCheck("Show", CRect(0, 0, 1, 1), 1); },
          [](const SWndDescr& d) {
              EXPECT_EQ(d.kind, kWndCheck);
-             EXPECT_EQ(d.texts, Texts({"Show"}));
+             EXPECT_EQ(d.texts, GeneratedTexts({"Show"}));
          }},
         {"edit with button", [&](auto& o) { o.ItemEdit(CRect(0, 0, 50, 12), 1, 2, 1, 99, &aux, kAppTitleId); },
          [&](const SWndDescr& d) {
@@ -256,7 +256,7 @@ TEST(PropertyGenerator, DescriptionsCarryTheDeclaredArguments)
              EXPECT_EQ(d.maximum, 200);
              EXPECT_EQ(d.wndType, 1);
              EXPECT_EQ(d.auxRect, CRect(aux));
-             EXPECT_EQ(d.texts, Texts({"%d%%"}));
+             EXPECT_EQ(d.texts, GeneratedTexts({"%d%%"}));
          }},
     };
     ASSERT_FALSE(title.IsEmpty());

@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Runs the event loop until pred holds or ten seconds pass.
-bool ProcessUntil(const std::function<bool()>& pred)
+bool ProcessTasksUntil(const std::function<bool()>& pred)
 {
     QElapsedTimer clock;
     clock.start();
@@ -46,7 +46,7 @@ TEST(PostedTasks, TasksFromSeveralThreadsRunInEachPostersOrder)
     }
     for (std::thread& p : posters)
         p.join();
-    ASSERT_TRUE(ProcessUntil([&ran] { return ran == kThreads * kTasks; }));
+    ASSERT_TRUE(ProcessTasksUntil([&ran] { return ran == kThreads * kTasks; }));
     for (const std::vector<int>& order : seen) {
         ASSERT_EQ(order.size(), static_cast<size_t>(kTasks));
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
@@ -92,7 +92,7 @@ TEST(PostedTasks, RunInMainThreadAndWaitRunsOnTheGuiThread)
         EXPECT_TRUE(RunInMainThreadAndWait([&ranOn] { ranOn = std::this_thread::get_id(); }));
         workerDone = true;
     });
-    ASSERT_TRUE(ProcessUntil([&workerDone] { return workerDone.load(); }));
+    ASSERT_TRUE(ProcessTasksUntil([&workerDone] { return workerDone.load(); }));
     worker.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }

@@ -54,7 +54,7 @@ struct TupletPage
 // A bracket line of two rows from x0 to x1 at row y, with hooks of the
 // given lengths (rows from the line's top row, 0 for none) at both ends,
 // pointing down (or up).
-void Bracket(NoteDrawing& d, int x0, int x1, int y, int leftHook, int rightHook, bool down = true)
+void TupletBracket(NoteDrawing& d, int x0, int x1, int y, int leftHook, int rightHook, bool down = true)
 {
     d.page.Fill(x0, y, x1, y + 2);
     auto hook = [&](int x, int length) {
@@ -312,7 +312,7 @@ TEST(TupletBrackets, AHookOfNinePixelsMakesAHalfBracketEightDoNot)
 {
     for (auto [hook, found] : {std::make_tuple(8, false), std::make_tuple(9, true), std::make_tuple(30, true),
                                std::make_tuple(31, false)}) {
-        TupletPage t([hook = hook](NoteDrawing& d) { Bracket(d, 200, 300, 60, hook, 0); });
+        TupletPage t([hook = hook](NoteDrawing& d) { TupletBracket(d, 200, 300, 60, hook, 0); });
         t.arches().SetCurrentStave(0, &t.page.ctx->page());
         EXPECT_EQ(t.arches().RecognizeHorizontalTuplet(CRect(200, 60, 300, 60)), found) << hook;
         EXPECT_EQ(t.arches().GetTuplets().size(), found ? 1u : 0u) << hook;
@@ -328,7 +328,7 @@ TEST(TupletBrackets, AHookOfNinePixelsMakesAHalfBracketEightDoNot)
 TEST(TupletBrackets, AWholeBracketWithItsNumberIsFoundAndTheArcOnItDropped)
 {
     TupletPage t([](NoteDrawing& d) {
-        Bracket(d, 200, 400, 60, 12, 12);
+        TupletBracket(d, 200, 400, 60, 12, 12);
         d.page.Fill(295, 64, 305, 86); // the number under the line
     });
     t.Localize();
@@ -374,7 +374,7 @@ TEST(TupletBrackets, ANumberReadOverARecognizedNoteheadLeavesTheArcAnArc)
 TEST(TupletBrackets, WithTupletsOffNothingIsFound)
 {
     TupletPage t([](NoteDrawing& d) {
-        Bracket(d, 200, 400, 60, 12, 12);
+        TupletBracket(d, 200, 400, 60, 12, 12);
         d.page.Fill(295, 64, 305, 86);
     });
     t.Localize(false);
@@ -386,8 +386,8 @@ TEST(TupletBrackets, WithTupletsOffNothingIsFound)
 TEST(TupletBrackets, ABrokenBracketsHalvesAreJoinedAroundTheirNumber)
 {
     TupletPage t([](NoteDrawing& d) {
-        Bracket(d, 200, 285, 60, 12, 0);
-        Bracket(d, 315, 400, 60, 0, 12);
+        TupletBracket(d, 200, 285, 60, 12, 0);
+        TupletBracket(d, 315, 400, 60, 0, 12);
         d.page.Fill(292, 56, 308, 80);
     });
     t.Localize();
@@ -406,7 +406,7 @@ TEST(TupletBrackets, OnlyThreesFivesAndSixesStartABracketSearch)
 {
     for (auto [value, searched] : {std::make_tuple(3, true), std::make_tuple(4, false), std::make_tuple(5, true),
                                    std::make_tuple(6, true), std::make_tuple(7, false)}) {
-        TupletPage t([](NoteDrawing& d) { Bracket(d, 312, 400, 60, 0, 12); });
+        TupletPage t([](NoteDrawing& d) { TupletBracket(d, 312, 400, 60, 0, 12); });
         t.arches().SetCurrentStave(0, &t.page.ctx->page());
         t.arches().RecognizeTupletNextToNumber(vireo::Rect{300, 52, 12, 18}, value, false);
         EXPECT_EQ(t.arches().GetTuplets().size(), searched ? 1u : 0u) << value;

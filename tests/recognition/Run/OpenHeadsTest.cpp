@@ -14,12 +14,12 @@ using namespace qn::test;
 
 namespace {
 
-constexpr int kLeft = 300, kTop = 250, kWidth = 20;
+constexpr int kLeft = 300, kHeadTop = 250, kWidth = 20;
 
 // The head's box for a hole of n rows.
 QNRECT Box(int n)
 {
-    return QNRECT{kLeft, kTop, kLeft + kWidth, static_cast<short>(kTop + n + 4)};
+    return QNRECT{kLeft, kHeadTop, kLeft + kWidth, static_cast<short>(kHeadTop + n + 4)};
 }
 
 NotePage Head(int n, bool leansRight, bool brokenRim = false)
@@ -27,15 +27,15 @@ NotePage Head(int n, bool leansRight, bool brokenRim = false)
     NotePage::Options o;
     o.height = 400;
     return NotePage(o, [&](NoteDrawing& d) {
-        d.page.Fill(kLeft, kTop, kLeft + kWidth, kTop + n + 4);
+        d.page.Fill(kLeft, kHeadTop, kLeft + kWidth, kHeadTop + n + 4);
         for (int i = 0; i < n; ++i) {
             const int shift = leansRight ? n - 1 - i : i;
-            d.Clear(kLeft + 3 + shift, kTop + 2 + i, kLeft + 8 + shift, kTop + 3 + i);
+            d.Clear(kLeft + 3 + shift, kHeadTop + 2 + i, kLeft + 8 + shift, kHeadTop + 3 + i);
         }
         if (brokenRim) {
             const int m = kLeft + 3 + (n - 1) / 2 + 2;
-            d.Clear(m, kTop, m + 1, kTop + 2);
-            d.Clear(m, kTop + n + 2, m + 1, kTop + n + 4);
+            d.Clear(m, kHeadTop, m + 1, kHeadTop + 2);
+            d.Clear(m, kHeadTop + n + 2, m + 1, kHeadTop + n + 4);
         }
     });
 }
@@ -80,9 +80,9 @@ TEST(OpenHeads, ABrokenRimIsNoHead)
 TEST(OpenHeads, NothingToTraceNothingFound)
 {
     NotePage::Options o;
-    NotePage p(o, [](NoteDrawing& d) { d.page.Fill(kLeft, kTop, kLeft + kWidth, kTop + 12); });
+    NotePage p(o, [](NoteDrawing& d) { d.page.Fill(kLeft, kHeadTop, kLeft + kWidth, kHeadTop + 12); });
     std::vector<short> buffer(12 * 12 + 6);
-    const QNRECT box{kLeft, kTop, kLeft + kWidth, kTop + 12};
+    const QNRECT box{kLeft, kHeadTop, kLeft + kWidth, kHeadTop + 12};
     EXPECT_EQ(p.routines().IsOpenNoteBetweenLines(&box, 12, buffer.data()), 0);
     EXPECT_EQ(p.routines().IsOpenNoteOnTheLine(&box, 12, buffer.data()), 0);
 }
@@ -109,19 +109,19 @@ TEST(OpenHeads, TheStemLocatorsWindow)
         const int n = 8, stemLeft = 398, stemRight = 401, left = stemRight, W = r.width;
         NotePage p(o, [&](NoteDrawing& d) {
             d.page.Fill(stemLeft, 200, stemRight, 300);
-            d.page.Fill(left, kTop, left + W, kTop + n + 4);
-            d.Clear(left + W - 2, kTop, left + W, kTop + 2);
-            d.Clear(left + W - 2, kTop + n + 2, left + W, kTop + n + 4);
-            d.Clear(left + W - 1, kTop, left + W, kTop + 4);
-            d.Clear(left + W - 1, kTop + n, left + W, kTop + n + 4);
+            d.page.Fill(left, kHeadTop, left + W, kHeadTop + n + 4);
+            d.Clear(left + W - 2, kHeadTop, left + W, kHeadTop + 2);
+            d.Clear(left + W - 2, kHeadTop + n + 2, left + W, kHeadTop + n + 4);
+            d.Clear(left + W - 1, kHeadTop, left + W, kHeadTop + 4);
+            d.Clear(left + W - 1, kHeadTop + n, left + W, kHeadTop + n + 4);
             for (int i = 0; i < n; ++i)
-                d.Clear(left + 4 + n - 1 - i, kTop + 2 + i, left + 9 + n - 1 - i, kTop + 3 + i);
+                d.Clear(left + 4 + n - 1 - i, kHeadTop + 2 + i, left + 9 + n - 1 - i, kHeadTop + 3 + i);
         });
         p.routines().SetResolution(r.dpi);
         std::vector<short> buffer(4 * 12 + 64);
         // The position: its top is the head's middle row, its middle right of the stem.
-        const QNRECT pos{static_cast<short>(left + 4), static_cast<short>(kTop + 6), static_cast<short>(left + 20),
-                         static_cast<short>(kTop + 7)};
+        const QNRECT pos{static_cast<short>(left + 4), static_cast<short>(kHeadTop + 6), static_cast<short>(left + 20),
+                         static_cast<short>(kHeadTop + 7)};
         const QNRECT stem{stemLeft, 200, stemRight, 300};
         const short code = p.routines().LocalizeOpenNoteHead(&pos, 12, 20, buffer.data(), &stem, 0);
         EXPECT_EQ(code > 0, r.found) << r.dpi << " dpi, head " << r.width << ": code " << code;

@@ -17,7 +17,7 @@ using test::RestGlyph;
 
 // The stave of the glyphs: top line at row 80, lines 21 rows apart (80,
 // 101, 122, 143, 164), 2 rows thick.
-NotePage Page(const std::function<void(NoteDrawing&)>& draw)
+NotePage RestPage(const std::function<void(NoteDrawing&)>& draw)
 {
     NotePage::Options o;
     o.width = 800;
@@ -73,7 +73,7 @@ TEST(Rest, EngravedRestsGetTheirDuration)
     };
     for (const Case& c : cases) {
         CRect box;
-        NotePage p = Page([&](NoteDrawing& d) { box = DrawRest(d, c.glyph(), 300); });
+        NotePage p = RestPage([&](NoteDrawing& d) { box = DrawRest(d, c.glyph(), 300); });
         const Outcome o = Recognize(p, box);
         EXPECT_TRUE(o.found) << c.name << " confidence " << o.confidence;
         EXPECT_EQ(o.type, c.type) << c.name;
@@ -91,7 +91,7 @@ TEST(Rest, AFlagWhoseLegStartsFarBelowItsHeadIsNoEighthRest)
     // The engraved eighth rest with the top of its leg (the rows between the
     // head and 13 rows below it) erased.
     CRect box;
-    NotePage p = Page([&](NoteDrawing& d) {
+    NotePage p = RestPage([&](NoteDrawing& d) {
         box = DrawRest(d, test::EighthRestGlyph(), 300);
         d.Clear(300, box.top + 11, box.right, box.top + 24);
     });
@@ -116,7 +116,7 @@ TEST(Rest, WholeAndHalfRestsByTheirLine)
         {"hanging from the fourth line", CRect(300, 144, 331, 157), true, CLocRest::kWhole},
     };
     for (const Case& c : cases) {
-        NotePage p = Page([&](NoteDrawing& d) { d.page.Fill(c.block.left, c.block.top, c.block.right, c.block.bottom); });
+        NotePage p = RestPage([&](NoteDrawing& d) { d.page.Fill(c.block.left, c.block.top, c.block.right, c.block.bottom); });
         const Outcome o = Recognize(p, c.block);
         EXPECT_EQ(o.found, c.found) << c.name;
         EXPECT_EQ(o.type, c.type) << c.name;
@@ -132,7 +132,7 @@ TEST(Rest, ABlockTouchingLinesAboveAndBelowIsNoWholeOrHalfRest)
     // A block filling the space between the third and fourth lines touches
     // a line on both sides.
     const CRect block(300, 124, 331, 143);
-    NotePage p = Page([&](NoteDrawing& d) { d.page.Fill(block.left, block.top, block.right, block.bottom); });
+    NotePage p = RestPage([&](NoteDrawing& d) { d.page.Fill(block.left, block.top, block.right, block.bottom); });
     CLocRest rest(&p.loc(), p.ctx->rle(), nullptr, p.ctx->page());
     ASSERT_TRUE(rest.Init(0, block));
     EXPECT_FALSE(rest.RecognizeRest1to2(block));
@@ -140,7 +140,7 @@ TEST(Rest, ABlockTouchingLinesAboveAndBelowIsNoWholeOrHalfRest)
     EXPECT_FALSE(rest.SitsOnLine());
     // The same block hanging from a line only is a whole rest.
     const CRect hanging(300, 144, 331, 157);
-    NotePage q = Page([&](NoteDrawing& d) { d.page.Fill(hanging.left, hanging.top, hanging.right, hanging.bottom); });
+    NotePage q = RestPage([&](NoteDrawing& d) { d.page.Fill(hanging.left, hanging.top, hanging.right, hanging.bottom); });
     CLocRest other(&q.loc(), q.ctx->rle(), nullptr, q.ctx->page());
     ASSERT_TRUE(other.Init(0, hanging));
     EXPECT_TRUE(other.RecognizeRest1to2(hanging));
@@ -162,7 +162,7 @@ TEST(Rest, CandidatesOfTheWrongSizeAreRejectedBeforeAnyClass)
         {"stave height wide", CRect(300, 20, 394, 50)},
     };
     for (const Case& c : cases) {
-        NotePage p = Page([&](NoteDrawing& d) { d.page.Fill(c.block.left, c.block.top, c.block.right, c.block.bottom); });
+        NotePage p = RestPage([&](NoteDrawing& d) { d.page.Fill(c.block.left, c.block.top, c.block.right, c.block.bottom); });
         const Outcome o = Recognize(p, c.block);
         EXPECT_FALSE(o.found) << c.name;
         EXPECT_EQ(o.confidence, 0) << c.name;
@@ -172,7 +172,7 @@ TEST(Rest, CandidatesOfTheWrongSizeAreRejectedBeforeAnyClass)
 TEST(Rest, ASharpIsNoRest)
 {
     // Two stems and two rising thick bars.
-    NotePage p = Page([](NoteDrawing& d) {
+    NotePage p = RestPage([](NoteDrawing& d) {
         d.page.Fill(304, 95, 307, 150);
         d.page.Fill(316, 90, 319, 145);
         d.Band(299, 112, 324, 104, 6);
@@ -189,7 +189,7 @@ TEST(Rest, ASharpIsNoRest)
 
 TEST(Rest, StavesThePageDoesNotHoldGiveNothing)
 {
-    NotePage p = Page([](NoteDrawing& d) { d.page.Fill(300, 102, 331, 115); });
+    NotePage p = RestPage([](NoteDrawing& d) { d.page.Fill(300, 102, 331, 115); });
     CLocRest rest(&p.loc(), p.ctx->rle(), nullptr, p.ctx->page());
     for (int stave : {-1, 1, 36, 1000}) {
         CRect box(300, 102, 331, 115);

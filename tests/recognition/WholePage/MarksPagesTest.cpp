@@ -50,15 +50,15 @@ struct Found
     int value;
 };
 
-struct Figures
+struct MarkFigures
 {
     int all = 0, right = 0, otherValue = 0, extra = 0;
 };
 
 // Each found mark against the first engraved mark of the tag its box meets.
-Figures Match(const TruthPage& page, const std::string& tag, const std::vector<Found>& found)
+MarkFigures Match(const TruthPage& page, const std::string& tag, const std::vector<Found>& found)
 {
-    Figures f;
+    MarkFigures f;
     std::vector<bool> taken(page.rows.size(), false);
     for (const TruthRow& r : page.rows)
         f.all += r.tag == tag ? 1 : 0;
@@ -90,7 +90,7 @@ struct MarksPage : test::NetPage
     bool Load(const TruthPage& page) { return NetPage::Load(MarksDir() + page.file, page.dpi); }
 };
 
-void Report(const TruthPage& page, const char* what, const Figures& f)
+void Report(const TruthPage& page, const char* what, const MarkFigures& f)
 {
     std::cout << page.file << " " << what << ": " << f.right << "/" << f.all << " right, " << f.otherValue
               << " other kind, " << f.extra << " extra\n";
@@ -103,7 +103,7 @@ struct Floor
     int right, otherAtMost, extraAtMost;
 };
 
-void Check(const TruthPage& page, const Figures& f, std::initializer_list<Floor> floors)
+void Check(const TruthPage& page, const MarkFigures& f, std::initializer_list<Floor> floors)
 {
     for (const Floor& floor : floors)
         if (page.kind == floor.kind) {
@@ -130,7 +130,7 @@ TEST(MarksPages, PedalMarksThroughTheEarlySecondPass)
                                           static_cast<const CPedalSymbol*>(&p.c.locPage.m_pedalStar)})
                 for (int i = 0; i < m->GetSymbolCount(); ++i)
                     found.push_back({m->GetSymbol(i)->rect, m->IsDown() ? 1 : 0});
-            const Figures f = Match(page, "pedal", found);
+            const MarkFigures f = Match(page, "pedal", found);
             if (!on) {
                 EXPECT_EQ(found.size(), 0u) << page.file << ": setting 522 off";
                 continue;
@@ -191,7 +191,7 @@ TEST(MarksPages, ArpeggiosThroughTheSecondPass)
         const CArpeggio& list = p.c.locPage.m_arpeggio;
         for (int i = 0; i < list.GetCount(); ++i)
             found.push_back({list.GetRect(i), 0});
-        const Figures f = Match(page, "arpeggio", found);
+        const MarkFigures f = Match(page, "arpeggio", found);
         Report(page, "arpeggios", f);
         // The four across both staves are found, and on the clean and noisy
         // copies those within one stave in the measures of half notes; the
@@ -227,7 +227,7 @@ TEST(MarksPages, OctaveLinesWithTheirSide)
             hooks += a.direction != 0 ? 1 : 0;
         }
         p.c.images.bitmap = nullptr;
-        const Figures f = Match(page, "ottava", found);
+        const MarkFigures f = Match(page, "ottava", found);
         Report(page, "octave lines", f);
         std::cout << "  with a hook seen: " << hooks << "\n";
         // LilyPond joins the hook to the last dash: that piece is taller than
