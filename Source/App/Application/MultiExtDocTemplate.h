@@ -6,6 +6,13 @@
 
 namespace qn {
 
+// The open-document entry (Source/App/Application/Quillatone4AppOpen.cpp) treats the file names
+// ".startrecognition" and ".startscanning" (in any folder) as the recognition and scanning commands,
+// and otherwise asks the templates in registration order: the first that knows the extension (letter
+// case ignored; qn::CMultiExtDocTemplate takes a ";"-separated list) or already holds the file, else
+// the score template. A file already open (the same canonical path, letter case kept) is never opened
+// twice: a modified one is reloaded only when the user says so (string 26), an unmodified one is named
+// in a message and brought to the front.
 class CMultiExtDocTemplate : public CMultiDocTemplate
 {
     DECLARE_DYNAMIC(CMultiExtDocTemplate)

@@ -9,6 +9,11 @@ namespace qn {
 class CPart;
 class CQuillatone4Doc;
 
+// The templates, in the order that gives their bits in GetTemplate and IsActive: score (129,
+// qn::CQuillatoneMultiDocTemplate, which can also clone a score into a new document), MIDI overview,
+// piano roll, event list (all 20753), karaoke (271) and image (130). The mode word (GetModeWord,
+// SetModeBits, ClearModeBits) tells the next new or opened document how to come into being; a crash-
+// recovery copy opens through File New with bit 0x10000.
 class CQuillatoneMultiDocTemplate : public CMultiExtDocTemplate
 {
     DECLARE_DYNAMIC(CQuillatoneMultiDocTemplate)

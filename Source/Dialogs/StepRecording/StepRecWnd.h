@@ -25,6 +25,14 @@ namespace qn {
 class CDC;
 class CMidiRecState;
 
+// A step-time take (StartRecording(kStep), no playback) enters notes at a step cursor: a key pressed
+// and released makes a note of the step length there (chords: keys held together), and once no key is
+// held the cursor moves past it; a key held while the cursor moved lasts as far as it moved. Commands
+// 310 to 322 choose the step length, 323 takes back the step being entered or the last one (its notes
+// removed in the take's action), 324 to 327 move the cursor by a beat or a measure. The take is one
+// undoable action "Record step", which the document's stop finishes (snapped and written into the
+// score) as a real-time take. The step window (Dialogs/StepRecording/StepRecWnd.h) is made and
+// destroyed through hooks the dialogs install (SetStepWindowHooks).
 class CBtnBmpStatic : public CStatic
 {
 public:

@@ -16,6 +16,8 @@ namespace qn {
 
 class IPropertiesOwner;
 
+// The settings texts of the sound devices (Source/MIDI/Audio/FluidSynthManagers.h:
+// qn::CPropertyStringManager and its synthesizer-settings, sound-font-list and plug-in-size managers)
 class CPropertyStringManager
 {
 public:

@@ -23,6 +23,11 @@ class CMidiLocation;
 class CMidiNote;
 class CMidiTrackIterator;
 
+// qn::CMidiFileWriter and the iterators (Source/MIDI/Files/MidiFileWriter.h, Model/MidiIterators.h): a
+// part follows its score part's playback order (qn::CMidiPart::GetPlaybackOrder, qn::PlaybackOrderOf)
+// only when every score system in it has its MIDI twin in the part; until the score is converted into
+// its MIDI twin, parts are written and walked in model order. The writer always writes the whole order
+// (a selection of systems is what plays, not what is saved).
 class CMidiFileWriter
 {
 public:

@@ -22,6 +22,9 @@ class CMidiFileHelper;
 class CMidiInstrument;
 class CVerticalEventChunk;
 
+// The meta events (Model/MidiMetaEvents.h, Model/MidiTempo.h: texts, names, numbers, SMPTE offsets,
+// raw data, tempo, time and key signatures with their file records and timer words 137 and 147; their
+// change atoms in Score/Operations/MidiMetaOperations.h)
 class CMidiMetaEvent : public CMidiTrackEvent
 {
 public:

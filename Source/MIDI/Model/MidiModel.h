@@ -64,6 +64,59 @@ enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
 
 // A rectangle by which a view shows an event: the event keeps one per view
 // and tells each when it goes, so that no view keeps a pointer to it.
+//
+// The MIDI model (Model/MidiModel.h: qn::CMidi with division, default tempo, transposition, device
+// volumes, note-snap grid (Model/NoteSnapping.h), play range and transport; parts with their chain of
+// systems and vector of tracks, track 0 the tempo track; systems with signature, start time, multi-
+// rest count and lock, one measure slot per track; tracks with their chain of measures; measures with
+// their events kept in one order (MidiTrackEventComparerSameSystem: time, then program change, note-
+// off, the other events, end of track, sustain pedals among themselves by value, the note-offs of one
+// moment by pitch and channel, however their notes were made or lengthened; at the start of a moment a
+// key signature leads, and in the tempo track's measure of a score system the piece's default tempo,
+// the metre and the key lead in that order, whatever order they were set or given back in, and in the
+// automatic drum track its pan and volume lead the hits of its start; new events go after the equal
+// ones, in blocks, Model/MeasureEventList.h, which counts the kinds of event it holds and keeps a
+// change count that every change of the list and of its events' values raises
+// (CMidiMeasure::GetChangeCount: each event setter ends in CMidiTrackEvent::Changed, a new score twin
+// and a new metre count too; counts come from one rising sequence, so a new measure never shows an old
+// one's, and a measure reads its pitch range again only after a change): a track's search for the last
+// or next event of a kind starts at the system's own measure and passes the measures without one
+// unread (a system's key signature is first looked for among its own measure's events, so that a
+// system of no length, which ends where it starts, keeps its own; the next event at a time is looked
+// for from the first of the systems of no length that start there, so that the console's pan and
+// volume at time 0 change the drum track's own ones in an empty first system); a part looks for the
+// system of a time from the one it found last and, step for step, from the end of the chain it walks
+// towards); the event base qn::CMidiTrackEvent; the Op functions that change the structure undoably)
+//
+// Moving events and notes, long notes split into tie chains at the barlines, division changes
+// (Model/MidiTrackMoves.cpp; a scored part's ends of track go to the end of its rescaled last system,
+// into its last measure when that system has no length (it begins where the one before ends); a note
+// at the very end of the part belongs to the last system, and an event's time change undone or done
+// again puts an event that ended its measure back at that measure's end; a part grows to at most
+// CMidi::kMaxSystems systems, farther times are refused with nothing changed, and pieces and automatic
+// program changes made again by undo and redo keep their identifiers, CMidi::ReuseID; a note that
+// starts beyond its measure's end, as a shorter time signature leaves it, keeps a new length whole,
+// and when the piece tied on from it is deleted it keeps its own piece's length (CMidiNote::OpRemove;
+// a note before any other deleted piece ends where that piece began, and its chain is laid out anew
+// without the piece even where its pieces, ending before their barlines after the measures grew, are
+// as long together as that); how a chain lies, each piece with its measure, times, lengths and place,
+// and its end event's place, is recorded and given back whole, Model/MidiChainLayout.h, which the undo
+// of a new length uses for a chain whose pieces end before their barlines after a measure grew)
+//
+// The MIDI model (Source/MIDI/Model/MidiModel.h): the conversion from the score (qn::CScore2Midi),
+// with the MIDI twin linked: the random undo run (QN_UNDO_MIDI=1) of the note edits
+// (note+,note-,pitch,midi,tie-,insert-tie) is registered
+// (RandomUndo.NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles, seeds 1 to 3), and with dynamic marks
+// among them (RandomUndo.NoteAndDynamicsEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles: a new vertical
+// event takes the mark in force where it stands), and with new values and dots
+// (RandomUndo.NoteValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles: a new value re-times its measure
+// and its twin at once; a chain tied across voices plays on its first note's instrument; seeds 1 to 40
+// of the note kinds with value clean), and the run of every kind
+// (RandomUndo.EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles) with runs of every marking against a fresh
+// conversion (RandomUndo.*AsAFreshConversion; continuations a slur or tenuto laid out go when their
+// note is set up again, is tied on, or loses the figure that carried them) and of system deletions
+// among tablature edits (a deleted measure's clefs go after its events, the clef beginning a deleted
+// first system and the staves' names go on in the next):
 class IMidiViewRect
 {
 public:

@@ -23,6 +23,11 @@ namespace qn {
 class CMidiNote;
 class CMidiState;
 
+// qn::CMidiPlayState (Playback/MidiPlayState.h): fills the buffer from a flat iterator in playing
+// order: a record names its location by a stable id, matched only against the buffer's current
+// generation, so a report queued before a removal, a clear or a stop matches nothing; sounding notes
+// are ended at a jump; an earlier end of a pitch inside a later note of the same channel is not sent;
+// no note starts at the range's end.
 class CMidiPlayState
 {
 public:

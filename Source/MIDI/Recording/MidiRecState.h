@@ -24,6 +24,14 @@ class CMidiMeasure;
 class CMidiInstrument;
 class CScoreOperator;
 
+// Recording: the record sub-state (Recording/MidiRecState.h) keeps a take's tracks, their upper
+// pitches and voices or channels and the record buffer; a real-time take (CMidi::StartRecording,
+// playback started with StartRecord on every input port, the ports offered by CMacMIDIMgr, none so
+// far, or the timer core's injected input) turns note-ons and note-offs into notes of the tracks, key
+// pressure into events of the key's track, controllers (a fine half joined to its coarse half sent at
+// the same time), program changes, bends and channel pressure into events of the first track, all as
+// one undoable action "Record midi"; input past the last system makes the part longer (with the
+// score's systems) in that action.
 class CMidiRecState
 {
 public:

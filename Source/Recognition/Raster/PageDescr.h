@@ -14,6 +14,8 @@
 
 namespace qn {
 
+// The page description (Raster/PageDescr.h: qn::tagQNPOINT, qn::StaveVCut with its pitch levels,
+// qn::StaveDescr, qn::PageDescr of 36 staves, qn::CStaffCuts)
 struct tagQNPOINT
 {
     int16_t x;

@@ -35,6 +35,9 @@ class CProgressInterface;
 class CRecogThreadWorker;
 
 // The page's images as the stages reach them.
+//
+// The per-worker recognition context (Run/RecogRoutines.h: qn::CRecogRoutines with its page blocks,
+// 16-bit rectangle operations, qn::RecogImg)
 struct RecogImg
 {
     tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel, ink in clear bits

@@ -11,6 +11,16 @@
 
 namespace qn {
 
+// The program's own character recognizer (see "The character recognizer"): recognized characters,
+// words and lines (OCRInfo.h), the results store (OCRResults.h), line statistics
+// (PostRecogLineInfo.h), the analysis into lines and words (PostRecognitionAnalysis.h), the Mac OS
+// Roman letters of its texts (MacRoman.h), the placeholder clean-up of the least dictionary
+// (Dictionary.h), feature vectors (Vector.h) - character pictures with the shared rounding
+// qn::my_round (PictureInterface.h), the 183 features (Features.h), the SVM tree (SVMTreeTable.h,
+// SVM.h), the italic decision (StyleRecognition.h), classification (LinearClassification.h) - the
+// three-class linear classifier over character features that the grace-note and jump-sign classifiers
+// derive from (LinearFeatureClassifier.h), the recognizer qn::COCR (OCR.h), connected components
+// (Blob.h) and text areas with their lines (DocArea.h)
 class COCRInfo
 {
 public:

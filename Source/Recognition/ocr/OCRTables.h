@@ -22,6 +22,7 @@
 
 namespace qn {
 
+// The trained tables (OCRTables.h)
 class COCRTables
 {
 public:

@@ -28,6 +28,14 @@ namespace qn {
 class CScannerDeviceManager;
 struct IMGSTRUCT;
 
+// Scanning (program layer, in qn_app; see "Scanning"): the SANE dialog of the scanner's own settings
+// (SaneScanDialog.h), scanned pages saved as one TIFF file (ScannedPages.h), the scanner device
+// manager with its back-end interface, signals and clock (ScannerDeviceManager.h,
+// ScannerDeviceManagerPimpl.h, ScannerSignals.h, ScanClock.h), the back end over SANE
+// (ScannerDeviceManagerPimplSane.h, libsane), the scan dialog with its rules, flows and skew
+// measurement (ScanDlg.h), the source selection and advice (ScanSelectSourceDlg.h), the waiting dots
+// (IncreaseNumberOfDots.h) and the after-scan questions (PostScanDlg.h). - Tests in tests/scanning
+// (qn_scanning_tests, with SANE's test and pnm scanners and scanimage)
 class CSaneScanDialog
 {
 public:

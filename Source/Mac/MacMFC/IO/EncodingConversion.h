@@ -10,6 +10,7 @@
 
 namespace qn {
 
+// Text encodings of stored strings (EncodingConversion.h)
 class CEncodingConversion
 {
 public:

@@ -29,6 +29,9 @@ class CBrush;
 class CDC;
 class CWnd;
 
+// The image facade qn::CGear with its handle operations and qn::CATRect (Gear.h: load, save, normalise
+// with the background in set bits, fit into a widget, coordinate conversions, rotations, the display
+// copy) and the image drawing context qn::CImageDC (ImageDC.h, set-up not built)
 struct tagAT_RECT
 {
     int left;
