@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Settings/Voices.h"

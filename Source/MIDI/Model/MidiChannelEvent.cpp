@@ -6,7 +6,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "Score/Chunks/DurationChunk.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 
 namespace qn {

@@ -7,7 +7,7 @@
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/PedalChunk.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"

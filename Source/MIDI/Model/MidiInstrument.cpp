@@ -8,7 +8,7 @@
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Staff.h"

@@ -24,7 +24,7 @@ class CVerticalEventChunk;
 
 // The meta events (Model/MidiMetaEvents.h, Model/MidiTempo.h: texts, names, numbers, SMPTE offsets,
 // raw data, tempo, time and key signatures with their file records and timer words 137 and 147; their
-// change atoms in Score/Operations/MidiMetaOperations.h)
+// change atoms in MIDI/Model/MidiMetaOperations.h)
 class CMidiMetaEvent : public CMidiTrackEvent
 {
 public:

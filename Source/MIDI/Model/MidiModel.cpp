@@ -16,7 +16,7 @@
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Model/NoteSnapping.h"
 #include "Score/Chunks/MidiChunk.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"

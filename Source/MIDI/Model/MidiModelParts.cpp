@@ -16,7 +16,7 @@
 #include "MIDI/Twin/Score2Midi.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiStyles.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/PlaybackOrder.h"

@@ -11,7 +11,7 @@
 #include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 
 #include <cstdio>

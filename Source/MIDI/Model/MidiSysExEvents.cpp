@@ -2,7 +2,7 @@
 
 #include "MIDI/Files/MidiFileHelper.h"
 #include "Score/Chunks/MidiChunk.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 

@@ -11,7 +11,7 @@
 #include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

@@ -21,7 +21,7 @@
 #include "Score/Editor/Clipboard.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "MIDI/Model/MidiAtomOperation.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/TieChunkData.h"

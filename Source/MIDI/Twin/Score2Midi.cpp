@@ -20,7 +20,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteChunkCast.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TempoRubatoChunk.h"

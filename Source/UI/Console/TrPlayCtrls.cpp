@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtStyledComboBox.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/StaffValueOperations.h"

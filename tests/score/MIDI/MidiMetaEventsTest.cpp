@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiTempo.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/UndoManager.h"
 
 #include <gtest/gtest.h>

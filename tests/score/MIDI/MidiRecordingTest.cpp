@@ -13,7 +13,7 @@
 #include "MIDI/Recording/MidiRecState.h"
 #include "MIDI/Playback/MidiState.h"
 #include "MIDI/Model/InstrumentList.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "App/MidiViews/MidiViews.h"

@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 
 #include <gtest/gtest.h>
 

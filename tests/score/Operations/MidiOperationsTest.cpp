@@ -5,8 +5,8 @@
 
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
-#include "Score/Operations/MidiEventOperations.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "MIDI/Model/MidiMetaEvents.h"
 
 #include <gtest/gtest.h>

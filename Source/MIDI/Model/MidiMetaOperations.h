@@ -7,7 +7,7 @@
 
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiTempo.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiEvents.h"

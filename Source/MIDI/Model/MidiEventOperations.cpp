@@ -1,11 +1,11 @@
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiEvents.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Model/MidiModel.h"
-#include "Score/Operations/MidiOperations.h"
+#include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

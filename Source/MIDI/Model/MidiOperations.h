@@ -8,7 +8,7 @@
 
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiAtomOperation.h"
-#include "Score/Operations/MidiEventOperations.h"
+#include "MIDI/Model/MidiEventOperations.h"
 
 #include <cstdint>
 #include <optional>
