@@ -23,11 +23,12 @@
 namespace qn {
 namespace {
 
-// Commands of these tests only.
-constexpr unsigned int kFirst = 59871;
-constexpr unsigned int kSecond = 59872;
-constexpr unsigned int kThird = 59873;
-constexpr unsigned int kSlider = 59874;
+// Commands of these tests only (the registry is shared by the program's
+// suites, and the tool-control tests have 59871 to 59873 of their own).
+constexpr unsigned int kFirst = 59861;
+constexpr unsigned int kSecond = 59862;
+constexpr unsigned int kThird = 59863;
+constexpr unsigned int kSlider = 59864;
 
 int g_runs[3] = {0, 0, 0};
 int g_widgetSliderRuns = 0;
