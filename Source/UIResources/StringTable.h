@@ -17,8 +17,8 @@ constexpr const char* kProductName = "Quillatone Tarvel Edition";
 // end of every "File" menu) at its depth, and a caption row after it renames one of the block's items
 // for that bar only (the factory-settings item of bar 128). The about caption is the one composed
 // text. An item whose command no class registers shows "NotImpl". Popup menus ask the modal-call seam
-// first. Texts of the string table (StringTable.h) are translated in the context "QObject" at every
-// lookup; a translation whose printf conversions differ from the English text's is not used.
+// first. Texts of the string table (UIResources/StringTable.h) are translated in the context "QObject"
+// at every lookup; a translation whose printf conversions differ from the English text's is not used.
 struct StringTableRow
 {
     unsigned int id;

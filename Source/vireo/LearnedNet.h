@@ -36,7 +36,7 @@ class Image;
 // with zeros to sixteen, and a pass keeps sixteen sums in registers while it reads them in order. A
 // table is refused with FileReadException when a terminator is not 0, it ends early, its header is not
 // this family's shape (layers that would read past each other, sizes beyond the caps) or its output
-// count is not the class's. The 21 classes (Nets.h) add only their data.
+// count is not the class's. The 21 classes (vireo/Nets.h) add only their data.
 class LearnedNet
 {
 public:

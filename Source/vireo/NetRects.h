@@ -58,7 +58,7 @@ enum class NetRectRule
 // Training (scripts/train-nets [--net NAME] [--resume]): MakeNetCrops draws each sample as a piece of
 // a stave with the music font and the distribution's text fonts (line distance 8 to 32, line thickness
 // 1 to 5, rotation up to a degree, strokes one pixel thicker or thinner, specks, broken lines), takes
-// the target's ink rectangle, jitters it by up to 15 %, applies the network's rule of NetRects.h and
+// the target's ink rectangle, jitters it by up to 15 %, applies the network's rule of vireo/NetRects.h and
 // cuts the crop with qn::nets::CutCrop, the same getSubImage and scaleAndCenter the forward pass uses
 // - negatives are other signs at the same geometry. key_check_crops.py engraves pages of key
 // signatures, key changes with their cancelling naturals and time signatures, reads each clean -

@@ -6,7 +6,7 @@
 
 namespace qn {
 
-// The open-document entry (Source/App/Application/Quillatone4AppOpen.cpp) treats the file names
+// The open-document entry (App/Application/Quillatone4AppOpen.cpp) treats the file names
 // ".startrecognition" and ".startscanning" (in any folder) as the recognition and scanning commands,
 // and otherwise asks the templates in registration order: the first that knows the extension (letter
 // case ignored; qn::CMultiExtDocTemplate takes a ";"-separated list) or already holds the file, else

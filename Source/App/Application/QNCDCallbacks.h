@@ -2,7 +2,7 @@
 // a MIDI file or rendered into an audio file.  They belong to the program
 // (no library exports them); nothing in the program calls them.
 #pragma once
-// The CD writer's callbacks (Source/App/Application/QNCDCallbacks.h, not exported) save an open score
+// The CD writer's callbacks (App/Application/QNCDCallbacks.h, not exported) save an open score
 // document of the path, or one opened for the call and closed after (never one the user had open under
 // another spelling of the path), as a MIDI file or rendered audio; the result is 1 only when the file
 // was written (audio: and reads back), and quiet mode is cleared on every way out.

@@ -22,8 +22,8 @@ class CCmdUI;
 class CQuillatone4Doc;
 class QNQtActionManager;
 
-// Application object, score document, main window, score editor frame (EMFFrame.h: qn::CEMFFrame, the
-// splitter with its two panes of the score view as its client), main.
+// Application object, score document, main window, score editor frame (App/MainWindow/EMFFrame.h:
+// qn::CEMFFrame, the splitter with its two panes of the score view as its client), main.
 class CEMFFrame : public CChildFrame
 {
     DECLARE_DYNCREATE(CEMFFrame)

@@ -5,7 +5,7 @@
 #pragma once
 // Hidden settings marked reset start from their default at every start. The three pages both share
 // (Systems, Score symbols, Page numbers) are declared by qn::CommonProperties
-// (Source/App/Settings/CommonProperties.h) on either owner. A document (Quillatone4DocSettings.cpp,
+// (App/Settings/CommonProperties.h) on either owner. A document (App/Document/Quillatone4DocSettings.cpp,
 // "Document Preferences") declares both its sets in its constructor, not persistent: the shared pages
 // read the values the application stored, everything else starts from its default, and afterwards the
 // values live in the score file. The score writes the document's blocks with its record

@@ -24,9 +24,9 @@ class CMidi;
 class CMidiTrack;
 class QNQtSpinBox;
 
-// The pattern generator (DrumTrackCreateDialog.h: qn::CDrumTrackCreateDialog, a pattern file written
-// from the percussion notes of a track, or of every track, over a range of measures; the document's
-// create-automatic-drum-track command opens it)
+// The pattern generator (Dialogs/DrumTrack/DrumTrackCreateDialog.h: qn::CDrumTrackCreateDialog, a
+// pattern file written from the percussion notes of a track, or of every track, over a range of
+// measures; the document's create-automatic-drum-track command opens it)
 //
 // The drum pattern generator (qn::CDrumTrackCreateDialog) walks the chosen track
 // (qn::CMidiTrackIterator) or the whole model (qn::CMidiFlatIterator) in model order; a note far into

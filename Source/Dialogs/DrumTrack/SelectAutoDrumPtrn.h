@@ -30,9 +30,9 @@ class CPart;
 class CScore;
 class QNQtSpinBox;
 
-// The automatic drum track editor (SelectAutoDrumPtrn.h: qn::CSelectAutoDrumPtrn, its form built in
-// code: the patterns available, their placement over the score's measures, the drum part, the user's
-// pattern files cloned and deleted)
+// The automatic drum track editor (Dialogs/DrumTrack/SelectAutoDrumPtrn.h: qn::CSelectAutoDrumPtrn,
+// its form built in code: the patterns available, their placement over the score's measures, the drum
+// part, the user's pattern files cloned and deleted)
 class CSelectAutoDrumPtrn : public CDialog
 {
     DECLARE_DYNAMIC(CSelectAutoDrumPtrn)

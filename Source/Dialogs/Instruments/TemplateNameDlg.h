@@ -16,7 +16,7 @@
 
 namespace qn {
 
-// The template name dialogs (Instruments/TemplateNameDlg.h: pick a name to load, type one to save
+// The template name dialogs (Dialogs/Instruments/TemplateNameDlg.h: pick a name to load, type one to save
 // under; the tablature and drum-set variants fill their lists)
 class CLoadTemplateDlg : public CDialog
 {

@@ -27,11 +27,11 @@ class QTabWidget;
 namespace Ui {
 
 // The synthesizer slots' set-up page, the sound-font library and the audio-driver dialogs
-// (../Dialogs/Sound/FluidSynthPlaybackSetupWidget.h,
-// ../Dialogs/Sound/FluidSynthSoundfontsLibraryDlg.h,
-// ../Dialogs/Sound/DeveloperAdditionalSettingsDlg.h, over ../Dialogs/Sound/PlaybackSetupWidget.h's
+// (Dialogs/Sound/FluidSynthPlaybackSetupWidget.h,
+// Dialogs/Sound/FluidSynthSoundfontsLibraryDlg.h,
+// Dialogs/Sound/DeveloperAdditionalSettingsDlg.h, over Dialogs/Sound/PlaybackSetupWidget.h's
 // qn::IPlaybackSetupWidget) and the default font's instrument names
-// (Model/GeneralUserInstrumentList.h)
+// (MIDI/Model/GeneralUserInstrumentList.h)
 struct CFluidSynthPlaybackSetupWidget
 {
     QGridLayout* gridLayout_2 = nullptr;

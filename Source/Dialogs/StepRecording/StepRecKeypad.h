@@ -9,9 +9,9 @@
 
 namespace qn {
 
-// The step-recording window's keypad (StepRecording/StepRecKeypad.h): the twenty keys' rectangles,
+// The step-recording window's keypad (Dialogs/StepRecording/StepRecKeypad.h): the twenty keys' rectangles,
 // commands, keyboard keys and drawings in one table, which the keypad picture
-// :/icons/other/StepRec.png is drawn from (tools/pictograms); the window (StepRecording/StepRecWnd.h:
+// :/icons/other/StepRec.png is drawn from (tools/pictograms); the window (Dialogs/StepRecording/StepRecWnd.h:
 // CCheckedWindow, a picture strip CBtnBmpStatic whose rectangles are buttons, lit by their keys and
 // remembering the step length chosen last, and CStepRecWnd with the key table, whose keys and clicks
 // reach the record state while it is that state's window; made when a step entry starts, destroyed

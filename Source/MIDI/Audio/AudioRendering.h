@@ -22,7 +22,7 @@ namespace qn {
 // Writes the playback of a device into an AIFF file.
 //
 // The offline rendering of MIDI files into WAV, AIFF and raw files through FluidSynth
-// (Audio/AudioRendering.h: qn::fluid::MidiPlayer, qn::ConvertMidiToAudioFast; 16-bit stereo at 44.1
+// (MIDI/Audio/AudioRendering.h: qn::fluid::MidiPlayer, qn::ConvertMidiToAudioFast; 16-bit stereo at 44.1
 // kHz, written beside the target and renamed when whole; our sine sound font for the tests comes from
 // tools/soundfont/make-sine-sf2.py)
 class CPlaybackWriter

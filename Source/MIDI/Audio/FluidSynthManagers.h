@@ -16,7 +16,7 @@ namespace qn {
 
 class IPropertiesOwner;
 
-// The settings texts of the sound devices (Source/MIDI/Audio/FluidSynthManagers.h:
+// The settings texts of the sound devices (MIDI/Audio/FluidSynthManagers.h:
 // qn::CPropertyStringManager and its synthesizer-settings, sound-font-list and plug-in-size managers)
 class CPropertyStringManager
 {

@@ -29,9 +29,9 @@ class CMidiFileHelper;
 class CMidiInstrument;
 class CMidiNote;
 
-// Standard MIDI Files (Files/MidiFileReader.h: qn::CMidiFileReader, formats 0 to 2 plain or in a RIFF
+// Standard MIDI Files (MIDI/Files/MidiFileReader.h: qn::CMidiFileReader, formats 0 to 2 plain or in a RIFF
 // "RMID" wrapper, every length checked against the file, at most 1,024 track chunks, a track whose
-// times run past CMidi::kMaxSystems systems dropped and the user told; Files/MidiFileWriter.h:
+// times run past CMidi::kMaxSystems systems dropped and the user told; MIDI/Files/MidiFileWriter.h:
 // qn::CMidiFileWriter, format 0 or 1 in playing order, every chunk ending in one end of track, of
 // several tempi at one moment of a measure only the last (the one that holds), a later part's tempo
 // track written as a track when it holds more than tempi and signatures (the tracks of a format-2

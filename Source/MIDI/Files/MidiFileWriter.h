@@ -23,7 +23,7 @@ class CMidiLocation;
 class CMidiNote;
 class CMidiTrackIterator;
 
-// qn::CMidiFileWriter and the iterators (Source/MIDI/Files/MidiFileWriter.h, Model/MidiIterators.h): a
+// qn::CMidiFileWriter and the iterators (MIDI/Files/MidiFileWriter.h, MIDI/Model/MidiIterators.h): a
 // part follows its score part's playback order (qn::CMidiPart::GetPlaybackOrder, qn::PlaybackOrderOf)
 // only when every score system in it has its MIDI twin in the part; until the score is converted into
 // its MIDI twin, parts are written and walked in model order. The writer always writes the whole order

@@ -18,7 +18,7 @@ class CMidiTrack;
 class CQuillatone4Doc;
 class CScoreOperator;
 
-// qn::CInstrumentList (Source/MIDI/Model/InstrumentList.h): MakeInstrument numbers instruments from
+// qn::CInstrumentList (MIDI/Model/InstrumentList.h): MakeInstrument numbers instruments from
 // the list's own counter (kept above every identifier the list was given), while the undoable
 // insertion takes the next document identifier that no listed instrument has; the MIDI clipboard's own
 // list (SetOtherMidi) has no user yet.

@@ -2,8 +2,8 @@
 // per sounding position with lyrics, in time order, each holding one
 // syllable per lyric line with its start and length in ticks.
 #pragma once
-// The two repairs after the groups are functions of Twin/MidiMeasureRecalculation.cpp and the lyrics
-// of a measure a function of Model/MeasureLyrics.h, not members of qn::CMidiMeasure.
+// The two repairs after the groups are functions of MIDI/Twin/MidiMeasureRecalculation.cpp and the lyrics
+// of a measure a function of MIDI/Model/MeasureLyrics.h, not members of qn::CMidiMeasure.
 
 #include "MIDI/Model/MidiMetaEvents.h"
 

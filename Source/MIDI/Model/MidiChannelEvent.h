@@ -12,12 +12,12 @@ class CMidiDurationEndEvent;
 class CMidiFileHelper;
 class CMidiInstrument;
 
-// The channel events (Model/MidiChannelEvent.h: an instrument's device and channel in every message,
+// The channel events (MIDI/Model/MidiChannelEvent.h: an instrument's device and channel in every message,
 // the instrument's and the track's counts; duration events owning their end events), notes with tie
-// and added-note chains whose last note holds the end event (Model/MidiNote.h; a track going away
+// and added-note chains whose last note holds the end event (MIDI/Model/MidiNote.h; a track going away
 // moves no end events, so that closing a long chain takes work linear in its length), controllers,
-// program changes, pitch bends and pressure (Model/MidiControlEvents.h), system-exclusive and system-
-// common messages, with or without data bytes (Model/MidiSysExEvents.h), each with its coding and
+// program changes, pitch bends and pressure (MIDI/Model/MidiControlEvents.h), system-exclusive and system-
+// common messages, with or without data bytes (MIDI/Model/MidiSysExEvents.h), each with its coding and
 // undoable changes.
 class CMidiEvent : public CMidiTrackEvent
 {

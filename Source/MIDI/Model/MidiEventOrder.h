@@ -2,7 +2,7 @@
 // measure (MidiModel.h): events of one part, notes by pitch, instruments
 // and measures.  Each answers true when the first argument comes first.
 #pragma once
-// The other orders (Model/MidiEventOrder.h: events of a part, notes by pitch, instruments, measures)
+// The other orders (MIDI/Model/MidiEventOrder.h: events of a part, notes by pitch, instruments, measures)
 
 namespace qn {
 

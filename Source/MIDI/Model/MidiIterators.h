@@ -28,7 +28,7 @@ CPlaybackOrder* PlaybackOrderOf(const CMidiPart* part, bool followSelection = tr
 // A position: an event (with the measure it plays in when that is not its
 // own), a marker (a measure and no event), or empty.
 //
-// The iterators that walk the model in time order (Model/MidiIterators.h: qn::CMidiTrackIterator,
+// The iterators that walk the model in time order (MIDI/Model/MidiIterators.h: qn::CMidiTrackIterator,
 // qn::CMidiFlatIterator, qn::CMidiLocation)
 class CMidiLocation
 {

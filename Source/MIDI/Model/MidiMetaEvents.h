@@ -22,7 +22,7 @@ class CMidiFileHelper;
 class CMidiInstrument;
 class CVerticalEventChunk;
 
-// The meta events (Model/MidiMetaEvents.h, Model/MidiTempo.h: texts, names, numbers, SMPTE offsets,
+// The meta events (MIDI/Model/MidiMetaEvents.h, MIDI/Model/MidiTempo.h: texts, names, numbers, SMPTE offsets,
 // raw data, tempo, time and key signatures with their file records and timer words 137 and 147; their
 // change atoms in MIDI/Model/MidiMetaOperations.h)
 class CMidiMetaEvent : public CMidiTrackEvent

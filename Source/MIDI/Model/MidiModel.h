@@ -65,8 +65,8 @@ enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
 // A rectangle by which a view shows an event: the event keeps one per view
 // and tells each when it goes, so that no view keeps a pointer to it.
 //
-// The MIDI model (Model/MidiModel.h: qn::CMidi with division, default tempo, transposition, device
-// volumes, note-snap grid (Model/NoteSnapping.h), play range and transport; parts with their chain of
+// The MIDI model (MIDI/Model/MidiModel.h: qn::CMidi with division, default tempo, transposition, device
+// volumes, note-snap grid (MIDI/Model/NoteSnapping.h), play range and transport; parts with their chain of
 // systems and vector of tracks, track 0 the tempo track; systems with signature, start time, multi-
 // rest count and lock, one measure slot per track; tracks with their chain of measures; measures with
 // their events kept in one order (MidiTrackEventComparerSameSystem: time, then program change, note-
@@ -75,7 +75,7 @@ enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
 // key signature leads, and in the tempo track's measure of a score system the piece's default tempo,
 // the metre and the key lead in that order, whatever order they were set or given back in, and in the
 // automatic drum track its pan and volume lead the hits of its start; new events go after the equal
-// ones, in blocks, Model/MeasureEventList.h, which counts the kinds of event it holds and keeps a
+// ones, in blocks, MIDI/Model/MeasureEventList.h, which counts the kinds of event it holds and keeps a
 // change count that every change of the list and of its events' values raises
 // (CMidiMeasure::GetChangeCount: each event setter ends in CMidiTrackEvent::Changed, a new score twin
 // and a new metre count too; counts come from one rising sequence, so a new measure never shows an old
@@ -89,7 +89,7 @@ enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
 // towards); the event base qn::CMidiTrackEvent; the Op functions that change the structure undoably)
 //
 // Moving events and notes, long notes split into tie chains at the barlines, division changes
-// (Model/MidiTrackMoves.cpp; a scored part's ends of track go to the end of its rescaled last system,
+// (MIDI/Model/MidiTrackMoves.cpp; a scored part's ends of track go to the end of its rescaled last system,
 // into its last measure when that system has no length (it begins where the one before ends); a note
 // at the very end of the part belongs to the last system, and an event's time change undone or done
 // again puts an event that ended its measure back at that measure's end; a part grows to at most
@@ -100,10 +100,10 @@ enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
 // a note before any other deleted piece ends where that piece began, and its chain is laid out anew
 // without the piece even where its pieces, ending before their barlines after the measures grew, are
 // as long together as that); how a chain lies, each piece with its measure, times, lengths and place,
-// and its end event's place, is recorded and given back whole, Model/MidiChainLayout.h, which the undo
+// and its end event's place, is recorded and given back whole, MIDI/Model/MidiChainLayout.h, which the undo
 // of a new length uses for a chain whose pieces end before their barlines after a measure grew)
 //
-// The MIDI model (Source/MIDI/Model/MidiModel.h): the conversion from the score (qn::CScore2Midi),
+// The MIDI model (MIDI/Model/MidiModel.h): the conversion from the score (qn::CScore2Midi),
 // with the MIDI twin linked: the random undo run (QN_UNDO_MIDI=1) of the note edits
 // (note+,note-,pitch,midi,tie-,insert-tie) is registered
 // (RandomUndo.NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles, seeds 1 to 3), and with dynamic marks

@@ -13,7 +13,7 @@ namespace qn {
 
 class ITempoChange;
 
-// qn::CMidiTempo (Source/MIDI/Model/MidiTempo.h): a MIDI edit's move of a tempo change to another MIDI
+// qn::CMidiTempo (MIDI/Model/MidiTempo.h): a MIDI edit's move of a tempo change to another MIDI
 // system finds the score measure through the measures' twins.
 class CMidiTempo : public CMidiMetaEvent
 {

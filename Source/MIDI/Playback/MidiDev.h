@@ -11,7 +11,7 @@
 
 namespace qn {
 
-// The MIDI device records (Playback/MidiDev.h, in Source/MIDI/)
+// The MIDI device records (MIDI/Playback/MidiDev.h, in Source/MIDI/)
 class CMidiDev
 {
 public:

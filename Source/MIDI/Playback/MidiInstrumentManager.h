@@ -20,7 +20,7 @@ namespace qn {
 class CMidi;
 class CMidiInstrument;
 
-// The instrument manager qn::CMidiInstrumentManager (Source/MIDI/Playback/MidiInstrumentManager.h)
+// The instrument manager qn::CMidiInstrumentManager (MIDI/Playback/MidiInstrumentManager.h)
 // keeps the device records (the timer core's devices, listed on first use and grown when the core
 // counts more; SetDevices for the device dialog and tests), the device mask (1 in a new manager; main
 // sets the device dialog's mask, slots A and B), the channel walk, the three assignments (plain, with

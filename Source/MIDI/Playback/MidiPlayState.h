@@ -23,7 +23,7 @@ namespace qn {
 class CMidiNote;
 class CMidiState;
 
-// qn::CMidiPlayState (Playback/MidiPlayState.h): fills the buffer from a flat iterator in playing
+// qn::CMidiPlayState (MIDI/Playback/MidiPlayState.h): fills the buffer from a flat iterator in playing
 // order: a record names its location by a stable id, matched only against the buffer's current
 // generation, so a report queued before a removal, a clear or a stop matches nothing; sounding notes
 // are ended at a jump; an earlier end of a pitch inside a later note of the same channel is not sent;

@@ -28,7 +28,7 @@ struct tagMSG;
 // Told when playback starts (with whether it runs) and when it stops; always
 // later, from a posted task, never from inside a start or a stop.
 //
-// qn::CMidiPlayback (Playback/MidiPlayback.h): the singleton that starts and stops the timer for the
+// qn::CMidiPlayback (MIDI/Playback/MidiPlayback.h): the singleton that starts and stops the timer for the
 // current play state, hands the core's posted notifications (period, taken event, buffer empty, input)
 // to it, sends single messages to the instrument manager's device mask (SetMessageObserver lets a test
 // see them), previews a duration event (timer 22 ends it) and tells its qn::CMidiPlaybackListeners,

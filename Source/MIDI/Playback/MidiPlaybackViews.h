@@ -15,16 +15,16 @@ class CMidiTrack;
 class CObject;
 class CView;
 
-// Reports go out through Playback/MidiPlaybackViews.h (views, MIDI views, the consoles, command
+// Reports go out through MIDI/Playback/MidiPlaybackViews.h (views, MIDI views, the consoles, command
 // states), which the application installs at start-up; the hints are qn::CPlayHighlight (1) and
-// qn::CPlayTimeHint (2) in Playback/PlayHighlight.h.
+// qn::CPlayTimeHint (2) in MIDI/Playback/PlayHighlight.h.
 //
 // Edits only flag the instruments whose use changed; the assignment runs when playback realizes the
 // model (UpdateAssignmentForPlayback), so that an edit and its undo leave every device and channel as
 // it was. Its constructor neither reads the stored mask nor starts the echo (main and playback do);
 // OpenDevices (no device dialog calls it yet) has the open scores recompute their time positions and
 // an open MIDI console close and open again for the active document, through hooks of
-// Playback/MidiPlaybackViews.h the program installs.
+// MIDI/Playback/MidiPlaybackViews.h the program installs.
 struct MidiPlaybackViews
 {
     // All views of the model's document: UpdateAllViews(null, code, hint).

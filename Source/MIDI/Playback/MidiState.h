@@ -23,7 +23,7 @@ class CMidiSystem;
 class CMidiTrack;
 class CMidiTrackEvent;
 
-// qn::CMidiState (Playback/MidiState.h): a model's play position: the range (model play range, or the
+// qn::CMidiState (MIDI/Playback/MidiState.h): a model's play position: the range (model play range, or the
 // selection), play and score times per part (play time along part 0's playing order, PlaybackOrderOf),
 // the tempo (the user's is forced: sent with -1 and kept across jumps), the current system, jumps,
 // measure steps and the shuttle. Tests and the stand-in views may force its flags (SetPlaying,

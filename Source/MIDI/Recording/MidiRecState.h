@@ -24,7 +24,7 @@ class CMidiMeasure;
 class CMidiInstrument;
 class CScoreOperator;
 
-// Recording: the record sub-state (Recording/MidiRecState.h) keeps a take's tracks, their upper
+// Recording: the record sub-state (MIDI/Recording/MidiRecState.h) keeps a take's tracks, their upper
 // pitches and voices or channels and the record buffer; a real-time take (CMidi::StartRecording,
 // playback started with StartRecord on every input port, the ports offered by CMacMIDIMgr, none so
 // far, or the timer core's injected input) turns note-ons and note-offs into notes of the tracks, key

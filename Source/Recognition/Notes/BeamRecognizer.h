@@ -23,7 +23,7 @@ class CLocStaveParams;
 // band.
 //
 // The notes of a stem reaching into another stave (JoinWithDuplication) are built and called by the
-// collisions between staves. The page-wide beam search without stems (Notes/BeamRecognizer.h:
+// collisions between staves. The page-wide beam search without stems (Recognition/Notes/BeamRecognizer.h:
 // qn::Beam, qn::BeamGroup, qn::BeamRecognizer; its lists on the heap, grown as needed) is built and
 // offered as CLocPage::RecognizeBeams, which no pass runs; its minor-beam search, unused by the
 // search, is left out. The stem-level note-page figures (docs/recognition-accuracy.md) run the stick

@@ -24,7 +24,7 @@ struct RECOGNIZED_PAGE_INFO;
 struct tagBITMAPINFO;
 
 // The image remover (qn::CLocRemover) erases in the page bitmap (and records what it is asked to
-// erase); the page's RemoveFromImage (Page/LocPageImage.cpp) erases what it recognized, takes the
+// erase); the page's RemoveFromImage (Recognition/Page/LocPageImage.cpp) erases what it recognized, takes the
 // staff lines through it back from the unerased copy it keeps (painting the segments black thickened
 // lines beside them and misled the rest recognizer) and keeps that copy, which the arch search, the
 // neural rests and the whole-note checks see for a while (CLocPage::CUnerasedImage); Clear gives the

@@ -16,8 +16,8 @@ class Image;
 
 namespace qn {
 
-// The flood fill over the recognizer's page image (Raster/FloodFill.h: qn::FloodFill, blob extents
-// from a seed, black seed points).
+// The flood fill over the recognizer's page image (Recognition/Raster/FloodFill.h: qn::FloodFill, blob
+// extents from a seed, black seed points).
 class FloodFill
 {
 public:

@@ -14,7 +14,7 @@
 
 namespace qn {
 
-// The page description (Raster/PageDescr.h: qn::tagQNPOINT, qn::StaveVCut with its pitch levels,
+// The page description (Recognition/Raster/PageDescr.h: qn::tagQNPOINT, qn::StaveVCut with its pitch levels,
 // qn::StaveDescr, qn::PageDescr of 36 staves, qn::CStaffCuts)
 struct tagQNPOINT
 {

@@ -30,15 +30,15 @@ namespace qn {
 // stored bottom-up (the buffer's last row is the page's top row), the most
 // significant bit leftmost.
 //
-// The run-length page image (Raster/RLE.h: qn::TiffStruct, qn::CRLE with its row and column run tables
-// of 16-bit values, their conversion from a page bitmap, projections, sections, adjacent runs, line
-// following, histograms, fits and rectangle growing in Raster/RLEQueries.cpp; a page whose padded
-// width or height passes 32767 is refused before conversion; the columns unpacked once into bit
-// strings for the searches that count the same columns often, Raster/ColumnBits.h, or into running
-// counts by strips of 32 columns for the first-beam pass and the page-wide notehead search,
-// Raster/ColumnCounts.h, which the recognition page holds while those passes run; a CRLE reads the
-// page's own tables through an index of every line's record, made on the first look-up after a table
-// was built)
+// The run-length page image (Recognition/Raster/RLE.h: qn::TiffStruct, qn::CRLE with its row and
+// column run tables of 16-bit values, their conversion from a page bitmap, projections, sections,
+// adjacent runs, line following, histograms, fits and rectangle growing in
+// Recognition/Raster/RLEQueries.cpp; a page whose padded width or height passes 32767 is refused
+// before conversion; the columns unpacked once into bit strings for the searches that count the same
+// columns often, Recognition/Raster/ColumnBits.h, or into running counts by strips of 32 columns for
+// the first-beam pass and the page-wide notehead search, Recognition/Raster/ColumnCounts.h, which the
+// recognition page holds while those passes run; a CRLE reads the page's own tables through an index
+// of every line's record, made on the first look-up after a table was built)
 struct TiffStruct
 {
     uint16_t width;

@@ -3,10 +3,10 @@
 // locked is reported as missing (null) and nothing of it stays allocated.
 // Tests make single allocations or locks fail through the fault hook.
 #pragma once
-// Its page-sized blocks with a fault hook for tests (Run/RecogBlocks.h) and its messages, shown on the
-// GUI thread through the runner the application installs (Run/RecogMessages.h:
-// SetRecogMainThreadRunner, the application's ExecInMainThread; without a GUI thread serving tasks
-// only the modal seam's answerer is asked).
+// Its page-sized blocks with a fault hook for tests (Recognition/Run/RecogBlocks.h) and its messages,
+// shown on the GUI thread through the runner the application installs
+// (Recognition/Run/RecogMessages.h: SetRecogMainThreadRunner, the application's ExecInMainThread;
+// without a GUI thread serving tasks only the modal seam's answerer is asked).
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 

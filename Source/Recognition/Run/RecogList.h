@@ -17,22 +17,24 @@ namespace qn {
 
 class CRecogList;
 
-// Recognition run: the input list (Run/RecogList.h: qn::CRecogItem with its loading, bitonal and grey
-// holders and Leptonica picture, each page file decoded once (the picture of a PNG page made from Qt's
-// decoding, the part's scan taken from the bitonal page held), part headers with their sub-lists;
-// qn::CRecogList with its cursor), the page record (Run/RecognizedPageInfo.h) - the recognition dialog
-// (Run/RecognitionDlg.h: sorted page entries, part groups, moves, save as one TIFF written beside the
-// target and renamed over it, the options as hidden settings; a framework dialog, form 11007 in
-// Run/RecognitionDlgForm.cpp, its buttons, list and tabs reaching the handlers through its message
-// map; a PDF converter installed by the application) - the run and its workers (Run/Recognition.h:
-// page hand-out, loading, turning and release under the run's lock, the merge in list order;
-// Run/RecogThread.h: the page loop with the turned second attempt and the failed page's question) -
-// the page entry (Run/PageEntry.cpp: CallRecognition, FileConvert; a page on which the staff detection
-// finds no stave, or staves that drift but agree on no skew, asks for its turn by the tilt of its ink,
-// Staff/PageTilt.h) - the symbol passes of a page (Run/PageNotation.cpp: RecognizePageNotation, the
-// neighbour rules) - the ossia stage (Run/Ossia.cpp: FindOssias, five rows black over 70 % of a
-// measure's area with gaps changing by at most a fifth made a stave of the page description, none on a
-// full description of 36) - the second search for symbols left over (Run/RecognitionDataCopy.h)
+// Recognition run: the input list (Recognition/Run/RecogList.h: qn::CRecogItem with its loading,
+// bitonal and grey holders and Leptonica picture, each page file decoded once (the picture of a PNG
+// page made from Qt's decoding, the part's scan taken from the bitonal page held), part headers with
+// their sub-lists; qn::CRecogList with its cursor), the page record
+// (Recognition/Run/RecognizedPageInfo.h) - the recognition dialog (Recognition/Run/RecognitionDlg.h:
+// sorted page entries, part groups, moves, save as one TIFF written beside the target and renamed over
+// it, the options as hidden settings; a framework dialog, form 11007 in
+// Recognition/Run/RecognitionDlgForm.cpp, its buttons, list and tabs reaching the handlers through its
+// message map; a PDF converter installed by the application) - the run and its workers
+// (Recognition/Run/Recognition.h: page hand-out, loading, turning and release under the run's lock,
+// the merge in list order; Recognition/Run/RecogThread.h: the page loop with the turned second attempt
+// and the failed page's question) - the page entry (Recognition/Run/PageEntry.cpp: CallRecognition,
+// FileConvert; a page on which the staff detection finds no stave, or staves that drift but agree on
+// no skew, asks for its turn by the tilt of its ink, Recognition/Staff/PageTilt.h) - the symbol passes
+// of a page (Recognition/Run/PageNotation.cpp: RecognizePageNotation, the neighbour rules) - the ossia
+// stage (Recognition/Run/Ossia.cpp: FindOssias, five rows black over 70 % of a measure's area with
+// gaps changing by at most a fifth made a stave of the page description, none on a full description of
+// 36) - the second search for symbols left over (Recognition/Run/RecognitionDataCopy.h)
 class CRecogItem
 {
 public:

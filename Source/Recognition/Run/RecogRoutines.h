@@ -36,8 +36,8 @@ class CRecogThreadWorker;
 
 // The page's images as the stages reach them.
 //
-// The per-worker recognition context (Run/RecogRoutines.h: qn::CRecogRoutines with its page blocks,
-// 16-bit rectangle operations, qn::RecogImg)
+// The per-worker recognition context (Recognition/Run/RecogRoutines.h: qn::CRecogRoutines with its
+// page blocks, 16-bit rectangle operations, qn::RecogImg)
 struct RecogImg
 {
     tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel, ink in clear bits

@@ -32,12 +32,14 @@ struct RECOGNIZED_PAGE_INFO;
 constexpr unsigned int kOcrEngineSetting = 8359;
 
 // The text engines (see "The text engines"): the interface, the engine that reads nothing and the
-// factory of setting 8359 (TextOcr.h), the in-house engine (QNOcr.h, its merge of the neural
-// recognizer's text symbols in QNOcrSymbols.cpp, the symbols through TextSymbolSource.h), the
-// Leptonica picture owner (QNPix.h), the Tesseract layer (TesseractApi.h) and engine (TesseractOcr.h),
-// the page-text interpreter with the chord-name reader (OcrInterpreter.h) and its special strings
-// (OCRSpecialStrings.h), the text pass that writes a page's title and lyrics (PageTexts.h). Links
-// Tesseract 5 and Leptonica 1.82.
+// factory of setting 8359 (Recognition/Text/TextOcr.h), the in-house engine (Recognition/Text/QNOcr.h,
+// its merge of the neural recognizer's text symbols in Recognition/Text/QNOcrSymbols.cpp, the symbols
+// through Recognition/Text/TextSymbolSource.h), the Leptonica picture owner
+// (Recognition/Text/QNPix.h), the Tesseract layer (Recognition/Text/TesseractApi.h) and engine
+// (Recognition/Text/TesseractOcr.h), the page-text interpreter with the chord-name reader
+// (Recognition/Text/OcrInterpreter.h) and its special strings (Recognition/Text/OCRSpecialStrings.h),
+// the text pass that writes a page's title and lyrics (Recognition/Text/PageTexts.h). Links Tesseract
+// 5 and Leptonica 1.82.
 //
 // Source/Recognition/Text/ reads numbers (endings, rest counts, octave 8s, tuplet digits, frets) for
 // the music recognizers and, on the whole-page path, titles, lyrics, tempo words and chord names. A

@@ -22,7 +22,7 @@
 
 namespace qn {
 
-// The trained tables (OCRTables.h)
+// The trained tables (Recognition/ocr/OCRTables.h)
 class COCRTables
 {
 public:

@@ -20,14 +20,19 @@ namespace qn {
 //
 // Symbol property dialogs (SymbolProperties/), forms over the value records of
 // Score/Pagging/PropertyDialogValues.h that the editing context fills and applies: note and rest
-// (StemPropDlg.h, a tab per marking, defaults in hidden properties 1064 to 1068), the range values of
-// slurs, hairpins, dynamics, tempo changes and tempo marks (DynaChunkPropDlg.h), barline
-// (BarlinePropertiesDlg.h), alternative ending (AltEndRepDlg.h), key and time signatures
-// (KeySignaturePropertiesDlg.h, TimeSignaturePropertiesDlg.h: a text that is no signature keeps the
-// dialog open with a message), the line-thickness box (LineThickBox.h, used by no dialog yet),
-// arpeggio and trill (ArpeggioPropDlg.h, TrillPropDlg.h, defaults in hidden properties 1062 and 1030),
-// tuplet (TupletPropertiesDlg.h) and the recognition dialog's part name (PartNameDlg.h); what their
-// forms share is SymbolDialogForm.h.
+// (Dialogs/SymbolProperties/StemPropDlg.h, a tab per marking, defaults in hidden properties 1064 to
+// 1068), the range values of slurs, hairpins, dynamics, tempo changes and tempo marks
+// (Dialogs/SymbolProperties/DynaChunkPropDlg.h), barline
+// (Dialogs/SymbolProperties/BarlinePropertiesDlg.h), alternative ending
+// (Dialogs/SymbolProperties/AltEndRepDlg.h), key and time signatures
+// (Dialogs/SymbolProperties/KeySignaturePropertiesDlg.h,
+// Dialogs/SymbolProperties/TimeSignaturePropertiesDlg.h: a text that is no signature keeps the dialog
+// open with a message), the line-thickness box (Dialogs/SymbolProperties/LineThickBox.h, used by no
+// dialog yet), arpeggio and trill (Dialogs/SymbolProperties/ArpeggioPropDlg.h,
+// Dialogs/SymbolProperties/TrillPropDlg.h, defaults in hidden properties 1062 and 1030), tuplet
+// (Dialogs/SymbolProperties/TupletPropertiesDlg.h) and the recognition dialog's part name
+// (Dialogs/SymbolProperties/PartNameDlg.h); what their forms share is
+// Dialogs/SymbolProperties/SymbolDialogForm.h.
 struct DynaChunkPropValues
 {
     CString title;

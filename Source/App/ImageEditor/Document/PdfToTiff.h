@@ -13,12 +13,12 @@ namespace qn {
 // request named "CPdfToTiffFileExistDlg" whose detail is the path, and
 // answers an int result or a list {result, choice}.
 //
-// PDF to TIFF (PdfToTiff.h: rendered beside the target into a file made exclusively, rewritten with
-// PackBits, the target replaced only when complete, on the progress interface's worker behind its
-// dialog, whose Cancel leaves no file; a file of more than 128 pages or whose grey pages pass 1 GB is
-// refused before anything is rendered, and a failure's message gives its reason;
-// qn::CPdfToTiffFileExistDlg; the window of the two paths qn::CPDFtoTIFFDlg lives with the
-// application's dialogs, Source/Dialogs/Recognition/PDFtoTIFFDlg.h)
+// PDF to TIFF (App/ImageEditor/Document/PdfToTiff.h: rendered beside the target into a file made
+// exclusively, rewritten with PackBits, the target replaced only when complete, on the progress
+// interface's worker behind its dialog, whose Cancel leaves no file; a file of more than 128 pages or
+// whose grey pages pass 1 GB is refused before anything is rendered, and a failure's message gives its
+// reason; qn::CPdfToTiffFileExistDlg; the window of the two paths qn::CPDFtoTIFFDlg lives with the
+// application's dialogs, Dialogs/Recognition/PDFtoTIFFDlg.h)
 class CPdfToTiffFileExistDlg
 {
 public:

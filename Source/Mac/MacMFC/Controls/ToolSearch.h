@@ -23,7 +23,7 @@ namespace qn {
 // command identifier (role 257).  An entry follows the enabled state of its
 // command's action from the action's first change on.
 //
-// The search field is the tool search (Source/Mac/MacMFC/Controls/ToolSearch.h: qn::CToolSearchModel,
+// The search field is the tool search (Mac/MacMFC/Controls/ToolSearch.h: qn::CToolSearchModel,
 // the 165 palette tools by search phrase with their icons, made once by the main window and handed to
 // each new status bar through a hook it installs; qn::CToolSearchWidget, a line edit whose completer
 // lists the tools whose phrase holds the typed text and triggers the chosen one's command, the only

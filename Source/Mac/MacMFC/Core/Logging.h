@@ -22,7 +22,7 @@ enum class LogSeverity : int { Verbose = -1, Info = 0, Warning = 1, Error = 2, F
 
 // Main sets the environment, the organisation and application names (the settings are kept under
 // them), makes the user directory, sets the log up from the command line
-// (Source/Mac/MacMFC/Core/Logging.h: QN_LOG(severity) and QN_VLOG(level) statements with severity,
+// (Mac/MacMFC/Core/Logging.h: QN_LOG(severity) and QN_VLOG(level) statements with severity,
 // file and line; by default to the system log and standard error; "--log-file" adds a file,
 // "Quillatone.log" in the user directory when its value is empty, deleted at every start and written
 // only when it is a regular file, never through a link; "--v" and "--vmodule" set verbose levels),

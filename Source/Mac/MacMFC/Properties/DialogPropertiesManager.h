@@ -32,7 +32,7 @@ struct SWndDescr;
 //
 // The properties dialog (CDialogPropertiesManager), whose page forms come from factories the higher
 // layers register, a form with a choice of its own implementing IPropertiesPageForm
-// (PropertiesPageForm.h)
+// (Mac/MacMFC/Properties/PropertiesPageForm.h)
 class CPropertiesManagerCtrl : public CStatic
 {
 public:

@@ -44,8 +44,8 @@ enum ImageType : int
 };
 
 // The raster image library (namespace qn): page images as packed DIBs owned by qn::IMGSTRUCT records,
-// page sets qn::tagSETOFIMGSTRUCT and the bitonal wrapper qn::CImage (Img.h, Image.h; resolution kept
-// with the exact inch, 300 dpi = 11811 pixels per metre)
+// page sets qn::tagSETOFIMGSTRUCT and the bitonal wrapper qn::CImage (Mac/MacOthers/Imaging/Img.h,
+// Image.h; resolution kept with the exact inch, 300 dpi = 11811 pixels per metre)
 struct IMGSTRUCT
 {
     tagBITMAPINFO* dib = nullptr;      // owned block: header, palette, rows

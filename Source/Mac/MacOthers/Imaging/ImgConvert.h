@@ -4,7 +4,7 @@
 // cleared position record.
 #pragma once
 // Type conversions, the correlation threshold (20 to 254), half-size and area reductions
-// (ImgConvert.h)
+// (Mac/MacOthers/Imaging/ImgConvert.h)
 
 namespace qn {
 

@@ -11,7 +11,7 @@ struct IMGSTRUCT;
 
 // The black pixels of a bitonal image, row by row.
 //
-// Skew and orientation (ImgDeskew.h)
+// Skew and orientation (Mac/MacOthers/Imaging/ImgDeskew.h)
 struct ptimg_row
 {
     std::int32_t count = 0;

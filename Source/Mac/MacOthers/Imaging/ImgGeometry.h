@@ -6,7 +6,7 @@
 // counter-clockwise as seen, the sampling path clockwise.
 #pragma once
 // Quarter, half and any-angle turns, crops, crop to content, despeckle, copies and erases
-// (ImgGeometry.h)
+// (Mac/MacOthers/Imaging/ImgGeometry.h)
 
 namespace qn {
 
