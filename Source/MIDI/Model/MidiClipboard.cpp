@@ -200,6 +200,12 @@ bool CMidiClipboard::IsEmpty() const
     return !m_bHasContent;
 }
 
+void CMidiClipboard::Clear()
+{
+    m_content = Content();
+    m_bHasContent = false;
+}
+
 int CMidiClipboard::GetNumEvents(int track) const
 {
     if (track < 0 || track >= GetNumTracks())

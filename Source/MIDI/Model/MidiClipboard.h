@@ -44,6 +44,8 @@ public:
 
     // True when there is nothing to paste.
     bool IsEmpty() const;
+    // Lets the content go: nothing to paste.
+    void Clear();
 
     // The marked events of the part (of the tracks from the lowest to the
     // highest one holding any) or of one track.  False, the earlier content

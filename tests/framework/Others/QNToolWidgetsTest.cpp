@@ -36,14 +36,16 @@ int g_widgetSliderRuns = 0;
 void RegisterCommands()
 {
     static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
     QNQtActionManager& registry = QNQtActionManager::Get();
-    registry.RegisterAction<CWinApp>(kFirst, [](CWinApp*) { ++g_runs[0]; });
-    registry.RegisterAction<CWinApp>(kSecond, [](CWinApp*) { ++g_runs[1]; });
-    registry.RegisterAction<CWinApp>(kThird, [](CWinApp*) { ++g_runs[2]; });
-    registry.RegisterAction<CWinApp>(kSlider, [](CWinApp*) { ++g_widgetSliderRuns; });
+    if (!registered) {
+        registered = true;
+        registry.RegisterAction<CWinApp>(kFirst, [](CWinApp*) { ++g_runs[0]; });
+        registry.RegisterAction<CWinApp>(kSecond, [](CWinApp*) { ++g_runs[1]; });
+        registry.RegisterAction<CWinApp>(kThird, [](CWinApp*) { ++g_runs[2]; });
+        registry.RegisterAction<CWinApp>(kSlider, [](CWinApp*) { ++g_widgetSliderRuns; });
+    }
+    // Every test starts from enabled commands, whatever the program's
+    // earlier tests' command updates left.
     for (unsigned int nID : {kFirst, kSecond, kThird}) {
         QAction* action = registry.GetAction(nID);
         action->setToolTip(QStringLiteral("Tip %1").arg(nID));
@@ -305,6 +307,10 @@ TEST_F(QNToolBtnShortName, AButtonWithAnImageKeepsNoText)
 class QNToolBtnColumn : public ::testing::Test
 {
 protected:
+    // The commands exist before the fixture's button is made, so that the
+    // button takes its command's action whichever test runs first.
+    static void SetUpTestSuite() { RegisterCommands(); }
+
     void SetUp() override
     {
         RegisterCommands();
