@@ -10,7 +10,7 @@
 #include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 
 #include <benchmark/benchmark.h>
 

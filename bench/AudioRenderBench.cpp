@@ -2,7 +2,7 @@
 // General MIDI sound font into a raw file, as the audio and MP3 exports do.
 // The counter "x_realtime" is the music's length over the time taken to
 // render it; the goal is 100 or more on one core in a Release build.
-#include "MIDI/AudioRendering.h"
+#include "MIDI/Audio/AudioRendering.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 // Targets (Release, one core): below 30 ms at 300 dpi and 100 ms at 600 dpi,
 // the barline stage's share of the one-second page budget.
 #include "RecognitionBenchPages.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include <benchmark/benchmark.h>

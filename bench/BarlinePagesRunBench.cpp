@@ -16,7 +16,7 @@
 #include "WholePageRun.h"
 
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Recognition/RecogMessages.h"
+#include "Recognition/Run/RecogMessages.h"
 
 #include <benchmark/benchmark.h>
 

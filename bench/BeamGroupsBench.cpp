@@ -21,7 +21,7 @@
 #include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Notes/WholeNotesRecognitionCenter.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocPage.h"

@@ -3,7 +3,7 @@
 // 300 ms figure while this stays well below 5 ms.
 #include "QtBenchMain.h"
 
-#include "MIDI/MidiInstruments.h"
+#include "MIDI/Model/MidiInstruments.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

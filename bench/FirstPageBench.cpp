@@ -17,7 +17,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/MainFrm.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/View/Quillatone4View.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

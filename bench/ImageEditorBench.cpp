@@ -2,8 +2,8 @@
 // committed on a bitonal page (goal below 150 ms), Convert to B/W applied
 // to 20 grey pages (goal below 2 s), and PDF to TIFF (goal below 1 s a
 // page, on a three-page LilyPond PDF made from the tests' source).
-#include "App/ImageEditor/ImageDoc.h"
-#include "App/ImageEditor/PdfToTiff.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
+#include "App/ImageEditor/Document/PdfToTiff.h"
 
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"

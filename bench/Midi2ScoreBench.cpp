@@ -4,10 +4,10 @@
 // 2 s; pasting 100 measures of the upper staff into it in insert mode below
 // 0.5 s (measured alone, and with the notation of every touched measure
 // written again, as the MIDI views do).
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiClipboard.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/NoteSnapping.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiClipboard.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/NoteSnapping.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "App/Document/Quillatone4Doc.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 
 namespace qn::bench {
 

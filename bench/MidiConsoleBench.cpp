@@ -7,9 +7,9 @@
 #include "PartBenchSupport.h"
 #include "QtBenchMain.h"
 
-#include "MIDI/MidiConsole.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/TrPlayCtrls.h"
+#include "UI/Console/MidiConsole.h"
+#include "MIDI/Model/MidiModel.h"
+#include "UI/Console/TrPlayCtrls.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

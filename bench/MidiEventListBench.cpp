@@ -7,9 +7,9 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiEventListBox.h"
 #include "App/MidiViews/MidiKaraokeView.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 #include "MidiBenchPiece.h"
 #include "QtBenchMain.h"
 

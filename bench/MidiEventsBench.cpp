@@ -5,10 +5,10 @@
 #include "PartBenchSupport.h"
 #include "QtBenchMain.h"
 
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 

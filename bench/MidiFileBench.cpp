@@ -7,9 +7,9 @@
 // (each track a part of its own, or all tracks in one part).
 #include "QtBenchMain.h"
 
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiModel.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <benchmark/benchmark.h>

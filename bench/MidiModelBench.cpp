@@ -3,8 +3,8 @@
 // measure keeps them sorted as they come, a long recorded or read measure);
 // a system inserted at the front of a 2,000-system part of 16 tracks in
 // under 1 ms (start times and numbers of every later system change).
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiControllersView.h"
 #include "App/MidiViews/MidiOverView.h"
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "QtBenchMain.h"
 

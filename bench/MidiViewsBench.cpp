@@ -6,8 +6,8 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiPianoRoll.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "MidiBenchPiece.h"
 #include "QtBenchMain.h"

@@ -12,7 +12,7 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"

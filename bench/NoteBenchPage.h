@@ -4,7 +4,7 @@
 
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include <benchmark/benchmark.h>

@@ -20,8 +20,8 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiRecalculator.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Undo/UndoManager.h"

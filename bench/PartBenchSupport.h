@@ -4,7 +4,7 @@
 #pragma once
 
 #include "App/Document/Quillatone4Doc.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

@@ -3,7 +3,7 @@
 // then closed.  The target is a median below 300 ms in a Release build.
 // Also a switch from one page of the list to another, which must fit in a
 // frame (16 ms).
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Properties/DialogPropertiesManager.h"
 #include "Mac/MacMFC/Properties/GProperties.h"

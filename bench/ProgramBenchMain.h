@@ -4,7 +4,7 @@
 // whatever `prepare` adds, then every benchmark the command line selects.
 #pragma once
 
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 

@@ -9,9 +9,9 @@
 // hold with the playback styles on: the lower staff then plays eight
 // eighths a measure beamed in pairs, swung, and the randomizer moves every
 // note (its generator seeded with a fixed value, so runs compare).
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiStyles.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiStyles.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

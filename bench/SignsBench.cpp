@@ -20,9 +20,9 @@
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
-#include "Recognition/FloodFill.h"
+#include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include "vireo/Image.h"

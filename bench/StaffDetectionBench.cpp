@@ -10,7 +10,7 @@
 // 600-dpi Legal page below 400 ms: the staff detection's share of the
 // one-second page budget.
 #include "RecognitionBenchPages.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include <benchmark/benchmark.h>

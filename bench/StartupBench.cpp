@@ -5,13 +5,13 @@
 // Also the switch of tool layouts that every view activation makes.
 #include "App/MainWindow/EMFFrame.h"
 #include "App/MainWindow/MainFrm.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
 #include "ProgramBenchMain.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "UI/ScrollZoomView.h"
+#include "UI/Views/ScrollZoomView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include <benchmark/benchmark.h>

@@ -4,14 +4,14 @@
 // Tesseract's, whose start with English and German takes most of it, is
 // reported), and the whole-page path of each engine (reported).  The page
 // is the LilyPond text page of the recognition tests.
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Text/QNOcr.h"
 #include "Recognition/Text/QNPix.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "vireo/Vireo.h"
 
-#include "../tests/recognition/text/TextsTruth.h"
+#include "../tests/recognition/Text/TextsTruth.h"
 
 #include <QtCore/QCoreApplication>
 

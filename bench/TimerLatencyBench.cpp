@@ -5,7 +5,7 @@
 // periodic timer at 1 ms while every core is kept busy.  The GUI thread's
 // part, refilling the buffer on each buffer-empty task, runs on the
 // benchmark's own thread.  QN_TIMER_BENCH_SECONDS sets the length (60 s).
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/Timer/Timer16.h"

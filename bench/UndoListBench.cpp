@@ -3,7 +3,7 @@
 // (16 ms).
 #include <QtWidgets/QWidget>
 
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Undo/Operation.h"

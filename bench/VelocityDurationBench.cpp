@@ -12,7 +12,7 @@
 #include "Undo/UndoManager.h"
 
 #include "PartBenchSupport.h"
-#include "MIDI/MidiVelocityDurationDialog.h"
+#include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>

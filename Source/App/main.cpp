@@ -1,12 +1,12 @@
 #include "Mac/MacMFC/Core/Logging.h"
-#include "Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacOthers/System/OpenMpThreadLimit.h"
 #include "MIDI/AudioUnits/AudioUnitsDevice.h"
-#include "MIDI/MidiDeviceDialog.h"
-#include "MIDI/MidiInstrumentManager.h"
+#include "Dialogs/Sound/MidiDeviceDialog.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 
 #include <QtCore/QCoreApplication>

@@ -2,6 +2,12 @@
 // table is built once, on its first use and safely from any thread, with its
 // texts translated in the language installed then; it never changes after.
 #pragma once
+// A menu item is the one shared command action of its command identifier, so a state set once
+// (enabled, checked, text) shows in every menu, tool button and shortcut of the command. Menus are
+// built from the trees of the menu tables (UIResources/MenuTable.h): the menu bars (128 the
+// main window's, 129 the score windows', 130 the image windows', 271 the karaoke window's, 20483,
+// 20752 and 20753 the MIDI windows') and the popup menus, each table built once on first use with its
+// texts translated then and constant after; code that needs a menu of its own loads its own tree.
 
 #include "UIResources/MenuNode.h"
 

@@ -11,6 +11,14 @@ constexpr unsigned int kProductNameId = 128;
 constexpr const char* kProductName = "Quillatone Tarvel Edition";
 
 // One row: an identifier and its English source text in UTF-8.
+//
+// The tables themselves are constexpr arrays of rows (depth, kind, identifier, English text) in menu
+// order; a row may splice in a shared block (the New, scan, tile, short playback and help menus, the
+// end of every "File" menu) at its depth, and a caption row after it renames one of the block's items
+// for that bar only (the factory-settings item of bar 128). The about caption is the one composed
+// text. An item whose command no class registers shows "NotImpl". Popup menus ask the modal-call seam
+// first. Texts of the string table (UIResources/StringTable.h) are translated in the context "QObject"
+// at every lookup; a translation whose printf conversions differ from the English text's is not used.
 struct StringTableRow
 {
     unsigned int id;

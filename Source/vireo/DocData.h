@@ -12,6 +12,55 @@
 namespace vireo::docdata {
 
 // Four values copied, compared and written in their order; no geometry.
+//
+// The note stage (Source/Recognition/Notes/): the stems, notes, beams, first-beam recognizer, stick
+// finder, flags and note traces are built; the stave keeps its finders' sticks as stems and thick
+// sticks and starts their first beams (CLocStave::StoreSticks). The page's stem passes run them in a
+// recognition run (Recognition/Page/LocPageStems.cpp: the per-measure search with both finders, FindSteams,
+// StoreStemsOnStave, stems copied into neighbour staves, stems left of the first measure dropped, the
+// thin-stem decision, first beams, candidate noteheads and stems stave by stave;
+// Recognition/Page/LocStaveStems.cpp: the stave's storing, stem width, notehead candidates and passes).
+//
+// The recognition page lives in Page/: qn::CLocPage (Recognition/Page/LocPage.h: its staves, symbol
+// managers and localizers, stave lookup, page bounds, the fixed order in which it writes into the
+// score builder), the stave parameters and FeaturesCalculate (Recognition/Page/LocStaveParams.h), the
+// localizers' exceptions with their two roots (Recognition/Page/LocExc.h), the symbol manager base
+// with the trash, guitar-frame and text managers (Recognition/Page/LocMgr.h) - the recognition stave
+// (Recognition/Page/LocStave.h; its stem and notehead passes and stem queries in
+// Recognition/Page/LocStaveStems.cpp), the page's stem passes, their management and grace notes
+// (Recognition/Page/LocPageStems.cpp) - the corrections between what different recognizers found
+// (Recognition/Page/LocPageCorrections.cpp: accidentals again, dots against rests, staccato marks and
+// the accidentals of the stave's other notes (a dot whose middle lies in one is a stroke of it), dots
+// two stems' notes take (the one in the space below a head is the other head's), accidentals of key
+// signatures, articulation marks claimed twice) - the barline manager
+// (Recognition/Page/LocMgrBarline.h; sticks reaching past both outer lines of their system make no
+// barline) - the clef manager (Recognition/Page/LocMgrClef.h: clefs with their kinds, the left-most of
+// a stave, a start treble clef erased a sixth larger, the stave starts' clefs written before the
+// changes inside measures) - the key-signature manager (Recognition/Page/LocMgrKeySign.h: entries of
+// up to eight accidentals and eight cancelling naturals, the projection road's Add, the recognizers'
+// candidates added when they beat what they overlap, naturals joined to the key after them, the
+// recognizers' six rows of 128 on the heap with their conflicts, the stems and note accidentals that
+// were parts of keys removed, a change inside a line that a stave of five lines beside it in its
+// system does not show, away from a barline or closely followed by a stem, taken away with its
+// naturals (RemoveChangesOtherStavesLack), the written rectangle 5 pixels right of the first natural)
+// - the time-signature manager (Recognition/Page/LocMgrTimeSign.h: one entry per place and system with
+// its occurrences per stave, the projection and network roads, conflicts by net confirmation, then
+// occurrences, then order, stems through time signatures removed, the one in a system's last
+// staff-height square held but not written) - the beam manager (Recognition/Page/LocMgrBeam.h: beam
+// groups gathered from the stems' first beams, further stems, joins, pruning, one beam thickness,
+// beams set in the stems, renumbering when the page moves stems, writing into the builder;
+// Recognition/Page/LocMgrBeamAux.cpp: overlapping, broken and shortened stems, shared noteheads) - the
+// image remover (Recognition/Page/LocRemover.h: the page bitmap's rows, rectangles and slanted bands
+// erased around the staff- line segments it builds from the stave cuts, the lines redrawn, the bitmap
+// cloned, copied from and exchanged, the run-length image regenerated; the page initialises it when it
+// erases, Recognition/Page/LocPageImage.cpp, and it records what it is asked to erase), the page's
+// small symbol managers (Recognition/Page/LocPageNeighbours.h), the page's answers whether a clef,
+// time signature, guitar frame (grown by a sixth of its height upwards) - fermata or long pedal line
+// claims a rectangle, and whether a sign lies within a taller clef
+// (Recognition/Page/LocPageClaims.cpp; the pedal and dynamics marks without the fp marks, also with
+// the text lying on a mark, in Recognition/Page/LocPage.cpp) and the guarded pass of one page
+// (Recognition/Page/PagePass.h: either root of the exceptions, the recognizer library's and the
+// standard library's fail that page only).
 struct Rect
 {
     Rect() = default;

@@ -11,6 +11,17 @@ namespace vireo {
 
 struct VerLine;
 
+// Neural recognizer library (namespace vireo, see "The recognizer library"): geometry (Geometry.h),
+// environment, logger - file and string utilities and exceptions (vireo/Environment.h, vireo/Logger.h,
+// vireo/FileUtils.h, Exceptions.h) - annotated pages (vireo/DocData.h: namespace vireo::docdata,
+// documents of numbered pages with their symbols merged, subtracted and written as CR LF text beside
+// the file and renamed; nothing reads them back), the recognizer image over CImg (Image.h), symbol
+// types and result records (vireo/SymbolType.h) - the learned network and the 21 networks with their
+// embedded weight tables (vireo/LearnedNet.h, vireo/Nets.h, vireo/NetTables.h), the rectangle each
+// network is asked about, once for its callers and its training (vireo/NetRects.h), the recognizer
+// (vireo/Vireo.h), the vertical scanner (vireo/VerScanner.h) - the text-symbol recognizer with the
+// joining of split characters (vireo/TextSymbolRecognizer.h), the TIFF reader and writer
+// (vireo/TiffRW.h)
 struct Point
 {
     int x = 0;

@@ -16,6 +16,12 @@
 
 namespace vireo {
 
+// Vireo::Image: 8-bit samples plane by plane, 0 black; the library's own thresholds (velko, Otsu, the
+// tiled frameThreshold), area-average downscaling, exact quarter turns; CImg only for linear resizing,
+// free rotation and solid lines, applied to the samples in place. Pixel access and drawing outside the
+// image touch no memory (reads give 0xFF000000). Image(const char*) loads every page of a TIFF file as
+// a slice through libtiff, within the same page limits as the reader; saving writes through a
+// temporary beside the target and answers whether it wrote.
 class Image
 {
 public:

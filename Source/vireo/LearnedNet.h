@@ -27,6 +27,16 @@ namespace vireo {
 
 class Image;
 
+// Networks: vireo::LearnedNet parses a weight table into four layers (conv 6x13x13, conv 50x5x5, full
+// 100, full N; tanh). A built-in table is parsed once per process into layers that every instance of
+// its class shares and nobody changes (a cache keyed by table, length and output count) - an instance
+// holds only its activations. The sums keep their written order (-ffp-contract=off on the library,
+// single precision, tanhf) - the loops run across the neurons so that they vectorize without
+// reassociating: every layer holds its weights input by input, the neurons side by side and padded
+// with zeros to sixteen, and a pass keeps sixteen sums in registers while it reads them in order. A
+// table is refused with FileReadException when a terminator is not 0, it ends early, its header is not
+// this family's shape (layers that would read past each other, sizes beyond the caps) or its output
+// count is not the class's. The 21 classes (vireo/Nets.h) add only their data.
 class LearnedNet
 {
 public:

@@ -10,6 +10,16 @@
 
 namespace vireo {
 
+// Tables: resources/vireo/manifest.txt lists the 21 tables - the build (cmake/QnVireoTables.cmake)
+// embeds each file byte for byte with .incbin into the library's read-only data (the tables' digests
+// go into the generated source, so a changed table rebuilds it, also through ccache). While the
+// manifest says placeholder: true, the tables are made at configure time by scripts/vireo-placeholder-
+// tables.py from the manifest's seed (random weights, right headers and sizes) into the build tree,
+// and tests that judge recognition quality skip. Trained tables go into resources/vireo/<name>.f32
+// with a trained: line in the manifest (digest, seeds, epochs, crop counts, held-out accuracy) - the
+// build refuses a trained table whose digest differs, NetTables::trained tells trained tables from
+// placeholders one by one, and tests/vireo/data/nets keeps each trained table's fixture crops with the
+// outputs PyTorch gave at export (NetParityTest.cpp).
 class NetTables
 {
 public:

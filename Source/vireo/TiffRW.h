@@ -15,6 +15,9 @@ namespace vireo {
 
 class Image;
 
+// Vireo::TiffRW: page-by-page TIFF reading and writing; untrusted files: width, height and scanline
+// size capped (2^28 pixels a page, 64 MB a scanline), files of more than 10,000 pages have none, raw
+// reads take the buffer's size and refuse a page that does not fit.
 class TiffRW
 {
 public:

@@ -18,6 +18,14 @@ namespace vireo {
 
 class Image;
 
+// Vireo::Vireo: one of each network and the page image; one recognize operation per question, the
+// zeroed record when the network is not loaded or there is no image; loadNets lets a table's
+// FileReadException out, so a page pass fails the page rather than running with empty answers.
+// recognizeTextSymbols runs vireo::VerScanner (eight-connected dark objects, dark below 171) and
+// vireo::TextSymbolRecognizer (lines, validation, joining of split characters, specks).
+//
+// One vireo::Vireo per page recognition thread; only the parsed weights and the environment are
+// shared, and both are written once.
 class Vireo
 {
 public:

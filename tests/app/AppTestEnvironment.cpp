@@ -1,6 +1,6 @@
 // The program's application object for the whole test program, constructed
 // but not started: tests drive its parts one by one.
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"

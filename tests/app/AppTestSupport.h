@@ -4,7 +4,7 @@
 
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/Dialog.h"

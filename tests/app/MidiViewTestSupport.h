@@ -10,6 +10,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViewBase.h"
 #include "App/MidiViews/MidiViews.h"
+#include "MIDI/Model/MidiClipboard.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -100,6 +101,8 @@ protected:
         App()->CloseAllDocuments(1);
         DeleteMainWindow();
         TakeStandInCalls();
+        // What a test copied does not stay for the program's later tests.
+        App()->GetMidiClipboard()->Clear();
     }
 
     // Saves the score and opens it as a document.

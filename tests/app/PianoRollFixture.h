@@ -5,7 +5,7 @@
 
 #include "MidiViewTestSupport.h"
 
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include <functional>
 #include <vector>

@@ -13,10 +13,10 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "UI/EMFSplitter.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/EMFSplitter.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Page/LocMgrBarline.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include <QVariant>

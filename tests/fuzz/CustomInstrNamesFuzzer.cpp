@@ -1,6 +1,6 @@
 // libFuzzer entry for the reader of the custom instrument and drum names:
 // it names keys 0 to 127 only, with names no longer than a line.
-#include "MIDI/MidiInstruments.h"
+#include "MIDI/Model/MidiInstruments.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // read into a MIDI model of its own.  A hostile file may be refused or read
 // in part; it must not crash, hang, read past its bytes or grow a part past
 // the most systems a part may have.
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Model/MidiModel.h"
 
 #include <cstddef>
 #include <cstdint>

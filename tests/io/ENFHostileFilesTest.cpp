@@ -4,7 +4,7 @@
 // what it opens to is sound.
 #include "TestSupport.h"
 
-#include "MIDI/InstrumentList.h"
+#include "MIDI/Model/InstrumentList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "App/Document/Quillatone4Doc.h"

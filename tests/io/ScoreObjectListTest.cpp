@@ -15,6 +15,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // would read past it.
         DamageCase{"PayloadReadingPastItsRecord",
                    Concat({FirstPart(), Code("part"), U16(10 + 20), U32(9), CutPartPayload(), FirstPart()})}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+    qn::test::CaseName<DamageCase>);
 
 TEST(ScoreObjectList, MapKeepsTheLaterOfTwoObjectsWithOneIdentifierAndReportsTheDuplicate)
 {

@@ -1,14 +1,20 @@
 # Reads every #include "..." under SOURCE_DIR and fails, naming the file and
 # the include, when a file includes one of a higher layer (layers.txt beside
+# Reads every #include "..." under SOURCE_DIR and fails, naming the file and
+# the include, when a file includes one of a higher layer (layers.txt beside
 # this script), when two files include each other, or when the libraries
 # (the folders directly under SOURCE_DIR) include each other through any
 # chain of includes, which within one layer no layer number forbids.
-# It also fails when a file lies loose in SOURCE_DIR: Source/ holds folders only.
-#   cmake -DSOURCE_DIR=<Source> [-DPLANTED=<file>=<include>] [-DLOOSE=<name>] [-DKNOWN=<file>] -P CheckLayers.cmake
-# PLANTED adds one include to the files read and LOOSE one file name directly
-# in SOURCE_DIR (the check's own tests plant a fault and expect the check to
-# fail).  KNOWN names crossings tolerated
-# for now, one "file -> include" per line.
+# It also fails when a file lies loose in SOURCE_DIR (Source/ holds folders
+# only) and when a folder that has sub-folders keeps more than a handful of
+# files at its root (five, README.md and CMakeLists.txt aside): what lives
+# there belongs in its rooms.
+#   cmake -DSOURCE_DIR=<Source> [-DPLANTED=<file>=<include>] [-DLOOSE=<name>,...] [-DKNOWN=<file>] -P CheckLayers.cmake
+# PLANTED adds one include to the files read and LOOSE file names (relative
+# to SOURCE_DIR, separated by commas) to those found (the check's own tests
+# plant a fault and expect the check to fail).  KNOWN names crossings
+# tolerated for now, one "file -> include" per line, and crowded roots, one
+# "crowded: <folder>/" per line.
 cmake_minimum_required(VERSION 3.16)
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
@@ -61,21 +67,59 @@ function(resolve includer name out)
 endfunction()
 
 set(known)
+set(known_crowded)
 if(KNOWN AND EXISTS "${KNOWN}")
   file(STRINGS "${KNOWN}" known REGEX "^[^#].* <?-> ")
+  file(STRINGS "${KNOWN}" known_crowded REGEX "^crowded: ")
 endif()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(SORT files)
+set(planted_loose)
+if(LOOSE)
+  string(REPLACE "," ";" planted_loose "${LOOSE}")
+endif()
 set(loose)
-foreach(file IN LISTS files)
+foreach(file IN LISTS files planted_loose)
   if(NOT file MATCHES "/")
     list(APPEND loose "${file}")
   endif()
 endforeach()
-if(LOOSE)
-  list(APPEND loose "${LOOSE}")
-endif()
+
+# The files at the root of each folder that has sub-folders.
+set(root_limit 5)
+set(crowded)
+file(GLOB_RECURSE every RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+list(APPEND every ${planted_loose})
+set(parents)
+foreach(path IN LISTS every)
+  get_filename_component(folder "${path}" DIRECTORY)
+  get_filename_component(name "${path}" NAME)
+  # Every folder above a file has a sub-folder when it is not the file's own.
+  set(above "${folder}")
+  while(above MATCHES "/")
+    get_filename_component(above "${above}" DIRECTORY)
+    set("has_sub_${above}" 1)
+  endwhile()
+  if(folder AND NOT name STREQUAL "README.md" AND NOT name STREQUAL "CMakeLists.txt")
+    if(NOT DEFINED "root_count_${folder}")
+      set("root_count_${folder}" 0)
+      list(APPEND parents "${folder}")
+    endif()
+    math(EXPR "root_count_${folder}" "${root_count_${folder}} + 1")
+  endif()
+endforeach()
+set(used_crowded)
+foreach(folder IN LISTS parents)
+  if(DEFINED "has_sub_${folder}" AND "${root_count_${folder}}" GREATER root_limit)
+    set(entry "crowded: ${folder}/")
+    if(entry IN_LIST known_crowded)
+      list(APPEND used_crowded "${entry}")
+    else()
+      list(APPEND crowded "${folder}/ keeps ${root_count_${folder}} files at its root beside its sub-folders (at most ${root_limit}): put them in its rooms")
+    endif()
+  endif()
+endforeach()
 set(crossings)
 set(tops)
 set(edges)
@@ -235,18 +279,27 @@ foreach(start IN LISTS tops)
   list(APPEND library_cycles "${text} (${via})")
 endforeach()
 
-# A known crossing that is gone leaves the list.
+# A known crossing or crowded root that is gone leaves the list.
 foreach(entry IN LISTS known)
   if(NOT entry IN_LIST used_known)
+    list(APPEND stale "${entry}")
+  endif()
+endforeach()
+foreach(entry IN LISTS known_crowded)
+  if(NOT entry IN_LIST used_crowded)
     list(APPEND stale "${entry}")
   endif()
 endforeach()
 
 list(LENGTH files count)
 list(LENGTH used_known tolerated)
-if(crossings OR cycles OR library_cycles OR stale OR loose)
+list(LENGTH used_crowded tolerated_crowded)
+if(crossings OR cycles OR library_cycles OR stale OR loose OR crowded)
   foreach(entry IN LISTS loose)
     message("loose in Source/, put it in the folder of its layer: ${entry}")
+  endforeach()
+  foreach(entry IN LISTS crowded)
+    message("crowded: ${entry}")
   endforeach()
   foreach(entry IN LISTS crossings)
     message("crossing: ${entry}")
@@ -262,4 +315,5 @@ if(crossings OR cycles OR library_cycles OR stale OR loose)
   endforeach()
   message(FATAL_ERROR "Includes against the layers (tests/layers/layers.txt) in ${SOURCE_DIR}")
 endif()
-message(STATUS "${count} files read: no include against the layers (${tolerated} known ones tolerated)")
+message(STATUS "${count} files read: no include against the layers (${tolerated} known ones tolerated), "
+               "no crowded root (${tolerated_crowded} known ones tolerated)")

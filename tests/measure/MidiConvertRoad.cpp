@@ -13,7 +13,7 @@
 #include "App/Document/MidiScoreConversion.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/Midi2ScoreDialog.h"
+#include "Dialogs/MidiEvents/Midi2ScoreDialog.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

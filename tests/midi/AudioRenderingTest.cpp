@@ -2,8 +2,8 @@
 // other programs read them, the pitches and onsets of a known score played
 // by our sine font, the export volume, and the ways a rendering fails or is
 // cancelled without leaving a file.
-#include "MIDI/AudioRendering.h"
-#include "MIDI/MP3Encoder.h"
+#include "MIDI/Audio/AudioRendering.h"
+#include "MIDI/Audio/MP3Encoder.h"
 #include "Mac/MacOthers/System/AudioTrack.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"

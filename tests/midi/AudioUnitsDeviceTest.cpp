@@ -7,12 +7,12 @@
 
 #include "MIDI/AudioUnits/AiffFileWriter.h"
 #include "MIDI/AudioUnits/AudioUnit.h"
-#include "MIDI/AudioUnits/AudioUnitSelectDialog.h"
+#include "Dialogs/Sound/AudioUnitSelectDialog.h"
 #include "MIDI/AudioUnits/AudioUnitView.h"
 #include "MIDI/AudioUnits/AudioUnitsDevice.h"
-#include "MIDI/AudioUnits/AudioUnitsPluginsManagerWidget.h"
-#include "MIDI/AudioUnitsPlaybackSetupDialog.h"
-#include "MIDI/FluidSynthManagers.h"
+#include "Dialogs/Sound/AudioUnitsPluginsManagerWidget.h"
+#include "Dialogs/Sound/AudioUnitsPlaybackSetupDialog.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"

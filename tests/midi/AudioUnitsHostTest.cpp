@@ -7,7 +7,7 @@
 #include "MIDI/AudioUnits/AiffFileWriter.h"
 #include "MIDI/AudioUnits/AudioUnit.h"
 #include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
-#include "MIDI/AudioUnitsHost.h"
+#include "MIDI/Audio/AudioUnitsHost.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

@@ -2,13 +2,13 @@
 // row, the current row on the field, the work area), its children's
 // identifiers, scrolling by the bar and the buttons, and what its parent
 // hears when a row is chosen or the list is closed.
-#include "MIDI/ConsoleControls/MCComboBox.h"
-#include "MIDI/ConsoleControls/MCComboButton.h"
-#include "MIDI/ConsoleControls/MCListBox.h"
-#include "MIDI/ConsoleControls/MCPopUnrollWnd.h"
-#include "MIDI/ConsoleControls/MCRepButton.h"
-#include "MIDI/ConsoleControls/MCScrollBar.h"
-#include "MIDI/ConsoleControls/MCStatic.h"
+#include "UI/Console/Controls/MCComboBox.h"
+#include "UI/Console/Controls/MCComboButton.h"
+#include "UI/Console/Controls/MCListBox.h"
+#include "UI/Console/Controls/MCPopUnrollWnd.h"
+#include "UI/Console/Controls/MCRepButton.h"
+#include "UI/Console/Controls/MCScrollBar.h"
+#include "UI/Console/Controls/MCStatic.h"
 
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"

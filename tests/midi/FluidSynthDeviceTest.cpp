@@ -2,7 +2,7 @@
 // and the setting managers of the sound devices: the property texts, the
 // event fields the synthesizer receives, and a slot that renders a note
 // into a WAV file through the library's file driver.
-#include "MIDI/FluidSynthManagers.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 
 #include "Mac/MacMFC/Core/Utilities.h"

@@ -2,7 +2,7 @@
 // library's current item, Save stores both lists, an effect chosen as main
 // joins the chain as an ordinary entry, Remove and Reset act on the library.
 #include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
-#include "MIDI/NativePluginsManagerWidget.h"
+#include "Dialogs/Sound/NativePluginsManagerWidget.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

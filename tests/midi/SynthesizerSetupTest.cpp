@@ -1,11 +1,11 @@
 // The synthesizer slots' set-up page, the sound-font library dialog, the
 // audio-driver dialog and the default font's instrument names: what each
 // shows of the stored settings and what it stores.
-#include "MIDI/DeveloperAdditionalSettingsDlg.h"
-#include "MIDI/FluidSynthManagers.h"
-#include "MIDI/FluidSynthPlaybackSetupWidget.h"
-#include "MIDI/FluidSynthSoundfontsLibraryDlg.h"
-#include "MIDI/GeneralUserInstrumentList.h"
+#include "Dialogs/Sound/DeveloperAdditionalSettingsDlg.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
+#include "Dialogs/Sound/FluidSynthPlaybackSetupWidget.h"
+#include "Dialogs/Sound/FluidSynthSoundfontsLibraryDlg.h"
+#include "MIDI/Model/GeneralUserInstrumentList.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

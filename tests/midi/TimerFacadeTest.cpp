@@ -2,7 +2,7 @@
 // devices' player; the device records; the core without a MIDI service.
 #include "TimerTestSupport.h"
 
-#include "MIDI/MidiDev.h"
+#include "MIDI/Playback/MidiDev.h"
 
 #include "Mac/MacMFC/Window/Wnd.h"
 #include "Mac/MacMFC/WinApi/WinApiMultimedia.h"

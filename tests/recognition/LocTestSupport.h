@@ -1,7 +1,7 @@
 // Stave descriptions drawn by hand for the tests of the recognition page.
 #pragma once
 
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <cstring>
 

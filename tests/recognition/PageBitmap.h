@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Recognition/RLE.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Mac/MacOthers/Imaging/Img.h"
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include "LocTestSupport.h"
 

@@ -3,7 +3,7 @@
 // serves the GUI thread's tasks.
 #pragma once
 
-#include "App/ImageEditor/PageRaster.h"
+#include "App/ImageEditor/Document/PageRaster.h"
 #include "App/ImageEditor/Scanning/ScanClock.h"
 #include "App/ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 

@@ -1,6 +1,7 @@
 // Spelling MIDI pitches in a key: the table and the octave of the written
 // letter.
-#include "MIDI/Midi2Score.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpellCase{"MoreThanSevenSharpsCountAsSeven", 60, kSharps, 12, {4, 6, kSharp}},
                       SpellCase{"ANegativeCountCountsAsNone", 61, kFlats, -4, {5, 1, kFlat}},
                       SpellCase{"ANegativePitchLiesBelowOctaveZero", -1, 0, 0, {-1, 6, kNone}}),
-    [](const ::testing::TestParamInfo<SpellCase>& info) { return info.param.name; });
+    qn::test::CaseName<SpellCase>);
 
 // The semitones of a written note: letter, accidental and octave.
 int Sounding(const Spelled& s)

@@ -3,7 +3,7 @@
 // places it (alignments, offsets and sizes of the score's drawing rules).
 // Look at it after changing the font:
 //
-//   QN_ORLANE_SHEET=docs/orlane-sheet.png build/bin/qn_score_tests
+//   QN_ORLANE_SHEET=docs/screenshots/orlane-sheet.png build/bin/qn_score_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='OrlaneSheet.*'
 #include "OrlaneTestSupport.h"
 

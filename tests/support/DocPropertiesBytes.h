@@ -4,7 +4,7 @@
 
 #include "EnfBytes.h"
 #include "EnfRecordBytes.h"
-#include "App/SettingsTable.h"
+#include "App/Settings/SettingsTable.h"
 
 #include <algorithm>
 #include <map>

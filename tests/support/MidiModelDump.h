@@ -5,11 +5,11 @@
 // link the MIDI model.
 #pragma once
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiTempo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 // events actually use.  Header only: the tests that use it link the model.
 #pragma once
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiModel.h"
 
 #include <gtest/gtest.h>
 

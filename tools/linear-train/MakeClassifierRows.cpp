@@ -23,8 +23,8 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/GraceNoteRecognizer.h"
 #include "Recognition/Notes/InkImage.h"
-#include "Recognition/RecogList.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogList.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/JumpsRecognizer.h"
 #include "Score/Structure/Score.h"
 

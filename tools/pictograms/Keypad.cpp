@@ -1,6 +1,6 @@
 #include "Keypad.h"
 
-#include "Dialogs/StepRecKeypad.h"
+#include "Dialogs/StepRecording/StepRecKeypad.h"
 #include "Shapes.h"
 
 #include <QtCore/QString>

@@ -1,5 +1,5 @@
 // The step-recording window's keypad picture, drawn from the window's own
-// key table (Dialogs/StepRecKeypad.h): each key inside its click area.
+// key table (Dialogs/StepRecording/StepRecKeypad.h): each key inside its click area.
 #pragma once
 
 #include "Pictogram.h"

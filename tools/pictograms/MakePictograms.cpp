@@ -11,7 +11,7 @@
 #include "Keypad.h"
 #include "Pictures.h"
 
-#include "Dialogs/StepRecKeypad.h"
+#include "Dialogs/StepRecording/StepRecKeypad.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -1,6 +1,6 @@
 #include "Quillatone4Doc.h"
-#include "Dialogs/StepRecWnd.h"
-#include "App/Quillatone4App.h"
+#include "Dialogs/StepRecording/StepRecWnd.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/MainWindow/QNMiniConsole.h"
 
 #include "IO/ENF1x/ENF1xImporter.h"
@@ -14,12 +14,12 @@
 #include "MIDI/MidiState.h"
 #include "MIDI/Model/TwinUndoLink.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
-#include "MIDI/Jukebox.h"
+#include "MIDI/Playback/Jukebox.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/View/Quillatone4View.h"
-#include "Recognition/RecogList.h"
+#include "Recognition/Run/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
 

@@ -49,6 +49,21 @@ class QNQtActionManager;
 // What a document can be written as.
 enum SaveDocTypes { kSaveDocEnf = 0, kSaveDocMidiFormat0 = 1, kSaveDocMidiFormat1 = 2 };
 
+// The score document (qn::CQuillatone4Doc) comes into being by one road: new
+// (App/Document/Quillatone4DocNew.cpp: the New Score dialog, a MIDI document, the drum template, the
+// drum-pattern editor, recognition, or a crash-recovery copy, chosen by the application's mode word),
+// open (App/Document/Quillatone4DocOpen.cpp: the reader by the file name's extension, in lower case:
+// MIDI files, score files, MusicXML files (.musicxml and .xml, CQuillatone4Doc::kMusicXmlExtensions,
+// which the score template takes as its own too); only regular files are read (a missing file, a
+// folder, a pipe or a device is reported as the framework reports a file it cannot open), and a score
+// file above kMaxScoreFileSize is refused before a byte of it is read) or clone. Its ready flag is
+// clear for the length of every road (ReadyScope puts it back on every return). A window closed under
+// a message box of the open takes the document with it: the open (and the template's OpenInNewFrame)
+// then touch it no more, told by the document's life token (CDocument::GetLifeToken, a weak pointer
+// that expires in its destructor). A score gets its MIDI twin at the end of its road. A crash-recovery
+// copy is opened by the auto-save object's opener (RetrieveRecoveryCopy): a new document whose road
+// opens the copy through the application's open-document entry as a document of its own, untitled and
+// modified, and clears mode bit 0x10000 when it did:
 class CQuillatone4Doc : public CDocument, public IPropertiesOwner
 {
 public:

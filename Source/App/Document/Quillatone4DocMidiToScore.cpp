@@ -3,8 +3,8 @@
 #include "Quillatone4Doc.h"
 
 #include "App/Document/MidiScoreConversion.h"
-#include "MIDI/Midi2ScoreDialog.h"
-#include "MIDI/MidiModel.h"
+#include "Dialogs/MidiEvents/Midi2ScoreDialog.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

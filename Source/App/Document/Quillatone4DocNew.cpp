@@ -1,7 +1,7 @@
 // How a new score document comes into being: from the New Score dialog, as
 // a MIDI document, from the drum template, as a drum-pattern editor, by
 // recognition, or by opening a crash-recovery copy as a document of its own.
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/MidiScoreConversion.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MainWindow/QNMiniConsole.h"
@@ -9,9 +9,9 @@
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
-#include "MIDI/DrumData.h"
-#include "MIDI/MidiConsole.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/DrumData.h"
+#include "UI/Console/MidiConsole.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

@@ -1,11 +1,11 @@
 // Opening a file into a new score document: a Standard MIDI File becomes a
 // MIDI-only document, a score file a score with its MIDI twin, a MusicXML
 // file an imported score with its twin.  Only regular files are read.
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Quillatone4Doc.h"
 #include "App/MainWindow/QNMiniConsole.h"
 #include "App/MainWindow/MainFrm.h"
-#include "App/MultiExtDocTemplate.h"
+#include "App/Application/MultiExtDocTemplate.h"
 #include "App/View/Quillatone4View.h"
 
 #include "IO/MusicXML_Import/ScoreFromMusicXML.h"
@@ -13,9 +13,9 @@
 #include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/QNXmlDocument.h"
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/ImageAssociateNotFoundDlg.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Exceptions.h"

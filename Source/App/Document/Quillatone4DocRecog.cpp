@@ -11,10 +11,10 @@
 #include "Mac/MacMFC/Threads/Thread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacOthers/Imaging/Img.h"
-#include "App/Quillatone4App.h"
-#include "Recognition/RecogList.h"
-#include "Recognition/Recognition.h"
-#include "Recognition/RecognitionDlg.h"
+#include "App/Application/Quillatone4App.h"
+#include "Recognition/Run/RecogList.h"
+#include "Recognition/Run/Recognition.h"
+#include "Recognition/Run/RecognitionDlg.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QCoreApplication>

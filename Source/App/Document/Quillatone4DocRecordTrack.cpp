@@ -4,7 +4,7 @@
 
 #include "App/MidiViews/MidiNewTrackDialog.h"
 #include "App/MidiViews/MidiView.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

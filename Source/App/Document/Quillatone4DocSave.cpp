@@ -8,9 +8,9 @@
 #include "Dialogs/MessageBoxes/ChxMessageBox.h"
 #include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiInstrumentManager.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
@@ -21,7 +21,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QFileInfo>

@@ -2,9 +2,9 @@
 // hidden set.  None is persistent: a document's values live in its score
 // file.  The shared pages start from the values stored for the application;
 // the others from their defaults.
-#include "App/CommonProperties.h"
+#include "App/Settings/CommonProperties.h"
 #include "Quillatone4Doc.h"
-#include "App/SettingsRows.h"
+#include "App/Settings/SettingsRows.h"
 
 namespace qn {
 

@@ -1,8 +1,8 @@
 #include "EMFFrame.h"
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "MIDI/MidiConsole.h"
-#include "MIDI/MidiPlayRangeDialog.h"
+#include "UI/Console/MidiConsole.h"
+#include "Dialogs/MidiEvents/MidiPlayRangeDialog.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -13,7 +13,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "MainFrm.h"
 #include "QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <QtCore/QTimer>

@@ -14,7 +14,7 @@
 
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
-#include "UI/EMFSplitter.h"
+#include "UI/Views/EMFSplitter.h"
 
 namespace qn {
 
@@ -22,6 +22,8 @@ class CCmdUI;
 class CQuillatone4Doc;
 class QNQtActionManager;
 
+// Application object, score document, main window, score editor frame (App/MainWindow/EMFFrame.h:
+// qn::CEMFFrame, the splitter with its two panes of the score view as its client), main.
 class CEMFFrame : public CChildFrame
 {
     DECLARE_DYNCREATE(CEMFFrame)

@@ -1,11 +1,11 @@
 #include "MainFrm.h"
 
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "EMFFrame.h"
 #include "QNMiniConsole.h"
 #include "App/View/Quillatone4View.h"
 
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -22,8 +22,8 @@
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "UI/GotoDlg.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Dialogs/GotoDlg.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>

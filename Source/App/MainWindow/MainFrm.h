@@ -36,6 +36,21 @@ class QNQtActionManager;
 class CQuillatone4View;
 class QNQtMdiArea;
 
+// qn::CMainFrame (App/MainWindow/MainFrm.cpp, App/MainWindow/MainFrmLife.cpp,
+// App/MainWindow/MainFrmStartup.cpp) is the framework's multiple-document frame; its Qt main window is
+// a widget the frame owns (not a second base class), with the multiple-document area in the middle,
+// the tabbed command bar at the top and the Qt status bar at the foot. When the area activates a
+// sub-window, the frame of the previously active one (second-to-last in activation history) hears
+// OnActivate(0) and the new one OnActivate(1, previous); an activated frame installs its menu bar and
+// its status bar.
+//
+// The main window (qn::CMainFrame) shares one tool-search model (GetToolSearchModel) among the status
+// bars' search fields. Its mini console (qn::CQNMiniConsole, App/MainWindow/QNMiniConsole.h) is
+// built: the floating window, the docked copies, 8361 and 8362. Whether it floats is the floating
+// window's being shown, nothing else: the docked copies (shown exactly while it does not float, copies
+// made later too), the tick of "Floating Mini-Console" and setting 8362 all read it, whichever road
+// showed or hid the window (the menu, its close box, the window system). An image view reports its
+// kind when it is activated with a current page.
 class CMainFrame : public CMDIFrameWnd
 {
 public:

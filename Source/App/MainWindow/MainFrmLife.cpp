@@ -1,7 +1,7 @@
 // The main window's menu bars, geometry, closing and dropped files, and the
 // state report a test run asks for.
 #include "MainFrm.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 
 #include "Dialogs/Preferences/Profile.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"

@@ -3,7 +3,7 @@
 // the quick-keys map), each of which the user can silence for good.
 #include "MainFrm.h"
 
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "IO/AutoSave.h"

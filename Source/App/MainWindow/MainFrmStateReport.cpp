@@ -17,8 +17,8 @@
 #include <QtWidgets/QStyleOptionTitleBar>
 
 #include "EMFFrame.h"
-#include "App/ImageEditor/ImageDoc.h"
-#include "App/ImageEditor/ImageView.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
+#include "App/ImageEditor/Document/ImageView.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -33,15 +33,15 @@
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPlayState.h"
-#include "MIDI/MidiState.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Playback/MidiPlayState.h"
+#include "MIDI/Playback/MidiState.h"
 #include "App/View/Quillatone4View.h"
 #include "App/MidiViews/MidiEventList.h"
 #include "App/MidiViews/MidiKaraokeView.h"
 #include "App/MidiViews/MidiPianoRoll.h"
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
 #include "Recognition/Recognition.h"
 #include "Undo/Operation.h"
@@ -76,7 +76,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
-#include "UI/QNRuler.h"
+#include "UI/Views/QNRuler.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>

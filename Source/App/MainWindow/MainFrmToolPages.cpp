@@ -7,7 +7,7 @@
 #include "QNMiniConsole.h"
 #include "App/Document/Quillatone4Doc.h"
 
-#include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/Base/DialogUndoRedo.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"

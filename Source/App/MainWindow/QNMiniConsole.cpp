@@ -1,12 +1,12 @@
 #include "QNMiniConsole.h"
 
 #include "MainFrm.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiState.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Playback/MidiState.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"

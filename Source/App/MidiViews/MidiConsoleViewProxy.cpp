@@ -1,9 +1,9 @@
 #include "App/MidiViews/MidiConsoleViewProxy.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "MIDI/MidiConsole.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiPlaybackViews.h"
+#include "UI/Console/MidiConsole.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Playback/MidiPlaybackViews.h"
 
 namespace qn {
 

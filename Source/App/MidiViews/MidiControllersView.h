@@ -21,6 +21,16 @@ namespace qn {
 
 class CGrCtControllerCmb;
 
+// qn::CMidiControllersView (App/MidiViews/MidiControllersView.h) shows one lane of one track, chosen
+// in qn::CGrCtControllerCmb (App/MidiViews/GrCtControllerCmb.h): velocity, tempo or a controller 1 ...
+// 127. A stroke is one undo step: velocities follow the drawn line; a tempo click sets a change, a
+// drag right sweeps the changes away, a drag left moves the clicked one; controller values are written
+// one a step (controllers below 32 as 14 bits, the drawn value the upper byte) with the values between
+// swept away. The events a marking made (a fermata's tempo changes, a pedal's controllers) are neither
+// swept nor rewritten: the marking makes them again, so that the stroke's undo gives the list of
+// before back. Empty lanes show 120 beats and 85; the header's scale steps keep labels 15 pixels
+// apart, and a header without height draws none. The header is painted with the view: a lane change
+// invalidates it.
 class CMidiControllersView : public CMidiViewBase, public CMidiPerTrackView
 {
     DECLARE_DYNCREATE(CMidiControllersView)

@@ -2,8 +2,8 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/MainFrm.h"
-#include "MIDI/MidiHints.h"
-#include "MIDI/PlayHighlight.h"
+#include "MIDI/Model/MidiHints.h"
+#include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
-#include "UI/SynchronizeHint.h"
+#include "UI/Views/SynchronizeHint.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

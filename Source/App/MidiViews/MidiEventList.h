@@ -20,6 +20,19 @@ namespace qn {
 
 struct MidiEventListForm;
 
+// qn::CMidiEventList (App/MidiViews/MidiEventList.h) lists one track's events on a form (pages, New,
+// Delete, Apply, Cancel, the kind filters, ten column captions) over qn::CMidiEventListBox
+// (App/MidiViews/MidiEventListBox.h): one owner-drawn row per event, a note once (its tie chain by its
+// first note), note-offs hidden until asked for; the rows' selection is the model's, a note's row and
+// its note-off's go together. One selected row opens its parameters' controls over it; the edit
+// applies (one "Move note pitch/time" step, the notation written again where the time or length
+// changed) on Apply, on another selection and when the time type changes, and Cancel discards it. Each
+// row watches its event: a row whose event goes is drawn empty until the rebuild, and an edited event
+// that goes ends the edit unread. New asks qn::CNewEventDialog and inserts one event as one "Insert
+// midi event" step (an end of track never). Copy puts the selected rows on the clipboard as text: six
+// captions, then ten tab-separated fields a row, each line ended by a carriage return only. With the
+// focus in a text field of the view (an in-place edit) Copy, Cut and Paste are that field's own, on
+// its text (RouteToFocusedField, also from OnCmdMsg); with the focus on the list they are the list's.
 class CMidiEventList : public CMidiFormView, public CMidiPerTrackView
 {
     DECLARE_DYNCREATE(CMidiEventList)

@@ -2,11 +2,11 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/QNMiniConsole.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/MidiViews/MidiControllersView.h"
 #include "App/MidiViews/MidiViewBase.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "MIDI/MidiConsole.h"
+#include "UI/Console/MidiConsole.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/View.h"

@@ -15,6 +15,24 @@ namespace qn {
 class CMidiViewBase;
 class CView;
 
+// qn::CMidiFrame (App/MidiViews/MidiFrame.h) holds the template's view (piano roll or overview) over a
+// controllers view in a qn::CMidiSplitter, six tenths to the top; resizing keeps the rows' ratio. The
+// panes follow each other (part, track, time type, left margin, x zoom, horizontal scroll) under a
+// guard that stops any recursion, and never once the frame is closing. Every horizontal scroll of a
+// pane (its bar, a zoom, the playback mark) moves the other, and a pane that cannot scroll as far (one
+// scroll bar less) holds both where it stopped: the lane always shows each time under the roll's.
+// Every MIDI frame (qn::CMidiBaseFrame) offers a MIDI-only document's conversion (hidden setting 8345,
+// cleared when the box is left ticked) and takes the MIDI console along on activation.
+// qn::CMidiNewView (App/MidiViews/MidiNewView.h) is the chooser "MIDI Views" (the karaoke view is
+// never offered; the overview lists parts) and SetupView gives a new view its part or track.
+// qn::CMidiConsoleViewProxy (App/MidiViews/MidiConsoleViewProxy.h) passes a document's updates to the
+// open console: the console makes it and moves it to the document of the model it shows through
+// MidiPlaybackViews (installed with InstallConsoleViewProxy); the console owns it, so a document that
+// closes its views only takes it out. Alone it keeps no document open: when the last other view goes,
+// the document drops it and closes (a frame's close ignores views without a frame).
+//
+// Still the least form (it records its updates, "CMidiView::Update(<hint>)"): the overview. The piano
+// roll's frame qn::CMidiFrame holds one pane; keeping panes in step does nothing yet. Program layer.
 class CMidiBaseFrame : public CChildFrame
 {
     DECLARE_DYNCREATE(CMidiBaseFrame)

@@ -1,15 +1,15 @@
 #include "App/MidiViews/MidiKaraokeView.h"
 
-#include "MIDI/MeasureLyrics.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/PlayHighlight.h"
+#include "MIDI/Model/MeasureLyrics.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Score/Pagging/PlaybackOrder.h"
-#include "UI/QNColorDlg.h"
+#include "UI/Dialogs/QNColorDlg.h"
 
 #include <QtGui/QFontMetrics>
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "App/MidiViews/MidiView.h"
-#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "UIResources/Theme.h"
@@ -33,6 +33,20 @@ class CMidiTrack;
 class CPlaybackOrder;
 
 // One track's syllables laid out along a line.
+//
+// qn::CMidiKaraokeView (App/MidiViews/MidiKaraokeView.h) shows one qn::CKaraokeLine of syllables a
+// track with lyrics, along the played systems (repeats unrolled, the verse of each pass, a measure
+// repeating the previous one singing its lyrics again, a 100-pixel placeholder for a measure without
+// lyrics). The current syllable is in the current-lyric colour, sung ones fade toward the background,
+// a ball bounces with the beat (its frequency never divides by zero); lyrics mode keeps every line's
+// play position at a tenth of the width, ball mode aligns the lines in time and pages them together.
+// Its options are the global settings 1448, 1449, 1451 and 1452, which the application declares and
+// keeps (the Options menu of the karaoke bar sets them, and every karaoke view opened later shows
+// them); the colours are the theme's properties 1445-1447 and 8385-8387, declared with the theme's
+// defaults. Its frame qn::CMidiKaraokeFrame (App/MidiViews/MidiKaraokeFrame.h) is a band across the
+// top of the document area, a third of its height. Pictures: docs/screenshots/event-list.png,
+// docs/screenshots/karaoke-light- dark.png, docs/screenshots/karaoke-options-kept.png (a karaoke
+// window opened again after Options > Text size > Largest).
 class CKaraokeLine
 {
 public:

@@ -1,8 +1,8 @@
 #include "App/MidiViews/MidiNewTrackDialog.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "MIDI/MidiInstruments.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiInstruments.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"

@@ -3,7 +3,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiView.h"
 #include "App/MidiViews/MidiViewBase.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"

@@ -20,6 +20,20 @@ namespace qn {
 class CMidiClipboard;
 class CMidiNote;
 
+// qn::CMidiOverView (App/MidiViews/MidiOverView.h) shows every track of a part in a row of 256 units
+// with a pitch range fitted to the track (the lowest pitch's octave less 2 to the highest's plus 14;
+// bars at least 6 units high, inside the row). Bars move in time and pitch (a bar's top or bottom edge
+// moves it too; a pitch changes only once the pointer is nearer to it than to its neighbours) and
+// their start or end is dragged, one undo step each; a header click selects a track, a double click
+// opens its piano roll, a right click its track dialog. Delete Track needs exactly one selected track;
+// the next and previous part are off at the ends; the tempo track of a split model has a row only on
+// request. A rebuild keeps the bars of each measure whose bars it would make alike, takes them over
+// into the new rows and makes only the other measures again (IsMeasureRectCurrent, OnMeasureRectKept
+// in qn::CMidiViewBase::GenerateRects), without reading the measure's events: each measure's rectangle
+// remembers what its bars were made from (qn::CMidiMeasureRect::Source: the measure's change count,
+// the column's place and length, the row's pitch range, each instrument's fill), and a build with
+// another time type keeps nothing; the kept bars lose any highlight and their tie pieces link to their
+// chain anew, as fresh ones would.
 class CMidiOverView : public CMidiViewBase
 {
     DECLARE_DYNCREATE(CMidiOverView)

@@ -17,6 +17,12 @@ class CMidiInstrument;
 class CMidiNote;
 class CMidiProgramChange;
 
+// qn::CMidiPianoRoll (App/MidiViews/MidiPianoRoll.h) shows one track on 128 key rows with a keyboard
+// (pressing a key plays it through qn::CMidiNotePlayer) and the program changes in the ruler band. A
+// left drag moves a note (pitch and time), drags its start, its end or its velocity, or moves a
+// program change; a right drag adds a note (leftwards too); each gesture is one undo step, begun at
+// the press and finished however the drag ends (release, view closed, track removed). Opening a view
+// sets the snap grid only; the snap commands snap the selected notes as one "Snap notes" step.
 class CMidiPianoRoll : public CMidiViewBase, public CMidiPerTrackView
 {
     DECLARE_DYNCREATE(CMidiPianoRoll)

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Document/FormView.h"
 #include "Mac/MacMFC/Document/ScrView.h"
 
@@ -28,6 +28,15 @@ enum MIDI_VIEW_TYPE : int { kMidiPianoRollView = 0, kMidiEventListView = 1, kMid
 
 struct CMidiFileSettings;
 
+// The frames and views of a MIDI document's windows. Every MIDI view is a qn::CMidiView
+// (App/MidiViews/MidiView.h): the view's time type, snapping to the model's grid (SnapNote: an exact
+// half rounds down), the event dialog (EditEvent: OK finishes the caller's operation, Cancel cancels
+// it, the delete button deletes a program change that is not its instrument's default), DeleteEvent
+// (one "Delete midi event" step; a caller's pending operation is cancelled first; on a staff's track
+// the notation is written again) and the file-wide settings (FileSettings, one "Change file settings"
+// step). It is joined to the scrolling view (qn::CMidiScrView) and the form view (qn::CMidiFormView),
+// which carry the commands every MIDI view has: Show Actual Playback, the ten snap grids, Synchronize
+// and Select.
 class CMidiView
 {
 public:

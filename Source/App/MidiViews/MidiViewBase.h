@@ -34,6 +34,23 @@ enum RectFrameState : int
     kFrameInside = 15
 };
 
+// The graphic views are built on qn::CMidiViewBase (App/MidiViews/MidiViewBase.h): one MIDI part as
+// lines against time, a ruler band of numbered measure columns, a header column and the data area.
+// Logical x is ticks, logical y line units; a client point is margin + int(logical x zoom) - scroll.
+// The base builds the measure rectangles (App/MidiViews/MidiViewGeometry.h: qn::CMidiMeasureRect per
+// line and column, owning qn::CMidiRects and the program-change triangles qn::CMidiPChRect; pieces of
+// a tied note are linked and treated as one), draws, hovers (frame states and resize cursors), drags
+// row and column borders, selects with a rubber band, zooms (limits 0.01..400 and 0.1..100, margins at
+// least 5, nothing from an empty band), keeps the edit and playback marks, answers the document's
+// update hints and commits a dragged note time (HandleUserOperation: the notation of a staff's track
+// is written again in the same step). Undo and redo of a MIDI view lay the score out again and rebuild
+// every view. Every edit of a MIDI view is one step of the document's one history, and the Undo and
+// Redo commands follow that history at once whichever view made the step (a change of the history
+// refreshes the command states; tests/app/MidiViews/MidiViewHistoryTest.cpp walks each edit in a
+// score's document and a MIDI file's). No undo or redo runs, and none is offered, while a step is
+// being made (a drag's operation open from the press to the release): it would land in the middle of
+// it (CMidiView::CanStep). The header font follows the line height at the y zoom and the ruler font
+// the top margin, both held to 20 points (ResizeFonts, at every paint).
 class CMidiPerPartView
 {
 public:

@@ -7,7 +7,7 @@
 // one.  Zoomed values are int(logical x zoom) per axis.
 #pragma once
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/GDI/Colors.h"
 

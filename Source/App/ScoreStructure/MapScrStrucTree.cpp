@@ -1,7 +1,7 @@
 #include "App/ScoreStructure/MapScrStrucTree.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Structure/Part.h"

@@ -1,7 +1,7 @@
 #include "App/ScoreStructure/ScoreStructure4.h"
 
 #include "App/Document/Quillatone4Doc.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Editor/Clipboard.h"
 #include "Undo/ScoreOperator.h"

@@ -4,7 +4,7 @@
 #include "DrumPatternBanner.h"
 #include "App/MainWindow/MainFrm.h"
 #include "IO/AutoSave.h"
-#include "MIDI/PlayHighlight.h"
+#include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
@@ -24,8 +24,8 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
-#include "UI/EMFSplitter.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/EMFSplitter.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>

@@ -9,11 +9,11 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "UI/QNRuler.h"
-#include "UI/EMFSplitter.h"
+#include "UI/Views/QNRuler.h"
+#include "UI/Views/EMFSplitter.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "UI/ScrollZoomView.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/ScrollZoomView.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <cstdint>
 #include <memory>

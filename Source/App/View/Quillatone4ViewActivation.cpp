@@ -6,8 +6,8 @@
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MidiViews/MidiView.h"
-#include "MIDI/MidiModel.h"
-#include "App/Quillatone4App.h"
+#include "MIDI/Model/MidiModel.h"
+#include "App/Application/Quillatone4App.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
@@ -21,7 +21,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
-#include "UI/EMFSplitter.h"
+#include "UI/Views/EMFSplitter.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>

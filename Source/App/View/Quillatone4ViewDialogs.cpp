@@ -28,7 +28,7 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "App/ImageEditor/PdfToTiff.h"
+#include "App/ImageEditor/Document/PdfToTiff.h"
 #include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -39,8 +39,8 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
-#include "UI/EMFSplitter.h"
-#include "UI/GotoDlg.h"
+#include "UI/Views/EMFSplitter.h"
+#include "UI/Dialogs/GotoDlg.h"
 
 #include <algorithm>
 

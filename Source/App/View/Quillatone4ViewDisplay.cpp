@@ -3,7 +3,7 @@
 // reading of the score, image information and the palette selector.
 #include "Quillatone4View.h"
 
-#include "App/ImageEditor/ImageInfoDlg.h"
+#include "App/ImageEditor/Dialogs/ImageInfoDlg.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
@@ -16,7 +16,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QObject>

@@ -6,9 +6,9 @@
 
 #include "App/Document/AudioExport.h"
 
-#include "MIDI/AudioRendering.h"
-#include "MIDI/MP3Encoder.h"
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Audio/AudioRendering.h"
+#include "MIDI/Audio/MP3Encoder.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
@@ -16,9 +16,9 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/System/AudioTrack.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "App/ScopedQuietMode.h"
+#include "App/Application/ScopedQuietMode.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 

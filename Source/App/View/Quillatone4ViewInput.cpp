@@ -9,14 +9,14 @@
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiPlayRangeDialog.h"
+#include "MIDI/Model/MidiModel.h"
+#include "Dialogs/MidiEvents/MidiPlayRangeDialog.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
-#include "UI/ZoomWnd.h"
-#include "MIDI/MidiState.h"
+#include "UI/Views/ZoomWnd.h"
+#include "MIDI/Playback/MidiState.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

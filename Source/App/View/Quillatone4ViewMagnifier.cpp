@@ -14,8 +14,8 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/Part.h"
-#include "UI/EMFSplitter.h"
-#include "UI/ZoomWnd.h"
+#include "UI/Views/EMFSplitter.h"
+#include "UI/Views/ZoomWnd.h"
 
 #include <climits>
 #include <cmath>

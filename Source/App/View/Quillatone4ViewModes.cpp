@@ -5,7 +5,7 @@
 #include "Quillatone4View.h"
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
@@ -16,7 +16,7 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Editor/Clipboard.h"

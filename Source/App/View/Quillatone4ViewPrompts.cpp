@@ -4,15 +4,15 @@
 // ready.
 #include "Quillatone4View.h"
 
-#include "Dialogs/SummaryAfterRecogDlg.h"
-#include "Dialogs/TaskDlg.h"
+#include "Dialogs/Recognition/SummaryAfterRecogDlg.h"
+#include "Dialogs/Base/TaskDlg.h"
 #include "Score/Structure/ImgList.h"
 #include "App/MainWindow/MainFrm.h"
-#include "MIDI/MidiConsole.h"
+#include "UI/Console/MidiConsole.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 

@@ -8,7 +8,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "UI/EMFSplitter.h"
+#include "UI/Views/EMFSplitter.h"
 
 #include <algorithm>
 #include <cmath>

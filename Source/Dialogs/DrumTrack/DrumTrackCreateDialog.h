@@ -24,6 +24,13 @@ class CMidi;
 class CMidiTrack;
 class QNQtSpinBox;
 
+// The pattern generator (Dialogs/DrumTrack/DrumTrackCreateDialog.h: qn::CDrumTrackCreateDialog, a
+// pattern file written from the percussion notes of a track, or of every track, over a range of
+// measures; the document's create-automatic-drum-track command opens it)
+//
+// The drum pattern generator (qn::CDrumTrackCreateDialog) walks the chosen track
+// (qn::CMidiTrackIterator) or the whole model (qn::CMidiFlatIterator) in model order; a note far into
+// a multi-measure-rest system keeps its offset from the system's start.
 class CDrumTrackCreateDialog : public CDialog
 {
     DECLARE_DYNAMIC(CDrumTrackCreateDialog)

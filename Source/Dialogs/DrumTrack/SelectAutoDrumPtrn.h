@@ -8,7 +8,7 @@
 // Clone writes and Delete removes a file at once, whatever the end.
 #pragma once
 
-#include "MIDI/DrumData.h"
+#include "MIDI/Model/DrumData.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Score/Settings/DrumPatternList.h"
 
@@ -30,6 +30,9 @@ class CPart;
 class CScore;
 class QNQtSpinBox;
 
+// The automatic drum track editor (Dialogs/DrumTrack/SelectAutoDrumPtrn.h: qn::CSelectAutoDrumPtrn,
+// its form built in code: the patterns available, their placement over the score's measures, the drum
+// part, the user's pattern files cloned and deleted)
 class CSelectAutoDrumPtrn : public CDialog
 {
     DECLARE_DYNAMIC(CSelectAutoDrumPtrn)

@@ -1,6 +1,6 @@
 #include "Dialogs/ImageAssociation/AssociateDlg.h"
 
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/Utilities.h"

@@ -1,8 +1,8 @@
 #include "Dialogs/Instruments/CustTabDlg.h"
 
 #include "Dialogs/Instruments/TemplateNameDlg.h"
-#include "MIDI/MidiNote.h"
-#include "Dialogs/DialogForm.h"
+#include "MIDI/Model/MidiNote.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"

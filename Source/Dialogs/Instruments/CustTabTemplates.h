@@ -18,6 +18,11 @@
 namespace qn {
 
 // A custom tablature's tuning: a plain value copied whole.
+//
+// Tablature tunings (Dialogs/Instruments/CustTabTemplates.h: qn::CCustTabDlgData, the user's and the built-in
+// ":/tab_templates.dat" tunings; counts outside 1 to 20 and pitches outside 0 to 127 are skipped) and
+// the custom tablature dialog (Dialogs/Instruments/CustTabDlg.h: strings and pitches, the tuning named 200 ms
+// after a pitch choice, templates loaded and saved)
 struct CCustTabDlgData
 {
     static constexpr int kMaxStrings = 20;

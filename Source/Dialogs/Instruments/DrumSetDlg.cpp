@@ -1,7 +1,7 @@
 #include "Dialogs/Instruments/DrumSetDlg.h"
 
 #include "Dialogs/Instruments/TemplateNameDlg.h"
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"

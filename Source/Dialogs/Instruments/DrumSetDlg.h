@@ -20,6 +20,10 @@
 
 namespace qn {
 
+// The drum-set dialog (Dialogs/Instruments/DrumSetDlg.h, "Percussion map": a tab per line count over the drum
+// map control Dialogs/Instruments/DrumStatic.h, whose drags link staff positions and General MIDI drums and
+// whose Shift-press sounds them through qn::CMidiNotePlayer; its working set starts as the given set,
+// so a template's name and a saved template are what the user sees)
 class CDrumSetDlg : public CDialog, public DrumSetValues
 {
     DECLARE_DYNAMIC(CDrumSetDlg)

@@ -1,9 +1,9 @@
 #include "Dialogs/Instruments/DrumStatic.h"
 
 #include "Dialogs/Instruments/DrumSetDlg.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstruments.h"
-#include "MIDI/MidiNotePlayer.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiInstruments.h"
+#include "MIDI/Playback/MidiNotePlayer.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"

@@ -1,7 +1,7 @@
 #include "Dialogs/Instruments/InstrumentTemplatesDialog.h"
 
-#include "Dialogs/DialogForm.h"
-#include "MIDI/MidiInstruments.h"
+#include "Dialogs/Base/DialogForm.h"
+#include "MIDI/Model/MidiInstruments.h"
 #include "Mac/MacMFC/Controls/ColorDialog.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/OwnerDraw.h"

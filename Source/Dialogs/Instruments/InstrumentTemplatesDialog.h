@@ -22,6 +22,11 @@
 namespace qn {
 
 // The voice list: repaints the colour strip while it scrolls.
+//
+// The instrument templates dialog (Dialogs/Instruments/InstrumentTemplatesDialog.h: the voice list drawn by
+// the dialog with the colour strip beside it, cell editors over name, short name, program or drum key
+// and transposition, Add up to 256 voices, Default and Reset Default through the user's "instemp.def";
+// colours reach the table at OK; the opener is the System Manager's)
 class CVoiceColorsListBox : public CListBox
 {
 public:

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace qn {
 
+// The sampler presets notice (Dialogs/Instruments/SelectPresetsDlg.h, opened by no command; its do-not-show
+// flag follows every click of its box)
 class CSelectPresetsDlg : public CDialog
 {
     DECLARE_DYNAMIC(CSelectPresetsDlg)

@@ -16,6 +16,8 @@
 
 namespace qn {
 
+// The template name dialogs (Dialogs/Instruments/TemplateNameDlg.h: pick a name to load, type one to save
+// under; the tablature and drum-set variants fill their lists)
 class CLoadTemplateDlg : public CDialog
 {
     DECLARE_DYNAMIC(CLoadTemplateDlg)

@@ -1,6 +1,6 @@
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinApp.h"

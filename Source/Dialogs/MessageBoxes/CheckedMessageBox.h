@@ -28,6 +28,12 @@ class QWidget;
 
 namespace qn {
 
+// The program's own message box (Dialogs/MessageBoxes/CheckedMessageBox.h: qn::CCheckedMessageBox on
+// form 180: icon, message, check box and up to three buttons; button sets 0-15, custom labels, a
+// default button and an enabled mask; Escape and closing give Cancel in a Yes/No/Cancel box, the
+// second button's result in the other sets with two or three buttons, nothing in a one-button box) and
+// its one-call forms (Dialogs/MessageBoxes/ChxMessageBox.h: qn::ChxMessageBox, qn::ChxMessageBoxExt,
+// the seven-argument qn::MessageBoxA)
 class CCheckedMessageBox : public CDialog
 {
     DECLARE_DYNAMIC(CCheckedMessageBox)

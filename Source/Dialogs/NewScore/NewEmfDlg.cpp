@@ -1,6 +1,6 @@
 #include "Dialogs/NewScore/NewEmfDlg.h"
 
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"

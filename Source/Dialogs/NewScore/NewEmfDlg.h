@@ -32,6 +32,8 @@ namespace qn {
 class CScore;
 class QNQtSpinBox;
 
+// The New Score dialog (Dialogs/NewScore/NewEmfDlg.h: the form, the template list with its part
+// entries, the custom shape kept in hidden settings 224 to 230, the new-score and part forms)
 class CNewEmfDlg : public CDialog
 {
     DECLARE_DYNAMIC(CNewEmfDlg)

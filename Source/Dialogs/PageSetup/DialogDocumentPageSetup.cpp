@@ -1,7 +1,7 @@
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 
 #include "Dialogs/PageSetup/PageTemplateSettings.h"
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ControlID.h"

@@ -31,6 +31,15 @@ class QPushButton;
 
 namespace qn {
 
+// Page setup dialogs (PageSetup/): the Document Page Setup dialog
+// (Dialogs/PageSetup/DialogDocumentPageSetup.h: the document layout, paper and orientation of a
+// page-template set and a library layout per page position; the user's library "Pages/pages.qnp"
+// edited in place, Add refusing a 256th layout; OK 1, Apply 20900, Fit to Page 10; a selected layout
+// the library does not hold keeps it open; CreateHidden and AutoCenterOnPage centre a recognized page
+// without showing it), the Page Margins dialog (Dialogs/PageSetup/PageTemplateSettings.h: one layout's
+// paper, orientation, size, margins and name in the unit of setting 48, margins dragged on the
+// preview; OK refuses margins that leave no room) and its preview (Dialogs/PageSetup/PagePreviewWnd.h:
+// the page centred with its shadow and margin lines; a preview without a size draws nothing)
 class CDialogDocumentPageSetup : public CDialog
 {
     DECLARE_DYNAMIC(CDialogDocumentPageSetup)

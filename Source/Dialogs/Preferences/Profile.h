@@ -14,6 +14,10 @@ class CMacPreferences;
 class CWnd;
 struct tagRECT;
 
+// Settings named by a string-table row of section, entry and default (Dialogs/Preferences/Profile.h:
+// qn::CProfile: integers, strings, byte blocks, rectangles packed into four 16-bit values, a window's
+// place cut to the desktop, the tool and status bars' state; the registry-style functions go through
+// the registry layer, which opens no key, and fail).
 class CProfile
 {
 public:

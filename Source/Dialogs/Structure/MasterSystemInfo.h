@@ -22,6 +22,15 @@ class CPart;
 class CStaff;
 class CVoices;
 
+// Score structure (Structure/): the working copies of a part's staves that the System Manager edits
+// (Dialogs/Structure/MasterSystemInfo.h: qn::CMasterSystemInfo, the part's staves without ossia
+// staves, or those a laid- out system shows, read, marked and edited without touching the score) and
+// the bracketing dialog (Dialogs/Structure/BracketDlg.h: qn::CBracketDlg "Bracketing Options", set and
+// clear of brace, grand-staff and barline groups over the selected rows, or over every row without a
+// window, the group check and repair qn::Bracket_VerifyBrackets, the barline rebuilds, rows drawn by
+// qn::CBracketDrawer; Edit > Bracketing > Bracketing Options writes its record back as one step). The
+// System Manager, the Re-link parts dialog and the Spacing dialog step through the score, so they live
+// with the.
 class CMasterSystemInfoStaff
 {
 public:

@@ -27,6 +27,16 @@ namespace qn {
 
 class QNQtPaintFrame;
 
+// Bracketing Options writes its record back as one step), and the "Score Structure" dialog
+// (Dialogs/Structure/ScrStrucDlg.h: qn::CScrStrucDlg over a working copy of the structure tree, Add,
+// Remove, Duplicate, Reset, Arrange, Merge, Join (staves matched by name afresh for every joined score
+// part, a document emptied by Merge or Join removed), the checks of "Apply to New" with the element at
+// fault shown, qn::CScrStrucInfoDlg "Item Properties") with its view
+// (Dialogs/Structure/ScrStrucCtrl.h: qn::CScrStrucCtrl columns of boxes and parent lines,
+// qn::CBrushStack, the click state qn::CClickState; selection with Shift and Control, drag to reorder
+// or reconnect, a reconnect that mixes voices of two staves refused with a warning once). The System
+// Manager and the Re-link parts dialog step through the score, so they live with the step-through base
+// in Source/UI/Structure/.
 class CScrStrucInfoDlg : public CDialog
 {
     DECLARE_DYNAMIC(CScrStrucInfoDlg)

@@ -12,6 +12,10 @@ class QLineEdit;
 
 namespace qn {
 
+// The part name of the recognition dialog's groups is asked by qn::CPartNameDlg
+// (Dialogs/SymbolProperties/PartNameDlg.h, preset to the first row without its extension; at
+// most 64 characters and 64 UTF-8 bytes), and a PDF is converted and listed (the question with its
+// check box, 544 and 545, is asked through the checked message box the application installs).
 class CPartNameDlg : public CDialog
 {
     DECLARE_DYNAMIC(CPartNameDlg)

@@ -3,7 +3,7 @@
 #include "Dialogs/Instruments/CustTabDlg.h"
 #include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/MessageBoxes/ChxMessageBox.h"
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"

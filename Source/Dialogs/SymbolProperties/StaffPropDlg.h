@@ -20,6 +20,16 @@
 
 namespace qn {
 
+// Symbol properties (SymbolProperties/): the staff properties dialog
+// (Dialogs/SymbolProperties/StaffPropDlg.h, type, visibility, spacing, measures per system; hiding
+// asks through the checked message box), the expression dialog and its dictionary ":/expressions.mdt"
+// (Dialogs/SymbolProperties/ExpressionDlg.h, Dialogs/SymbolProperties/ExpressionList.h), the text
+// styles dialog with its preview and the opener's one step "Change text styles"
+// (Dialogs/SymbolProperties/TextStylesDlg.h), the user's text-style library "Quillato.tsl" beside the
+// user directory and its dialog (Dialogs/SymbolProperties/ETextStyleLib.h,
+// Dialogs/SymbolProperties/TextStylesLibDialog.h; read at most 1 MiB, written beside and renamed, a
+// file that does not read moved to ".bak"; an older library is read from the program's folder, never
+// written)
 class CStaffPropDlg : public CDialog, public StaffPropValues
 {
     DECLARE_DYNAMIC(CStaffPropDlg)

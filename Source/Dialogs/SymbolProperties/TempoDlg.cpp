@@ -1,6 +1,6 @@
 #include "Dialogs/SymbolProperties/TempoDlg.h"
 
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ControlID.h"

@@ -25,6 +25,9 @@ namespace qn {
 class QNQtPaintFrame;
 class QNQtSpinBox;
 
+// The tempo dialog (Dialogs/SymbolProperties/TempoDlg.h: beat unit and 30 to 200 beats per minute, slider,
+// spin box and list in step, the speed kept when the unit changes) and its preview
+// (Dialogs/SymbolProperties/TempoCtrl.h, the mark drawn with the music font)
 class CTempoDlg : public CDialog
 {
     DECLARE_DYNAMIC(CTempoDlg)

@@ -3,7 +3,7 @@
 #include "Dialogs/SymbolProperties/ETextStyleLib.h"
 #include "Dialogs/SymbolProperties/TextStylesLibDialog.h"
 #include "Mac/MacMFC/Controls/ColorDialog.h"
-#include "Dialogs/DialogForm.h"
+#include "Dialogs/Base/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/FontDialog.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"

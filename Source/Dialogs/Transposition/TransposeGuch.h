@@ -8,6 +8,15 @@ namespace qn {
 class CGuitarChordChunk;
 class CScoreOperator;
 
+// Transposition (Transposition/): the pitch arithmetic of chord roots
+// (Dialogs/Transposition/TransposeGuch.h, over the notes' arithmetic Score/Editor/TransposeNote.h),
+// the two-page dialog with its key picture and first- page store
+// (Dialogs/Transposition/TransposeDlg.h, Dialogs/Transposition/ThumbKey.h: the "Pitch" button has the
+// id 1055 of its own, 1058 being "Entire Score"; values of hidden properties 784 to 789 outside their
+// ranges are brought into them when read), and ChoiceOf, what it chose, which
+// Score/Editor/ScoreTranspose.h carries out over the range of measures (one undo step "Transpose").
+// The score view opens it from Edit > Transpose... and from the arrow tool's click on a clef (on
+// "Clef", its staff, up to the next measure with a clef).
 class CTransposeGuch
 {
 public:

@@ -2,7 +2,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
 #include "IO/XMLCreator.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/Time.h"

@@ -3,7 +3,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
 #include "IO/XMLCreator.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

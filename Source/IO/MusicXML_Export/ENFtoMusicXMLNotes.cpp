@@ -2,10 +2,10 @@
 // per tablature note and per rest, with pitch, duration, voice, type,
 // accidental, beams, notations and lyrics.
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "IO/XMLCreator.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

@@ -1,8 +1,8 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
 #include "IO/QNXmlDocument.h"
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -2,7 +2,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
 #include "IO/QNXmlDocument.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"

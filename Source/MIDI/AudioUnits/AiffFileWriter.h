@@ -9,7 +9,7 @@
 // position from a snapshot that the GUI thread publishes.
 #pragma once
 
-#include "MIDI/AudioRendering.h"
+#include "MIDI/Audio/AudioRendering.h"
 #include "MIDI/AudioUnits/AudioUnitTypes.h"
 
 #include <atomic>

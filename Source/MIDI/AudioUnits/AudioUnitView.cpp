@@ -1,7 +1,7 @@
 #include "MIDI/AudioUnits/AudioUnitView.h"
 
 #include "MIDI/AudioUnits/AudioUnit.h"
-#include "MIDI/FluidSynthManagers.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
 #include "Mac/MacMFC/Core/Logging.h"
 
 #include <QtWidgets/QWidget>

@@ -2,12 +2,14 @@
 
 #include "MIDI/AudioUnits/AiffFileWriter.h"
 #include "MIDI/AudioUnits/AudioUnit.h"
-#include "MIDI/AudioUnitsPlaybackSetupDialog.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtWidgets/QWidget>
+
+#include <functional>
+#include <utility>
 
 namespace qn {
 
@@ -17,6 +19,13 @@ namespace {
 CWnd* MainWindow()
 {
     return AfxGetMainWnd();
+}
+
+// Who hears that an editor window was hidden.
+std::function<void()>& EditorHiddenListener()
+{
+    static std::function<void()> listener;
+    return listener;
 }
 
 } // namespace
@@ -103,10 +112,15 @@ bool CAudioUnitsDevice::OpenAUEditor(CAudioUnit& unit, CAudioUnitWnd& window, CW
     return true;
 }
 
+void CAudioUnitsDevice::SetEditorHiddenListener(std::function<void()> listener)
+{
+    EditorHiddenListener() = std::move(listener);
+}
+
 void CAudioUnitsDevice::OnWindowHidden()
 {
-    if (CAudioUnitsPlaybackSetupDialog* dialog = CAudioUnitsPlaybackSetupDialog::GetInstance())
-        dialog->OnPluginWindowHidden();
+    if (const auto& listener = EditorHiddenListener())
+        listener();
 }
 
 std::unique_ptr<CNativeSoundsDevice> CAudioUnitsDevice::Create(Device type)

@@ -7,9 +7,10 @@
 #pragma once
 
 #include "MIDI/AudioUnits/AudioUnitWnd.h"
-#include "MIDI/AudioUnitsHost.h"
+#include "MIDI/Audio/AudioUnitsHost.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 
+#include <functional>
 #include <memory>
 
 namespace qn {
@@ -45,6 +46,10 @@ public:
     static std::unique_ptr<CNativeSoundsDevice> Create(Device type);
     // Registers Create as the player's factory of device 4.
     static void RegisterFactory();
+    // Who hears that a plug-in's editor window was hidden (the chain's set-up
+    // dialog while it is open, which enables its buttons again); empty for
+    // no one.
+    static void SetEditorHiddenListener(std::function<void()> listener);
 
 private:
     CAudioUnitsHost m_host;

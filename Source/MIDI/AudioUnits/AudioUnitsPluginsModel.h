@@ -5,7 +5,7 @@
 // joined by ";".
 #pragma once
 
-#include "MIDI/NativePluginsModel.h"
+#include "MIDI/Audio/NativePluginsModel.h"
 
 #include <cstdint>
 

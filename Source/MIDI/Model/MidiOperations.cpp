@@ -1,9 +1,9 @@
 #include "MIDI/Model/MidiOperations.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"

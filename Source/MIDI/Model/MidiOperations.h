@@ -20,6 +20,10 @@ class CInstrumentList;
 class CMidiInstrument;
 
 // A system with the identifier at a position of a part (no measures).
+//
+// An undone deletion gives an event every value its class holds and its place among the events of its
+// moment (CMidiEventValues in MidiOperations.h), besides the change atoms the OpRemove functions
+// record first.
 class COpMidiSystemIns : public CMidiAtomOperation
 {
 public:

@@ -1,6 +1,6 @@
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 
-#include "MIDI/FluidSynthManagers.h"
+#include "MIDI/Audio/FluidSynthManagers.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 
 #include "Mac/MacMFC/Core/Logging.h"

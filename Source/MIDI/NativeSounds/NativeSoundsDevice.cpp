@@ -1,6 +1,6 @@
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 
-#include "MIDI/AudioRendering.h"
+#include "MIDI/Audio/AudioRendering.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/WinApi/DesktopRect.h"

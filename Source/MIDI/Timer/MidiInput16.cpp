@@ -1,6 +1,6 @@
 // MIDI input of the timer core: recording into the record buffer, the
 // external clock, echo of input to output slots, and thru.
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Timer/Timer16.h"
 #include "MIDI/Timer/TimerInput.h"
 

@@ -1,5 +1,5 @@
 // The core's single entry for commands and direct short messages.
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Timer/Timer16.h"
 #include "MIDI/Timer/TimerInput.h"
 

@@ -1,6 +1,6 @@
 #include "MIDI/Timer/Timer16.h"
 
-#include "MIDI/MidiPlayback.h"
+#include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Timer/TimerLock.h"
 
 #include "Mac/MacMFC/Window/QNQtEvent.h"

@@ -4,10 +4,10 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocSingleDigits.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 #include "Score/Editor/EMFPalettes.h"
 

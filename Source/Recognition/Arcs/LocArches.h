@@ -19,7 +19,7 @@
 // page leave Localize with what was found before them kept.
 #pragma once
 
-#include "Recognition/RecognitionSettings.h"
+#include "Recognition/Run/RecognitionSettings.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/Arcs/Ending.h"
 #include "Recognition/Arcs/Tuplet.h"

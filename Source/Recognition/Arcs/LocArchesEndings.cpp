@@ -8,9 +8,9 @@
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/RunProbe.h"
 #include "Recognition/Text/TextOcr.h"
 

@@ -6,8 +6,8 @@
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/LocLongPedal.h"
 #include "Recognition/Symbols/RunProbe.h"
 

@@ -4,7 +4,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

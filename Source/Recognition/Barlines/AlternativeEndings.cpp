@@ -1,5 +1,5 @@
 // The hooks of alternative-ending brackets standing over a barline.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Score/Structure/Measure.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // of the staves and the finishing steps over the rows.
 
 #include "Recognition/Barlines/BarlineTable.h"
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogMessages.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogMessages.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "Recognition/Barlines/BarlineScans.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // of a stave at an x.
 #pragma once
 
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 namespace qn {
 

@@ -4,7 +4,7 @@
 // row's 150 entries: an entry that does not fit is not added.
 #pragma once
 
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 namespace qn {
 

@@ -3,7 +3,7 @@
 
 #include "Recognition/Barlines/BarlineScans.h"
 #include "Recognition/Barlines/BarlineTable.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

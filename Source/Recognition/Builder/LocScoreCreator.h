@@ -15,7 +15,7 @@
 // throws CLocScoreCreatorError: the page's guarded pass fails that page only.
 #pragma once
 
-#include "Recognition/RecognitionSettings.h"
+#include "Recognition/Run/RecognitionSettings.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/Builder/RecogPage.h"
 #include "Score/Pagging/PageInfo.h"

@@ -3,7 +3,7 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"

@@ -5,7 +5,7 @@
 // recalculates it and sums up what was found.
 #pragma once
 
-#include "Recognition/SummaryAfterRecogData.h"
+#include "Recognition/Run/SummaryAfterRecogData.h"
 
 #include <cstdint>
 #include <memory>

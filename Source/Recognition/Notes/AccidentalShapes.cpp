@@ -2,7 +2,7 @@
 // each test adds points for the strokes, their places and the band between
 // them and turns its points into a confidence in per mille.
 #include "Recognition/Notes/Projections.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <vector>

@@ -21,6 +21,14 @@ class CLocStaveParams;
 
 // One straight beam: its upper edge, the rows below it and the ink in its
 // band.
+//
+// The notes of a stem reaching into another stave (JoinWithDuplication) are built and called by the
+// collisions between staves. The page-wide beam search without stems (Recognition/Notes/BeamRecognizer.h:
+// qn::Beam, qn::BeamGroup, qn::BeamRecognizer; its lists on the heap, grown as needed) is built and
+// offered as CLocPage::RecognizeBeams, which no pass runs; its minor-beam search, unused by the
+// search, is left out. The stem-level note-page figures (docs/recognition-accuracy.md) run the stick
+// finder over whole staves without the barline and clef managers; the whole-run figures take the page
+// passes.
 struct Beam
 {
     Beam() = default;

@@ -1,10 +1,10 @@
 #include "Recognition/Notes/FirstBeamRecognizer.h"
 
-#include "Recognition/ColumnCounts.h"
+#include "Recognition/Raster/ColumnCounts.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <cstdlib>

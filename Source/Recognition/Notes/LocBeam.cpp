@@ -3,7 +3,7 @@
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,6 +23,13 @@ class CLocStave;
 class CLocStaveParams;
 class CLocBeamIterator;
 
+// The beam groups and their iterator (Recognition/Notes/LocBeamPage.h) and the beam manager
+// (Recognition/Page/LocMgrBeam.h, its pass and writing in Recognition/Page/LocMgrBeam.cpp, its further
+// operations in Recognition/Page/LocMgrBeamAux.cpp) are built; the image remover erases the slanted
+// bands the manager hands it (CLocRemover::RemoveSkew). Stem division
+// (Recognition/Notes/LocStemDivide.cpp, the page's DivideStems), the stem collisions and final
+// correction (Recognition/Notes/LocStemCollisions.cpp) and the ledger-line recognizer are built and
+// ManageStems runs them all.
 class CLocBeamPage
 {
 public:

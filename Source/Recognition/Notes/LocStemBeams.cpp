@@ -7,7 +7,7 @@
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/Moment.h"
 #include "Recognition/Symbols/RunProbe.h"
 #include "vireo/Vireo.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +22,17 @@ class CLocPage;
 class CLocStaveParams;
 class CRLE;
 
+// The whole-note localizer (Recognition/Notes/LocWholeNote.h; a cluster of seconds stays when the
+// network confirms one of its notes, and the notes the band search finds are searched beside for those
+// touching them; a ledger line counts where it stands out on both sides of the head, CountLedgerLines;
+// the search along the ledger lines passes over a line more than five spacings long, the foot of a
+// line of words or a slur) and manager (Recognition/Notes/EmfWholeNote.h: chords per stave, at most 16
+// notes a stem, the page image put back on every path) are built and run from RecognizeOtherSymbols
+// over the candidates of the lost-symbol localizer (Recognition/Symbols/LocLostLocalizer.h); the
+// inserted stems meet their neighbours in the page's collision pass
+// (CLocPage::CorrectStemsCollisionsOnStave); its voice split (VoicesAnalize, InsertWithVoicesSplit) is
+// built though no pass calls it; the localizer's pieces no pass calls (Init, RecognizeInRect,
+// IsGoodAddedLinesNumber, Statistic, LineThickness, IsAddedLine, HasVertLines) are left out.
 class CLocWholeNote
 {
 public:

@@ -4,7 +4,7 @@
 // answers white (or 0) and never reads outside the tables.
 #pragma once
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <cstdint>

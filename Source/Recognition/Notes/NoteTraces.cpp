@@ -3,8 +3,8 @@
 // accidental search over a trace list.
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Notes/Projections.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/Page/TraceBuffer.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <atomic>

@@ -15,6 +15,16 @@ namespace qn {
 class CLocPage;
 class CLocStaveParams;
 
+// A stem's notehead search and output are built (Recognition/Notes/LocStemNotes.cpp,
+// Recognition/Notes/LocStemOutput.cpp, with the dots, accidentals and articulation marks of the
+// context; the walk laying the head tries along the stick tells a line from a space by the parity of
+// the bottom line's pitch, 133 less the stave's lines, so that on staves of four and six lines its
+// tries alternate between lines and spaces as on five) and the page writes its stems through
+// CLocStem::InsertToEMF; the notehead localizer (Recognition/Notes/NoteheadsLocalizer.h: per proposed
+// row the densest solid frame beside the stick, of overlapping frames the best set, at most 4096
+// combinations a group, which is the whole search up to 18 frames,
+// NoteheadsLocalizer::ChooseCombination; behind a switch, on in the stem passes,
+// NoteheadsLocalizer::SetEnabled) gives the stem its network tries.
 class NoteheadsLocalizer
 {
 public:

@@ -3,8 +3,8 @@
 // part), traced row by row and tested for size, a closed rim and its tilt;
 // and two locators that first fit the head's edges from a column profile.
 #include "Recognition/Notes/Projections.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

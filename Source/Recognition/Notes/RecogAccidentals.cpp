@@ -4,8 +4,8 @@
 // loop that settles signs two notes claim and stacks a chord's signs
 // leftwards.
 #include "Recognition/Notes/Projections.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

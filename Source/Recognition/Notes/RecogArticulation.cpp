@@ -3,7 +3,7 @@
 // bowings, portato dashes and staccato dots by projections, and the
 // walkers that pick the column (row) along which a run reaches furthest.
 #include "Recognition/Notes/Projections.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

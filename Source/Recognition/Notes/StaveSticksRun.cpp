@@ -3,7 +3,7 @@
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>

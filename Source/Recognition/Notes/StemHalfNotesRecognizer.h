@@ -18,6 +18,11 @@ class CLocStaveParams;
 struct LedgerGroup;
 struct StaveVCut;
 
+// The open-head recognizer (Recognition/Notes/StemHalfNotesRecognizer.h: the stem's tries on the
+// staff, the staff levels along the stick and the ledger lines beyond it tried beside the stick, a
+// head the note's projections find confirmed by the stem-note networks, each head once; the page's
+// seam CLocPage::m_stemNoteNet), behind a switch the stem passes leave off
+// (StemHalfNotesRecognizer::SetEnabled)
 class StemHalfNotesRecognizer
 {
 public:

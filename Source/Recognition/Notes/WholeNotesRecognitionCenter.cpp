@@ -7,7 +7,7 @@
 #include "Recognition/Notes/LocWholeNote.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "Recognition/Page/LocPageNeighbours.h"
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
 #include <climits>

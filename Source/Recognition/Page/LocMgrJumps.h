@@ -6,6 +6,10 @@
 
 namespace qn {
 
+// The jumps manager (Recognition/Page/LocMgrJumps.h: segno and coda written as the signs of their measure's
+// barline) and the page's jump search (Recognition/Page/LocPageJumps.cpp: FindJumps over the band at each
+// measure's left edge, ImproveJumps with the larger of two overlapping jumps kept, the classifier a
+// seam, a coda confirmed by its central stroke)
 class CLocMgrJumps : public CLocMgr
 {
 public:

@@ -5,7 +5,7 @@
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Score/Chunks/RestChunk.h"
 
 #include <algorithm>

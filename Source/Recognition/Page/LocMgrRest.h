@@ -8,6 +8,11 @@
 
 namespace qn {
 
+// The rest manager (Recognition/Page/LocMgrRest.h: a rest reported twice kept once, rests written with
+// their dots and fermata; a dot passes the test of a note's dot, CRecogRoutines::IsFreeDot, and is no
+// part of another rest written on the stave, such as the ball of an eighth rest right after a
+// sixteenth, nor the staccato mark of a stem of the stave, such as the mark under the beam of the note
+// after the rest, IsStaccatoOfAStem)
 class CLocMgrRest : public CLocMgr
 {
 public:

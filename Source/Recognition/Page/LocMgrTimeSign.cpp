@@ -1,6 +1,6 @@
 #include "Recognition/Page/LocMgrTimeSign.h"
 
-#include "Recognition/ColumnBits.h"
+#include "Recognition/Raster/ColumnBits.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Builder/LocScoreCreator.h"
@@ -8,7 +8,7 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
 

@@ -17,6 +17,14 @@ namespace qn {
 class CRLE;
 class CLocStaveParams;
 
+// The mordent localizer (Recognition/Page/LocMordent.h: the walk from the note, the traced zigzag, its
+// inverted stroke and contour rating) and the multi-measure rest localizer
+// (Recognition/Page/LocMultimeasureRest.h: the bar and its strokes in a measure, the count read by the
+// text engine, at most 9999; its manager, Recognition/Page/LocPageNeighbours.h, erases each sign with
+// its count's area before the second pass) and the single-digit list
+// (Recognition/Page/LocSingleDigits.h: it refuses every candidate, so in a run the list stays empty
+// (Add takes a digit found); its size test and the network's square are built, its position test
+// against clefs, keys and times is left out).
 class CLocMordent
 {
 public:

@@ -1,7 +1,7 @@
 #include "Recognition/Page/LocMultimeasureRest.h"
 
-#include "Recognition/RLE.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/RunProbe.h"
 #include "Recognition/Symbols/StaveLines.h"
 #include "Recognition/Text/TextOcr.h"

@@ -1,13 +1,13 @@
 #include "Recognition/Page/LocPage.h"
 
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

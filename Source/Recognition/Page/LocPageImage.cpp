@@ -4,8 +4,8 @@
 
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RecogRoutines.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Run/RecogRoutines.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "vireo/Image.h"
 
 namespace qn {

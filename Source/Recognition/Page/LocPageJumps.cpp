@@ -5,8 +5,8 @@
 #include "Recognition/Notes/InkImage.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/JumpsRecognizer.h"
 
 #include <algorithm>

@@ -37,6 +37,43 @@ class CRLE;
 class CStaffCuts;
 
 // A manager that writes each of its symbols by naming it to the builder.
+//
+// Grace notes are found after the stem passes (CLocPage::RecognizeGraceNotes) and written by the
+// grace-note manager (Recognition/Page/LocPageNeighbours.h) as one eighth each, an acciaccatura when
+// the classifier names it slashed and an appoggiatura when unslashed. The ledger lines erased with a
+// stem are copied back from the unerased page for the whole-note search (CLocStem::RedrawLedgerLines,
+// WholeNotesRecognitionCenter::RedrawLedgerLines). The staccato search's area and largest dot are
+// sized by the stave's staff-line thickness, which on thin-lined engraved pages misses a dot moved off
+// a line into the space beyond the stave (figures in docs/recognition-accuracy.md).
+//
+// Guitar chord frames (Recognition/Traces/GuitarFrames.cpp): the string-line search runs on the first
+// stave of each system when setting 513 is set (a split on a full trace list keeps its line and gives
+// up the rest of the record); the grouping into frames and the frame analysis (fret lines, dots,
+// rings, barre arch, kept with their chords by qn::CLocMgrGuitarChord,
+// Recognition/Page/LocPageNeighbours.h) are called by no pass; the manager hands each frame to the
+// builder's InsertGuitarToCurrentStaff, which writes no frame into the score and answers false (no
+// pass writes the manager; the stages are measured on the engraved frame pages,
+// tests/recognition/pages/frames).
+//
+// The recognition page (Source/Recognition/Page/): the page, its staves, stave parameters, exceptions,
+// manager base and barline manager are built, and so are its small symbol managers: the ossia manager
+// (CLocMgrOssia, Recognition/Page/LocPageNeighbours.h), which the page pass never fills and which
+// writes nothing; the fingering manager (Recognition/Page/LocMgrFingering.h: a page keeps its
+// fingerings only when three of the fingers 1 to 5 occur more than twice, each handed to the builder
+// as a text, which the builder does not write), filled by the page's RecognizeFingerings from the
+// single digits that are no bracket's number and cleared of tuplet numbers by
+// ResolveTupletFingeringsCollisions (Recognition/Page/LocPagePasses.cpp); no digit reaches them in a
+// run while the single-digit recognizer refuses every candidate (Recognition/Page/LocSingleDigits.h).
+//
+// Of the page's symbol tests, those no pass calls are left out: the text above a guitar frame, the
+// eighth rests at a place, the share of a rectangle an accidental covers, the area where a key
+// signature may stand and the common-area helpers (the tablature recognizer has its own); the guitar
+// chord manager (CLocMgrGuitarChord) hands each frame with its chord to the builder, which does not
+// write it; the grace-note manager (CLocMgrGraceNotes) writes each group's note as a grace note of the
+// builder; the measure-repeat manager (Recognition/Page/LocMgrMeasureRepeat.h) writes each sign with
+// its weak flag, the long-pedal manager (Recognition/Page/LocMgrLongPedal.h) each line with a step per
+// mark; the multi-measure-rest manager (CLocMgrMultiMeasureRests) keeps each bar with its count and
+// writes it as its system's multi-rest count.
 class CLocMgrRecording : public CLocMgr
 {
 public:

@@ -5,8 +5,8 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 
 #include <algorithm>

@@ -6,12 +6,12 @@
 #include "Recognition/Page/LocPage.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
-#include "Recognition/ColumnCounts.h"
+#include "Recognition/Raster/ColumnCounts.h"
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
 

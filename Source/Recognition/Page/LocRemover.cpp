@@ -1,9 +1,9 @@
 #include "Recognition/Page/LocRemover.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 
 #include <algorithm>
 #include <cstdlib>

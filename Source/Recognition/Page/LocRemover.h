@@ -8,7 +8,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "vireo/Geometry.h"
 
 #include <array>
@@ -23,6 +23,13 @@ struct PageDescr;
 struct RECOGNIZED_PAGE_INFO;
 struct tagBITMAPINFO;
 
+// The image remover (qn::CLocRemover) erases in the page bitmap (and records what it is asked to
+// erase); the page's RemoveFromImage (Recognition/Page/LocPageImage.cpp) erases what it recognized, takes the
+// staff lines through it back from the unerased copy it keeps (painting the segments black thickened
+// lines beside them and misled the rest recognizer) and keeps that copy, which the arch search, the
+// neural rests and the whole-note checks see for a while (CLocPage::CUnerasedImage); Clear gives the
+// page record its own bitmap with its pixels back. The cleaned neural image it makes is what the
+// neural bridge measures the leftovers on.
 class CLocRemover
 {
 public:

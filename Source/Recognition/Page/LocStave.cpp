@@ -4,7 +4,7 @@
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
 #include <cstdlib>

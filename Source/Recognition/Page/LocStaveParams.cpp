@@ -1,8 +1,8 @@
 #include "Recognition/Page/LocStaveParams.h"
 
 #include "Recognition/Page/LocExc.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocMgrClef.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/Arpeggio.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "Recognition/Signs/ClefShapes.h"
 
 #include "Recognition/Notes/NoteImage.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cmath>

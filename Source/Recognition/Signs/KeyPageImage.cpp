@@ -1,6 +1,6 @@
 #include "Recognition/Signs/KeyPageImage.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // The image and the stave descriptions must not change while it lives.
 #pragma once
 
-#include "Recognition/ColumnBits.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/ColumnBits.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
 

@@ -9,8 +9,8 @@
 #include "Recognition/Signs/KeyOrders.h"
 
 #include "Recognition/Notes/Projections.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Signs/KeySignature.h"
 #include "Score/Chunks/ClefChunk.h"
 

@@ -2,8 +2,8 @@
 
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Notes/NoteImage.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "vireo/SymbolType.h"
 #include "vireo/Vireo.h"
 

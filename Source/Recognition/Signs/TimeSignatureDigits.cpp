@@ -7,8 +7,8 @@
 #include "Recognition/Signs/TimeSignatureDigits.h"
 
 #include "Recognition/Notes/NoteImage.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Signs/TimeSignatureDigits.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,8 +7,8 @@
 // signatures dropped and the rest classified by the semicircle network.
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
-#include "Recognition/ColumnBits.h"
-#include "Recognition/FloodFill.h"
+#include "Recognition/Raster/ColumnBits.h"
+#include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocMgrClef.h"
@@ -17,9 +17,9 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "vireo/SymbolType.h"
 #include "vireo/Vireo.h"
 

@@ -1,7 +1,7 @@
 // The ledger lines a note outside the stave stands on or between: the line
 // levels of the stave, walked outward from it and corrected where a ledger
 // line is seen.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // their correction and the page description in PageStructLocalizerDescr.cpp.
 #include "Recognition/Staff/PageStructLocalizer.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Staff/PageStructLocalizerRects.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <cstdint>
 #include <vector>

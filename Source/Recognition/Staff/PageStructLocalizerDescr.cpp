@@ -3,7 +3,7 @@
 // the mean line distance, staff ends, and the page description.
 #include "Recognition/Staff/PageStructLocalizer.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Staff/PageStructLocalizerRects.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The page-structure step: staff-line handles found in a probe window at the
 // middle of the page, lengthened along the rows, thinned out by length and
 // spacing, then handed to the stave search.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogMessages.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogMessages.h"
 #include "Recognition/Staff/PageStructLocalizer.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Recognition/Staff/PageStructureRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <cstring>
 #include <sstream>

@@ -6,7 +6,7 @@
 // drifts disagree.
 #pragma once
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 namespace qn {
 

@@ -1,9 +1,9 @@
 // Stave descriptions from stave traces, and the systems: which staves are
 // joined by a vertical line at their beginnings and at their ends.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogMessages.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogMessages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Stave ends: the trace brought to five lines, its lines lengthened along
 // the black runs of the page, and the ends checked against where the lines
 // really stop.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
-#include "Recognition/RecogMessages.h"
+#include "Recognition/Run/RecogMessages.h"
 
 #include <algorithm>
 #include <climits>

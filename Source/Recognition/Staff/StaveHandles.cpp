@@ -1,9 +1,9 @@
 // The stave search over the line handles, the repair of the stave cuts, the
 // page skew estimate and the split of one broken system.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogMessages.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogMessages.h"
 #include "Recognition/Staff/PageTilt.h"
 
 #include <algorithm>

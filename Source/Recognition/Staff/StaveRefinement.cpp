@@ -1,10 +1,10 @@
 // Stave refinement: the cuts re-centred on the real staff lines, the stave
 // beginnings and ends moved to where the lines start and stop, and black
 // margins at the right end cut off.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogMessages.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogMessages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Stave tracing: the probe that finds a line crossing a window of rows, the
 // black stretch through a point of a row, and the trace of a stave built
 // from a handle and the handles below it.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

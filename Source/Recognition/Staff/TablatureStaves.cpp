@@ -1,6 +1,6 @@
 // The six lines of a tablature stave: the stave search keeps five of them;
 // the sixth is found again beside them, a full line one spacing away.
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 #include "Recognition/Symbols/StaveLines.h"
 #include "Score/Chunks/VerticalEventChunk.h"

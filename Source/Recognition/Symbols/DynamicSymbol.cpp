@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/RunProbe.h"
 

@@ -1,8 +1,8 @@
 #include "Recognition/Symbols/LocLongPedal.h"
 
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Recognition/Symbols/LocMeasureRepeat.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Recognition/RLE.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // LocRestParts.cpp.
 #include "Recognition/Symbols/LocRest.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "vireo/SymbolType.h"
 
 #include <vector>

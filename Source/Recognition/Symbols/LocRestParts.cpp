@@ -2,7 +2,7 @@
 // decisions of the eighth, sixteenth and thirty-second rests.
 #include "Recognition/Symbols/LocRest.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Recognition/Symbols/Moment.h"
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Recognition/Symbols/PedalSymbol.h"
 
 #include "Recognition/Builder/LocScoreCreator.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/RunProbe.h"
 #include "Recognition/Symbols/StaveLines.h"

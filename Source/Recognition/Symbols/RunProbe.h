@@ -4,7 +4,7 @@
 // white run.
 #pragma once
 
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
 #include <vector>

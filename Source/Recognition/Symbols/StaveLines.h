@@ -3,7 +3,7 @@
 // recognizers need them.
 #pragma once
 
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "Recognition/Symbols/TrillRecognizer.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
-#include "Recognition/FloodFill.h"
+#include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/TraceBuffer.h"
-#include "Recognition/RLE.h"
+#include "Recognition/Raster/RLE.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Recognition/Symbols/VireoRecognizer.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
-#include "Recognition/FloodFill.h"
+#include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Symbols/StaffLinesLocalizer.h"

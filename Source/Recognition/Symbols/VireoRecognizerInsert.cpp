@@ -2,7 +2,7 @@
 // the stave it lies on (size against the line distance, position against
 // the staff lines, a note for an accidental) before it is added.
 #include "Recognition/Symbols/VireoRecognizer.h"
-#include "Recognition/RecognitionSettings.h"
+#include "Recognition/Run/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -10,7 +10,7 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Symbols/LocRest.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 namespace qn {
 

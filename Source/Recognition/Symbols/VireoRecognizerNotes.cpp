@@ -9,7 +9,7 @@
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 
 namespace qn {
 

@@ -21,6 +21,9 @@ class CLineResults;
 class CTextOcr;
 struct CGuitarChunkData;
 
+// Page insertion (qn::COcrInterpreter): the lines give a plan of insertions (special strings by kind,
+// other phrases as plain text), which InsertToENF writes through the page's score creator; callers
+// pass none, and then nothing is written.
 class COcrInterpreter
 {
 public:

@@ -1,8 +1,8 @@
 #include "Recognition/Text/PageTexts.h"
 
 #include "Recognition/Builder/LocScoreCreator.h"
-#include "Recognition/PageDescr.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
 #include "Recognition/Text/OcrInterpreter.h"
 #include "Recognition/Text/QNOcr.h"

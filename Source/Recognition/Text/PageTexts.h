@@ -25,6 +25,39 @@ struct RECOGNIZED_PAGE_INFO;
 
 // A stave: its rectangle (top to bottom line) and the rectangles of its
 // events that carry notes, left to right.
+//
+// The text pass (Recognition/Text/PageTexts.h), run when the recognition dialog's "Text" box is ticked
+// (hidden setting 516, off at every start): after the page's symbols are in the page score,
+// qn::ReadPageTexts reads the page's text bands with Tesseract (mode 3; the in-house engine when
+// Tesseract cannot start), and qn::PlanPageTexts decides from rectangles and words alone: the line
+// above the first stave with the tallest lettering (its tallest word holding a letter, so a metronome
+// mark's note beside a tempo word does not count), at least 2.5 staff spaces high, is the title - a
+// line under a stave and nearer to it than to the next, or starting within one verse height under that
+// stave's last verse (a third verse may stand nearer to the stave below), is a lyric line when most of
+// its syllables (words with a letter) stand under notes (each to the nearest free note right of the
+// last one, within its half width and a staff space, its top no more than a quarter space into the
+// note: what the engine reads among low notes is no lyric, nor a word on a note of the stave below or
+// reaching within a space of it: stems and flags), hyphens marking the syllable before them - lines
+// under one stave numbered as verses. The builder gives the staves and their note events
+// (CLocScoreCreator::GetStavesWithNotes), writes the syllables through its operator (InsertLyric) and
+// keeps the title, which the merge gives the score when it has none, shown over the first part's first
+// page (CMetaLocScoreCreator::GiveTitle) and, once laid out - raised to where the page showed it when
+// the layout's title band would draw it lower, over the notes above the first stave (PlaceTitle).
+// Tempo words, chord names and other texts are read but not written. With the text pass on, the page's
+// trills are written after it, and a trill standing on a syllable it wrote is left out
+// (CLocMgrTrill::InsertClearOf): letters such as "de" can pass for the sign. Checks: PageTexts* -
+// SongPlan* and PageTextPlan* in qn_recognition_tests on tests/recognition/pages/lyrics/song-300.tif
+// (make-lyrics-page.py) - the program road RecognitionProgramRoad.WithTextTicked* in qn_app_tests
+// (picture docs/screenshots/recognition- text.png).
+//
+// The text engines (Source/Recognition/Text/): the music recognizers ask them for numbers (tuplets,
+// endings, octave 8s, multi-measure counts, frets). With the recognition dialog's Text box ticked the
+// page pass reads the whole page's text bands (Recognition/Text/PageTexts.h, Tesseract by default) and
+// qn::CLocScoreCreator writes the title, the lyric syllables and, over the stave a line stands on, the
+// tempo words that the score has a tempo mark for (looked up in the special-strings table,
+// InsertTempoAtStave; Recognition/Builder/LocScoreCreatorTexts.cpp); the interpreter's InsertToENF is
+// not used, and other tempo words, chord names and plain texts are read but not written (the builder's
+// other text insertions and chord frames make nothing).
 struct TextStave
 {
     CRect rect;

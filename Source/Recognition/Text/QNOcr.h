@@ -24,6 +24,15 @@ namespace qn {
 class CImage;
 class COCR;
 
+// In-house (qn::CQNOcr): the area's blobs and lines (qn::CDocArea) go through qn::COCR, then
+// qn::PostRecognitionAnalysis puts symbols on lines, merges broken letters, checks each character
+// against its line and builds words and lines of words (the analysis rebuilds the store's words and
+// lines from all its symbols, so repeated questions to one engine do not repeat words). A single
+// character gets the neural recognizer's opinion on digits, in page pixels (the area image in area
+// coordinates, the offset added once). The neural recognizer is reached through qn::CTextSymbolSource
+// (tests script it) - without a text net it answers nothing. Store texts keep the recognizer's
+// encoding (umlauts and sharp s as Mac OS Roman bytes, also after the Tesseract umlaut check) - the
+// interpreter converts them to UTF-8 where they leave the engine.
 class CQNOcr : public CTextOcr
 {
 public:

@@ -3,7 +3,7 @@
 // umlaut check with Tesseract.
 #include "Recognition/Text/QNOcr.h"
 
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Text/TesseractApi.h"
 #include "Recognition/ocr/MacRoman.h"
 #include "Recognition/ocr/OCR.h"

@@ -1,7 +1,7 @@
 #include "Recognition/Text/TesseractOcr.h"
 
-#include "Recognition/RecogRoutines.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Run/RecogRoutines.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>

@@ -13,6 +13,20 @@
 
 namespace qn {
 
+// Tesseract (qn::CTesseractOcr over qn::tesseract_ocr::RecognitionAPI): each engine owns its instance
+// (Init of eng+deu, about 150 ms). The distribution's data are LSTM-only: mode 3 works, mode 0 cannot
+// start and leaves no instance (one warning naming the folder and mode; no results). Sub-images are
+// widened by the margin plus 5 and framed in white - a part left of or above the page is white canvas,
+// and rectangles come back in page coordinates. Texts are freed with TessDeleteText, iterators
+// deleted, results read before the next sub-image. A fret number is read from the characters of the
+// first line the question added. A word is kept when its middle lies in the area asked, with its part
+// inside (a lyric's box often reaches up to the staff line above it), and a word is cut where its
+// columns on the page show a word space that Tesseract's recognizer left out (WordSpaceCuts: at least
+// a fifth of the symbols' height and more than twice the word's gaps between letters, with rows inked
+// across the word and columns of a single speck left out; "Singasongof" at the lyrics' tight spacing),
+// each piece taking the symbols whose left edge lies in it. The whole-page path reads each band in one
+// sparse-text pass (RecognizeBand) - a music recognizer's rectangle goes through RecognizeArea's text
+// lines, each read again as a block.
 class CTesseractOcr : public CTextOcr
 {
 public:

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Recognition/PageDescr.h"
+#include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Text/QNOcr.h"
 #include "Recognition/Text/TesseractOcr.h"
 

@@ -31,6 +31,22 @@ struct RECOGNIZED_PAGE_INFO;
 // The hidden setting that chooses the engine.
 constexpr unsigned int kOcrEngineSetting = 8359;
 
+// The text engines (see "The text engines"): the interface, the engine that reads nothing and the
+// factory of setting 8359 (Recognition/Text/TextOcr.h), the in-house engine (Recognition/Text/QNOcr.h,
+// its merge of the neural recognizer's text symbols in Recognition/Text/QNOcrSymbols.cpp, the symbols
+// through Recognition/Text/TextSymbolSource.h), the Leptonica picture owner
+// (Recognition/Text/QNPix.h), the Tesseract layer (Recognition/Text/TesseractApi.h) and engine
+// (Recognition/Text/TesseractOcr.h), the page-text interpreter with the chord-name reader
+// (Recognition/Text/OcrInterpreter.h) and its special strings (Recognition/Text/OCRSpecialStrings.h),
+// the text pass that writes a page's title and lyrics (Recognition/Text/PageTexts.h). Links Tesseract
+// 5 and Leptonica 1.82.
+//
+// Source/Recognition/Text/ reads numbers (endings, rest counts, octave 8s, tuplet digits, frets) for
+// the music recognizers and, on the whole-page path, titles, lyrics, tempo words and chord names. A
+// recognizer asks qn::CTextOcr::createOcrEngine for an engine per question (hidden setting 8359: 0 in-
+// house, 1 and 2 Tesseract in engine modes 0 and 3, 3 none; other values are logged and give the in-
+// house engine), asks it one rectangle in page pixels and reads GetResults(). Rectangles are clipped
+// to the page by the engines.
 class CTextOcr
 {
 public:

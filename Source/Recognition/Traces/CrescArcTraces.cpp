@@ -4,7 +4,7 @@
 // tracers read.  No page pass calls them; the arc localizer recognizes
 // hairpins, ties and slurs.
 
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 // column count in place of the top y.
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Recognition/RecognitionSettings.h"
+#include "Recognition/Run/RecognitionSettings.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Recognition/Symbols/RunProbe.h"
 

@@ -2,7 +2,7 @@
 // scanned for thin runs that are not staff lines, each is followed across
 // the rectangle, and where it ends gives the note it belongs to.
 
-#include "Recognition/RecogRoutines.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>

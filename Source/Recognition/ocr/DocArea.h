@@ -16,6 +16,10 @@ namespace qn {
 class CDocArea;
 class CImage;
 
+// Source/Recognition/ocr/ reads numbers and short texts from rectangles of a page without the neural
+// recognizer. Its road, on one worker thread and without locks: a text area (qn::CDocArea, ink as set
+// bits) is cut into eight-connected blobs (qn::CBlobifier, which clears the bits it visits and drops
+// components wider than 350 or taller than 250 pixels):
 class CDocLine
 {
 public:

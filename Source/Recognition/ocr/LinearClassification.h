@@ -17,6 +17,8 @@ class COCR;
 class COCRTables;
 class CPictureInterface;
 
+// The range test and the italic decision follow (qn::CLinearClassification). A rejected blob gets a
+// second look in the area image and is split at the column of the widest gap, recursively.
 class CLinearClassification
 {
 public:

@@ -20,6 +20,11 @@ namespace qn {
 class CBlob;
 class CImage;
 
+// Small blobs and blobs outside the area's bands go, dots fuse with their letters (i, j, colon, umlaut
+// dots, which mark the letter below), and the blobs are grouped into lines from left to right.
+// qn::COCR takes one blob at a time: a dot or a dash by shape, otherwise the window is trimmed and
+// normalized to 64 x 64 cells (qn::CNormalizedPictureInterface), its 183 features are computed
+// (qn::CFeatures) and the SVM tree walks them to a class code or a rejection.
 class COCR : public CLinearClassification
 {
 public:

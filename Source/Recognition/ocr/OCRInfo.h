@@ -11,6 +11,20 @@
 
 namespace qn {
 
+// The program's own character recognizer (see "The character recognizer"): recognized characters,
+// words and lines (Recognition/ocr/OCRInfo.h), the results store (Recognition/ocr/OCRResults.h), line
+// statistics (Recognition/ocr/PostRecogLineInfo.h), the analysis into lines and words
+// (Recognition/ocr/PostRecognitionAnalysis.h), the Mac OS Roman letters of its texts
+// (Recognition/ocr/MacRoman.h), the placeholder clean-up of the least dictionary
+// (Recognition/ocr/Dictionary.h), feature vectors (Recognition/ocr/Vector.h) - character pictures with
+// the shared rounding qn::my_round (Recognition/ocr/PictureInterface.h), the 183 features
+// (Recognition/ocr/Features.h), the SVM tree (Recognition/ocr/SVMTreeTable.h, Recognition/ocr/SVM.h),
+// the italic decision (Recognition/ocr/StyleRecognition.h), classification
+// (Recognition/ocr/LinearClassification.h) - the three-class linear classifier over character features
+// that the grace-note and jump-sign classifiers derive from
+// (Recognition/ocr/LinearFeatureClassifier.h), the recognizer qn::COCR (Recognition/ocr/OCR.h),
+// connected components (Recognition/ocr/Blob.h) and text areas with their lines
+// (Recognition/ocr/DocArea.h)
 class COCRInfo
 {
 public:

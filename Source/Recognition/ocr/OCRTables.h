@@ -22,6 +22,7 @@
 
 namespace qn {
 
+// The trained tables (Recognition/ocr/OCRTables.h)
 class COCRTables
 {
 public:

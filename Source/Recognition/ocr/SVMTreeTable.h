@@ -9,6 +9,8 @@
 
 namespace qn {
 
+// The tree is one table (Recognition/ocr/SVMTreeTable.h: 66 inner nodes, 67 leaves, the rows of every
+// node), read by the code, its tests and the training script.
 struct SvmTreeRow
 {
     const char* name;   // node name: the suffix after "CSVM"

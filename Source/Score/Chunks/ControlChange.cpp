@@ -1,6 +1,6 @@
 #include "Score/Chunks/ControlChange.h"
 
-#include "MIDI/MidiEvents.h"
+#include "MIDI/Model/MidiEvents.h"
 
 #include <algorithm>
 #include <utility>

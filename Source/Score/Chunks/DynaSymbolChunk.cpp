@@ -4,7 +4,7 @@
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"

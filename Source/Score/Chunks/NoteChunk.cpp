@@ -1,5 +1,5 @@
 #include "Score/Chunks/NoteChunk.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
 #include "MIDI/Midi2Score.h"

@@ -1,6 +1,6 @@
 #include "Score/Chunks/PedalChunk.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Undo/ScoreIdGenerator.h"

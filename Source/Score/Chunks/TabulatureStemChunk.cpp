@@ -1,5 +1,5 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"

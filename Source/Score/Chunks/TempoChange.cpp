@@ -1,8 +1,8 @@
 #include "Score/Chunks/TempoChange.h"
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"

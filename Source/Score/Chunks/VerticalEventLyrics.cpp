@@ -3,11 +3,11 @@
 // never end with an empty syllable after a change that empties one.  A
 // syllable "_" continues the extender of an earlier syllable, "-" stands
 // for a lone hyphen.  Only line 0 reaches the MIDI twin.
-#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Undo/ScoreOperator.h"

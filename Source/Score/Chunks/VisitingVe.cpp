@@ -1,6 +1,6 @@
 #include "Score/Chunks/VisitingVe.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"

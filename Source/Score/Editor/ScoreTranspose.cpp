@@ -1,7 +1,7 @@
 #include "Score/Editor/ScoreTranspose.h"
 
 #include "Score/Editor/TransposeNote.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"

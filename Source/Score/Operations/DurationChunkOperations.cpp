@@ -1,7 +1,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Twin/Score2Midi.h"
 
 #include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/RestChunk.h"

@@ -1,7 +1,7 @@
 #include "Score/Operations/MidiChunkOperations.h"
 
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ControlChange.h"
 
 namespace qn {

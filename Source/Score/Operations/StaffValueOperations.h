@@ -6,7 +6,7 @@
 // inverse puts the value back on a staff that undo has re-created.
 #pragma once
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Operations/ScoreAtomOperation.h"

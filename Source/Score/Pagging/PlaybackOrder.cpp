@@ -1,6 +1,6 @@
 #include "Score/Pagging/PlaybackOrder.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 

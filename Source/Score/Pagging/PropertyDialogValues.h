@@ -17,6 +17,22 @@ namespace qn {
 // an apply-to-all box, a set-as-default box and an option box.  The
 // Default button copies the defaults into the values; Reset copies the
 // factory values into the defaults and sets `resetPressed`.
+//
+// Symbol property dialogs (SymbolProperties/), forms over the value records of
+// Score/Pagging/PropertyDialogValues.h that the editing context fills and applies: note and rest
+// (Dialogs/SymbolProperties/StemPropDlg.h, a tab per marking, defaults in hidden properties 1064 to
+// 1068), the range values of slurs, hairpins, dynamics, tempo changes and tempo marks
+// (Dialogs/SymbolProperties/DynaChunkPropDlg.h), barline
+// (Dialogs/SymbolProperties/BarlinePropertiesDlg.h), alternative ending
+// (Dialogs/SymbolProperties/AltEndRepDlg.h), key and time signatures
+// (Dialogs/SymbolProperties/KeySignaturePropertiesDlg.h,
+// Dialogs/SymbolProperties/TimeSignaturePropertiesDlg.h: a text that is no signature keeps the dialog
+// open with a message), the line-thickness box (Dialogs/SymbolProperties/LineThickBox.h, used by no
+// dialog yet), arpeggio and trill (Dialogs/SymbolProperties/ArpeggioPropDlg.h,
+// Dialogs/SymbolProperties/TrillPropDlg.h, defaults in hidden properties 1062 and 1030), tuplet
+// (Dialogs/SymbolProperties/TupletPropertiesDlg.h) and the recognition dialog's part name
+// (Dialogs/SymbolProperties/PartNameDlg.h); what their forms share is
+// Dialogs/SymbolProperties/SymbolDialogForm.h.
 struct DynaChunkPropValues
 {
     CString title;

@@ -15,6 +15,13 @@ namespace qn {
 // The score header dialog: the score's title and composer, the part's name
 // and header flags (part parameters 1 and 0), and the fonts and colours of
 // the title and composer text styles.
+//
+// Page layout dialogs of the score commands (PageLayout/, one pair each, over the value records of
+// Score/Pagging/ScoreCommandValues.h): the score header (Dialogs/PageLayout/FirstPageDlg.h: the first
+// typed character ticks its box), the empty pages (Dialogs/PageLayout/AddEmptyPagesDlg.h), Format
+// Score (Dialogs/PageLayout/FormatScoreDlg.h: typed values held to the spin ranges, distances to 0 or
+// more; Fit to page ends with 10; CreateHidden and AutoOptimalScale for fitting to the page) and Unify
+// Score (Dialogs/PageLayout/UnifyScoreDlg.h: the do-not-launch box counts however it ends)
 struct ScoreHeaderValues
 {
     CString title;

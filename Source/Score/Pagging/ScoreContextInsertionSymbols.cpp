@@ -5,7 +5,7 @@
 // fermatas.  Each is one undo step of the document's score operator.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"

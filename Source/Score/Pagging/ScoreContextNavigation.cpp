@@ -5,7 +5,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/ScoreDocumentLink.h"

@@ -12,7 +12,7 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>

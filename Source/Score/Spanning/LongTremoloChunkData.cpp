@@ -1,5 +1,5 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
 #include "MIDI/MidiAltTremolo.h"

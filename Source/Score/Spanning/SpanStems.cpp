@@ -1,7 +1,7 @@
 #include "Score/Spanning/SpanStems.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
-#include "MIDI/MidiSpanGroup.h"
+#include "MIDI/Twin/MidiSpanGroup.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -3,7 +3,7 @@
 // symbols removed, the repeat-last-measure sign and multi-measure rests.
 #include "Score/Structure/Measure.h"
 
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"

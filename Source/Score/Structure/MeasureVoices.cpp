@@ -3,7 +3,7 @@
 // Changes go through the vertical events' own undoable operations.
 #include "Score/Structure/Measure.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ExistanceMap.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TextChunk.h"

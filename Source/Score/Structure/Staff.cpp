@@ -3,7 +3,7 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"

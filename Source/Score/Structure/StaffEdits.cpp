@@ -1,7 +1,7 @@
 // The staff's values changed as edits, its ossia staves and its deletion.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/InstrumentList.h"
+#include "MIDI/Model/InstrumentList.h"
 
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiInstrument.h"

@@ -2,10 +2,10 @@
 // instruments of its voices, its MIDI track and its controller shortcuts.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstruments.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiInstruments.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"

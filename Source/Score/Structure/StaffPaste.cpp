@@ -5,7 +5,7 @@
 // the score operator, inside the edit the caller opened.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

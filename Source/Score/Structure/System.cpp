@@ -1,6 +1,6 @@
 #include "Score/Structure/System.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2Midi.h"
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"

@@ -1,7 +1,7 @@
 // Dividing a system where a barline is inserted, joining two systems where
 // one is deleted, merging a system into the staves of one laid out above
 // it, and the emptiness tests and clean-up used when empty systems go.
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/ClefChunk.h"

@@ -1,7 +1,7 @@
 // Editing commands over a whole part: the system manager hands each one to
 // every staff or every system in order, and decides the toggles (beaming,
 // vertical alignment) and the clean-up after deleting the selection.
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/SystemManager.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"

@@ -2,7 +2,7 @@
 
 #include "Dialogs/Instruments/InstrumentTemplatesDialog.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "MIDI/MidiInstruments.h"
+#include "MIDI/Model/MidiInstruments.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/OwnerDraw.h"

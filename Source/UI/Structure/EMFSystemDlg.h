@@ -12,7 +12,7 @@
 
 #include "Dialogs/Structure/MasterSystemInfo.h"
 #include "Mac/MacMFC/Controls/CheckScrollListBox.h"
-#include "UI/EMFPrevNextDialog.h"
+#include "UI/Dialogs/EMFPrevNextDialog.h"
 
 #include <array>
 #include <memory>

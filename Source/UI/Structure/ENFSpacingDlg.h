@@ -10,7 +10,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Controls/ScrollListBox.h"
-#include "UI/EMFPrevNextDialog.h"
+#include "UI/Dialogs/EMFPrevNextDialog.h"
 
 class QListWidget;
 

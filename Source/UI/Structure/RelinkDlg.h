@@ -9,7 +9,7 @@
 
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/CheckScrollListBox.h"
-#include "UI/EMFPrevNextDialog.h"
+#include "UI/Dialogs/EMFPrevNextDialog.h"
 
 #include <vector>
 

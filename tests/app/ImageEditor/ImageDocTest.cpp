@@ -1,9 +1,9 @@
 // The image editor's document: pages, the undo of every page operation by
 // whole saves, opening and saving rules, the dialogs' values.
-#include "App/ImageEditor/ImageDoc.h"
-#include "App/ImageEditor/ImageInfoDlg.h"
-#include "App/ImageEditor/ImageView.h"
-#include "App/ImageEditor/ThresholdDlg.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
+#include "App/ImageEditor/Dialogs/ImageInfoDlg.h"
+#include "App/ImageEditor/Document/ImageView.h"
+#include "App/ImageEditor/Dialogs/ThresholdDlg.h"
 
 #include "../AppTestSupport.h"
 

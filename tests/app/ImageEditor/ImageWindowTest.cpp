@@ -1,15 +1,15 @@
 // The image editor in its window: documents opened through the program,
 // the proposal to convert a grey page, the commands' enabling rules and the
 // status panes.
-#include "App/ImageEditor/ImageDoc.h"
-#include "App/ImageEditor/ImageView.h"
-#include "App/ImageEditor/ThresholdDlg.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
+#include "App/ImageEditor/Document/ImageView.h"
+#include "App/ImageEditor/Dialogs/ThresholdDlg.h"
 
 #include "../AppTestSupport.h"
 
 #include "App/MainWindow/MainFrm.h"
-#include "App/MultiExtDocTemplate.h"
-#include "App/Quillatone4App.h"
+#include "App/Application/MultiExtDocTemplate.h"
+#include "App/Application/Quillatone4App.h"
 
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -23,7 +23,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
-#include "Recognition/RecognitionDlg.h"
+#include "Recognition/Run/RecognitionDlg.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 // The image view's rubber band: which handle a press takes, and what a
 // drag by each handle does to the rectangle.
-#include "App/ImageEditor/ImgSelection.h"
+#include "App/ImageEditor/Document/ImgSelection.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"

@@ -1,7 +1,7 @@
 // PDF files into TIFF files: a three-page LilyPond PDF, the two answers to
 // an existing target, and PDF files that cannot be converted.
-#include "App/ImageEditor/ImageDoc.h"
-#include "App/ImageEditor/PdfToTiff.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
+#include "App/ImageEditor/Document/PdfToTiff.h"
 
 #include "../AppTestSupport.h"
 

@@ -2,13 +2,13 @@
 // choice of scanning dialog, Acquire through the dialogs and the after-scan
 // choice, and the scanned pages saved as one TIFF file for recognition or
 // opened in the image editor.
-#include "App/ImageEditor/ImageDoc.h"
+#include "App/ImageEditor/Document/ImageDoc.h"
 #include "App/ImageEditor/Scanning/ScanDlg.h"
 #include "../AppTestSupport.h"
 #include "App/MainWindow/MainFrm.h"
-#include "App/MultiExtDocTemplate.h"
-#include "App/Quillatone4App.h"
-#include "Recognition/RecognitionDlg.h"
+#include "App/Application/MultiExtDocTemplate.h"
+#include "App/Application/Quillatone4App.h"
+#include "Recognition/Run/RecognitionDlg.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"

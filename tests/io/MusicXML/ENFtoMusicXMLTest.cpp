@@ -4,7 +4,7 @@
 #include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/MusicXmlNumberManager.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Staff.h"

@@ -46,7 +46,7 @@
 #include "SmfNotes.h"
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QDir>

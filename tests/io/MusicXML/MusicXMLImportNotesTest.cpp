@@ -3,7 +3,7 @@
 // beams, ties, slurs, tuplets, articulations and dynamics in notations, and
 // files that try to push the note reader out of its bounds.
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"

@@ -10,6 +10,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 
 #include "MusicXMLImportTestSupport.h"
+#include "CaseTable.h"
 
 #include <algorithm>
 #include <string>
@@ -74,7 +75,7 @@ TEST_P(MarkSides, StaccatoTenutoAndAccentGoOnTheHeadSideUnlessPlaced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, MarkSides, ::testing::ValuesIn(kMarkCases),
-                         [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+                         qn::test::CaseName<MarkCase>);
 
 // Three notes with a slur from the first to the last; the stems point up
 // for low notes and down for high ones.
@@ -115,7 +116,7 @@ TEST_P(SlurSides, ASlurWithoutPlacementCurvesOnTheHeadSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slurs, SlurSides, ::testing::ValuesIn(kSlurCases),
-                         [](const ::testing::TestParamInfo<SlurCase>& info) { return info.param.name; });
+                         qn::test::CaseName<SlurCase>);
 
 TEST_F(MusicXMLImportPlacementTest, ASlurStartsAndEndsOnItsOwnNotesAfterTheLayout)
 {
@@ -245,7 +246,7 @@ TEST_P(NestedTuplets, EachTupletShowsItsOwnCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tuplets, NestedTuplets, ::testing::ValuesIn(kNestedCases),
-                         [](const ::testing::TestParamInfo<NestedCase>& info) { return info.param.name; });
+                         qn::test::CaseName<NestedCase>);
 
 } // namespace
 } // namespace qn

@@ -11,6 +11,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Pagging/PlaybackOrder.h"
+#include "CaseTable.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

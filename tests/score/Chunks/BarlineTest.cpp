@@ -7,6 +7,7 @@
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                               U8(0),              // visible
                           }),
                           3, 2, 2, false}),
-    [](const ::testing::TestParamInfo<BarlineRecordCase>& info) { return info.param.name; });
+    qn::test::CaseName<BarlineRecordCase>);
 
 // ---------------------------------------------------------------------------
 // Endings

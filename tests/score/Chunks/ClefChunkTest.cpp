@@ -3,15 +3,16 @@
 // of every version, its drawing, rectangles, moves, palette answers and
 // paste.
 #include "ChunkTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 #include "EnfDamage.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -366,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClefLoadCase{"Version512", 512, ClefPayload(7, 123, 4, 0, {}), 4, false, {}},
         // A type the tables do not know is kept.
         ClefLoadCase{"UnknownType", 586, ClefPayload(7, 123, 200, 0, U8(0)), 200, false, {}}),
-    [](const ::testing::TestParamInfo<ClefLoadCase>& info) { return info.param.name; });
+    qn::test::CaseName<ClefLoadCase>);
 
 TEST(ClefRecord, AnOldTablatureClefPlaysTheStandardTuning)
 {

@@ -12,6 +12,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"FourNotes", {35, 36, 38, 42}, 3, {10, 11, 12, 14}},
                       SetupCase{"FiveNotes", {35, 36, 38, 42, 49}, 3, {10, 11, 12, 13, 14}},
                       SetupCase{"SixNotes", {35, 36, 38, 42, 46, 49}, 2, {9, 10, 11, 13, 14, 15}}),
-    [](const ::testing::TestParamInfo<SetupCase>& info) { return info.param.name; });
+    qn::test::CaseName<SetupCase>);
 
 TEST(DrumSet, ATrackOfOneNoteGetsAOneLineStaffWithTheNoteOnItsLine)
 {

@@ -9,6 +9,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Structure/Staff.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyRecordCase{"ThreeSharps", 0x80, 3, 3}, KeyRecordCase{"SevenFlats", 0x20, 7, 7},
                       KeyRecordCase{"EightSharps", 0x80, 8, 7}, KeyRecordCase{"CountOf255", 0x20, 255, 7},
                       KeyRecordCase{"NewKeyWithoutKind", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<KeyRecordCase>& info) { return info.param.name; });
+    qn::test::CaseName<KeyRecordCase>);
 
 TEST(KeySignatureRecordTest, WritesItsFourFields)
 {
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         NaturalsCase{"CAfterTwoSharps", true, kSharps, 2, 0, 0, 2, {0x8008, 0x8005}, 250, true},
         NaturalsCase{"CWithoutPreviousKey", false, 0, 0, 0, 0, 0, {}, 50, true},
         NaturalsCase{"MoreSharps", true, kSharps, 1, kSharps, 3, 0, {}, 350, true}),
-    [](const ::testing::TestParamInfo<NaturalsCase>& info) { return info.param.name; });
+    qn::test::CaseName<NaturalsCase>);
 
 // ---------------------------------------------------------------------------
 // Accidentals, MIDI keys, commands

@@ -4,8 +4,8 @@
 // hyphens and extenders.
 #include "ChunkTestSupport.h"
 
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Undo/Operation.h"
 #include "Score/Pagging/ENFStaff.h"

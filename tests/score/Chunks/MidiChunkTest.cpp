@@ -4,7 +4,7 @@
 #include "EnfDamage.h"
 #include "../Structure/StructureTestSupport.h"
 
-#include "MIDI/MidiEvents.h"
+#include "MIDI/Model/MidiEvents.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"

@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/StemArticulations.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xFF,  // mordent below, down bow
                         0x0A, 0x28, 0x14}),                                  // accent 10, staccato 40, tenuto 20
                  {0, 0, 0, 0, 0, 1, 0, 0, 0xFF, 2, 0x28, 0x14, 0x0A, 0x80, 0x20}}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+    qn::test::CaseName<LoadCase>);
 
 TEST(StemArticulation, AShortPayloadIsDamage)
 {
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"MordentBelow", kArticulationMordent, false, 16441, A::kMordent, 1},
                       InsertCase{"InvertedMordent", kArticulationInvertedMordent, true, 16442,
                                  A::kInvertedMordent, -1}),
-    [](const ::testing::TestParamInfo<InsertCase>& info) { return info.param.name; });
+    qn::test::CaseName<InsertCase>);
 
 TEST(StemArticulation, InsertingAMarkThatIsThereMovesItAndNeverTogglesItOff)
 {

@@ -5,9 +5,9 @@
 #include "EnfDamage.h"
 #include "../Structure/StructureTestSupport.h"
 
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"

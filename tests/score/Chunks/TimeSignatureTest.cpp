@@ -6,6 +6,7 @@
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Pagging/StaffRect.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeRecordCase{"NegativeDenominator", 3, -8, 4, 4},
                       TimeRecordCase{"SmallestInt", INT_MIN, INT_MIN, 4, 4},
                       TimeRecordCase{"LargestInt", INT_MAX, INT_MAX, 4, 4}),
-    [](const ::testing::TestParamInfo<TimeRecordCase>& info) { return info.param.name; });
+    qn::test::CaseName<TimeRecordCase>);
 
 TEST(TimeSignatureRecordTest, WritesItsFourFields)
 {
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // nothing beyond the int range.
                       LengthCase{"ZeroOverZero", 0, 0, 172032, 172032, 0, 0},
                       LengthCase{"HugeNumerator", INT_MAX, 1, INT_MAX, 172032, INT_MAX, 1}),
-    [](const ::testing::TestParamInfo<LengthCase>& info) { return info.param.name; });
+    qn::test::CaseName<LengthCase>);
 
 // ---------------------------------------------------------------------------
 // Commands and drawing

@@ -4,6 +4,7 @@
 // barline groups and past hidden ossias, and the font calls of dots and
 // labels compared with the font's own calls.
 #include "ScoreDCTestSupport.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarlineRow{"repeat after double", 7, {Bar100(4863, 274), Bar100(5319, 91)}, {5774}},
                       BarlineRow{"repeat after final", 8, {Bar100(4863, 274), Bar100(5319, 91)}, {5774}},
                       BarlineRow{"type 9", 9, {}, {}}, BarlineRow{"negative type", -1, {}, {}}),
-    [](const ::testing::TestParamInfo<BarlineRow>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    qn::test::CaseName<BarlineRow>);
 
 TEST(BarlineWidths, FallToTheirLeastSizesAtSmallZooms)
 {

@@ -8,6 +8,7 @@
 #include "ScoreDCTestSupport.h"
 
 #include "Score/Chunks/StemArticulations.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // A whole note has no stem line.
         StemRow{"whole", 2, 0x8000, 0x8000, 1792, 0, 0, {}, [](COrlaneFont&) {}}),
-    [](const ::testing::TestParamInfo<StemRow>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    qn::test::CaseName<StemRow>);
 
 // Pitch words and lengths of a damaged file may be of any size: the stem's
 // end is worked out in 64 bits and held at the end of the extended pitches'
@@ -258,11 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         MarksRow{"sfz", {{CStemArticulation::kSforzato, 2}}, 0x800A, 0x7FFE, 0,
                  [](COrlaneFont& f) { f.DrawDynaSymbol(100, Y(12), 12); }}),
-    [](const ::testing::TestParamInfo<MarksRow>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    qn::test::CaseName<MarksRow>);
 
 // --- Heads, accidentals, dots and rests ---------------------------------------------
 
@@ -373,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         BeamRow{"small", 0, true, false, {"clip 100 99 300 105", "polygon 100 100 300 100 300 104 100 104", "clip off"}},
         // Narrowed: half as thick and clipped half a line in at each end.
         BeamRow{"narrowed", 0, false, true, {"clip 110 99 290 105", "polygon 100 100 300 100 300 104 100 104", "clip off"}}),
-    [](const ::testing::TestParamInfo<BeamRow>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<BeamRow>);
 
 TEST(ScoreDCBeams, TheClipIncludesTheViewportOriginAndEmptyBandsDrawNothing)
 {
@@ -497,11 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                       f.DrawDot(97 + 6 + 7 + 8, 197);
                   }},
         RhythmRow{"whole below", 2, 0, false, {}, [](COrlaneFont& f) { f.DrawWholeNote(97, 200, 2, false); }}),
-    [](const ::testing::TestParamInfo<RhythmRow>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    qn::test::CaseName<RhythmRow>);
 
 TEST(ScoreDCTablature, RestsStandAboveForTheFirstVoiceAndBelowOtherwise)
 {

@@ -17,6 +17,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CleaningCase{"TrailingEmptySystemsAndEmptyStaffGo", false, true, 2u, 1},
                       CleaningCase{"ASystemStartingATimeSignatureStays", true, true, 4u, 1},
                       CleaningCase{"WithoutTheFlagsEverythingStays", false, false, 4u, 2}),
-    [](const ::testing::TestParamInfo<CleaningCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<CleaningCase>);
 
 TEST(ClipboardCopy, IdentifiersKeepGrowingFromCopyToCopy)
 {
@@ -491,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UntrustedCase{"Empty", &Empty}, UntrustedCase{"FlippedRecordLength", &FlippedRecordLength},
                       UntrustedCase{"FlippedEveryTenthByte", &FlippedEveryTenthByte},
                       UntrustedCase{"WrongMagic", &WrongMagic}, UntrustedCase{"DuplicateId", &DuplicateId}),
-    [](const ::testing::TestParamInfo<UntrustedCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<UntrustedCase>);
 
 TEST(ClipboardUntrustedSize, MoreThanTheCapIsNotRead)
 {

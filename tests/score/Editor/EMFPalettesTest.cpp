@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/Wnd.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,7 @@ TEST_P(EMFPalettesSequence, StateBytesToolAndModeAfterEachStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, EMFPalettesSequence, ::testing::ValuesIn(Sequences()),
-                         [](const ::testing::TestParamInfo<Sequence>& info) { return info.param.name; });
+                         qn::test::CaseName<Sequence>);
 
 TEST_F(EMFPalettesTest, TheStartTableAndOnlyTheRangeHasBytes)
 {
@@ -671,7 +672,7 @@ TEST_P(ToolChoiceTable, ToolModeAndStatusAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ToolChoiceTable, ::testing::ValuesIn(ToolChoices()),
-                         [](const ::testing::TestParamInfo<ToolChoice>& info) { return info.param.name; });
+                         qn::test::CaseName<ToolChoice>);
 
 // The Insert command without a tool brings back the value chosen last.
 TEST_F(EMFPalettesTest, InsertModeWithoutAToolTakesBackTheLastValue)

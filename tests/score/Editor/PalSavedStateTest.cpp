@@ -7,6 +7,7 @@
 #include "Score/Records/ENFLoader.h"
 #include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Score/Editor/PalSavedState.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"MoreEntriesThanThereAre", Record(Concat({I32(1000), Entry(true)}), {}), true},
         SkipCase{"AnEntryCutShort", Record(Concat({I32(1), U8(1), Bytes({1, 2, 3})}), {}), true},
         SkipCase{"CutInTheReservedNumber", Concat({U8(1), Bytes({0, 0})}), true}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
+    qn::test::CaseName<SkipCase>);
 
 // Whole files: a record the old reader took as huge unsigned counts now
 // loads; real damage is reported as a corrupted file.

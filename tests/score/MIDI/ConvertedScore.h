@@ -6,8 +6,8 @@
 
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // and undo and redo give back both the score file and the played files.
 #include "ConvertedScore.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VisitingVe.h"

@@ -4,7 +4,7 @@
 // and tasks that find their listener or jukebox gone.
 #include "PlaybackRig.h"
 
-#include "MIDI/Jukebox.h"
+#include "MIDI/Playback/Jukebox.h"
 
 #include <gtest/gtest.h>
 

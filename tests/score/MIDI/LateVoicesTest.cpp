@@ -11,6 +11,7 @@
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0, kH, 1}, {1, kQ, 0}}, {{0, kQ, 0}}},
                  {0, 6},
                  false}),
-    [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<LateCase>);
 
 } // namespace
 } // namespace qn

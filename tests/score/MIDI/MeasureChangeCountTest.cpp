@@ -6,11 +6,11 @@
 #include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiSysExEvents.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiSysExEvents.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/NoteChunk.h"
 
 #include <gtest/gtest.h>

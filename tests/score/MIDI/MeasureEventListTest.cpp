@@ -2,10 +2,10 @@
 // listed event, also where the list is out of time order for a moment (an
 // event whose time changed before it is sorted again); it knows which
 // kinds of event it holds through every change.
-#include "MIDI/MeasureEventList.h"
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MeasureEventList.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiTempo.h"
 
 #include <gtest/gtest.h>
 

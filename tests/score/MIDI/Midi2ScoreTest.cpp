@@ -6,16 +6,16 @@
 #include "ConvertedScore.h"
 #include "NotationWords.h"
 
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiEventDialog.h"
-#include "MIDI/MidiFileHelper.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiParams.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/NoteSnapping.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "Dialogs/MidiEvents/MidiEventDialog.h"
+#include "MIDI/Files/MidiFileHelper.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiParams.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Model/NoteSnapping.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -26,6 +26,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ const VoiceCase kVoiceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Midi2Score, VoiceTable, ::testing::ValuesIn(kVoiceCases),
-                         [](const ::testing::TestParamInfo<VoiceCase>& info) { return info.param.name; });
+                         qn::test::CaseName<VoiceCase>);
 
 // Every note value with 0 to 3 dots that the unit grid can write (a 128th
 // is 4 units, so what needs less than 4 units per dot step cannot be), as

@@ -3,12 +3,12 @@
 // every change undone and redone to the same whole files.
 #include "ConvertedScore.h"
 
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiClipboard.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiClipboard.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -1,6 +1,6 @@
 // The MIDI file byte buffer: number forms both ways, reads that stop at the
 // end of the data, the length in use, and files read and written whole.
-#include "MIDI/MidiFileHelper.h"
+#include "MIDI/Files/MidiFileHelper.h"
 
 
 #include <QtCore/QFile>

@@ -7,10 +7,10 @@
 #include "MidiTestSupport.h"
 #include "SmfBytes.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiInstrument.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "../../io/MusicXML/OtherPrograms.h"
 
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiFileWriter.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Files/MidiFileWriter.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -9,10 +9,10 @@
 
 #include "../../io/MusicXML/OtherPrograms.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Structure/Measure.h"
 
 #include <QtCore/QCryptographicHash>

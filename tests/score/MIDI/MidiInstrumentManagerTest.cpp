@@ -4,11 +4,11 @@
 // instruments on one channel share.
 #include "MidiTestSupport.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiConsole.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiInstrumentManager.h"
-#include "MIDI/MidiPlaybackViews.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "UI/Console/MidiConsole.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
+#include "MIDI/Playback/MidiPlaybackViews.h"
 #include "Score/Structure/Staff.h"
 
 #include <map>
@@ -373,6 +373,7 @@ TEST_F(InstrumentManagerTest, OpeningDevicesRecomputesTimesAndReopensTheConsole)
     views.recomputeDocumentTimes = [&] {
         calls.push_back("times with " + std::to_string(manager->GetDevices().size()) + " devices");
     };
+    views.closeConsole = &CMidiConsole::CloseForNewDevices;
     views.reopenConsole = [&](CMidi*) {
         calls.push_back(std::string("console ") + (CMidiConsole::m_pInstance == nullptr ? "closed" : "open"));
     };

@@ -4,11 +4,11 @@
 // the playback engine.
 #include "MidiTestSupport.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiPlayback.h"
-#include "MIDI/MidiInstrumentManager.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"

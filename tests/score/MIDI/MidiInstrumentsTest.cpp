@@ -1,7 +1,7 @@
 // Names of MIDI programs and drum keys by name set, and the custom names file.
 #include "TestSupport.h"
 
-#include "MIDI/MidiInstruments.h"
+#include "MIDI/Model/MidiInstruments.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

@@ -4,7 +4,7 @@
 // removed and inserted during a walk.
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiIterators.h"
+#include "MIDI/Model/MidiIterators.h"
 #include "Score/Pagging/PlaybackOrder.h"
 
 #include <gtest/gtest.h>

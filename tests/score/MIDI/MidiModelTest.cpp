@@ -6,14 +6,14 @@
 #include "PlaybackRig.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
-#include "MIDI/MidiHints.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/MidiPlayback.h"
-#include "MIDI/MidiInstrumentManager.h"
+#include "MIDI/Model/MidiHints.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "MIDI/MidiState.h"
+#include "MIDI/Playback/MidiState.h"
 
 #include <gtest/gtest.h>
 

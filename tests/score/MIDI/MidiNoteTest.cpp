@@ -2,10 +2,10 @@
 // and the bytes notes write and read.
 #include "MidiTestSupport.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiFileHelper.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Files/MidiFileHelper.h"
+#include "MIDI/Model/MidiInstrument.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "MidiTestSupport.h"
 
 #include "../Chunks/ChunkTestSupport.h"
-#include "MIDI/MidiEventOrder.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiEventOrder.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>

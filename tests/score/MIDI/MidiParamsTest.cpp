@@ -4,11 +4,11 @@
 // the write-back that does nothing for an unchanged value.
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiParamControls.h"
-#include "MIDI/MidiParams.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/ParamControls/MidiParamControls.h"
+#include "MIDI/Model/MidiParams.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

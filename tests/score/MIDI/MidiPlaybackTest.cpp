@@ -9,16 +9,16 @@
 #include "../../io/MusicXML/OtherPrograms.h"
 #include "../Pagging/RepeatLayout.h"
 
-#include "MIDI/MidiDev.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiInstrumentManager.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiNotePlayer.h"
-#include "MIDI/MidiPlayState.h"
-#include "MIDI/MidiState.h"
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/InstrumentList.h"
+#include "MIDI/Playback/MidiDev.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Playback/MidiNotePlayer.h"
+#include "MIDI/Playback/MidiPlayState.h"
+#include "MIDI/Playback/MidiState.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/InstrumentList.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

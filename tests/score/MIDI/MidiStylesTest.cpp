@@ -3,8 +3,8 @@
 // styles' sharing between the model, its parts and their tracks.
 #include "ConvertedScore.h"
 
-#include "MIDI/MidiRecalculator.h"
-#include "MIDI/MidiStyles.h"
+#include "MIDI/Twin/MidiRecalculator.h"
+#include "MIDI/Model/MidiStyles.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/TupletChunkData.h"

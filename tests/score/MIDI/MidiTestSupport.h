@@ -6,10 +6,10 @@
 #include "MidiModelDump.h"
 #include "MidiModelInvariants.h"
 
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Score/Structure/Staff.h"
 
 namespace qn::test {

@@ -3,9 +3,9 @@
 // far times refused, division changes.
 #include "MidiTestSupport.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiEvents.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "App/MidiViews/MidiViews.h"
 

@@ -3,10 +3,10 @@
 #include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/NoteSnapping.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/NoteSnapping.h"
 #include "Score/Pagging/ScoreContext.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // grand staff follow the events they stand between.
 #include "ConvertedScore.h"
 
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiParams.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiParams.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/LongPedalChunkData.h"

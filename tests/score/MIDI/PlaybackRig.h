@@ -6,13 +6,13 @@
 // microseconds a quarter (SetMillisecondTicks).
 #pragma once
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiPlayback.h"
-#include "MIDI/MidiPlaybackViews.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Playback/MidiPlayback.h"
+#include "MIDI/Playback/MidiPlaybackViews.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
-#include "MIDI/PlayHighlight.h"
+#include "MIDI/Playback/PlayHighlight.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/Timer/Timer16.h"
 

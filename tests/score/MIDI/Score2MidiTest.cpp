@@ -4,12 +4,12 @@
 // (score file and Standard MIDI File) around do, undo and redo.
 #include "ConvertedScore.h"
 
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"

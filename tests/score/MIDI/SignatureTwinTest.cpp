@@ -5,8 +5,8 @@
 // score file and the twin's files.
 #include "ConvertedScore.h"
 
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"

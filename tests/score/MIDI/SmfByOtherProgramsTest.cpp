@@ -10,12 +10,12 @@
 
 #include "../../io/MusicXML/OtherPrograms.h"
 
-#include "MIDI/MidiFileReader.h"
-#include "MIDI/MidiFileWriter.h"
+#include "MIDI/Files/MidiFileReader.h"
+#include "MIDI/Files/MidiFileWriter.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiNote.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 
 #include <QtCore/QDir>

@@ -4,8 +4,8 @@
 // before the edit.
 #include "ConvertedScore.h"
 
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"

@@ -11,6 +11,7 @@
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
              {9}},
         Case{"most_staves_give_the_line_its_time",
              {{q, q, q, q, q, q, q, q}, {h, h, h, h}, {q, q, q, q, h, h, q}}, false, {4, 5}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<Case>);
 
 } // namespace
 } // namespace qn

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Selections, VelocityDurationTwin,
                          ::testing::Values(Case{"EveryNote", 1, -1, 80, 50}, Case{"EveryNoteLonger", 1, -1, 150, 200},
                                            Case{"AThird", 3, -1, 150, 200}, Case{"AHalf", 2, -1, 50, 350},
                                            Case{"UpperTrack", 1, 0, 1, 350}, Case{"LowerTrack", 1, 1, 1, 350}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         qn::test::CaseName<Case>);
 
 // A two-staff piece of quarter chords whose key changes at some measures
 // (the fifths by measure index; the others keep the key before).

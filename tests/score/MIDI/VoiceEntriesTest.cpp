@@ -13,6 +13,7 @@
 #include "Score/RecogRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                   400,
                   {0, 6},
                   false}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<EntryCase>);
 
 } // namespace
 } // namespace qn

@@ -10,6 +10,7 @@
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{{0, kQ, 0, false}, {1, kH, 1, false}}, {{1, kQ, 0, false}}},
              {0, 6},
              false}),
-    [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<WaitingCase>);
 
 } // namespace
 } // namespace qn

@@ -23,6 +23,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,7 @@ TEST_P(ScoreSettingsEdits, TheInverseOfTheInverseGoesBackToWhatTheScoreHeldAtInv
 }
 
 INSTANTIATE_TEST_SUITE_P(Score, ScoreSettingsEdits, ::testing::ValuesIn(kSettingsCases),
-                         [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+                         qn::test::CaseName<SettingsCase>);
 
 TEST(ScoreSettingsAtoms, WithoutAScoreTheyFailAndAreNotKept)
 {
@@ -368,7 +369,7 @@ const PartContentCase kPartContents[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Contents, PartDeletionContents, ::testing::ValuesIn(kPartContents),
-                         [](const ::testing::TestParamInfo<PartContentCase>& info) { return info.param.name; });
+                         qn::test::CaseName<PartContentCase>);
 
 // ---------------------------------------------------------------------------
 // Deleting a system: which barline goes
@@ -423,7 +424,7 @@ TEST_P(SystemDeletionBarlines, TheBeginBarlineGoesAndComesBackWithItsIdentifier)
 INSTANTIATE_TEST_SUITE_P(Removal, SystemDeletionBarlines,
                          ::testing::Values(SystemDeletionCase{"First", 0}, SystemDeletionCase{"Middle", 1},
                                            SystemDeletionCase{"Last", 2}),
-                         [](const ::testing::TestParamInfo<SystemDeletionCase>& info) { return info.param.name; });
+                         qn::test::CaseName<SystemDeletionCase>);
 
 // ---------------------------------------------------------------------------
 // Width drags
@@ -485,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"BelowZeroIsStoredAsOne", {R(-20)}, 1, 1},
                       DragCase{"AResizeFromAnotherWidthIsSeparate", {R(5000), D(7000), R(8000)}, 2, 8000},
                       DragCase{"EachRunJoins", {R(5000), R(6000), D(7000), R(8000), R(9000)}, 2, 9000}),
-    [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+    qn::test::CaseName<DragCase>);
 
 TEST(SystemWidthDragAtoms, OnlyResizesOfTheSameSystemJoin)
 {
@@ -566,7 +567,7 @@ TEST_P(MeasureSwapTwice, ReturnsTheMeasuresAndLeavesTheNameEventsInPlace)
 INSTANTIATE_TEST_SUITE_P(Swap, MeasureSwapTwice,
                          ::testing::Values(SwapCase{"OrdinaryStaves", kStaffNormal},
                                            SwapCase{"WithAnOssia", kStaffOssiaAbove}),
-                         [](const ::testing::TestParamInfo<SwapCase>& info) { return info.param.name; });
+                         qn::test::CaseName<SwapCase>);
 
 // ---------------------------------------------------------------------------
 // Deleting a staff with its ossias
@@ -660,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, MultiRestNumbering,
                          ::testing::Values(MultiRestCase{"One", 1, {1, 2, 3, 4}},
                                            MultiRestCase{"Three", 3, {1, 4, 5, 6}},
                                            MultiRestCase{"Twelve", 12, {1, 13, 14, 15}}),
-                         [](const ::testing::TestParamInfo<MultiRestCase>& info) { return info.param.name; });
+                         qn::test::CaseName<MultiRestCase>);
 
 } // namespace
 } // namespace qn

@@ -13,6 +13,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -366,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Insertion, SystemInsertionBarlines,
                          ::testing::Values(KeepBarlineCase{"BeforeTheFirstAlwaysKeeps", 0, false, 1},
                                            KeepBarlineCase{"KeptInFrontOfTheOldSystem", 1, true, 2},
                                            KeepBarlineCase{"MovedInFrontOfTheNewSystem", 1, false, 1}),
-                         [](const ::testing::TestParamInfo<KeepBarlineCase>& info) { return info.param.name; });
+                         qn::test::CaseName<KeepBarlineCase>);
 
 TEST_F(ScoreStructureOperationsTest, RemovingTheMiddleSystemKeepsTheBarlineTheFlagNames)
 {

@@ -1,7 +1,7 @@
 // The undo engine: actions bracketed on the score operator, joining of
 // continued changes, the history's cursor, captions, cancelling, and the
 // document's modified flag and auto-save count.
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "App/Document/Quillatone4Doc.h"

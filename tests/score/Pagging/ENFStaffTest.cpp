@@ -24,6 +24,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {Digit(4), Digit(4)}},
         TimeRow{"cut_of_another_metre", "<time symbol=\"cut\"><beats>3</beats><beat-type>8</beat-type></time>",
                 {Digit(3), Digit(8)}}),
-    [](const ::testing::TestParamInfo<TimeRow>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<TimeRow>);
 
 // --- Clefs with an octave -------------------------------------------------------------
 
@@ -238,9 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Imported, OctaveClef,
                          ::testing::Values(OctaveClefRow{"treble_8_below", "G", 2, -1, "G", 3, 4},
                                            OctaveClefRow{"treble_8_above", "G", 2, 1, "G", 5, 4},
                                            OctaveClefRow{"bass_8_below", "F", 4, -1, "F", 2, 3}),
-                         [](const ::testing::TestParamInfo<OctaveClefRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         qn::test::CaseName<OctaveClefRow>);
 
 // --- Dynamics and hairpins -------------------------------------------------------------
 
@@ -296,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         SideRow{"hairpin_above", Direction("above", "<wedge type=\"crescendo\"/>") + Note("C", 5, "half", 2, 1) +
                                      Direction("above", "<wedge type=\"stop\"/>") + Note("C", 5, "half", 2, 1),
                 false}),
-    [](const ::testing::TestParamInfo<SideRow>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<SideRow>);
 
 // A dynamic below the staff stands under the notes it applies to when they
 // reach below its usual place.
@@ -333,9 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Imported, DynamicsUnderLowNotes,
                          ::testing::Values(LowNoteRow{"a3_stem_up", "A", 3, "up"},
                                            LowNoteRow{"f3_stem_up", "F", 3, "up"},
                                            LowNoteRow{"d4_stem_down", "D", 4, "down"}),
-                         [](const ::testing::TestParamInfo<LowNoteRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         qn::test::CaseName<LowNoteRow>);
 
 // --- Articulations and fermatas, alone and where two voices share the staff -----------
 
@@ -393,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Imported, MarkSide,
                                            MarkRow{"fermata", false, "down", true, "<fermata type=\"upright\"/>"},
                                            MarkRow{"fermata_inverted", false, "up", false,
                                                    "<fermata type=\"inverted\"/>"}),
-                         [](const ::testing::TestParamInfo<MarkRow>& info) { return std::string(info.param.name); });
+                         qn::test::CaseName<MarkRow>);
 
 // --- Rests of voices that share a staff --------------------------------------------------
 
@@ -464,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestRow{"both_rest", Rest("quarter", 1, 1) + Note("C", 5, "half", 2, 1) + Note("C", 5, "quarter", 1, 1) +
                                  Backup(4) + Rest("quarter", 1, 2) + Note("E", 4, "half", 2, 2) +
                                  Note("E", 4, "quarter", 1, 2)}),
-    [](const ::testing::TestParamInfo<RestRow>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<RestRow>);
 
 // A rest the file places stands where it says, counted from where the same
 // rest stands unplaced (the middle line; a whole rest hangs from the line
@@ -511,9 +508,7 @@ INSTANTIATE_TEST_SUITE_P(Imported, RestAsWritten,
                                            WrittenRestRow{"quarter_on_b4", "quarter", 1, "B", 4, 0},
                                            WrittenRestRow{"whole_from_d5", "whole", 4, "D", 5, 0},
                                            WrittenRestRow{"whole_from_f5", "whole", 4, "F", 5, 2}),
-                         [](const ::testing::TestParamInfo<WrittenRestRow>& info) {
-                             return std::string(info.param.name);
-                         });
+                         qn::test::CaseName<WrittenRestRow>);
 
 // --- Words and marks at one place ---------------------------------------------------------
 
@@ -563,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"two_dynamics_below", Direction("below", "<dynamics><f/></dynamics>") +
                                           Direction("below", "<dynamics><p/></dynamics>") +
                                           Note("F", 4, "whole", 4, 1)}),
-    [](const ::testing::TestParamInfo<TextRow>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<TextRow>);
 
 } // namespace
 } // namespace qn

@@ -12,6 +12,7 @@
 #include "Score/Pagging/StaffPropRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "UIResources/StringTable.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // after a re-pagination (AddressSanitizer builds catch any laid-out object
 // used past its pagination).
 //
-// QN_PAGE_PNG=<file> also writes the picture (docs/two-staff-page.png is
+// QN_PAGE_PNG=<file> also writes the picture (docs/screenshots/two-staff-page.png is
 // made so).
 #include "ImportedLayoutSupport.h"
 #include "TwoStaffScore.h"

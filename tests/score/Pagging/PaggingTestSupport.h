@@ -16,6 +16,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +44,6 @@ inline std::string Layout(const CPart& part)
         }
     }
     return text;
-}
-
-// The name of a table case as a test name: its `name` with every character
-// that is not a letter or digit made '_'.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
 }
 
 // A line of one ordinary staff with the measure defaults: top and bottom

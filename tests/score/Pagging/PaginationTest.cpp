@@ -15,6 +15,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -137,12 +138,7 @@ TEST_P(PaginationCases, LinesAndPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, PaginationCases, ::testing::ValuesIn(kPaginationCases),
-                         [](const ::testing::TestParamInfo<PaginationCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
-                             return name;
-                         });
+                         qn::test::CaseName<PaginationCase>);
 
 // How far the lines are stretched: every line but the part's last fills
 // the usable width; the last one keeps its systems' own widths when

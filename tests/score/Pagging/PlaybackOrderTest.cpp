@@ -4,6 +4,7 @@
 #include "RepeatLayout.h"
 
 #include "Score/Pagging/PlaybackOrderGenerator.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

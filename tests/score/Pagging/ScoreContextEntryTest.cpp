@@ -21,6 +21,7 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,7 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

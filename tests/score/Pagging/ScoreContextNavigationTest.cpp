@@ -4,14 +4,14 @@
 #include "PaggingTestSupport.h"
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
-#include "MIDI/MidiState.h"
+#include "MIDI/Playback/MidiState.h"
 
 #include <gtest/gtest.h>
 

@@ -24,6 +24,7 @@
 #include "Score/Spanning/OssiaChunkData.h"
 #include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 

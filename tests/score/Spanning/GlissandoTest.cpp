@@ -6,7 +6,7 @@
 #include "DynamicSpanTestSupport.h"
 #include "SpanningTestSupport.h"
 
-#include "MIDI/MidiGlissando.h"
+#include "MIDI/Twin/MidiGlissando.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"

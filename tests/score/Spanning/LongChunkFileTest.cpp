@@ -5,6 +5,7 @@
 
 #include "Score/Records/ENFSaver.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(PatchRecordU32(bytes, ChunkCode("al8-"), d->GetID(), kDataEnd, 0));
                   },
                   false}),
-    [](const ::testing::TestParamInfo<CraftCase>& info) { return info.param.name; });
+    qn::test::CaseName<CraftCase>);
 
 TEST(LongChunkFile, TwoDataNamingOneMarkerLinkOnlyTheOneItNames)
 {

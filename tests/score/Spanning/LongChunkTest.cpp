@@ -8,6 +8,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/SpanningKinds.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(OneAndFourMeasures, LongChunkExtents,
                                            ExtentCase{"SamePlace", 2, 8000, 2, 8000},
                                            ExtentCase{"FourMeasures", 0, 30000, 3, 2000},
                                            ExtentCase{"FourMeasuresFromTheEdges", 1, 0, 4, 32768}),
-                         [](const ::testing::TestParamInfo<ExtentCase>& info) { return info.param.name; });
+                         qn::test::CaseName<ExtentCase>);
 
 TEST(LongChunkExtents, AOneMeasureSymbolHasTheMarkersPositionsAsItsExtent)
 {
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"BeginPastTheEnd", true, 0, 3, 1, 9000, 1, 5000, 1, 4999},
         MoveCase{"BeginOntoTheEnd", true, 0, 3, 1, 5000, 1, 5000, 1, 5000},
         MoveCase{"EndBeforeTheBegin", false, 0, 3, 1, 500, 1, 800, 1, 801}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+    qn::test::CaseName<MoveCase>);
 
 TEST(LongChunkMove, AHiddenMeasureIsShownWhenAMarkerMovesIntoIt)
 {

@@ -6,7 +6,7 @@
 #include "DynamicSpanTestSupport.h"
 #include "SpanningTestSupport.h"
 
-#include "MIDI/MidiAltTremolo.h"
+#include "MIDI/Twin/MidiAltTremolo.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"

@@ -4,7 +4,7 @@
 // on any thread, paste, and their undoable changes compared by whole saves.
 #include "ArcTestSupport.h"
 
-#include "MIDI/MidiSlur.h"
+#include "MIDI/Twin/MidiSlur.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"

@@ -3,10 +3,10 @@
 // go, and the MIDI group filled with the twins of the events' notes.
 
 #include "DynamicSpanTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
-#include "MIDI/MidiAccelerando.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Twin/MidiAccelerando.h"
+#include "MIDI/Model/MidiModel.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Score/Structure/AssociatedImage.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"TiffWithoutResolution", "c.tif", FormatCase::Tiff1, -1.0f, 200.0},
                       FormatCase{"Bmp", "d.bmp", FormatCase::Image, 150.0f, 150.0},
                       FormatCase{"ColourPng", "e.png", FormatCase::ColourImage, 400.0f, 400.0}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<FormatCase>);
 
 TEST_F(AssociatedImageFiles, APdfPageIsRenderedAt300DotsPerInch)
 {

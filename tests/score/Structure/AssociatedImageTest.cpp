@@ -10,6 +10,7 @@
 #include "Score/Structure/AssociatedImage.h"
 #include "EnfBytes.h"
 #include "EnfTestSupport.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"AllEmpty", 586, Concat({U16(2), Str(""), U16(0), Str(""), U16(0)}), 0, {}},
         BlockCase{"Utf8", 586, Concat({U16(1), Str("/scans/\xC3\xA9t\xC3\xA9.tif"), U16(7)}), 1,
                   {"/scans/\xC3\xA9t\xC3\xA9.tif"}}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+    qn::test::CaseName<BlockCase>);
 
 TEST(AssociatedImageList, TheDialogGetsOneRowPerEntryWithEmptyRowsForEmptyEntries)
 {

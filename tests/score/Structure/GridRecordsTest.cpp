@@ -8,7 +8,7 @@
 
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Structure/Measure.h"
@@ -16,6 +16,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -618,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(
                            g.system11End = 10;
                        }},
         BrokenGridCase{"ABarlineOfAnotherPart", [](GridFile& g) { g.system11End = 21; }}),
-    [](const ::testing::TestParamInfo<BrokenGridCase>& info) { return info.param.name; });
+    qn::test::CaseName<BrokenGridCase>);
 
 } // namespace
 } // namespace qn

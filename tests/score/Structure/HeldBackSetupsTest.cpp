@@ -9,6 +9,7 @@
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_P(HeldBackSetups, NoSystemHoldsAnythingBackAfterTheBatch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, HeldBackSetups, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HeldBackCase>& info) { return std::string(info.param.name); });
+                         qn::test::CaseName<HeldBackCase>);
 
 } // namespace
 } // namespace qn

@@ -15,7 +15,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Undo/Operation.h"
 #include "Score/Structure/StaffCheckBatch.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/Score2Midi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // undo and redo give back whole saves, that an operator without history
 // makes the same change and records nothing, and the direct forms.
 #include "../Chunks/ChunkTestSupport.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"

@@ -9,6 +9,7 @@
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"AQuarterRestIsTheReference", {{0, kQuarter, true}}, {{1, kQuarter}}, {0, 43008}},
         // An event of long rests only starts at its highest voice's cursor.
         ReferenceCase{"LongRestsStartAtTheirOwnCursor", {{0, kQuarter}, {1, kHalf}}, {{1, kHalf, true}}, {0, 86016}}),
-    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+    qn::test::CaseName<ReferenceCase>);
 
 // An acciaccatura lasts two fifths of its note value: an eighth 8601.
 TEST_F(MeasureTimeTest, AcciaccaturasSitJustBeforeTheirMainNote)
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Signatures whose lengths are 172028 and 172027.
                       LengthCase{"FourUnitsShortIsAccepted", 43007, 43008, false},
                       LengthCase{"FiveUnitsShortIsNot", 34406, 34407, true}),
-    [](const ::testing::TestParamInfo<LengthCase>& info) { return info.param.name; });
+    qn::test::CaseName<LengthCase>);
 
 TEST_F(MeasureTimeTest, AGapInAVoiceIsAnErrorButALoneShortRestResynchronises)
 {
@@ -430,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PercentTime,
                                            PercentCase{"ATenthIsRoundedUp", 4, 4, 0.1, 17204},
                                            PercentCase{"AHairAboveThreeFifthsOf5_4IsTheWholeTime", 5, 4,
                                                        (120.0 / 600.0) * (384.0 / 128.0), 129024}),
-                         [](const ::testing::TestParamInfo<PercentCase>& info) { return info.param.name; });
+                         qn::test::CaseName<PercentCase>);
 
 TEST_F(MeasurePositionTest, EventsAreFoundByPositionAndTheNearestEarlierWinsATie)
 {
@@ -570,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnlockedTwoStaves,
                          ::testing::Values(TwoStavesCase{"TheUpperShorter", 1, 2, "11"},
                                            TwoStavesCase{"TheLowerShorter", 2, 1, "11"},
                                            TwoStavesCase{"BothAsLong", 2, 2, "00"}),
-                         [](const ::testing::TestParamInfo<TwoStavesCase>& info) { return info.param.name; });
+                         qn::test::CaseName<TwoStavesCase>);
 
 } // namespace
 } // namespace qn

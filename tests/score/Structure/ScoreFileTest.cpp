@@ -8,6 +8,7 @@
 
 #include "Score/Structure/Part.h"
 #include "Score/Structure/SystemManager.h"
+#include "CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Versions below 512 go to the 1.x importer, which
                       // finds a current body damaged.
                       RefusedCase{"Version511WithACurrentBody", WithHeader(Header(511)), {"File corrupted"}}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    qn::test::CaseName<RefusedCase>);
 
 std::vector<char> ContentsWith(void (*change)(ScoreContentsFields&))
 {
@@ -303,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }),
                               {}),
                     {"File corrupted"}}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    qn::test::CaseName<RefusedCase>);
 
 TEST_F(ScoreFileTest, ADamagedFileLeavesTheScoreEmpty)
 {

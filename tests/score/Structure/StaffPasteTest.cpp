@@ -7,7 +7,7 @@
 // the same change.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spanning/HairpinChunkData.h"

@@ -28,6 +28,18 @@ namespace qn {
 class CScannerDeviceManager;
 struct IMGSTRUCT;
 
+// Scanning (program layer, in qn_app; see "Scanning"): the SANE dialog of the scanner's own settings
+// (App/ImageEditor/Scanning/SaneScanDialog.h), scanned pages saved as one TIFF file
+// (App/ImageEditor/Scanning/ScannedPages.h), the scanner device manager with its back-end interface,
+// signals and clock (App/ImageEditor/Scanning/ScannerDeviceManager.h,
+// App/ImageEditor/Scanning/ScannerDeviceManagerPimpl.h, App/ImageEditor/Scanning/ScannerSignals.h,
+// App/ImageEditor/Scanning/ScanClock.h), the back end over SANE
+// (App/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h, libsane), the scan dialog with its rules,
+// flows and skew measurement (App/ImageEditor/Scanning/ScanDlg.h), the source selection and advice
+// (App/ImageEditor/Scanning/ScanSelectSourceDlg.h), the waiting dots
+// (App/ImageEditor/Scanning/IncreaseNumberOfDots.h) and the after-scan questions
+// (App/ImageEditor/Scanning/PostScanDlg.h). - Tests in tests/scanning (qn_scanning_tests, with SANE's
+// test and pnm scanners and scanimage)
 class CSaneScanDialog
 {
 public:

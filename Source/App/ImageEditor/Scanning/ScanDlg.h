@@ -32,6 +32,24 @@ class CScannerDeviceManager;
 
 // The dialog's stored choices: the resolution (setting 209), brightness
 // (210) and the option bits of setting 208.
+//
+// The scan dialog qn::CScanDlg (App/ImageEditor/Scanning/ScanDlg.h; its form, settings, preview and
+// its selection in App/ImageEditor/Scanning/ScanDlg.cpp, its flows in
+// App/ImageEditor/Scanning/ScanDlgFlows.cpp, its rules in App/ImageEditor/Scanning/ScanDlgRules.cpp,
+// the skew measurement in App/ImageEditor/Scanning/ScanDlgSkew.cpp) opens the default scanner,
+// previews at 100 dpi (measured, deskewed, a resolution suggested: 23 pixels between staff lines, 150
+// to 600 dpi; the content area selected when Cropping is checked, and a selection drawn or its edges
+// moved with the mouse), and takes final scans one page at a time into at most 128 pages: a multi-page
+// batch ends at the 128th with a message. Its brightness row is built and hidden: the brightness
+// reaches the scanner from setting 210 and Reset to Default. The resolution question is asked at most
+// twice in a row. The source selection qn::CScanSelectSourceDlg (an empty list says that no scanner
+// was found and how SANE finds one) and the advice qn::CSelectScannerDlg
+// (App/ImageEditor/Scanning/ScanSelectSourceDlg.h, the advice speaking of the desktop's scanning
+// programs over SANE), the waiting dots (App/ImageEditor/Scanning/IncreaseNumberOfDots.h) and the
+// after-scan questions (App/ImageEditor/Scanning/PostScanDlg.h) are beside it. qn::CSaneScanDialog
+// (App/ImageEditor/Scanning/SaneScanDialog.h) scans with the scanner's own settings: the device list,
+// an editor of the selected scanner's options built from their SANE descriptors (the manager's
+// GetOptions and SetOption), Scan and Finish:
 struct CScanProfile
 {
     // Bits of setting 208.

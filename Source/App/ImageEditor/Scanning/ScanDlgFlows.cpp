@@ -3,7 +3,7 @@
 // the next-page question, and the settings sent before each scan.
 #include "ScanDlg.h"
 
-#include "App/ImageEditor/PageRaster.h"
+#include "App/ImageEditor/Document/PageRaster.h"
 #include "Mac/MacOthers/Imaging/PreviewWnd.h"
 #include "ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/Logging.h"

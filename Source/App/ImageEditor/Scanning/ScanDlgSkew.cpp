@@ -1,7 +1,7 @@
 // The skew and staff-line spacing of a scanned page of music.
 #include "ScanDlg.h"
 
-#include "App/ImageEditor/PageRaster.h"
+#include "App/ImageEditor/Document/PageRaster.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 

@@ -1,6 +1,6 @@
 #include "ScannedPages.h"
 
-#include "App/ImageEditor/PageRaster.h"
+#include "App/ImageEditor/Document/PageRaster.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 

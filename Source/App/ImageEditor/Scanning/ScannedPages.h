@@ -2,6 +2,9 @@
 // and their count): one TIFF file of them all, or nothing.  A function that
 // consumes the pages frees each, clears its entry and leaves the count 0.
 #pragma once
+// Pages arrive in memory in order (no file, no outside program). Saving scanned pages
+// (App/ImageEditor/Scanning/ScannedPages.h) writes them all into one TIFF file beside the target,
+// which replaces it when complete.
 
 #include "Mac/MacMFC/Core/String.h"
 

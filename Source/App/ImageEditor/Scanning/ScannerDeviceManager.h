@@ -25,6 +25,13 @@ class CProgressInterface;
 class CScannerDeviceManagerPimpl;
 struct IMGSTRUCT;
 
+// qn::CScannerDeviceManager (App/ImageEditor/Scanning/ScannerDeviceManager.h) is the one object of the
+// process through which everything reaches them: the cached device list, the default scanner (hidden
+// settings 8344, 8389, 8390), the selection, the scan settings (qn::CScannerDeviceCapabilities,
+// App/ImageEditor/Scanning/ScannerDevice.h) and the acquisition of one page behind the progress
+// dialog, whose Cancel reaches the back end through the progress signal of qn::CScannerSignals
+// (App/ImageEditor/Scanning/ScannerSignals.h). The back end is behind qn::CScannerDeviceManagerPimpl
+// (App/ImageEditor/Scanning/ScannerDeviceManagerPimpl.h):
 class CScannerDeviceManager
 {
 public:

@@ -20,6 +20,12 @@ class QImage;
 
 namespace qn {
 
+// The program's is qn::CScannerDeviceManagerPimplSane
+// (App/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h), tests put their own in with
+// SetBackendFactory or the manager's constructor. Every wait of scanning (the refresh's 500 ms delay,
+// the list's age of 120 s, the drain of a cancelled scan) reads qn::CScanClock
+// (App/ImageEditor/Scanning/ScanClock.h), which tests replace by a clock that moves only when they
+// say.
 class CScannerDeviceManagerPimplSane : public CScannerDeviceManagerPimpl
 {
 public:

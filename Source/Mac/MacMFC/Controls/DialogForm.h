@@ -4,6 +4,9 @@
 // creation function built it with QNQtDialogUIImpl<Form>, for the dialog's
 // handlers; null while the dialog has no window.
 #pragma once
+// Controls and dialogs; a dialog's Qt form registered and reached by its handlers
+// (Controls/DialogForm.h: qn::RegisterDialogForm, qn::DialogForm<Form>, shared by the dialogs of every
+// layer)
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"

@@ -19,6 +19,10 @@ namespace qn {
 class CEdit;
 class CScrollBar;
 
+// The numeric edit helper CNumericEdit (Mac/MacMFC/Controls/NumericEdit.h) that the dialogs' number
+// fields with a paired scroll bar share: select on focus-in, refused keystrokes taken back with the
+// beep, the leading integer on focus-out, a scroll bar range that widens to a typed value; CEdit
+// forgets its undo history (EmptyUndoBuffer) for it.
 struct NumericEditLimits
 {
     // A text of zeros only is accepted while typing.

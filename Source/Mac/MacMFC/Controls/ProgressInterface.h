@@ -17,6 +17,12 @@ namespace qn {
 class CProgressInterface;
 
 // The worker thread of a progress interface.
+//
+// A dialog's Qt form exists only while the dialog runs: its constructor registers a creation function,
+// each run builds the form, loads the members into it (data exchange), runs Qt's modal loop and
+// destroys the form. A long operation runs its worker on a thread of its own behind the modal progress
+// dialog (qn::CProgressInterface), which samples the worker's position, message and done flag every
+// 500 ms; Run returns only after the worker has returned.
 class CMacProgressThread : public CMacThread
 {
 public:

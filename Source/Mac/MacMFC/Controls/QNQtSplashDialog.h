@@ -17,6 +17,9 @@ class QVBoxLayout;
 
 namespace Ui {
 
+// The splash dialog qn::QNQtSplashDialog (Mac/MacMFC/Controls/QNQtSplashDialog.h): logo and one
+// message line for waits without progress; nothing shows it yet (the plug-in host waits under the
+// timer core's lock, where a modal loop cannot run)
 class QNQtSplashDialog
 {
 public:

@@ -30,6 +30,16 @@ namespace detail {
 
 // The drop-down column of a tool button: a popup of command buttons, one
 // under the other; a click on one re-targets the owner and closes the column.
+//
+// A command button (qn::CQNToolBtn, drawn by qn::QNQtToolBtnStyle) whose image the bitmap table does
+// not hold as a file (CBitmapList::HasBitmap, the one question both ask; the tool pages' icon set is
+// not made yet) shows its command's short name instead, wrapped and shrunk to fit, in the page's text
+// colours (kSelectedTabText, disabled kDisabledTabText); OnToolbarDropDown fills the history drop-down
+// from the document's undo manager and shows it under the current page's Undo or Redo button.
+//
+// The program's own widgets (tabbed command bar, palette bar and symbol palette selector, mini
+// console, the MIDI console's channel grid) and the command button CQNToolBtn and tool-box slider
+// CQNToolBoxSlider they are built of.
 class QNQtToolBtnMenu : public QWidget
 {
     Q_OBJECT

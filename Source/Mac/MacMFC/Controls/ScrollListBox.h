@@ -28,6 +28,13 @@ namespace qn {
 class CDC;
 
 // The record of a row and of a column.
+//
+// The scroll list box (Mac/MacMFC/Controls/ScrollListBox.h: qn::CScrollListBox, rows drawn in tab
+// columns with per-row and per-column colours and enabling, long texts cut at whole characters with
+// "...", a dot column; it owns its row records and checks a row's item data against them; keys,
+// presses and selection changes go to the owner's OnVScroll and OnLButtonDown directly) and the list
+// box with check boxes on it (Mac/MacMFC/Controls/CheckScrollListBox.h: qn::CCheckScrollListBox, whose
+// owners draw its rows and read its widget themselves)
 struct tagSLB_ITEM_DATA
 {
     uint32_t color = 0;        // colour word 0x00BBGGRR

@@ -20,6 +20,13 @@ class CQNToolBtn;
 class CToolSearchModel;
 class CToolSearchWidget;
 
+// qn::CStatusBarMac (Source/Mac/MacMFC/Controls/StatusBarMac.*) is one frame's ten-pane status bar
+// (CFrameWnd::MacCreateStatusBar(10)): a search field, pane 0 (messages and command prompts), a
+// stretching space, panes 1 to 3 (page, position, size), the five page-layout command buttons (906,
+// 904, 905, 903, 902) and the zoom button with popup 63577. Create refuses a count outside 1 to 10
+// (then the frame has no status bar); panes at or above the count are made but not laid out, and only
+// a count of 10 gets the zoom menu. Texts and sizes of panes outside the count are ignored; a size of
+// 0 hides a pane for good.
 class CStatusBarMac : public QWidget, public CWnd
 {
     Q_OBJECT

@@ -22,6 +22,14 @@ namespace qn {
 // icon and shown text, its tooltip, the search phrase (role 256) and the
 // command identifier (role 257).  An entry follows the enabled state of its
 // command's action from the action's first change on.
+//
+// The search field is the tool search (Mac/MacMFC/Controls/ToolSearch.h: qn::CToolSearchModel,
+// the 165 palette tools by search phrase with their icons, made once by the main window and handed to
+// each new status bar through a hook it installs; qn::CToolSearchWidget, a line edit whose completer
+// lists the tools whose phrase holds the typed text and triggers the chosen one's command, the only
+// road to the Text, Lyric, Guitar chord and Rehearsal marks tools, which no palette bar or selector
+// page carries; the program test picks Text and Lyric there and types a text and two syllables:
+// docs/screenshots/text-and-lyrics-typed.png)
 class CToolSearchModel : public QStandardItemModel
 {
     Q_OBJECT

@@ -16,6 +16,9 @@ class QSize;
 
 namespace qn {
 
+// Framework core: run-time classes, strings, exceptions, global functions, command targets, geometry
+// (CPoint, CSize, CRect), key-code conversion (CConverter), the program's log
+// (Mac/MacMFC/Core/Logging.h) and its command line (Mac/MacMFC/Core/ProgramCommandLine.h)
 struct tagPOINT
 {
     int x;

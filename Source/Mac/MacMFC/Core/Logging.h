@@ -20,6 +20,17 @@ enum LogDestination : unsigned {
 
 enum class LogSeverity : int { Verbose = -1, Info = 0, Warning = 1, Error = 2, Fatal = 3 };
 
+// Main sets the environment, the organisation and application names (the settings are kept under
+// them), makes the user directory, sets the log up from the command line
+// (Mac/MacMFC/Core/Logging.h: QN_LOG(severity) and QN_VLOG(level) statements with severity,
+// file and line; by default to the system log and standard error; "--log-file" adds a file,
+// "Quillatone.log" in the user directory when its value is empty, deleted at every start and written
+// only when it is a regular file, never through a link; "--v" and "--vmodule" set verbose levels),
+// records the GUI thread, builds qn::CQuillatone4App (which is at once the QApplication, the
+// framework's thread object and the owner of the application's settings; its constructor makes the
+// score and MIDI clipboards, sets the window icon and installs the colour theme, light or dark as the
+// system's palette is, which fills Qt's palette and becomes the one qn::CTheme::Get returns), and
+// calls InitApplication, InitInstance and Run.
 struct LoggingSettings
 {
     unsigned destinations = kLogToSystemDebugLog | kLogToStderr;

@@ -9,6 +9,10 @@
 
 namespace qn {
 
+// The plain arguments of the command line are documents (Mac/MacMFC/Core/ProgramCommandLine.h:
+// switches, with "-" or "--", are never files; after a lone "--" everything is a document);
+// InitInstance hands them in order to the open-document entry, which queues every path while there is
+// no main window and posts one open per queued path at the end of start-up.
 struct ProgramCommandLine
 {
     // Switch names with their values ("" for a switch given without one).

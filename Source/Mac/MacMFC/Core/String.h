@@ -13,6 +13,13 @@ namespace qn {
 
 // Header of a string buffer.  The characters follow it directly, then one zero
 // byte, all in one allocation.
+//
+// A file name is the bytes the file system keeps, which need not be UTF-8. qn::CString carries them
+// unchanged and every file access uses them; where a name must become Qt text (a dialog, a message, a
+// path computation) it goes through FileNameToQString and back through FileNameFromQString
+// (Mac/MacMFC/IO/FileNames.h), which keep bytes that are not UTF-8. Qt's own file classes
+// cannot open such names, so files are read through OpenFileForReading, which opens them by their
+// bytes, and whether a name exists is asked of the bytes too (FileNameExists).
 struct CStringData
 {
     int nRefs;          // sharing strings; -1 while locked and in the shared empty buffer

@@ -13,6 +13,15 @@ class CFrameWnd;
 class CWnd;
 struct CRuntimeClass;
 
+// A document template (CMultiDocTemplate) makes a document, a frame and the frame's view from their
+// run-time classes, opens a file into the document or names it "Score1", "Score2", ... (numbers are
+// never reused), and adds the frame's sub-window to the main window's multiple-document area
+// (QNQtMdiArea), which arranges it by the user's stored choice. Documents are read through archives
+// and written through CMirrorFile, which replaces an existing file only through a twin beside it (a
+// CFileBeside, see File names; never in place, whatever the free space or the name's encoding), so a
+// failed save leaves the old file as it was; the Save As prompt and the save question go through the
+// modal seam. A file is the same document only when its canonical path is the same, letter case
+// included.
 class CDocTemplate : public CCmdTarget
 {
     DECLARE_DYNAMIC(CDocTemplate)

@@ -11,6 +11,7 @@ class QPrintDialog;
 
 namespace qn {
 
+// Printing (CPrintInfo, the print dialog, the page loop over a QPrinter) and the preview view.
 class CPrintInfo
 {
 public:

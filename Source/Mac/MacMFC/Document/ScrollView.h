@@ -11,6 +11,12 @@ namespace qn {
 
 class CBrush;
 
+// The scroll views (Mac/MacMFC/Document/ScrollView.h: qn::CScrollView; Mac/MacMFC/Document/ScrView.h:
+// qn::CScrView, the scrolling base of the score view and the MIDI views: sizes in pixels, bars in bar
+// units of an axis divisor that keeps them within 32760, a top and a left band that do not scroll, the
+// wheel; Mac/MacMFC/Document/ViewScrollArea.h: their scroll area, painting through OnPrepareDC and
+// OnDraw) and the form view (Mac/MacMFC/Document/FormView.h: qn::CFormView, a view laid out by a
+// dialog template named by text or by identifier)
 class CScrollView : public CView
 {
     DECLARE_DYNAMIC(CScrollView)

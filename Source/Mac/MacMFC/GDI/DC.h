@@ -39,6 +39,7 @@ class QNQtInMemoryPainter;
 // The font of every new context.
 extern CFont g_DefaultFont;
 
+// Drawing context (CDC over QPainter), GDI objects, bitmaps, cursors.
 class CDC : public CObject
 {
     DECLARE_DYNAMIC(CDC)

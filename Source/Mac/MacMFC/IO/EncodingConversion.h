@@ -10,6 +10,7 @@
 
 namespace qn {
 
+// Text encodings of stored strings (Mac/MacMFC/IO/EncodingConversion.h)
 class CEncodingConversion
 {
 public:

@@ -4,6 +4,7 @@
 // FileNameToQString and comes back through FileNameFromQString, and every
 // access to the file itself goes through the bytes.
 #pragma once
+// File names as bytes (Mac/MacMFC/IO/FileNames.h) and files replaced beside themselves (CFileBeside)
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

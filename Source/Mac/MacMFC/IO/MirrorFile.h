@@ -10,6 +10,15 @@ namespace qn {
 
 class CFileBeside;
 
+// Score files, MP3 exports, TIFF pages made from PDF files and documents saved through CMirrorFile are
+// written through CFileBeside: a new file beside the old one, with its permissions and owner, written
+// through symbolic links and renamed over it only when complete. The new file is named
+// <prefix><name>.<8 random digits and small letters>.part (prefix .qn_, MFC for the mirror file); a
+// write holds its new file's lock until it ends. Making one removes the files of exactly that pattern
+// for the same target that a write killed before its commit left (not those another running program
+// holds), and nothing else. At start the application does the same for every target in the folders of
+// its recent files (RemoveStaleNewFilesIn): files of the .qn_ pattern only, regular files of the
+// user's own, not locked and unchanged for half an hour.
 class CMirrorFile : public CFile
 {
 public:

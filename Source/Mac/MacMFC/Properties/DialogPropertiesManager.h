@@ -29,6 +29,10 @@ class CSliderCtrl;
 struct SWndDescr;
 
 // The title control: shows the selected page's name.
+//
+// The properties dialog (CDialogPropertiesManager), whose page forms come from factories the higher
+// layers register, a form with a choice of its own implementing IPropertiesPageForm
+// (Mac/MacMFC/Properties/PropertiesPageForm.h)
 class CPropertiesManagerCtrl : public CStatic
 {
 public:

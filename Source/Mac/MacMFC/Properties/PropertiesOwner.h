@@ -30,6 +30,17 @@ class CPMGenerator;
 class CPropertiesManager;
 class CWnd;
 
+// The application object and every score document are properties owners (qn::IPropertiesOwner, second
+// base after CWinApp and CDocument). Their settings are tables of rows
+// (App/Settings/SettingsTable.h, builders in App/Settings/SettingsRows.h): pages, groups, settings
+// with type, default, whether the store is read at declaration, and the control that edits them, and
+// hooks through which components declare their own. qn::DeclareSettings walks a table; the tests read
+// the same tables. The application's visible set (App/Application/Quillatone4AppSettings.cpp, "Program
+// Preferences") and hidden set (App/Application/Quillatone4AppHiddenSettings.cpp) are persistent: every
+// change is in the store at once (section "Settings", entry = identifier in lower-case hex). The
+// visible set also holds, without a control, the karaoke view's options (1448 dashes, 1449 ball mode,
+// 1451 ball frequency, 1452 text size), which its Options menu sets, and its colours in each theme
+// (1445-1447, 8385-8387, the themes' defaults).
 class IPropertiesOwner
 {
 public:

@@ -1,5 +1,6 @@
 // The desktop's work area: what the screen leaves free for windows.
 #pragma once
+// The desktop's work area (Mac/MacMFC/WinApi/DesktopRect.h)
 
 namespace qn {
 

@@ -10,6 +10,11 @@ class QAbstractNativeEventFilter;
 
 namespace qn {
 
+// For the length of the dialog qn::CBlockedWindowCloses (X11 only) hands such a close to its window as
+// a close event, which takes the road above. The dialog's close key (Ctrl+W) stops the operation as
+// Cancel does: an import so stopped leaves no document. The state report (QN_STATE_REPORT) polls the
+// main frame from a timer that the frame deletes when it goes (its widget goes a turn of the event
+// loop later)
 class CBlockedWindowCloses
 {
 public:

@@ -10,6 +10,10 @@
 
 namespace qn {
 
+// Every modal call (message box, menu, file, print and framework dialogs) asks qn::AnswerModal first
+// (Mac/MacMFC/Window/ModalSeam.h). Tests install an answerer there; the program never does. A
+// print-dialog answer is a map (MakePrintDialogAnswer in Mac/MacMFC/Document/PrintDialog.h) with the
+// choice, the page range, the copies and an output file, so tests print into PDF files.
 struct ModalRequest
 {
     enum class Kind { MessageBox, PopupMenu, FileDialog, PrintDialog, Dialog, Other };

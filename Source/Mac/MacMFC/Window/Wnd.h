@@ -56,6 +56,9 @@ constexpr int SB_VERT = 1;
 constexpr int SB_BOTH = 3;
 
 // Scroll information, shaped as the Win32 record.
+//
+// Windows (CWnd), message dispatch, the Qt-event bridge, posted tasks, command actions and command
+// states, menus, the shell-command record, recent files, the modal-call seam.
 struct tagSCROLLINFO
 {
     unsigned int cbSize = 0;

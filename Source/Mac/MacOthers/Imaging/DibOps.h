@@ -4,6 +4,7 @@
 // angle made of three shears.  Vacated pixels take the fill value: set bits
 // below 8 bits per pixel, zero bytes from 8 bits per pixel up.
 #pragma once
+// Row and column moves of packed DIBs and the three-shear rotation (Mac/MacOthers/Imaging/DibOps.h)
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 

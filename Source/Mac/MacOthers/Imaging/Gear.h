@@ -29,6 +29,10 @@ class CBrush;
 class CDC;
 class CWnd;
 
+// The image facade qn::CGear with its handle operations and qn::CATRect (Mac/MacOthers/Imaging/Gear.h:
+// load, save, normalise with the background in set bits, fit into a widget, coordinate conversions,
+// rotations, the display copy) and the image drawing context qn::CImageDC
+// (Mac/MacOthers/Imaging/ImageDC.h, set-up not built)
 struct tagAT_RECT
 {
     int left;

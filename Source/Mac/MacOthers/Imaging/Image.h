@@ -19,6 +19,15 @@ inline int InkBit(const unsigned char* bits, long long rowSize, int height, int 
     return (bits[(height - 1 - y) * rowSize + (x >> 3)] >> (7 - (x & 7))) & 1;
 }
 
+// Speed (bench/TextEngineBench.cpp, Release, one core, a Letter page; figures in docs/recognition-
+// accuracy.md, "Text engines"): an in-house engine made and asked for the octave 8, median 0.4 ms -
+// for the music font's rest count 12, 0.9 ms, 1.1 to 1.2 ms with a piece of staff line in the
+// rectangle (its rejected digits are looked at again and split, each piece classified anew), so the 2
+// ms goal is met. Each node of the character tree decides by its linear weights, summed once when the
+// shared tables load - the feature groups read the normalized grid's cells themselves - the window's
+// image is read through one view of its bits (CImageInk) per loop. A Tesseract engine likewise: about
+// 320 ms on a loaded machine, most of it Init of eng+deu. The whole page: in-house about 0.2 s,
+// Tesseract 2.2 to 2.5 s.
 class CImage
 {
 public:

@@ -43,6 +43,9 @@ enum ImageType : int
     GRAY16 = 7
 };
 
+// The raster image library (namespace qn): page images as packed DIBs owned by qn::IMGSTRUCT records,
+// page sets qn::tagSETOFIMGSTRUCT and the bitonal wrapper qn::CImage (Mac/MacOthers/Imaging/Img.h,
+// Image.h; resolution kept with the exact inch, 300 dpi = 11811 pixels per metre)
 struct IMGSTRUCT
 {
     tagBITMAPINFO* dib = nullptr;      // owned block: header, palette, rows

@@ -3,6 +3,8 @@
 // (an old one is not freed) of the source's size and resolution, with a
 // cleared position record.
 #pragma once
+// Type conversions, the correlation threshold (20 to 254), half-size and area reductions
+// (Mac/MacOthers/Imaging/ImgConvert.h)
 
 namespace qn {
 

@@ -10,6 +10,8 @@ namespace qn {
 struct IMGSTRUCT;
 
 // The black pixels of a bitonal image, row by row.
+//
+// Skew and orientation (Mac/MacOthers/Imaging/ImgDeskew.h)
 struct ptimg_row
 {
     std::int32_t count = 0;

@@ -49,6 +49,9 @@ void ImagingInit();
 void ImagingEnd();
 
 // What the scanning entries last stored.
+//
+// The error and warning channels with the old scanning entries as stubs
+// (Mac/MacOthers/Imaging/ImgDiag.h; the program installs a returning error handler at start)
 struct ScanSettings
 {
     int showui = 1;

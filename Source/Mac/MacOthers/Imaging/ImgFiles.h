@@ -30,6 +30,12 @@ struct DecodedPng;
 // The most bytes of pixels one page set may hold.
 constexpr long long kMaxImageSetBytes = 1024LL * 1024 * 1024;
 
+// TIFF pages in files and memory through libtiff with the page-by-page handler, page-set loaders and
+// savers (Mac/MacOthers/Imaging/ImgFiles.h; every save goes beside the file and replaces it when
+// complete, one lock serialises writing, a page that cannot be written fails the save), BMP files by
+// our own reader and writer (Mac/MacOthers/Imaging/BmpMgr.h), Qt pictures and PDF pages (Poppler, 300
+// dpi) through Mac/MacOthers/Imaging/QImageToImg.h after the BMP and TIFF attempts (a BMP file cut
+// short is not handed on)
 struct tagMEMORYBUFFER
 {
     unsigned char* start = nullptr;

@@ -5,6 +5,8 @@
 // the quarter and half turns and the forward mapping turn a positive angle
 // counter-clockwise as seen, the sampling path clockwise.
 #pragma once
+// Quarter, half and any-angle turns, crops, crop to content, despeckle, copies and erases
+// (Mac/MacOthers/Imaging/ImgGeometry.h)
 
 namespace qn {
 

@@ -13,6 +13,9 @@
 // the single-pixel tips of thin strokes are dark impulses on a clean page,
 // which is why a page is cleaned only when it shows the noise.
 #pragma once
+// Impulse noise (salt and pepper) on grey pages: the share of dark impulses and their removal by the
+// median of each impulse's 3 x 3 window, run before a grey page is thresholded into a bitonal one when
+// the share shows the noise (Mac/MacOthers/Imaging/ImgImpulseNoise.h)
 
 namespace qn {
 

@@ -23,6 +23,10 @@ namespace qn {
 struct IMGSTRUCT;
 class CGear;
 
+// The page preview control (Mac/MacOthers/Imaging/PreviewWnd.h: qn::CPreviewWnd, a static control over
+// a label: a bitonal page, from memory, an image facade or page n of a file, reduced by a whole factor
+// into grey and shown as the label's pixmap, the content area found by its seven-row rule; the
+// recognition dialog's "Preview" tab, the scan dialog and the image information dialog use it)
 class CPreviewWnd : public CStatic
 {
     DECLARE_DYNAMIC(CPreviewWnd)

@@ -15,6 +15,12 @@ namespace qn {
 // The byte order of the input's 16-bit samples.
 enum MP3BitOrder { kMP3BigEndian = 0, kMP3LittleEndian = 1 };
 
+// Platform services (settings store, threads, window and multimedia timers, MIDI ports over RtMidi,
+// clipboard, WAVE and AIFF headers and their MP3 conversion through the encoder the program installs
+// (Mac/MacOthers/System/AudioEncoder.h: IAudioFileEncoder, SetMP3EncoderMaker; MIDI's
+// MP3Encoder::Install), platform glue: caps lock from X11, dark mode (QN_THEME, then the desktop's
+// colour scheme from the freedesktop settings portal over QtDBus, then the palette; found once per
+// run), PDF pages to TIFF pages through Poppler)
 class IAudioFileEncoder
 {
 public:

@@ -14,6 +14,14 @@
 
 namespace qn {
 
+// qn::CMacPreferences opens Qt settings for one operation at a time and writes through at once.
+// Settings use a format of our own registered with QSettings::registerFormat, a Qt data stream of the
+// key map, so integers, strings and byte arrays keep their types on disk. The file is read by a reader
+// of our own (Mac/MacOthers/System/SettingsFile.h) that takes only those kinds of value and checks
+// every count and length against the bytes left. A settings file that does not read is copied beside
+// itself as <file>.damaged (with a warning in the log) at start or before the next write replaces it,
+// whichever comes first, and the program starts with defaults and tells the user once, naming the kept
+// copy.
 class CMacPreferences
 {
 public:

@@ -6,6 +6,10 @@
 // that a usual start loads them once).  Header-only, for
 // the program's main and the test programs' main alike.
 #pragma once
+// Libtesseract's OpenMP reads OMP_THREAD_LIMIT when it is loaded: the quillatone command sets it at 1
+// before it starts the program (Launcher/); the program's main, when started without it, and the test
+// programs' main start themselves again with it at 1 (Mac/MacOthers/System/OpenMpThreadLimit.h), and
+// ctest sets it too, so each instance stays on its recognition worker.
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,0 @@
-#include "UI/QNColorDlg.h"
-
-namespace qn {
-
-CQNColorDlg::CQNColorDlg(COLORREF initial, unsigned int, CWnd* pParent) : CColorDialog(initial & 0x00FFFFFFu, 0, pParent)
-{
-}
-
-} // namespace qn

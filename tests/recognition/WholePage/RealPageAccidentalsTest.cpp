@@ -1,0 +1,92 @@
+// The accidentals of notes on real editions' pages (pages/real, README
+// there).
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "../WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The sounding pitches (MIDI keys) of every note of stave k in the score's
+// first line, measure by measure.
+std::vector<std::vector<int>> PitchesOfFirstLine(const test::WholePageRun& run, int k)
+{
+    std::vector<std::vector<int>> measures;
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    if (lines.empty())
+        return measures;
+    for (int m = 0; m < lines.front()->GetNumOfSystems(); ++m) {
+        std::vector<int> pitches;
+        if (const CMeasure* measure = lines.front()->GetSystem(m)->GetMeasureRef(k))
+            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+                if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                    for (const CNoteChunk* n : stem->GetNotes().GetList())
+                        pitches.push_back(n->GetMidiPitch(false));
+        measures.push_back(pitches);
+    }
+    return measures;
+}
+
+// The second system of a string quartet in C minor (three flats), bars 5 to
+// 9.  The viola's eighths in bars 6 and 9 step up from a beamed G or F to a
+// B with a natural, the sign squeezed between the stem of the note before
+// and its head, that stem taller than its strokes.  The naturals are read:
+// the Bs are B naturals, the one of bar 9 holding for the repeated Bs after
+// it.
+TEST(RealPageAccidentals, ANaturalRightAfterTheStemBeforeItIsRead)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-natural-after-a-stem.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::vector<int>> viola = PitchesOfFirstLine(run, 2);
+    ASSERT_EQ(viola.size(), 5u);
+    EXPECT_EQ(viola[1], (std::vector<int>{53, 59, 59, 60}));
+    EXPECT_EQ(viola[4], (std::vector<int>{55, 59, 59, 59, 59, 59, 60, 60}));
+}
+
+// The first line of a piano theme in A major (three sharps) and 6/8, bars 1
+// to 5, from the grey page.  The right hand's first note, a C sharp, stands
+// close after the time signature's digits, whose right edges are a natural's
+// height and nearly its width: they are no natural, and the first bar's Cs
+// stay C sharps.
+TEST(RealPageAccidentals, TheTimeSignatureBeforeTheFirstNoteIsNoNatural)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-first-note-after-the-time-signature.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::vector<int>> right = PitchesOfFirstLine(run, 0);
+    ASSERT_FALSE(right.empty());
+    for (int pitch : {72, 84})
+        EXPECT_EQ(std::count(right[0].begin(), right[0].end(), pitch), 0) << pitch;
+    EXPECT_EQ(std::count(right[0].begin(), right[0].end(), 73), 2);
+}
+
+// The second system of a song with piano in B flat major, bars 2 and 3, from
+// the grey page.  In bar 3 the right hand's sextuplets of sixteenths go
+// from D and E sounded together, a second, the E's head right of the D's:
+// the natural before them stands at the E's level and is the E's, the D a
+// plain D.  Every E of the bar's second beat is an E natural (the E flat of
+// the fourth beat has a flat of its own).
+TEST(RealPageAccidentals, TheNaturalBeforeASecondIsTheHeadItIsCentredOn)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-piano-natural-before-a-second.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::vector<int>> right = PitchesOfFirstLine(run, 1);
+    ASSERT_EQ(right.size(), 2u);
+    ASSERT_EQ(right[1].size(), 40u);   // four beats of ten heads
+    EXPECT_EQ(std::vector<int>(right[1].begin() + 10, right[1].begin() + 20),
+              (std::vector<int>{62, 64, 64, 70, 70, 74, 64, 70, 62, 64}));
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,173 @@
+// Dots of real editions (pages/real, README there).
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "../WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The first system of a piano sonata at 200 dpi.  Three measures of the
+// right hand hold a dotted eighth; the fourth ends on an eighth under a
+// fermata whose flag's tail ends beside its head, in the space where a dot
+// would stand.  The tail is no dot: the dotted notes are the three.
+TEST(RealPageDots, AFlagsTailBesideItsHeadIsNoDot)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-flag-tail-beside-a-head-200.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<int> dotted;   // the measure of each dotted note
+    int measure = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetNumDots() > 0)
+                dotted.push_back(measure);
+        ++measure;
+    });
+    EXPECT_EQ(measure, 6);
+    EXPECT_EQ(dotted, (std::vector<int>{0, 2, 4}));
+}
+
+// Two systems of a guitar study.  The first and last bars of the second
+// begin on a dotted quarter in the bass; the middle bar's rising sixteenths
+// carry no dot, but the fingering 4 of its E stands right beside the A
+// sharp's head, its foot and crossbar as wide and high as a dot.  The
+// digit's ink goes on round that part on three sides, which a dot's never
+// does: the A sharp stays a plain sixteenth, and the bass keeps its dots.
+TEST(RealPageDots, AFingeringDigitBesideAHeadIsNoDot)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-fingering-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    struct Value
+    {
+        int pitch;
+        ENF_DURATION duration;
+        int dots;
+    };
+    std::vector<std::vector<Value>> bars;   // the notes of each measure
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        bars.emplace_back();
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (const CNoteChunk* head = stem != nullptr ? stem->GetFirstNote() : nullptr)
+                bars.back().push_back({head->GetMidiPitch(false), d->GetDuration(), d->GetNumDots()});
+        }
+    });
+    ASSERT_EQ(bars.size(), 6U);
+    auto holds = [](const std::vector<Value>& bar, int pitch, ENF_DURATION duration, int dots) {
+        return std::any_of(bar.begin(), bar.end(), [&](const Value& v) {
+            return v.pitch == pitch && v.duration == duration && v.dots == dots;
+        });
+    };
+    const int aSharp = 70, firstBass = 44, lastBass = 43;
+    EXPECT_TRUE(holds(bars[4], aSharp, k16th, 0));
+    for (const Value& v : bars[4])
+        EXPECT_EQ(v.dots, 0) << "pitch " << v.pitch;
+    EXPECT_TRUE(holds(bars[3], firstBass, kQuarter, 1));
+    EXPECT_TRUE(holds(bars[5], lastBass, kQuarter, 1));
+}
+
+// A line of a nocturne whose left hand plays beamed groups of three eighths
+// (triplets the piece marks in its first bar only).  In the second and the
+// last bar an eighth stands just left of the next group's natural, whose
+// left stroke comes within a dot's place of its head.  A stroke of the
+// accidental is no dot: every eighth of the left hand is plain.
+TEST(RealPageDots, AnAccidentalsStrokeBesideTheHeadBeforeItIsNoDot)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-accidental-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 4);
+    std::vector<std::pair<int, int>> counts;  // notes, of them plain eighths
+    for (int m = 0; m < 4; ++m) {
+        const CMeasure* left = lines.front()->GetSystem(m)->GetMeasureRef(1);
+        ASSERT_NE(left, nullptr);
+        int notes = 0, plain = 0;
+        for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d))
+            if (d->GetType() == CStemChunk::kType) {
+                ++notes;
+                plain += d->GetDuration() == kEighth && d->GetNumDots() == 0 ? 1 : 0;
+            }
+        counts.emplace_back(notes, plain);
+    }
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 12}, {12, 12}, {12, 12}, {12, 12}}));
+}
+
+// The second system of a piano piece in 4/4, bars 7 to 11.  Bar 11 opens
+// the right hand with two voices a third apart: a dotted quarter with its
+// stem down on a line and, over it on the next line, the first eighth of a
+// beam going up.  The one dot stands in the space between them, the space
+// above the dotted quarter's head, where a dot of the eighth's head on its
+// line never stands.  The eighth is no dotted eighth: of the system's
+// upper stave only the two quarters of bar 7, the chord of bar 9 and the
+// two quarters of bar 11 are dotted.
+TEST(RealPageDots, ADotBetweenTwoVoicesIsTheLowerHeadsOnly)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-dot-between-two-voices.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<std::pair<int, int>> dotted;   // measure and value of each dotted stem
+    int measure = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetNumDots() > 0)
+                dotted.emplace_back(measure, d->GetDuration());
+        ++measure;
+    });
+    EXPECT_EQ(measure, 5);
+    EXPECT_EQ(dotted, (std::vector<std::pair<int, int>>{
+                          {0, kQuarter}, {0, kQuarter}, {2, kHalf}, {4, kQuarter}, {4, kQuarter}}));
+}
+
+// The first two systems of a piano piece in 2/4.  Bar 8 ends on a
+// start-repeat barline after three eighths, and the two sixteenths after the
+// barline complete it.  On each staff its first beat holds two voices on
+// one head: a dotted eighth with its stem up and a quarter with its stem
+// down, the one dot beside the head.  The quarter is no dotted quarter:
+// through the whole run both staves of the bar hold three eighths and no
+// hidden rest, and the part after the barline the rest of the bar.
+TEST(RealPageDots, ADotBesideAHeadTwoVoicesShareIsTheDottedVoicesOnly)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-shared-dotted-head-before-a-repeat.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<const CSystem*> bars;
+    for (const CENFSystem* line : run.Lines())
+        for (int m = 0; m < line->GetNumOfSystems(); ++m)
+            bars.push_back(line->GetSystem(m));
+    ASSERT_EQ(bars.size(), 12u);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    EXPECT_EQ(bars[8]->PlanContentTime(), static_cast<uint32_t>(3 * eighth));
+    EXPECT_EQ(bars[9]->PlanContentTime(), static_cast<uint32_t>(eighth));
+    std::vector<CMeasure::PlannedStart> starts;
+    for (int k = 0; k < bars[8]->GetNumOfMeasures(); ++k) {
+        const CMeasure* measure = bars[8]->GetMeasureRef(k);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(3 * eighth)) << "staff " << k;
+        std::vector<std::pair<int, int>> firstBeat;  // value and dots at the bar's start
+        int hidden = 0;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            hidden += d->IsHidden() ? 1 : 0;
+            if (d->GetVe() != nullptr && d->GetVe()->GetTimePos() == 0)
+                firstBeat.emplace_back(d->GetDuration(), d->GetNumDots());
+        }
+        std::sort(firstBeat.begin(), firstBeat.end());
+        EXPECT_EQ(firstBeat, (std::vector<std::pair<int, int>>{{kQuarter, 0}, {kEighth, 1}})) << "staff " << k;
+        EXPECT_EQ(hidden, 0) << "staff " << k;
+    }
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,174 @@
+// Flags of real editions (pages/real, README there).
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "../WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The values of the stems of one staff's measure, in the measure's order.
+std::vector<int> StemValues(const CMeasure& m)
+{
+    std::vector<int> out;
+    for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+        if (d->GetType() == CStemChunk::kType)
+            out.push_back(d->GetDuration());
+    return out;
+}
+
+// The second system of a children's piece for piano: chords of quarters and
+// dotted halves, a dotted eighth and its sixteenth the shortest notes.  The
+// fingering digits of the left hand's first bar (3, 5, 4) and of the right
+// hand's lower voice in the second (3) stand right under the ends of stems
+// that point down, close enough to touch them.  A digit is no flag: those
+// stems stay quarters and halves.
+TEST(RealPageFlags, AFingeringDigitUnderAStemsEndIsNoFlag)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-fingering-under-stem-ends.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 5);
+    std::vector<std::vector<int>> bass;
+    for (int m = 0; m < 5; ++m)
+        for (int staff = 0; staff < 2; ++staff) {
+            const CMeasure* measure = lines.front()->GetSystem(m)->GetMeasureRef(staff);
+            ASSERT_NE(measure, nullptr);
+            const std::vector<int> values = StemValues(*measure);
+            for (int v : values)
+                EXPECT_LE(v, k16th) << "measure " << m << " staff " << staff;
+            if (staff == 1)
+                bass.push_back(values);
+        }
+    EXPECT_EQ(bass.front(), (std::vector<int>{kQuarter, kQuarter, kQuarter}));
+}
+
+// The first system of a mazurka: a pickup quarter and four bars of 3/4.  In
+// the second and the fourth bar the right hand's lower voice begins under a
+// half note with a rest, a quarter in the second bar and a sixteenth and a
+// quarter in the fourth, standing just under the half note's head.  The
+// rest's hook at its top passes for a notehead and its thick body for a
+// stem, its strokes for flags; no flagged stem is that short and that wide:
+// the rests stay rests, and the bar holds no note shorter than a sixteenth.
+TEST(RealPageFlags, ARestsBodyUnderAHeadIsNoFlaggedStem)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-rest-under-a-half-note.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 5);
+    for (int m = 0; m < 5; ++m) {
+        const CMeasure* measure = lines.front()->GetSystem(m)->GetMeasureRef(0);
+        ASSERT_NE(measure, nullptr);
+        for (int v : StemValues(*measure))
+            EXPECT_LE(v, k16th) << "measure " << m;
+    }
+    // The second bar: the half note, the rest, the chord after it, the tied
+    // eighth and its neighbour, the rest between them.
+    const CMeasure* second = lines.front()->GetSystem(2)->GetMeasureRef(0);
+    int quarterRests = 0;
+    for (CDurationChunk* d = second->GetNextStem(nullptr); d != nullptr; d = second->GetNextStem(d))
+        quarterRests += d->GetType() != CStemChunk::kType && d->GetDuration() == kQuarter ? 1 : 0;
+    EXPECT_EQ(quarterRests, 2);
+    EXPECT_EQ(StemValues(*second), (std::vector<int>{kHalf, kQuarter, kEighth, kEighth}));
+    // The fourth bar: the beamed eighth and sixteenth, the half note over the
+    // rests, the chord after them; the rest under the half note no eighth.
+    EXPECT_EQ(StemValues(*lines.front()->GetSystem(4)->GetMeasureRef(0)),
+              (std::vector<int>{kEighth, k16th, kHalf, kQuarter}));
+}
+
+// The first two lines of a nocturne in 12/8: the left hand plays four
+// beamed groups of three eighths a bar under slurs, while the right hand
+// holds dotted halves and dotted quarters.  Where a slur ends or begins at a
+// beam, its stroke beside one stem reads as a second beam level there, and
+// that eighth became a sixteenth: the bar fell short and every note after it
+// came early.  In a group of plain eighths a lone sixteenth adds up in no
+// beat: each bar of the left hand holds twelve eighths.
+TEST(RealPageFlags, ASlurAtABeamedGroupMakesNoLoneSixteenth)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-slur-at-a-beamed-eighth.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        ASSERT_EQ(lines[line]->GetNumOfSystems(), 4);
+        for (int m = 0; m < 4; ++m) {
+            const CMeasure* measure = lines[line]->GetSystem(m)->GetMeasureRef(1);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_EQ(StemValues(*measure), std::vector<int>(12, kEighth)) << "line " << line << " measure " << m;
+        }
+    }
+}
+
+// The first three lines of a string quartet in 4/4; the first violin plays,
+// in the third line's second bar, pairs of a dotted sixteenth and a thirty-second under one beam.  The
+// thirty-second's short beam level beside its stem was missed once, so that
+// the note was a sixteenth and the bar ran over by a thirty-second: after a
+// dotted stem in a beam, a plain stem of its value is its complement, one
+// level shorter, where that fills the bar.  The bar holds its four beats.
+TEST(RealPageFlags, AStemAfterADottedOneInABeamIsItsComplement)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-dotted-pairs-of-sixteenths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_GE(lines[2]->GetNumOfSystems(), 2);
+    const CMeasure* violin = lines[2]->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(violin, nullptr);
+    int dotted = 0, complements = 0;
+    long long total = 0;
+    for (CDurationChunk* d = violin->GetNextStem(nullptr); d != nullptr; d = violin->GetNextStem(d)) {
+        total += d->GetLogTimeDur(true);
+        if (d->GetType() != CStemChunk::kType)
+            continue;
+        dotted += d->GetDuration() == k16th && d->GetNumDots() == 1 ? 1 : 0;
+        complements += d->GetDuration() == k32nd && d->GetNumDots() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(dotted, complements);
+    EXPECT_EQ(total, 4LL * CDurationChunk::GetLogTimeDur(kQuarter, 0));
+}
+
+// The third system of a guitar study in E major and 6/8, bars 8 to 11.  In
+// bars 10 and 11 the upper voice plays three chords of three heads after an
+// eighth rest, the first two beamed, the third on a stem of its own with a
+// flag.  That stem is short: the flag's curl reaches down beside the top
+// head, left of the stem where no flag grows.  The top head stays a head of
+// the chord: each third chord holds as many heads as the two before it.
+TEST(RealPageFlags, AChordsTopHeadBesideItsFlagsCurlIsKept)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-chord-on-a-flagged-stem.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 4);
+    for (int m : {2, 3}) {
+        const CMeasure* measure = lines.front()->GetSystem(m)->GetMeasureRef(0);
+        ASSERT_NE(measure, nullptr);
+        std::vector<std::vector<int>> chords;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                if (stem->GetNotes().GetList().size() > 1) {
+                    chords.emplace_back();
+                    for (const CNoteChunk* n : stem->GetNotes().GetList())
+                        chords.back().push_back(n->GetMidiPitch(false));
+                }
+        ASSERT_EQ(chords.size(), 3u) << "measure " << m;
+        EXPECT_EQ(chords[2], chords[0]) << "measure " << m;
+        EXPECT_EQ(chords[1], chords[0]) << "measure " << m;
+    }
+}
+
+} // namespace
+} // namespace qn

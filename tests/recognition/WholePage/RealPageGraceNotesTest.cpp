@@ -1,0 +1,335 @@
+// Grace notes of real editions (pages/real, README there): a beamed run of
+// cue-size notes before its main note is a group of grace notes, which
+// takes no time of its measure.
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "../WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+struct GraceNote
+{
+    int pitch;
+    int kind;
+};
+
+// The sounding pitch and the kind of each grace note's head on the run's
+// top staff, in reading order.
+std::vector<GraceNote> GraceNotes(const test::WholePageRun& run)
+{
+    std::vector<GraceNote> graces;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (stem == nullptr || d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
+                continue;
+            if (const CNoteChunk* head = stem->GetFirstNote())
+                graces.push_back({head->GetMidiPitch(false), d->GetVe()->GetGraceType()});
+        }
+    });
+    return graces;
+}
+
+std::vector<int> GracePitches(const test::WholePageRun& run)
+{
+    std::vector<int> pitches;
+    for (const GraceNote& g : GraceNotes(run))
+        pitches.push_back(g.pitch);
+    return pitches;
+}
+
+// The last line of a song with piano: in its last bar the voice and the
+// piano's right hand each have three beamed sixteenth grace notes (C sharp,
+// B, A sharp) between an eighth and the sixteenths they lead to, and the
+// bar holds three quarters.
+TEST(RealPageGraceNotes, ABeamedRunOfCueSizeNotesIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-beamed-grace-notes.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_EQ(line->GetNumOfSystems(), 3);
+    const CSystem* last = line->GetSystem(2);
+    ASSERT_NE(last, nullptr);
+    ASSERT_GE(last->GetNumOfMeasures(), 2);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    for (int staff = 0; staff < 2; ++staff) {
+        SCOPED_TRACE(staff);
+        const CMeasure* measure = last->GetMeasureRef(staff);
+        ASSERT_NE(measure, nullptr);
+        int graces = 0, beamed = 0;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            if (d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
+                continue;
+            ++graces;
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            beamed += stem != nullptr && stem->HasBeam() ? 1 : 0;
+        }
+        EXPECT_EQ(graces, 3);
+        EXPECT_EQ(beamed, 3);
+        std::vector<CMeasure::PlannedStart> starts;
+        EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(3 * quarter));
+    }
+}
+
+// The first line of a string quartet: in the first violin's first full bar
+// a tied half note is followed by an eighth, three cue-size thirty-second
+// grace notes (D, C, B natural) under a double beam of their own, and three
+// more eighths under one beam with the first.  The grace stems hang from
+// their own beams below the eighths' beam, into whose group the stick
+// finder draws them; the eighths stay notes of their own.
+TEST(RealPageGraceNotes, AGraceRunUnderTheBeamOfItsBarIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-grace-run-in-a-beamed-bar.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 3);
+    // The pickup, then the first full bar.
+    const CSystem* bar = line->GetSystem(1);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    int graces = 0, eighths = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (d->GetLogTimeDur(false) == eighth)
+            ++eighths;
+    }
+    EXPECT_EQ(graces, 3);
+    // The eighth before the run, whose search for a dot meets the start of
+    // the run's slur, and the three after it.
+    EXPECT_EQ(eighths, 4);
+}
+
+// A line of a mazurka: its second bar opens with two beamed sixteenth grace
+// notes (E, F sharp) before a dotted eighth; their double beam makes their
+// sticks a little longer than three line spacings.  They are the bar's
+// first two stems.
+TEST(RealPageGraceNotes, ABeamedGracePairWithTwoBeamsIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-beamed-grace-pair.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 2);
+    const CSystem* bar = line->GetSystem(1);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    std::vector<bool> grace;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        grace.push_back(d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone);
+    ASSERT_GE(grace.size(), 3U);
+    EXPECT_TRUE(grace[0]);
+    EXPECT_TRUE(grace[1]);
+    EXPECT_EQ(std::count(grace.begin(), grace.end(), true), 2);
+}
+
+// The second line of the quartet: in its fourth bar the second violin
+// plays eight eighths on G and below in two beamed groups of four.  The
+// first group's stems are as short as a double-beamed grace pair's and its
+// heads, on the bilevel page, hold little more ink than the cue-size test
+// allows; they are full-size notes, and the bar holds four quarters.
+TEST(RealPageGraceNotes, ShortStemsOfFullSizeEighthsAreNoGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-full-size-eighths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 4);
+    const CSystem* bar = line->GetSystem(3);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(1);
+    ASSERT_NE(measure, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    int graces = 0, eighths = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (d->GetLogTimeDur(false) == eighth)
+            ++eighths;
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(eighths, 8);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+}
+
+// The first line of an aria with piano (2/4): the left hand's last bar
+// has an eighth rest, an eighth chord and four beamed sixteenth chords
+// with their stems down, the second of them (E, G sharp) a third whose
+// heads stand close left of the third chord's.  The grace search
+// beside the third chord reached into the second's heads and fitted its
+// box to the column through them, so that the second chord was taken for
+// a grace note and the bar's last two sixteenths came a sixteenth early.
+// The bar holds no grace note and its chords come a sixteenth apart.
+TEST(RealPageGraceNotes, ABeamedChordCloseBeforeTheNextIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-song-close-beamed-chords.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 2);
+    const CSystem* last = line->GetSystem(line->GetNumOfSystems() - 1);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetNumOfMeasures(), 3);
+    const CMeasure* left = last->GetMeasureRef(2);
+    ASSERT_NE(left, nullptr);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    int graces = 0;
+    std::vector<int> starts;  // the sixteenth chords' starts, in sixteenths
+    std::vector<int> sizes;   // and their notes
+    for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone) {
+            ++graces;
+            continue;
+        }
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr || d->GetLogTimeDur(false) != sixteenth)
+            continue;
+        starts.push_back(d->GetVe()->GetTimePos() / sixteenth);
+        sizes.push_back(stem->GetNotesCount());
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(starts, (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(sizes, (std::vector<int>{3, 2, 2, 1}));
+}
+
+// The second line of a guitar study (treble clef with an octave below, four
+// sharps): a beamed grace pair A, B before its bar's second group, then two
+// single slashed grace eighths over the stave, the first in the space above
+// its top line (G sharp) and the second on the first ledger line above (A),
+// whose cue-size head's box centres nearer the ledger line than the space.
+TEST(RealPageGraceNotes, GraceHeadsOverTheStaveTakeTheirNearestStep)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-grace-notes-over-the-stave.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(GracePitches(run), (std::vector<int>{69, 71, 68, 69}));
+}
+
+// The second line of a string quartet: the first violin's third bar opens
+// with a slashed grace eighth B resting on the first ledger line above the
+// stave (its head above the line) before the main note A on that line; the
+// bar's last beat has a grace B in the stave before the sixteenths.  The
+// ledger line under the grace head is no part of the head.
+TEST(RealPageGraceNotes, AGraceHeadOverItsLedgerLineKeepsItsStep)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-grace-note-over-a-ledger-line.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(GracePitches(run), (std::vector<int>{83, 71}));  // the first violin's
+}
+
+// The first line of a song under the tempo word "Lieblich." and its
+// metronome mark, a quarter note "= 69." over the stave above the first
+// bar's eighths.  The grace-note search above the stave took the mark's
+// note for a grace note before the bar's third eighth.  Beside an equals
+// sign it is the mark's, no note: the bar holds its four eighths alone.
+TEST(RealPageGraceNotes, AMetronomeMarksNoteIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-tempo-mark-over-the-stave.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CSystem* first = lines.front()->GetSystem(0);
+    ASSERT_NE(first, nullptr);
+    const CMeasure* measure = first->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    std::vector<int> values;
+    int graces = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else
+            values.push_back(d->GetDuration());
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(values, std::vector<int>(4, kEighth));
+}
+
+// The second line of a flute capriccio (two sharps): its last bar ends
+// with an unslashed grace quarter F sharp, a cue-size head on a short stem
+// with no flag, set against the half note E it leads to.  Nothing in it is
+// a flag or slash for the grace-note classifier: its size and its place
+// make it an appoggiatura, which takes no time of the bar.
+TEST(RealPageGraceNotes, AGraceQuarterAgainstItsMainNoteIsAnAppoggiatura)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/flute-grace-quarter.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<GraceNote> graces = GraceNotes(run);
+    ASSERT_EQ(graces.size(), 1U);
+    EXPECT_EQ(graces[0].pitch, 78);
+    EXPECT_EQ(graces[0].kind, kGraceAppoggiatura);
+}
+
+// The voice's line of the third system of a song: in its second bar (alla
+// breve) a half note and a quarter are followed by the grace sixteenths F,
+// E under their double beam, leading to two beamed eighths D, E.  The
+// stick finder finds the first grace note's stem without its beams (the
+// second grace note's stick is no stem of its own); read as a quarter, it
+// filled the bar and pushed the eighths out.  Standing against the grace
+// note found after it, it is a grace note too.
+TEST(RealPageGraceNotes, AStemBeforeAGraceNoteFoundIsAGraceNoteToo)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-flagless-grace-pair.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(GracePitches(run), (std::vector<int>{65, 64}));
+    // The notes of the bar that holds the grace notes.
+    std::vector<int> values;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        std::vector<int> notes;
+        bool graces = false;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+                graces = true;
+            else
+                notes.push_back(d->GetDuration());
+        }
+        if (graces)
+            values = notes;
+    });
+    EXPECT_EQ(values, (std::vector<int>{kHalf, kQuarter, kEighth, kEighth}));
+}
+
+// The first line of a guitar piece (treble clef with an octave below):
+// bar 4 opens with an unslashed grace pair F sharp, G under a double beam
+// before the eighth F sharp.  The first grace note's stem is found with its
+// beams, the second grace note by the search beside the eighth; the pair's
+// group has no second stem, and the first was read as a note of its own a
+// beat before its bar's time.
+TEST(RealPageGraceNotes, ABeamedGraceNoteBeforeAGraceNoteFoundIsAGraceNoteToo)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-octave-clef.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<int> pitches = GracePitches(run);
+    ASSERT_GE(pitches.size(), 2U);
+    EXPECT_EQ(pitches[0], 66);
+    EXPECT_EQ(pitches[1], 67);
+}
+
+} // namespace
+} // namespace qn

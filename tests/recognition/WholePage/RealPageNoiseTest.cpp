@@ -1,0 +1,169 @@
+// Grey pages of a real edition with impulse noise and blurred (pages/real,
+// README there): the specks the noise leaves and the strokes the blur breaks
+// apart must not become notes or dots.
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "../WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// What the first line of the violin piece reads as: a pickup of one
+// sixteenth, then two measures of 4/4, 32 notes in all, three of them
+// dotted eighths.
+struct ViolinLine
+{
+    bool read = false;
+    int pickup = -1;
+    int measures = 0, notes = 0, dotted = 0;
+};
+
+ViolinLine ReadViolinLine(const std::string& file)
+{
+    ViolinLine line;
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + file);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    if (!run.recognized || lines.size() != 1u || lines.front()->GetSystem(0) == nullptr)
+        return line;
+    line.read = true;
+    line.pickup = lines.front()->GetSystem(0)->GetPickupTime();
+    run.ForEachMeasure([&](const CMeasure& m) {
+        ++line.measures;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            if (d->GetType() == CRestChunk::kType)
+                continue;
+            ++line.notes;
+            line.dotted += d->GetNumDots() > 0 ? 1 : 0;
+        }
+    });
+    return line;
+}
+
+// Salt and pepper on 2 % of its pixels.  Thresholded with the noise, a
+// speck made the pickup a note too many.
+TEST(RealPageNoise, SaltAndPepperAddsNoNotesOrDots)
+{
+    const ViolinLine line = ReadViolinLine("violin-salt-and-pepper.tif");
+    ASSERT_TRUE(line.read);
+    EXPECT_EQ(line.pickup, CDurationChunk::GetLogTimeDur(k16th, 0));
+    EXPECT_EQ(line.measures, 3);
+    EXPECT_LE(line.dotted, 3);
+    EXPECT_EQ(line.notes, 32);
+}
+
+// Blurred: the pickup sixteenth's second flag comes apart where it crosses
+// the bottom staff line, and its tip, just right of the stem beside the
+// head, was read as the note's dot: the pickup lasted a dotted sixteenth
+// and every onset after it came late.
+TEST(RealPageNoise, ABlurredFlagTipIsNoDot)
+{
+    const ViolinLine line = ReadViolinLine("violin-blurred-flag-tip.tif");
+    ASSERT_TRUE(line.read);
+    EXPECT_EQ(line.pickup, CDurationChunk::GetLogTimeDur(k16th, 0));
+    EXPECT_EQ(line.measures, 3);
+    EXPECT_EQ(line.dotted, 3);
+    // One of the 32 notes is still lost in the blur, not through a dot.
+    EXPECT_GE(line.notes, 31);
+}
+
+// Blurred: the first line of a cello bourrée in cut time, whose title
+// "Bourree I." stands over the stave above the pickup of two eighths.  The
+// bowls of the B, between the horizontal strokes of the letter, were read as
+// whole notes over the stave with those strokes as their ledger lines, and
+// the pickup lasted a whole note and two eighths.  Ledger lines stand out on
+// both sides of a head; a letter's strokes end inside its bowls.
+TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-title-over-the-stave-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_NE(lines.front()->GetSystem(0), nullptr);
+    EXPECT_EQ(lines.front()->GetSystem(0)->GetPickupTime(), 2 * CDurationChunk::GetLogTimeDur(kEighth, 0));
+    int wholeNotes = 0;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            wholeNotes += d->GetType() != CRestChunk::kType && d->GetDuration() == kWhole ? 1 : 0;
+    });
+    EXPECT_EQ(wholeNotes, 0);
+}
+
+// Blurred: the first line of a cello prelude in 12/8, each group of three
+// eighths a beamed pair under a flagged eighth whose stem rises from the
+// pair's middle head.  In the last group the beam climbs close under that
+// head, and the blur joins its stem to the beam: the stick read as a stem
+// of the beam, its head on the wrong side for it, the flag's curl as an open
+// head, and the bar held another value for its eleventh eighth (on the whole
+// page a grace half note: the first bar, eleven eighths long, became a
+// pickup and every later onset came early).  Every bar holds twelve eighths.
+TEST(RealPageNoise, AFlaggedStemTheBlurJoinsToABeamKeepsItsHeadAndFlag)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-flagged-note-over-a-beam-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_NE(lines.front()->GetSystem(0), nullptr);
+    EXPECT_EQ(lines.front()->GetSystem(0)->GetPickupTime(), 0);
+    // The first line's bars.
+    const size_t bars = static_cast<size_t>(lines.front()->GetNumOfSystems());
+    std::vector<int> eighths, others;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        if (eighths.size() == bars)
+            return;
+        int e = 0, o = 0;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const bool grace = d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone;
+            if (d->GetType() != CRestChunk::kType && !grace && d->GetDuration() == kEighth && d->GetNumDots() == 0)
+                ++e;
+            else
+                ++o;
+        }
+        eighths.push_back(e);
+        others.push_back(o);
+    });
+    EXPECT_EQ(bars, 3u);
+    EXPECT_EQ(eighths, std::vector<int>(bars, 12));
+    EXPECT_EQ(others, std::vector<int>(bars, 0));
+}
+
+// A guitar's second system, treble clef with its 8 under it over a
+// tablature, on the copy with impulse noise.  The specks the noise leaves
+// beside the small 8 widened what the clef's search took for the figure
+// past a figure's width: the clef was read as a plain treble clef and every
+// note of the line sounded an octave high.  Specks are no part of the
+// figure: the first bar sounds from E2 to C5.
+TEST(RealPageNoise, SpecksBesideAClefsOctaveMarkLeaveItAnOctaveClef)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-octave-clef-salt-and-pepper.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GT(lines.front()->GetNumOfSystems(), 0);
+    const CMeasure* first = lines.front()->GetSystem(0)->GetMeasureRef(0);
+    ASSERT_NE(first, nullptr);
+    std::vector<int> pitches;
+    for (CDurationChunk* d = first->GetNextStem(nullptr); d != nullptr; d = first->GetNextStem(d))
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                pitches.push_back(n->GetMidiPitch(false));
+    ASSERT_FALSE(pitches.empty());
+    EXPECT_EQ(*std::min_element(pitches.begin(), pitches.end()), 40);
+    EXPECT_EQ(*std::max_element(pitches.begin(), pitches.end()), 72);
+}
+
+} // namespace
+} // namespace qn
