@@ -6,8 +6,8 @@
 // below 2 s, for the step and for its undo.  Undone after each run.
 #include <QtWidgets/QWidget>
 
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"
 

@@ -9,11 +9,11 @@
 #include "MIDI/Model/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 
-#include "Score/Operations/Operation.h"
+#include "Undo/Operation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreDocumentLink.h"
-#include "Score/Operations/UndoManager.h"
-#include "Score/ScoreIdGenerator.h"
+#include "Undo/UndoManager.h"
+#include "Undo/ScoreIdGenerator.h"
 >>>>>>> wt-rooms:Source/Score/Operations/ScoreOperator.cpp
 
 namespace qn {

@@ -4,7 +4,7 @@
 
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFSaver.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/Score.h"
 
 namespace qn {

@@ -43,7 +43,7 @@
 #include "App/MidiViews/MidiPianoRoll.h"
 #include "Dialogs/Base/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
-#include "Recognition/Recognition.h"
+#include "Recognition/Run/Recognition.h"
 #include "Undo/Operation.h"
 #include "Undo/UndoManager.h"
 #include "Score/Chunks/Chunk.h"

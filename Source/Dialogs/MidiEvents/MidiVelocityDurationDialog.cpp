@@ -1,13 +1,13 @@
 #include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
 
 #include "Mac/MacMFC/Controls/DialogForm.h"
-<<<<<<< HEAD:Source/MIDI/MidiVelocityDurationDialog.cpp
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiNoteCast.h"
-#include "MIDI/MidiRecalculator.h"
-#include "MIDI/MidiSelectionKeeper.h"
+<<<<<<< HEAD:Source/Dialogs/MidiEvents/MidiVelocityDurationDialog.cpp
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiNoteCast.h"
+#include "MIDI/Twin/MidiRecalculator.h"
+#include "MIDI/Model/MidiSelectionKeeper.h"
 #include "Undo/ScoreOperator.h"
 =======
 #include "MIDI/ToScore/Midi2Score.h"
@@ -16,7 +16,7 @@
 #include "MIDI/Model/MidiNoteCast.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiSelectionKeeper.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/Dialogs/MidiEvents/MidiVelocityDurationDialog.cpp
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"

@@ -4,7 +4,7 @@
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/OlderFormatImport.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/LogFont.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -1,7 +1,7 @@
 #include "MIDI/Model/MidiAtomOperation.h"
 
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiRecalculator.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 

@@ -1,16 +1,16 @@
 #include "MIDI/Model/MidiClipboard.h"
 
-<<<<<<< HEAD:Source/MIDI/MidiClipboard.cpp
-#include "MIDI/InstrumentList.h"
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiControlEvents.h"
-#include "MIDI/MidiEventOrder.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
-#include "MIDI/MidiSysExEvents.h"
-#include "MIDI/MidiTempo.h"
+<<<<<<< HEAD:Source/MIDI/Model/MidiClipboard.cpp
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiEventOrder.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiSysExEvents.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "Undo/ScoreOperator.h"
 =======
 #include "MIDI/Model/InstrumentList.h"
@@ -23,7 +23,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/MIDI/Model/MidiClipboard.cpp
 #include "Score/Structure/Staff.h"
 

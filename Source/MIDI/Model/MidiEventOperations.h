@@ -9,8 +9,8 @@
 
 #include <utility>
 
-#include "MIDI/MidiChainLayout.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiChainLayout.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiAtomOperation.h"
 
 #include <cstdint>

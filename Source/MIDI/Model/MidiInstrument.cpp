@@ -9,10 +9,10 @@
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/MidiInstrument.cpp
+<<<<<<< HEAD:Source/MIDI/Model/MidiInstrument.cpp
 #include "Undo/ScoreOperator.h"
 =======
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/MIDI/Model/MidiInstrument.cpp
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Staff.h"

@@ -5,8 +5,8 @@
 // the two values exchanged.
 #pragma once
 
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Model/MidiEventOperations.h"
 
 #include <cstdint>

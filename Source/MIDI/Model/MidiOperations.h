@@ -6,7 +6,7 @@
 // identifiers and values alone.
 #pragma once
 
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiAtomOperation.h"
 #include "MIDI/Model/MidiEventOperations.h"
 

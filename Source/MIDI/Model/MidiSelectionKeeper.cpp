@@ -1,9 +1,9 @@
 // The selection of a step that writes the notation again, kept by place.
 #include "MIDI/Model/MidiSelectionKeeper.h"
 
-<<<<<<< HEAD:Source/MIDI/MidiSelectionKeeper.cpp
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiNote.h"
+<<<<<<< HEAD:Source/MIDI/Model/MidiSelectionKeeper.cpp
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiAtomOperation.h"
 #include "Undo/Operation.h"
 #include "Undo/ScoreOperator.h"
@@ -11,8 +11,8 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiAtomOperation.h"
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/Operation.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/MIDI/Model/MidiSelectionKeeper.cpp
 
 #include <algorithm>

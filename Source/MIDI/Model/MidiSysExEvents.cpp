@@ -3,10 +3,10 @@
 #include "MIDI/Files/MidiFileHelper.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/MidiSysExEvents.cpp
+<<<<<<< HEAD:Source/MIDI/Model/MidiSysExEvents.cpp
 #include "Undo/ScoreOperator.h"
 =======
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/MIDI/Model/MidiSysExEvents.cpp
 #include "Score/Structure/Measure.h"
 

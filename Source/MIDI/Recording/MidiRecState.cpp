@@ -12,10 +12,10 @@
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "MIDI/Model/MidiEventOperations.h"
-<<<<<<< HEAD:Source/MIDI/MidiRecState.cpp
+<<<<<<< HEAD:Source/MIDI/Recording/MidiRecState.cpp
 #include "Undo/ScoreOperator.h"
 =======
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/MIDI/Recording/MidiRecState.cpp
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

@@ -22,12 +22,12 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "MIDI/Model/MidiAtomOperation.h"
 #include "MIDI/Model/MidiEventOperations.h"
-<<<<<<< HEAD:Source/MIDI/Midi2ScoreMeasures.cpp
+<<<<<<< HEAD:Source/MIDI/ToScore/Midi2ScoreMeasures.cpp
 #include "Undo/Operation.h"
 #include "Undo/ScoreOperator.h"
 =======
-#include "Score/Operations/Operation.h"
-#include "Score/Operations/ScoreOperator.h"
+#include "Undo/Operation.h"
+#include "Undo/ScoreOperator.h"
 >>>>>>> wt-rooms:Source/MIDI/ToScore/Midi2ScoreMeasures.cpp
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"

@@ -14,14 +14,14 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"
-<<<<<<< HEAD:Source/Recognition/PageNotation.cpp
-#include "Recognition/FloodFill.h"
+<<<<<<< HEAD:Source/Recognition/Run/PageNotation.cpp
+#include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Page/LocMgrTrill.h"
 #include "Recognition/Page/LocMultimeasureRest.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/RecogBlocks.h"
-#include "Recognition/RecogMessages.h"
-#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Run/RecogBlocks.h"
+#include "Recognition/Run/RecogMessages.h"
+#include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Symbols/LocOttava.h"
 =======
 #include "Recognition/Raster/FloodFill.h"

@@ -1,8 +1,8 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiArpeggio.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Twin/MidiArpeggio.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

@@ -1,9 +1,9 @@
 #include "Score/Chunks/DurationChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiArticulationGroups.h"
-#include "MIDI/MidiFermata.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/MidiArticulationGroups.h"
+#include "MIDI/Twin/MidiFermata.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/VerticalEventChunk.h"

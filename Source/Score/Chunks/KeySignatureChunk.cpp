@@ -2,7 +2,7 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"

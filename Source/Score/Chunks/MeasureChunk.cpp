@@ -1,9 +1,9 @@
 #include "Score/Chunks/MeasureChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiTempo.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Undo/ScoreOperator.h"

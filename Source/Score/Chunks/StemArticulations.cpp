@@ -1,7 +1,7 @@
 #include "Score/Chunks/StemArticulations.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiArticulationGroups.h"
+#include "MIDI/Twin/MidiArticulationGroups.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <iterator>

@@ -3,9 +3,9 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiArticulationGroups.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/MidiArticulationGroups.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"

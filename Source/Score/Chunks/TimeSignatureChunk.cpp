@@ -1,7 +1,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"

@@ -1,10 +1,10 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

@@ -1,7 +1,7 @@
 #include "Score/Spanning/DynamicCommonChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiCrescendo.h"
+#include "MIDI/Twin/MidiCrescendo.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 

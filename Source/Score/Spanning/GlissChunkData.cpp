@@ -1,7 +1,7 @@
 #include "Score/Spanning/GlissChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiGlissando.h"
+#include "MIDI/Twin/MidiGlissando.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"

@@ -3,7 +3,7 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"

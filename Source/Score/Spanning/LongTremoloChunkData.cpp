@@ -2,7 +2,7 @@
 #include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiAltTremolo.h"
+#include "MIDI/Twin/MidiAltTremolo.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"

@@ -1,7 +1,7 @@
 #include "Score/Spanning/RelativeDynamicChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiCrescendo.h"
+#include "MIDI/Twin/MidiCrescendo.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/DynamicSpanOperations.h"

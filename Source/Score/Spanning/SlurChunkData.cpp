@@ -2,8 +2,8 @@
 #include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/MidiSlur.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/MidiSlur.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"

@@ -2,8 +2,8 @@
 #include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiAccelerando.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Twin/MidiAccelerando.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

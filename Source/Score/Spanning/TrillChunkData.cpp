@@ -1,7 +1,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiTrill.h"
+#include "MIDI/Twin/MidiTrill.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Undo/ScoreOperator.h"

@@ -2,8 +2,8 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/CrossStaffNotes.h"

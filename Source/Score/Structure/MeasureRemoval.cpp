@@ -4,7 +4,7 @@
 #include "Score/Structure/Measure.h"
 
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"

@@ -4,7 +4,7 @@
 #include "MIDI/Model/InstrumentList.h"
 
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"

@@ -1,8 +1,8 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/MidiModel.h"
-#include "MIDI/Score2Midi.h"
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"

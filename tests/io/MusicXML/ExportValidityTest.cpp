@@ -10,7 +10,7 @@
 #include "OtherPrograms.h"
 
 #include "IO/MusicXML_Import/ScoreFromMusicXML.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"

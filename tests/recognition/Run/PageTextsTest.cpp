@@ -5,8 +5,8 @@
 #include "../RunSettings.h"
 #include "../WholePageRun.h"
 
-<<<<<<< HEAD:tests/recognition/PageTextsTest.cpp
-#include "Recognition/RecognitionSettings.h"
+<<<<<<< HEAD:tests/recognition/Run/PageTextsTest.cpp
+#include "Recognition/Run/RecognitionSettings.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
 =======
 #include "Recognition/Run/RecognitionSettings.h"

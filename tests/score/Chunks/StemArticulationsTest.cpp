@@ -6,7 +6,7 @@
 #include "EnfDamage.h"
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFSaver.h"
-#include "MIDI/MidiArticulationGroups.h"
+#include "MIDI/Twin/MidiArticulationGroups.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/StemArticulations.h"

@@ -4,8 +4,8 @@
 #include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiNote.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiNote.h"
 #include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // before a change equals the dump after its undo).
 #include "MidiTestSupport.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiFileHelper.h"
-#include "MIDI/MidiInstrument.h"
-#include "MIDI/MidiMetaEvents.h"
-#include "MIDI/MidiTempo.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Files/MidiFileHelper.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Model/MidiOperations.h"
 #include "Undo/UndoManager.h"
 

@@ -4,8 +4,8 @@
 #include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "Undo/UndoManager.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
-#include "MIDI/Midi2Score.h"
-#include "MIDI/MidiFileWriter.h"
-#include "MIDI/MidiVelocityDurationDialog.h"
+#include "MIDI/ToScore/Midi2Score.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
 #include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"
 

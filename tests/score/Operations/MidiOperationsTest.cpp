@@ -3,11 +3,11 @@
 // factory; score-side changes also by whole score saves.
 #include "../MIDI/MidiTestSupport.h"
 
-#include "MIDI/InstrumentList.h"
-#include "MIDI/MidiInstrument.h"
+#include "MIDI/Model/InstrumentList.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiEventOperations.h"
 #include "MIDI/Model/MidiOperations.h"
-#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 
 #include <gtest/gtest.h>
 

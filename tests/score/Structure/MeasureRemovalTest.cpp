@@ -6,7 +6,7 @@
 #include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/MidiModel.h"
+#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
