@@ -1,12 +1,6 @@
 #include "Undo/Operation.h"
 
-<<<<<<< HEAD:Source/Undo/Operation.cpp
 #include "Undo/EditExtent.h"
-=======
-#include "MIDI/Twin/MidiRecalculator.h"
-#include "MIDI/Model/MidiAtomOperation.h"
-#include "Score/Structure/MeasureSetupDeferral.h"
->>>>>>> wt-rooms:Source/Score/Operations/Operation.cpp
 
 #include <algorithm>
 #include <cstdint>

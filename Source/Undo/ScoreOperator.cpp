@@ -1,20 +1,9 @@
 #include "Undo/ScoreOperator.h"
 
-<<<<<<< HEAD:Source/Undo/ScoreOperator.cpp
 #include "Undo/Operation.h"
 #include "Undo/ScoreIdGenerator.h"
 #include "Undo/UndoDocumentLink.h"
 #include "Undo/UndoManager.h"
-=======
-#include "MIDI/Model/MidiModel.h"
-#include "Score/Operations/ScoreDocumentLink.h"
-
-#include "Undo/Operation.h"
-#include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/Operations/ScoreDocumentLink.h"
-#include "Undo/UndoManager.h"
-#include "Undo/ScoreIdGenerator.h"
->>>>>>> wt-rooms:Source/Score/Operations/ScoreOperator.cpp
 
 namespace qn {
 

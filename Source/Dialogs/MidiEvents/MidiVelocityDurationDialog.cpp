@@ -1,7 +1,6 @@
 #include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
 
 #include "Mac/MacMFC/Controls/DialogForm.h"
-<<<<<<< HEAD:Source/Dialogs/MidiEvents/MidiVelocityDurationDialog.cpp
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
@@ -9,15 +8,6 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiSelectionKeeper.h"
 #include "Undo/ScoreOperator.h"
-=======
-#include "MIDI/ToScore/Midi2Score.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiNote.h"
-#include "MIDI/Model/MidiNoteCast.h"
-#include "MIDI/Twin/MidiRecalculator.h"
-#include "MIDI/Model/MidiSelectionKeeper.h"
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/Dialogs/MidiEvents/MidiVelocityDurationDialog.cpp
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 

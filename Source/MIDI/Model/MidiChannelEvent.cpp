@@ -7,11 +7,7 @@
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiChannelEvent.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiChannelEvent.cpp
 
 namespace qn {
 

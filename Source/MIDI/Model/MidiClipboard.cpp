@@ -1,6 +1,5 @@
 #include "MIDI/Model/MidiClipboard.h"
 
-<<<<<<< HEAD:Source/MIDI/Model/MidiClipboard.cpp
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiControlEvents.h"
@@ -12,19 +11,6 @@
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Undo/ScoreOperator.h"
-=======
-#include "MIDI/Model/InstrumentList.h"
-#include "MIDI/ToScore/Midi2Score.h"
-#include "MIDI/Model/MidiControlEvents.h"
-#include "MIDI/Model/MidiEventOrder.h"
-#include "MIDI/Model/MidiInstrument.h"
-#include "MIDI/Model/MidiMetaEvents.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiNote.h"
-#include "MIDI/Model/MidiSysExEvents.h"
-#include "MIDI/Model/MidiTempo.h"
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiClipboard.cpp
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>

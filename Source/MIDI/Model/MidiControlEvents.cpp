@@ -8,11 +8,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiControlEvents.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiControlEvents.cpp
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 

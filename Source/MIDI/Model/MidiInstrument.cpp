@@ -9,11 +9,7 @@
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiInstrument.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiInstrument.cpp
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Staff.h"
 

@@ -9,11 +9,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "MIDI/Model/MidiMetaOperations.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiMetaEvents.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiMetaEvents.cpp
 #include "Score/Operations/StaffValueOperations.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"

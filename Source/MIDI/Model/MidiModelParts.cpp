@@ -3,7 +3,6 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/InstrumentList.h"
 
-<<<<<<< HEAD:Source/MIDI/Model/MidiModelParts.cpp
 #include "MIDI/Model/MidiContainerOps.h"
 #include "MIDI/Model/MidiEvents.h"
 #include "MIDI/Model/MidiHints.h"
@@ -17,21 +16,6 @@
 #include "MIDI/Twin/Score2Midi.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiStyles.h"
-=======
-#include "MIDI/Model/MidiContainerOps.h"
-#include "MIDI/Model/MidiEvents.h"
-#include "MIDI/Model/MidiHints.h"
-#include "MIDI/Twin/MidiNoteGroup.h"
-#include "MIDI/Playback/MidiNotePlayer.h"
-#include "MIDI/Playback/MidiPlayback.h"
-#include "MIDI/Recording/MidiRecState.h"
-#include "MIDI/Playback/MidiInstrumentManager.h"
-#include "MIDI/Model/MidiTempo.h"
-#include "MIDI/Model/NoteSnapping.h"
-#include "MIDI/Twin/Score2Midi.h"
-#include "MIDI/Twin/MidiRecalculator.h"
-#include "MIDI/Model/MidiStyles.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiModelParts.cpp
 #include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Undo/ScoreOperator.h"

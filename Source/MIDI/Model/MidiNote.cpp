@@ -12,11 +12,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiNote.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiNote.cpp
 
 #include <cstdio>
 

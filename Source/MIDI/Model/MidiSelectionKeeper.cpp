@@ -1,19 +1,11 @@
 // The selection of a step that writes the notation again, kept by place.
 #include "MIDI/Model/MidiSelectionKeeper.h"
 
-<<<<<<< HEAD:Source/MIDI/Model/MidiSelectionKeeper.cpp
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiAtomOperation.h"
 #include "Undo/Operation.h"
 #include "Undo/ScoreOperator.h"
-=======
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiNote.h"
-#include "MIDI/Model/MidiAtomOperation.h"
-#include "Undo/Operation.h"
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiSelectionKeeper.cpp
 
 #include <algorithm>
 #include <climits>

@@ -3,11 +3,7 @@
 #include "MIDI/Files/MidiFileHelper.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiSysExEvents.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiSysExEvents.cpp
 #include "Score/Structure/Measure.h"
 
 namespace qn {

@@ -10,11 +10,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "MIDI/Model/MidiMetaOperations.h"
 #include "MIDI/Model/MidiOperations.h"
-<<<<<<< HEAD:Source/MIDI/Model/MidiTempo.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiTempo.cpp
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"

@@ -3,17 +3,10 @@
 // undoably, which tracks may go, and the signatures and tempo at a
 // system's start.
 
-<<<<<<< HEAD:Source/MIDI/Model/MidiViewSupport.cpp
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Undo/ScoreOperator.h"
-=======
-#include "MIDI/Model/MidiControlEvents.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiTempo.h"
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Model/MidiViewSupport.cpp
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"

@@ -12,11 +12,7 @@
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "MIDI/Model/MidiEventOperations.h"
-<<<<<<< HEAD:Source/MIDI/Recording/MidiRecState.cpp
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/Recording/MidiRecState.cpp
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Structure/Staff.h"

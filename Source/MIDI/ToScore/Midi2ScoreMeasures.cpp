@@ -22,13 +22,8 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "MIDI/Model/MidiAtomOperation.h"
 #include "MIDI/Model/MidiEventOperations.h"
-<<<<<<< HEAD:Source/MIDI/ToScore/Midi2ScoreMeasures.cpp
 #include "Undo/Operation.h"
 #include "Undo/ScoreOperator.h"
-=======
-#include "Undo/Operation.h"
-#include "Undo/ScoreOperator.h"
->>>>>>> wt-rooms:Source/MIDI/ToScore/Midi2ScoreMeasures.cpp
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"

@@ -14,7 +14,6 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"
-<<<<<<< HEAD:Source/Recognition/Run/PageNotation.cpp
 #include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Page/LocMgrTrill.h"
 #include "Recognition/Page/LocMultimeasureRest.h"
@@ -23,13 +22,6 @@
 #include "Recognition/Run/RecogMessages.h"
 #include "Recognition/Run/RecognizedPageInfo.h"
 #include "Recognition/Symbols/LocOttava.h"
-=======
-#include "Recognition/Raster/FloodFill.h"
-#include "Recognition/Page/LocMultimeasureRest.h"
-#include "Recognition/Run/RecogBlocks.h"
-#include "Recognition/Run/RecogMessages.h"
-#include "Recognition/Run/RecognizedPageInfo.h"
->>>>>>> wt-rooms:Source/Recognition/Run/PageNotation.cpp
 #include "Recognition/Symbols/StaffLinesLocalizer.h"
 #include "Recognition/Symbols/VireoRecognizer.h"
 #include "Recognition/Text/PageTexts.h"

@@ -5,12 +5,8 @@
 #include "../RunSettings.h"
 #include "../WholePageRun.h"
 
-<<<<<<< HEAD:tests/recognition/Run/PageTextsTest.cpp
 #include "Recognition/Run/RecognitionSettings.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
-=======
-#include "Recognition/Run/RecognitionSettings.h"
->>>>>>> wt-rooms:tests/recognition/Run/PageTextsTest.cpp
 #include "Recognition/Text/PageTexts.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Part.h"
