@@ -87,7 +87,8 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     // staff properties and repeats in visited measures moved them again;
     // seed 25 for a pedal's steps checked again, since clicks found a vertical
     // event's column at every height and a stem beside its line; seed 5 for
-    // them since transposition joined the mix.
+    // them since transposition joined the mix; seed 7 for a spanning
+    // symbol's uncommon name since staves inserted after a model joined it.
     const auto run = [&](uint32_t seed) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
@@ -97,7 +98,7 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
         passed = passed && result.passed;
         return result.passed;
     };
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 10u, 14u, 19u, 25u, 33u})
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 7u, 10u, 14u, 19u, 25u, 33u})
         if (!run(seed))
             break;
     // From the score as the recognizer leaves it (its slur with the extra
