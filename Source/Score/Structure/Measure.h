@@ -882,6 +882,13 @@ public:
     // of 2); a group is a beamed group with the rests of its value that
     // begin or end it.  The measure is timed again.  True when it made any.
     bool PostRecogImpliedTriplets(CScoreOperator* op);
+    // A silent voice's whole-bar rest traced after other events of the
+    // bar: a plain whole rest (no dots, no tuplet, not fixed to its voice)
+    // that is its slot's only chunk in the bar, or that runs past the bar's
+    // end where it stands, goes to the bar's first event (in its own slot,
+    // or in one no other chunk of the measure holds), where that makes the
+    // measure no longer.  True when any moved.
+    bool PostRecogWholeBarRestsAtTheStart(CScoreOperator* op);
     // A measure that holds more than its bar because an event waits for
     // one voice's long note to end while another of its voices is free
     // earlier: the chunk that makes it wait (not beamed, tied or fixed to

@@ -9,6 +9,7 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -28,6 +29,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -872,6 +874,107 @@ bool MayChangeSlot(const CDurationChunk* chunk)
 
 } // namespace
 
+namespace {
+
+// A rest that may stand for its voice's whole bar: a plain whole rest,
+// free to leave its slot.
+bool IsMovableWholeRest(const CDurationChunk* chunk)
+{
+    return chunk != nullptr && chunk->GetType() == CRestChunk::kType && chunk->GetDuration() == kWhole &&
+           chunk->GetNumDots() == 0 && chunk->GetTupletCount() == 0 && MayChangeSlot(chunk);
+}
+
+// Whether no event of the chunks (grace events too) holds a chunk in slot
+// `w` but `except`.
+bool SlotFreeBut(const std::list<CMeasureChunk*>& chunks, int w, const CDurationChunk* except)
+{
+    for (const CVerticalEventChunk* event : EventsOf(chunks)) {
+        const CDurationChunk* occupant = event->GetVoiceChunk(w);
+        if (occupant != nullptr && occupant != except)
+            return false;
+    }
+    return true;
+}
+
+// One slot swap made while a change is tried out (a swap is its own
+// inverse).
+struct SlotSwap
+{
+    CVerticalEventChunk* event;
+    int perm[CVerticalEventChunk::kVoices];
+};
+
+SlotSwap SwapSlots(CScoreOperator* op, CVerticalEventChunk* event, int a, int b)
+{
+    SlotSwap swap{event, {0, 1, 2, 3}};
+    swap.perm[a] = b;
+    swap.perm[b] = a;
+    event->ApplyVoicePermutation(op, swap.perm, true);
+    return swap;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogWholeBarRestsAtTheStart(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    const auto length = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<PlannedStart> starts;
+    uint32_t width = PlanTimePositions(starts);
+    if (starts.size() < 2)
+        return false;
+    CVerticalEventChunk* first = starts.front().event;
+    bool moved = false;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        CVerticalEventChunk* event = starts[i].event;
+        if (event == first || starts[i].time <= kSlack)
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            CDurationChunk* rest = event->GetVoiceChunk(v);
+            if (!IsMovableWholeRest(rest))
+                continue;
+            // The rest is its voice's only chunk in the bar, or it runs past
+            // the bar's end and a slot no other chunk holds takes it.
+            int slot = SlotFreeBut(m_chunks, v, rest) ? v : -1;
+            if (slot < 0 && starts[i].time + static_cast<uint32_t>(rest->GetLogTimeDur(true)) > length + kSlack)
+                for (int w = 0; w < CVerticalEventChunk::kVoices && slot < 0; ++w)
+                    slot = SlotFreeBut(m_chunks, w, nullptr) ? w : -1;
+            if (slot < 0 || first->GetVoiceChunk(slot) != nullptr)
+                continue;
+            // Into the free slot of its own event first: the first event's
+            // free slot it then takes is put right after the move.
+            SwapSlots(op, event, v, slot);
+            rest->ChangeVe(op, first);
+            if (rest->GetVe() != first) {
+                SwapSlots(op, event, v, slot);
+                continue;
+            }
+            SwapSlots(op, first, rest->GetVoice(), slot);
+            std::vector<PlannedStart> after;
+            const uint32_t widthAfter = PlanTimePositions(after);
+            if (widthAfter <= width) {
+                width = widthAfter;
+                moved = true;
+                break;
+            }
+            // Back where it stood.
+            SwapSlots(op, first, rest->GetVoice(), slot);
+            rest->ChangeVe(op, event);
+            SwapSlots(op, event, rest->GetVoice(), v);
+        }
+    }
+    if (!moved)
+        return false;
+    PostRecogRemoveEmptyVEs();
+    if (m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    return true;
+}
+
 bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
@@ -1084,23 +1187,6 @@ bool IsLooseStem(const CDurationChunk* chunk)
 {
     return chunk != nullptr && chunk->GetType() == CStemChunk::kType && MayChangeSlot(chunk) &&
            chunk->GetProperlyTiedStem(0) == nullptr;
-}
-
-// One slot swap made while a change is tried out (a swap is its own
-// inverse).
-struct SlotSwap
-{
-    CVerticalEventChunk* event;
-    int perm[CVerticalEventChunk::kVoices];
-};
-
-SlotSwap SwapSlots(CScoreOperator* op, CVerticalEventChunk* event, int a, int b)
-{
-    SlotSwap swap{event, {0, 1, 2, 3}};
-    swap.perm[a] = b;
-    swap.perm[b] = a;
-    event->ApplyVoicePermutation(op, swap.perm, true);
-    return swap;
 }
 
 // The leftmost page position of the recognized chunks of an event (a

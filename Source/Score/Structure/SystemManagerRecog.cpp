@@ -707,6 +707,7 @@ void CSystemManager::ReorderVoices(CScoreOperator* op)
         if (CSystem* system = m_systems[i].get())
             for (int j = 0; j < system->GetNumOfMeasures(); ++j)
                 if (CMeasure* measure = system->GetMeasure(j)) {
+                    measure->PostRecogWholeBarRestsAtTheStart(op);
                     measure->PostRecogReleaseWaitingVoices(op);
                     measure->PostRecogEndLateVoicesWithBar(op);
                 }

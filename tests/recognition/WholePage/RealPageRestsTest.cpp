@@ -3,6 +3,7 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -313,6 +315,44 @@ TEST(RealPageRests, AFlatRightOfARestIsNoDotOfItWhereTheBarRunsOver)
     }
     EXPECT_EQ(dotted, 0);
     EXPECT_EQ(starts, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}));
+}
+
+// The first system of a three-voice keyboard piece in 4/4: in each bar
+// the upper voice is silent, its whole rest printed over the middle of the
+// bar, while the middle voice plays two groups of an eighth rest and three
+// eighths.  The whole rest is its voice's rest for the whole bar, from the
+// bar's start: taken into the middle voice after its first group, it ran
+// that voice past the bar and pushed its second group into the next bar.
+TEST(RealPageRests, ASilentVoicesWholeRestFillsItsBarFromTheStart)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-plain-clefs.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        const CSystem* column = lines.front()->GetSystem(m);
+        const CMeasure* treble = column != nullptr ? column->GetMeasureRef(0) : nullptr;
+        ASSERT_NE(treble, nullptr);
+        std::vector<CMeasure::PlannedStart> starts;
+        const uint32_t content = treble->PlanTimePositions(starts);
+        const auto bar = static_cast<uint32_t>(treble->GetTimeSignature()->GetTimeDuration());
+        EXPECT_EQ(content, bar);
+        // Where the whole rests begin, and the notes after the bar's middle.
+        std::vector<uint32_t> wholeRests;
+        int secondHalfNotes = 0;
+        for (const CMeasure::PlannedStart& start : starts)
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                if (const CDurationChunk* d = start.event->GetVoiceChunk(v)) {
+                    if (d->GetType() == CRestChunk::kType && d->GetDuration() == kWhole)
+                        wholeRests.push_back(start.time);
+                    else if (d->GetType() != CRestChunk::kType && start.time >= bar / 2 && start.time < bar)
+                        ++secondHalfNotes;
+                }
+        EXPECT_EQ(wholeRests, std::vector<uint32_t>{0});
+        EXPECT_GE(secondHalfNotes, 3);
+    }
 }
 
 } // namespace
