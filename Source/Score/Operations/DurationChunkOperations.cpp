@@ -1,7 +1,6 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
-#include "MIDI/Twin/Score2Midi.h"
 
 #include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/RestChunk.h"
@@ -11,6 +10,7 @@
 #include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <typeinfo>
 
@@ -261,7 +261,7 @@ bool COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* target)
     // The spanning symbols over the new stem (a slur of its voice) and its
     // chord's arpeggio take the note, as those over the old one let it go
     // (the same gathering again, now with the note on its new stem).
-    CScore2Midi::ConvertNoteLeftStem(target);
+    ScoreTwin().ConvertNoteLeftStem(target);
     return true;
 }
 
@@ -314,7 +314,7 @@ bool COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF
             voice = found->GetVoice();
         // The spanning symbols over the event that gather the chunks of its
         // voice (a tuplet its rest stood in before its deletion) take it.
-        CScore2Midi::ReassociateSpanningSymbols(event->GetMeasure());
+        ScoreTwin().ReassociateSpanningSymbols(event->GetMeasure());
         return true;
     }
     return false;
@@ -586,7 +586,7 @@ bool COpDurationChunkChangeVe::DoIt(CDurationChunk* chunk, CVerticalEventChunk* 
             if (CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr)
                 if (CStaff* staff = measure->GetStaff())
                     staff->RegenerateMidiForLongSymbolsAt(measure);
-            CScore2Midi::ReassociateArpeggio(event);
+            ScoreTwin().ReassociateArpeggio(event);
         }
         return true;
     }
