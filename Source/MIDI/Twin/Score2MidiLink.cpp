@@ -4,6 +4,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -233,6 +234,14 @@ public:
             twin->MarkAllGroupsForRecalculation();
             twin->RecalculateAll();
         }
+    }
+
+    void RecalculateMarkedMeasures(const CStaff* staff) override
+    {
+        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+            if (CMidiPart* part = track->GetPart())
+                if (CMidiRecalculator* recalculator = part->GetRecalculator())
+                    recalculator->RecalculateDirtyMeasures(true);
     }
 
     void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) override

@@ -41,6 +41,7 @@ public:
     void RecalculateMeasure(const CMeasure*, bool) override {}
     void RecalculateStaff(const CStaff*) override {}
     void RecalculateNoteGroups(const CNoteBaseChunk*) override {}
+    void RecalculateMarkedMeasures(const CStaff*) override {}
     void SetRepeatLastMeasure(const CMeasure*, bool) override {}
     void RemoveMeasureEvents(const CMeasure*, CScoreOperator*) override {}
     void SetLockToTimeSignature(const CSystem*, bool) override {}

@@ -101,6 +101,8 @@ public:
     virtual void RecalculateMeasure(const CMeasure* measure, bool voicesChanged) = 0;
     virtual void RecalculateStaff(const CStaff* staff) = 0;
     virtual void RecalculateNoteGroups(const CNoteBaseChunk* note) = 0;
+    // The part of the staff's track performs the measures marked so far.
+    virtual void RecalculateMarkedMeasures(const CStaff* staff) = 0;
 
     // What the twins of measures and systems keep of their score objects:
     // a measure that repeats the last one; a measure emptied (undoably); a
