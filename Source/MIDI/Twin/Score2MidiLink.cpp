@@ -305,6 +305,22 @@ public:
                 part->RemoveTrack(track, true);
     }
 
+    int TwinPitch(const CNoteBaseChunk* note) const override
+    {
+        const CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+        return twin != nullptr ? twin->GetPitch() : -1;
+    }
+
+    void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) override
+    {
+        if (CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr) {
+            twin->SetPitch(pitch);
+            note->StoreMidiPitch();
+            if (CMidiMeasure* measure = twin->GetMeasure())
+                measure->MarkForRecalculation(true);
+        }
+    }
+
     bool IsPlaying(CQuillatone4Doc* document) const override
     {
         CMidi* midi = GetDocumentMidi(document);

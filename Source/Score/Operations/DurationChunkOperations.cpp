@@ -1,6 +1,4 @@
 #include "Score/Operations/DurationChunkOperations.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/RestChunk.h"
@@ -79,12 +77,7 @@ bool COpNoteIns::Execute()
     // its clef gives, set back by the later steps, or else its twin's.
     if (m_nTwinPitch >= 0)
         if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk])))
-            if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
-                twin->SetPitch(m_nTwinPitch);
-                note->StoreMidiPitch();
-                if (CMidiMeasure* measure = twin->GetMeasure())
-                    measure->MarkForRecalculation(true);
-            }
+            ScoreTwin().RestoreTwinPitch(note, m_nTwinPitch);
     return true;
 }
 
@@ -133,10 +126,10 @@ bool COpNoteDel::Execute()
     // What the note plays: its twin's pitch, or, when the twin has gone
     // (a reconversion lets go of it first, after storing its pitch) and
     // the clef tells no pitch, the pitch the note stored.
-    const CMidiNote* twin = note->GetCorrespondingMidiNote();
-    m_nTwinPitch = twin != nullptr                                                 ? twin->GetPitch()
+    const int twinPitch = ScoreTwin().TwinPitch(note);
+    m_nTwinPitch = twinPitch >= 0                                          ? twinPitch
                    : !note->TellsPitch() && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
-                                                                                   : -1;
+                                                                           : -1;
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;
     RemovePointers();

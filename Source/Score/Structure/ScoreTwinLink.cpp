@@ -51,6 +51,8 @@ public:
     void SetMultiRest(CSystem*, int) override {}
     void RemoveTempoTrackNames(const CSystem*, CScoreOperator*) override {}
     void RemoveStaffTrack(const CStaff*) override {}
+    int TwinPitch(const CNoteBaseChunk*) const override { return -1; }
+    void RestoreTwinPitch(CNoteBaseChunk*, int) override {}
     bool IsPlaying(CQuillatone4Doc*) const override { return false; }
 };
 

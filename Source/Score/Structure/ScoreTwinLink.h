@@ -120,6 +120,12 @@ public:
     // A staff that leaves its part: its track leaves the part's twin.
     virtual void RemoveStaffTrack(const CStaff* staff) = 0;
 
+    // The pitch a note's twin plays, or -1 without a twin; the pitch given
+    // back to a note made again (its twin takes it, the note stores it and
+    // the twin's measure plays again with its groups).
+    virtual int TwinPitch(const CNoteBaseChunk* note) const = 0;
+    virtual void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) = 0;
+
     // Whether the document's MIDI model is playing.
     virtual bool IsPlaying(CQuillatone4Doc* document) const = 0;
 };
