@@ -13,6 +13,7 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Playback/MidiState.h"
 #include "MIDI/Model/TwinUndoLink.h"
+#include "MIDI/Twin/Score2MidiLink.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Playback/Jukebox.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
@@ -52,6 +53,7 @@ CQuillatone4Doc::CQuillatone4Doc()
 {
     SetScoreDocumentLink(&kDocumentLink);
     InstallTwinUndoLink();
+    InstallScore2MidiLink();
     CENF1xImporter::Install();
     // A step entry of the document's model shows the keypad window.
     CStepRecWnd::InstallRecordingHooks();

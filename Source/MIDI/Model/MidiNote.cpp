@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteChunkCast.h"
+#include "Score/Chunks/PitchNames.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "MIDI/Model/MidiOperations.h"
@@ -99,12 +100,7 @@ CMidiNote::~CMidiNote()
 
 void CMidiNote::GetMusicPitch(int pitch, int& octave, int& step, bool& black)
 {
-    const int semitone = (pitch % 12 + 12) % 12;
-    octave = (pitch - semitone) / 12;
-    // From E on the white keys are one semitone closer: close the gap.
-    const int key = semitone > 4 ? semitone + 1 : semitone;
-    black = key % 2 != 0;
-    step = key / 2;
+    KeyOfPitch(pitch, octave, step, black);
 }
 
 int CMidiNote::GetMidiPitch(int octave, int step, int alteration)
@@ -129,14 +125,7 @@ CString CMidiNote::GetReadableNote(int pitch)
 
 CString CMidiNote::GetReadableNoteShort(int pitch)
 {
-    int octave = 0;
-    int step = 0;
-    bool black = false;
-    GetMusicPitch(pitch, octave, step, black);
-    CString name("CDEFGAB"[step]);
-    if (black)
-        name += '#';
-    return name;
+    return KeyNameOfPitch(pitch);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiNoteCast.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
+#include "MIDI/Twin/Score2MidiLink.h"
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/ArpeggioChunk.h"
@@ -44,6 +45,12 @@ namespace qn {
 bool CScore2Midi::m_bOn = true;
 
 namespace {
+// Every program or test that can make a twin has the converter: the score
+// reaches it from the start (a twin made without a document included).
+[[maybe_unused]] const bool g_linkInstalled = (InstallScore2MidiLink(), true);
+} // namespace
+
+namespace {
 
 constexpr long long kScoreQuarterTime = 43008;
 
@@ -52,13 +59,6 @@ constexpr uint32_t Code(char a, char b, char c, char d)
     return (static_cast<uint32_t>(static_cast<unsigned char>(a)) << 24) |
            (static_cast<uint32_t>(static_cast<unsigned char>(b)) << 16) |
            (static_cast<uint32_t>(static_cast<unsigned char>(c)) << 8) | static_cast<uint32_t>(static_cast<unsigned char>(d));
-}
-
-// The time of the beat; a note value outside 1 to 9 is a quarter.
-long long BeatLength(ENF_DURATION noteValue, int dots)
-{
-    const long long length = CDurationChunk::GetLogTimeDur(noteValue, dots < 0 ? 0 : dots);
-    return length != 0 ? length : CDurationChunk::GetLogTimeDur(kQuarter, 0);
 }
 
 long DivisionOf(const CMidiMeasure* measure)
@@ -1314,18 +1314,12 @@ CMidiTrackEvent* CScore2Midi::ConvertSysExEvent(CChunk* chunk, CMidiMeasure* mid
 
 int CScore2Midi::GetBPMFromScoreTempo(ENF_DURATION noteValue, int dots, int value)
 {
-    const long long quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
-    return static_cast<int>(static_cast<long long>(value) * BeatLength(noteValue, dots) / quarter);
+    return TempoBPM(noteValue, dots, value);
 }
 
 int CScore2Midi::GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm)
 {
-    constexpr long long kMaxTempo = 65535;
-    const long long quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
-    const long long length = BeatLength(noteValue, dots);
-    // Beyond the widest tempo any product would only be clamped again.
-    const long long beats = std::clamp<long long>(bpm, 0, kMaxTempo * 16);
-    return static_cast<int>(std::min(beats * quarter / length, kMaxTempo));
+    return TempoValueForBPM(noteValue, dots, bpm);
 }
 
 void CScore2Midi::MarkTempoGroupsFrom(const CMidiSystem* from, const CMidiNoteGroup* changed)

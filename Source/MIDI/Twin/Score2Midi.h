@@ -1,7 +1,7 @@
 // The conversion of a score into its MIDI twin, whole (a model built again
 // from its score) and live (every later score edit converts what it
-// touched: the score objects call in here when they are inserted, removed
-// or changed).  Every MIDI object made is linked to the score object it
+// touched: the score objects tell the twin link, Score2MidiLink.h, when
+// they are inserted, removed or changed, and it calls in here).  Every MIDI object made is linked to the score object it
 // comes from.  Times: a score time t (43008 a quarter) is t x division /
 // 43008 ticks, truncated toward zero; event times are offsets from the
 // start of their MIDI measure.

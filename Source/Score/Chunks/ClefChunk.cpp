@@ -1,12 +1,11 @@
 #include "Score/Chunks/ClefChunk.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
+#include "Score/Chunks/PitchNames.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/IntRange.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
@@ -356,7 +355,7 @@ void CClefChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
         const int bottom = measure != nullptr ? measure->GetBottomLinePitch() : kStaffBottomLine;
         for (int string = 0; string < lines; ++string)
             dc->DrawSpecialTabClef(x, bottom + 2 * string,
-                                   CMidiNote::GetReadableNoteShort(GetMidiPitchForTabulatureString(string)));
+                                   KeyNameOfPitch(GetMidiPitchForTabulatureString(string)));
     } else {
         const Drawn& drawn = kDrawn[static_cast<std::size_t>(Effective(m_nClefType) - 1)];
         dc->DrawClef(drawn.symbol, x, drawn.pitch, small);

@@ -4,7 +4,6 @@
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -15,6 +14,7 @@
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,8 +55,7 @@ int SystemKey(const CMeasure* measure)
 void MarkForPlaying(const std::vector<CMeasure*>& measures)
 {
     for (CMeasure* measure : measures)
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->MarkForRecalculation(false);
+        ScoreTwin().MarkMeasure(measure, false);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -15,6 +14,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -123,8 +123,7 @@ void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange)
     // the operator, the staff's key check that follows (COpKeySignatureChg)
     // also marks the measures to play again where the key changes.
     if (CMeasure* first = GetFirstMeasure())
-        if (CMidiMeasure* twin = first->GetCorrespondingMidiMeasure())
-            CScore2Midi::ConvertKeySignature(first, twin);
+        ScoreTwin().ConvertKeySignature(first);
 }
 
 void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, bool showChange)

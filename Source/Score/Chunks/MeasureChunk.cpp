@@ -1,14 +1,12 @@
 #include "Score/Chunks/MeasureChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiTempo.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +44,7 @@ bool CMeasureChunk::InsertSelfToMeasure(CMeasure* measure)
         return false;
     m_pMeasure = measure;
     measure->InsertChunk(this);
-    if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject()))
-            event->InsertSelfToMeasure(midi);
-        else if (GetCorrespondingMidiObject() == nullptr)
-            CScore2Midi::ConvertScoreChunk(this, midi, nullptr);
-    }
+    ScoreTwin().ChunkEnteredMeasure(this, measure);
     return true;
 }
 
@@ -59,17 +52,7 @@ bool CMeasureChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScor
 {
     if (measure == nullptr || measure != m_pMeasure)
         return false;
-    if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
-            // A tempo that goes changes the tempo in force after it.
-            CMidi* model = dynamic_cast<CMidiTempo*>(event) != nullptr ? event->GetMidi() : nullptr;
-            const long time = model != nullptr ? event->GetAbsTime() : 0;
-            event->RemoveSelfFromMeasure(midi, destroy);
-            if (model != nullptr)
-                CScore2Midi::MarkTempoFollowers(model, time);
-        } else if (GetCorrespondingMidiObject() == nullptr)
-            CScore2Midi::RemoveScoreChunk(this, destroy);
-    }
+    ScoreTwin().ChunkLeavesMeasure(this, measure, destroy);
     m_pMeasure = nullptr;
     measure->RemoveChunk(this, destroy, removed);
     return true;

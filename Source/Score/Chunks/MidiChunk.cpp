@@ -5,7 +5,6 @@
 #include "Score/Records/ENFSaver.h"
 #include "MIDI/Model/MidiEvents.h"
 #include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -15,6 +14,7 @@
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 
@@ -98,14 +98,8 @@ void CMidiChunk::SetData(const CMidiChunkData& data)
     m_nValue2 = data.nValue2;
     m_data.assign(data.data.begin(), data.data.begin() + static_cast<std::ptrdiff_t>(std::min(data.data.size(), kMaxDataBytes)));
     // The twin follows the new values.
-    CMeasure* measure = GetMeasure();
-    CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-    if (midi == nullptr)
-        return;
-    if (auto* control = dynamic_cast<IControlChange*>(this))
-        CScore2Midi::ConvertController(control, midi, nullptr);
-    else if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject()))
-        CScore2Midi::ConvertScoreChunk(event);
+    if (CMeasure* measure = GetMeasure())
+        ScoreTwin().ConvertMidiChunk(this, measure);
 }
 
 CMidiChunk::~CMidiChunk()

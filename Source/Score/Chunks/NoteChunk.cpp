@@ -5,7 +5,6 @@
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Playback/MidiNotePlayer.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -25,6 +24,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <array>
@@ -465,7 +465,7 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
     if (CStemChunk* stem = GetStem()) {
         RefreshStem(*stem, same);
         if (GetCorrespondingMidiNote() != nullptr)
-            CScore2Midi::ReassociateArpeggio(stem);
+            ScoreTwin().ReassociateArpeggio(stem);
     }
     if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
         twin->MarkAllGroupsForRecalculation();
@@ -1006,9 +1006,9 @@ void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming)
     if (GetCorrespondingMidiNote() == nullptr)
         return;
     if (tie != nullptr)
-        CScore2Midi::ConvertTie(tie->GetFirstNote(), this);
+        ScoreTwin().ConvertTie(tie->GetFirstNote(), this);
     else
-        CScore2Midi::RemoveTie(this);
+        ScoreTwin().RemoveTie(this);
 }
 
 void CNoteChunk::SetGlissando(CGlissChunkData* glissando, bool incoming)

@@ -8,6 +8,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 
@@ -53,8 +54,7 @@ std::vector<CStaff*> GrandStaffCompanions(CStaff* staff)
 
 void MarkPedalVisitingMeasureMoved(CMeasure* measure)
 {
-    if (CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr)
-        twin->MarkForRecalculation(false);
+    ScoreTwin().MarkMeasure(measure, false);
 }
 
 bool IsPedalVisitingPlaceValid(const CMeasureChunk* owner, const CMeasureChunk* visiting)

@@ -5,7 +5,6 @@
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/Twin/MidiArticulationGroups.h"
 #include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -23,6 +22,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -338,7 +338,7 @@ bool CStemChunk::RemoveNote(CNoteBaseChunk* note)
         GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
-    CScore2Midi::ConvertNoteLeftStem(this);
+    ScoreTwin().ConvertNoteLeftStem(this);
     return true;
 }
 
@@ -349,7 +349,7 @@ CNoteChunk* CStemChunk::CreateNote(uint32_t id)
         delete note;
         return nullptr;
     }
-    CScore2Midi::ConvertCreatedNote(this, note);
+    ScoreTwin().ConvertCreatedNote(this, note);
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     return note;

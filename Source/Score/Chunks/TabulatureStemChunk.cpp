@@ -1,12 +1,9 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/StemCommands.h"
@@ -17,6 +14,7 @@
 #include "Undo/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 
@@ -179,10 +177,7 @@ void CTabulatureNoteChunk::SetParamDirect(NoteParamType param, int value)
             stem->SortNotes();
     if (m_pStem != nullptr)
         m_pStem->OnPositionChange();
-    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
-        twin->MarkAllGroupsForRecalculation();
-        twin->RecalculateAll();
-    }
+    ScoreTwin().RecalculateNoteGroups(this);
 }
 
 void CTabulatureNoteChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect)
@@ -501,7 +496,7 @@ bool CTabulatureStemChunk::RemoveNote(CNoteBaseChunk* note)
     m_notes.erase(found);
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
-    CScore2Midi::ConvertNoteLeftStem(this);
+    ScoreTwin().ConvertNoteLeftStem(this);
     return true;
 }
 
@@ -519,7 +514,7 @@ CTabulatureNoteChunk* CTabulatureStemChunk::CreateNote(uint32_t id)
     }
     // As on a notation stem: the note plays at once, on the line and fret
     // it is given next (the twin follows those changes).
-    CScore2Midi::ConvertCreatedNote(this, note);
+    ScoreTwin().ConvertCreatedNote(this, note);
     return note;
 }
 

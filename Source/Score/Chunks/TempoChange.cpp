@@ -2,15 +2,25 @@
 
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiTempo.h"
-#include "MIDI/Twin/Score2Midi.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
 
 namespace qn {
 
 namespace {
+
+// The time of the beat; a note value outside 1 to 9 is a quarter.
+long long BeatLength(ENF_DURATION noteValue, int dots)
+{
+    const long long length = CDurationChunk::GetLogTimeDur(noteValue, dots < 0 ? 0 : dots);
+    return length != 0 ? length : CDurationChunk::GetLogTimeDur(kQuarter, 0);
+}
 
 CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
 {
@@ -28,6 +38,22 @@ CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* m
 }
 
 } // namespace
+
+int TempoBPM(ENF_DURATION noteValue, int dots, int value)
+{
+    const long long quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    return static_cast<int>(static_cast<long long>(value) * BeatLength(noteValue, dots) / quarter);
+}
+
+int TempoValueForBPM(ENF_DURATION noteValue, int dots, long bpm)
+{
+    constexpr long long kMaxTempo = 65535;
+    const long long quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const long long length = BeatLength(noteValue, dots);
+    // Beyond the widest tempo any product would only be clamped again.
+    const long long beats = std::clamp<long long>(bpm, 0, kMaxTempo * 16);
+    return static_cast<int>(std::min(beats * quarter / length, kMaxTempo));
+}
 
 CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, const CMidiSystem* midiSystem)
 {
@@ -93,8 +119,7 @@ void SetMidiTempoTwin(CMeasureChunk* chunk, CMidiTempo* tempo)
 
 void UpdateMidiTempoTwin(CMeasureChunk* chunk)
 {
-    if (CMidiTempo* twin = GetMidiTempoTwin(chunk))
-        CScore2Midi::ConvertTempo(twin);
+    ScoreTwin().ConvertTempo(chunk);
 }
 
 } // namespace qn

@@ -4,6 +4,8 @@
 // MIDI tempo event as its twin.
 #pragma once
 
+#include "Score/Chunks/NoteValues.h"
+
 namespace qn {
 
 class CMeasure;
@@ -31,6 +33,15 @@ public:
     virtual CMidiTempo* GetCorrespondingMidiTempo() const = 0;
     virtual void SetCorrespondingMidiTempo(CMidiTempo* tempo) = 0;
 };
+
+// Quarters per minute for a tempo of `value` beats of the dotted note
+// value: value x T(note value, dots) / T(quarter), truncated.  A note value
+// outside 1 to 9 counts as a quarter.
+int TempoBPM(ENF_DURATION noteValue, int dots, int value);
+// The inverse: beats of the dotted note value per minute for `bpm`
+// quarters, truncated, computed in 64 bits and kept within 0 to 65535 (the
+// width the score file gives a tempo).
+int TempoValueForBPM(ENF_DURATION noteValue, int dots, long bpm);
 
 // The chunk as a tempo change: a tempo mark, tempo word or rubato mark;
 // null for any other chunk.

@@ -3,8 +3,8 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Undo/ScoreOperator.h"
@@ -97,13 +97,13 @@ void CTempoMarkChunk::ChangeData(CScoreOperator* op, int unit, int dots, int val
 int CTempoMarkChunk::GetBPM() const
 {
     const auto unit = static_cast<ENF_DURATION>(m_nUnit == 0 ? kQuarter : m_nUnit);
-    return CScore2Midi::GetBPMFromScoreTempo(unit, m_nDots, m_nValue);
+    return TempoBPM(unit, m_nDots, m_nValue);
 }
 
 void CTempoMarkChunk::OpSetBPM(CScoreOperator* op, long bpm)
 {
     const auto unit = static_cast<ENF_DURATION>(m_nUnit == 0 ? kQuarter : m_nUnit);
-    ChangeData(op, m_nUnit, m_nDots, CScore2Midi::GetScoreTempoFromBPM(unit, m_nDots, bpm));
+    ChangeData(op, m_nUnit, m_nDots, TempoValueForBPM(unit, m_nDots, bpm));
 }
 
 int CTempoMarkChunk::GetMidiTimePos() const

@@ -1,7 +1,6 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
@@ -12,6 +11,7 @@
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -95,7 +95,7 @@ void CTimeSignatureChunk::Set(int numerator, int denominator, bool showChange)
     m_nNumerator = numerator;
     m_nDenominator = denominator;
     m_bShowChange = showChange;
-    CScore2Midi::ConvertSystemSignatures(std::vector<CSystem*>(m_systems));
+    ScoreTwin().ConvertSystemSignatures(std::vector<CSystem*>(m_systems));
 }
 
 void CTimeSignatureChunk::SetNumDenom(CScoreOperator* op, int numerator, int denominator, bool showChange)

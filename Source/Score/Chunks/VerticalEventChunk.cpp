@@ -4,7 +4,6 @@
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -19,6 +18,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Spanning/TempoChunkData.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <array>
@@ -304,7 +304,7 @@ bool CVerticalEventChunk::ReorderVoices(const int* permutation)
         // leaves it and the one that came into its voice joins it, the same
         // whether the reorder is made, undone or redone.
         if (m_voices != old)
-            CScore2Midi::ReassociateSpanningSymbols(measure);
+            ScoreTwin().ReassociateSpanningSymbols(measure);
     }
     return true;
 }
@@ -689,7 +689,7 @@ bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure)
 {
     if (!CVeBaseChunk::InsertSelfToMeasure(measure))
         return false;
-    CScore2Midi::ConvertEventNotes(this, measure->GetCorrespondingMidiMeasure());
+    ScoreTwin().ConvertEventNotes(this, measure);
     measure->SetupClefAndSignaturesinVEs();
     return true;
 }
@@ -717,10 +717,10 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
     m_pVisitingUp = nullptr;
     m_pVisitingDown = nullptr;
     // The notes' twins leave with the event; it brings them again when it comes back.
-    CScore2Midi::RemoveEventNotes(this);
+    ScoreTwin().RemoveEventNotes(this);
     const bool left = CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
     if (left)
-        CScore2Midi::ReassociateSpanningSymbols(measure);
+        ScoreTwin().ReassociateSpanningSymbols(measure);
     return left;
 }
 

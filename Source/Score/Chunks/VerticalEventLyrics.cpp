@@ -3,15 +3,13 @@
 // never end with an empty syllable after a change that empties one.  A
 // syllable "_" continues the extender of an earlier syllable, "-" stands
 // for a lone hyphen.  Only line 0 reaches the MIDI twin.
-#include "MIDI/Model/MidiMetaEvents.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,10 +60,9 @@ CMidiLyricText* CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syl
         measure->RecalculateNumLyricLines();
     if (line != 0)
         return nullptr;
-    CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure();
-    if (midi == nullptr)
+    if (!ScoreTwin().ConvertLyric(this, measure))
         return nullptr;
-    return CScore2Midi::ConvertLyric(this, 0, midi, GetCorrespondingMidiLyric());
+    return GetCorrespondingMidiLyric();
 }
 
 int CVerticalEventChunk::GetLyricWidth(int line) const

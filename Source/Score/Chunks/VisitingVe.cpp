@@ -1,6 +1,5 @@
 #include "Score/Chunks/VisitingVe.h"
 
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -8,6 +7,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <vector>
@@ -255,8 +255,7 @@ void MarkOwnerOf(const CVisitingVe& visiting, CMeasure*& marked)
     if (at == nullptr || at == marked)
         return;
     marked = at;
-    if (CMidiMeasure* midi = at->GetCorrespondingMidiMeasure())
-        midi->MarkForRecalculation(false);
+    ScoreTwin().MarkMeasure(at, false);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "Score/Editor/ScoreTranspose.h"
 
 #include "Score/Editor/TransposeNote.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -14,6 +13,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <utility>
@@ -238,8 +238,7 @@ bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const Transp
     }
     for (const auto& [staff, measures] : staves) {
         Settle(staff);
-        if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
-            track->RecalculateAll(true);
+        ScoreTwin().RecalculateStaff(staff);
     }
     return true;
 }

@@ -1,7 +1,4 @@
 #include "Score/Operations/DurationChunkOperations.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiNote.h"
-#include "MIDI/Twin/Score2Midi.h"
 
 #include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/RestChunk.h"
@@ -11,6 +8,7 @@
 #include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <typeinfo>
 
@@ -79,12 +77,7 @@ bool COpNoteIns::Execute()
     // its clef gives, set back by the later steps, or else its twin's.
     if (m_nTwinPitch >= 0)
         if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk])))
-            if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
-                twin->SetPitch(m_nTwinPitch);
-                note->StoreMidiPitch();
-                if (CMidiMeasure* measure = twin->GetMeasure())
-                    measure->MarkForRecalculation(true);
-            }
+            ScoreTwin().RestoreTwinPitch(note, m_nTwinPitch);
     return true;
 }
 
@@ -133,10 +126,10 @@ bool COpNoteDel::Execute()
     // What the note plays: its twin's pitch, or, when the twin has gone
     // (a reconversion lets go of it first, after storing its pitch) and
     // the clef tells no pitch, the pitch the note stored.
-    const CMidiNote* twin = note->GetCorrespondingMidiNote();
-    m_nTwinPitch = twin != nullptr                                                 ? twin->GetPitch()
+    const int twinPitch = ScoreTwin().TwinPitch(note);
+    m_nTwinPitch = twinPitch >= 0                                          ? twinPitch
                    : !note->TellsPitch() && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
-                                                                                   : -1;
+                                                                           : -1;
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;
     RemovePointers();
@@ -261,7 +254,7 @@ bool COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* target)
     // The spanning symbols over the new stem (a slur of its voice) and its
     // chord's arpeggio take the note, as those over the old one let it go
     // (the same gathering again, now with the note on its new stem).
-    CScore2Midi::ConvertNoteLeftStem(target);
+    ScoreTwin().ConvertNoteLeftStem(target);
     return true;
 }
 
@@ -314,7 +307,7 @@ bool COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF
             voice = found->GetVoice();
         // The spanning symbols over the event that gather the chunks of its
         // voice (a tuplet its rest stood in before its deletion) take it.
-        CScore2Midi::ReassociateSpanningSymbols(event->GetMeasure());
+        ScoreTwin().ReassociateSpanningSymbols(event->GetMeasure());
         return true;
     }
     return false;
@@ -586,7 +579,7 @@ bool COpDurationChunkChangeVe::DoIt(CDurationChunk* chunk, CVerticalEventChunk* 
             if (CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr)
                 if (CStaff* staff = measure->GetStaff())
                     staff->RegenerateMidiForLongSymbolsAt(measure);
-            CScore2Midi::ReassociateArpeggio(event);
+            ScoreTwin().ReassociateArpeggio(event);
         }
         return true;
     }

@@ -1,7 +1,5 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -20,6 +18,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <iterator>
 #include <memory>
@@ -348,11 +347,8 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
         // and their copies, tempo marks) play elsewhere when one of them or
         // an event beside them moves, also where the re-timing above had
         // nothing to walk again (a spacing run that keeps the order).
-        if (placeChanged)
-            if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure()) {
-                twin->MarkForRecalculation(false);
-                measure->MarkPedalCopiesForRecalculation();
-            }
+        if (placeChanged && ScoreTwin().MarkMeasure(measure, false))
+            measure->MarkPedalCopiesForRecalculation();
         // A chunk that passed another (an event past a crescendo's begin or
         // a dynamic mark) changes which stems the spanning symbols there
         // hold and the loudness the event plays at.
@@ -369,7 +365,7 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
                 else if (chunk->GetType() == CDynaSymbolChunk::kType)
                     staff->RecalculateDynamicsInfoFrom(measure);
             }
-            CScore2Midi::ReassociateSpanningSymbols(measure);
+            ScoreTwin().ReassociateSpanningSymbols(measure);
         }
     }
     return true;

@@ -5,7 +5,6 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -19,6 +18,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -478,8 +478,7 @@ bool CScoreContext::DrawStaffAsActive(const CENFStaff* staff)
     }
     if (ModeBit(kModeHand | kModeZoom))
         return true;
-    CMidi* midi = m_pScore != nullptr ? GetDocumentMidi(m_pScore->GetDocument()) : nullptr;
-    if (midi != nullptr && midi->IsPlaying())
+    if (m_pScore != nullptr && ScoreTwin().IsPlaying(m_pScore->GetDocument()))
         return true;
     return staff == m_pCurrentStaff;
 }

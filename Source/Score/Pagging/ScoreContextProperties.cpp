@@ -11,7 +11,6 @@
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "MIDI/Model/ScoreSyncObject.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"

@@ -12,8 +12,8 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <iterator>
@@ -488,8 +488,7 @@ bool CLongChunkData::HasUncommonName() const
 void CLongChunkData::RecalculateAllMidi()
 {
     if (CStaff* staff = GetStaff())
-        if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
-            track->RecalculateAll(true);
+        ScoreTwin().RecalculateStaff(staff);
 }
 
 // --- Copy marking.

@@ -3,7 +3,6 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -15,6 +14,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -528,7 +528,7 @@ CLongPedalChunkData* CLongPedalStepChunk::GetPedal() const
 void CLongPedalStepChunk::SetPedal(CLongPedalChunkData* data)
 {
     if (!GetCorrespondingMidiControls().empty())
-        CScore2Midi::RemoveScoreChunk(this, true);
+        ScoreTwin().RemoveControllers(this, true);
     SetOwnerDirect(data);
     ReconvertControllers();
 }
@@ -536,14 +536,12 @@ void CLongPedalStepChunk::SetPedal(CLongPedalChunkData* data)
 void CLongPedalStepChunk::ReconvertControllers()
 {
     if (!GetCorrespondingMidiControls().empty())
-        CScore2Midi::RemoveScoreChunk(this, true);
+        ScoreTwin().RemoveControllers(this, true);
     if (CMeasure* measure = GetMeasure())
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            CScore2Midi::ConvertController(this, midi, nullptr);
+        ScoreTwin().ConvertController(this, measure);
     for (CLongPedalStepVisitingChunk* visiting : m_visiting)
         if (CMeasure* measure = visiting->GetMeasure())
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-                CScore2Midi::ConvertController(visiting, midi, nullptr);
+            ScoreTwin().ConvertController(visiting, measure);
 }
 
 bool CLongPedalStepChunk::IsFirst() const

@@ -1,12 +1,12 @@
 #include "Score/Spanning/RelativeDynamicChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiCrescendo.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/DynamicSpanOperations.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Spanning/SpanningSettings.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 
@@ -51,10 +51,8 @@ void CRelativeDynamicChunkData::SetEndPermill(int permill)
 
 void CRelativeDynamicChunkData::RecalculateCorrespondingMidi()
 {
-    if (CMidiCrescendo* twin = GetCorrespondingMidiCrescendo()) {
-        twin->MarkAllForRecalculation();
+    if (ScoreTwin().MarkGroup(this))
         RecalculateAllMidi();
-    }
 }
 
 void CRelativeDynamicChunkData::ChangeBeginEndPermill(CScoreOperator* op, int begin, int end)

@@ -3,7 +3,6 @@
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/CrossStaffNotes.h"
@@ -26,6 +25,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -142,8 +142,7 @@ void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
     }
     if (system != nullptr && staff != nullptr && staff->GetKind() == kStaffNormal &&
         staff->GetCorrespondingMidiTrack() != nullptr)
-        if (auto* twin = dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()))
-            CScore2Midi::ConvertMeasure(this, twin);
+        ScoreTwin().ConvertMeasure(this, system);
 }
 
 void CMeasure::RemoveMeasure(CScoreObjectList* removed)

@@ -4,7 +4,6 @@
 // system, and the dynamics handed to the vertical events.
 #include "Score/Structure/Measure.h"
 
-#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -13,6 +12,7 @@
 #include "Score/Chunks/VisitingVe.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,8 +94,7 @@ void CMeasure::SetupDynamicsInVEs()
         else if (chunk->GetType() == CVerticalEventChunk::kType)
             static_cast<CVerticalEventChunk*>(chunk)->SetDyna(current);
     }
-    if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
-        midi->MarkForRecalculation(false);
+    ScoreTwin().MarkMeasure(this, false);
 }
 
 void CMeasure::SetupDynamicsOf(CVerticalEventChunk* event)

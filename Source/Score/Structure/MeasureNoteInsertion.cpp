@@ -3,7 +3,6 @@
 // symbols removed, the repeat-last-measure sign and multi-measure rests.
 #include "Score/Structure/Measure.h"
 
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"
@@ -17,6 +16,7 @@
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +81,7 @@ using NewEventSetups = std::optional<CStaffCheckBatch>;
 
 void HoldNewEventSetups(CMeasure& measure, NewEventSetups& held)
 {
-    if (CScore2Midi::IsOn() || measure.GetSystem() == nullptr)
+    if (ScoreTwin().FollowsNotes() || measure.GetSystem() == nullptr)
         return;
     if (CSystemManager* manager = measure.GetSystem()->GetSystemManager())
         held.emplace(manager, CStaffCheckBatch::Holds::MeasureSetups);

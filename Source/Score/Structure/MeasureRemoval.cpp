@@ -4,7 +4,6 @@
 #include "Score/Structure/Measure.h"
 
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
@@ -17,6 +16,7 @@
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <vector>
@@ -78,8 +78,7 @@ void RemoveWhere(CMeasure& measure, const std::list<CMeasureChunk*>& chunks, CSc
 void CMeasure::SetRepeatLastMeasureDirect(bool repeat)
 {
     m_bRepeatLast = repeat;
-    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        twin->SetRepeatLastMeasureDirect(repeat);
+    ScoreTwin().SetRepeatLastMeasure(this, repeat);
 }
 
 void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect)
@@ -138,8 +137,7 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
     }
     if (m_bRepeatLast)
         SetRepeatLastMeasure(op, false);
-    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        twin->OpRemoveAllEvents(op);
+    ScoreTwin().RemoveMeasureEvents(this, op);
     KeepStaffName(*this, op, heldName);
     if (hide)
         Show(op, false);

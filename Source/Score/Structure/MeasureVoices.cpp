@@ -3,7 +3,6 @@
 // Changes go through the vertical events' own undoable operations.
 #include "Score/Structure/Measure.h"
 
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ExistanceMap.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -14,6 +13,7 @@
 #include "Score/Pagging/VoiceTracer.h"
 #include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <unordered_set>
 #include <vector>
@@ -174,12 +174,7 @@ CMeasure* CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeas
                     system->SetupTimePositions();
                 }
             }
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-                if (voicesChanged)
-                    midi->RecalculateAll(true);
-                else
-                    midi->RecalculateMarked(true);
-            }
+            ScoreTwin().RecalculateMeasure(measure, voicesChanged);
             return false;
         }
         }

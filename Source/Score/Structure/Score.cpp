@@ -11,8 +11,8 @@
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/PalSavedState.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -32,6 +32,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <QtCore/QFileInfo>
 
@@ -605,8 +606,7 @@ CPart* CScore::InsertPart(int position, uint32_t partId, uint32_t staffId, uint3
     m_parts.insert(m_parts.begin() + position, std::move(part));
     RenumberParts();
     RearrangePages(nullptr);
-    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
-        CScore2Midi::ConvertPart(inserted, twin);
+    ScoreTwin().ConvertPart(this, inserted);
     return inserted;
 }
 
@@ -745,7 +745,7 @@ void CScore::GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) con
 
 int CScore::GetDefaultTempoBPM() const
 {
-    return CScore2Midi::GetBPMFromScoreTempo(m_nTempoNoteValue, m_nTempoDots, m_nTempoValue);
+    return TempoBPM(m_nTempoNoteValue, m_nTempoDots, m_nTempoValue);
 }
 
 void CScore::SetDefaultTempoDirect(ENF_DURATION noteValue, int dots, int value)
@@ -825,8 +825,7 @@ void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part)
     else
         m_drumPatterns.RemoveAll();
     m_pDrumPart = part;
-    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
-        CScore2Midi::ConvertDrumTrack(this, twin);
+    ScoreTwin().ConvertDrumTrack(this);
 }
 
 void CScore::SetupGeneralVolume(CMidi* midi) const

@@ -12,13 +12,12 @@
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Spanning/All8ChunkData.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <array>
@@ -161,10 +160,7 @@ void CStaff::CheckLongSymbols()
         ++s_nLongSymbolsChecked;
     }
     // The measures the symbols marked play again.
-    if (CMidiTrack* track = GetCorrespondingMidiTrack())
-        if (CMidiPart* part = track->GetPart())
-            if (CMidiRecalculator* recalculator = part->GetRecalculator())
-                recalculator->RecalculateDirtyMeasures(true);
+    ScoreTwin().RecalculateMarkedMeasures(this);
 }
 
 namespace {
@@ -241,10 +237,7 @@ std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int las
         ++s_nLongSymbolsChecked;
         spans.push_back(span);
     }
-    if (CMidiTrack* track = GetCorrespondingMidiTrack())
-        if (CMidiPart* part = track->GetPart())
-            if (CMidiRecalculator* recalculator = part->GetRecalculator())
-                recalculator->RecalculateDirtyMeasures(true);
+    ScoreTwin().RecalculateMarkedMeasures(this);
     return spans;
 }
 
@@ -339,10 +332,7 @@ void CStaff::RegenerateMidiForLongSymbolsAt(const std::vector<const CMeasure*>& 
     }
     if (!touched)
         return;
-    if (CMidiTrack* track = GetCorrespondingMidiTrack())
-        if (CMidiPart* part = track->GetPart())
-            if (CMidiRecalculator* recalculator = part->GetRecalculator())
-                recalculator->RecalculateDirtyMeasures(true);
+    ScoreTwin().RecalculateMarkedMeasures(this);
 }
 
 void CStaff::RemoveUnusedLongs(CScoreOperator* op)

@@ -1,6 +1,4 @@
 #include "Score/Structure/System.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
@@ -16,6 +14,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <map>
@@ -118,12 +117,7 @@ CSystem* CSystem::GetPrevSystem() const
 void CSystem::SetMultiRest(int count)
 {
     m_nMultiRest = count;
-    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject())) {
-        // The twin reads the system's length from its measures' times: they
-        // are set up for the new count first, not left for a later layout.
-        SetupTimePositions();
-        twin->SetMultiRest(count);
-    }
+    ScoreTwin().SetMultiRest(this, count);
     if (m_pSystemManager != nullptr)
         m_pSystemManager->RenumberBarlines();
 }
@@ -187,9 +181,7 @@ void CSystem::UpdateFullTime()
     // The twin plays an unlocked system as long as its content: the systems
     // after it start elsewhere now, even when the measure that set the new
     // length has no twin to mark (an ossia's) or kept its events' times.
-    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
-        if (CMidiMeasure* tempo = twin->GetTempoMeasure())
-            tempo->MarkForRecalculation(false);
+    ScoreTwin().MarkSystemTempo(this);
 }
 
 uint32_t CSystem::GetPickupTime() const
@@ -622,8 +614,7 @@ void CSystem::Remove(CScoreOperator* op)
         if (m_pBegBarline != nullptr)
             m_pBegBarline->PrepareRemoval(op);
         op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
-        if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
-            twin->OpRemoveTempoTrackNames(op);
+        ScoreTwin().RemoveTempoTrackNames(this, op);
         op->ExecuteAtom(new COpSystemDel(this, true));
     } else {
         RemoveSelf(true, nullptr);
@@ -836,7 +827,7 @@ void CSystem::SetTimeSignatureDirect(CTimeSignatureChunk* signature)
     // Objects torn down together may have freed the measures' staves.
     if (CScoreObjectTeardown::IsRunning())
         return;
-    CScore2Midi::ConvertSystemSignature(this);
+    ScoreTwin().ConvertSystemSignatures({this});
     bool wholeSystem = false;
     for (CMeasure* measure : m_measures) {
         if (measure == nullptr)

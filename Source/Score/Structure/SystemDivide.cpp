@@ -1,7 +1,6 @@
 // Dividing a system where a barline is inserted, joining two systems where
 // one is deleted, merging a system into the staves of one laid out above
 // it, and the emptiness tests and clean-up used when empty systems go.
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/ClefChunk.h"
@@ -15,6 +14,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <functional>
@@ -213,9 +213,7 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         SwapMeasures(op, empty, upper, staff, this);
     }
     // The tempo events of this system's MIDI twin go on in the one above.
-    auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject());
-    if (auto* above = dynamic_cast<CMidiSystem*>(upper->GetCorrespondingMidiObject()); twin != nullptr)
-        twin->MergeTempoTrack(above);
+    ScoreTwin().MergeTempoTrack(this, upper);
     Remove(op);
     if (recordClefs)
         op->ExecuteAtom(new COpPartClefRecalculation(part));

@@ -1,8 +1,6 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/Score2Midi.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -21,6 +19,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -251,11 +250,6 @@ bool CSystemManager::SelectedToCopy()
     return any;
 }
 
-CMidiPart* CSystemManager::MidiTwinOfPart() const
-{
-    return m_pPart != nullptr ? dynamic_cast<CMidiPart*>(m_pPart->GetCorrespondingMidiObject()) : nullptr;
-}
-
 CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned long index)
 {
     if (id == 0)
@@ -273,8 +267,7 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
             system->InsertMeasureAtPos(static_cast<int>(index), nullptr);
     CVisitingVe::RelinkSystems(*this);
     if (kind == kStaffNormal)
-        if (CMidiPart* twin = MidiTwinOfPart())
-            CScore2Midi::ConvertStaff(created, twin);
+        ScoreTwin().ConvertStaff(m_pPart, created);
     return created;
 }
 
@@ -336,8 +329,7 @@ CSystem* CSystemManager::InsertSystemUnnumbered(unsigned long index, int width, 
     for (std::size_t i = index; i < m_systems.size(); ++i)
         if (m_systems[i])
             m_systems[i]->SetPosition(static_cast<int>(i));
-    if (CMidiPart* twin = MidiTwinOfPart())
-        CScore2Midi::ConvertSystem(system, twin);
+    ScoreTwin().ConvertSystem(m_pPart, system);
     return system;
 }
 
@@ -384,8 +376,7 @@ CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsign
     }
     RenumberBarlines();
     TakeTimeSignatureOfPrevious(system, previous);
-    if (CMidiPart* twin = MidiTwinOfPart())
-        CScore2Midi::ConvertSystem(system, twin);
+    ScoreTwin().ConvertSystem(m_pPart, system);
     return system;
 }
 
@@ -413,9 +404,7 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index
     // off there, so that it bent an earlier tempo than the one in force.
     // Now that the system is whole, the rubato marks from it on (and the
     // fermatas that read the tempo) are set up again.
-    if (const auto* twin = dynamic_cast<const CMidiSystem*>(system->GetCorrespondingMidiObject()))
-        if (const CMidiPart* part = twin->GetPart())
-            CScore2Midi::MarkTempoFollowers(part->GetMidi(), twin->GetStartTime());
+    ScoreTwin().MarkTempoFollowers(system);
     return system;
 }
 
@@ -484,9 +473,7 @@ void CSystemManager::RemoveEmptyStaff(CStaff* staff)
     const unsigned long position = FindStaffPosition(staff);
     if (position == kNotFound)
         return;
-    if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
-        if (CMidiPart* part = track->GetPart())
-            part->RemoveTrack(track, true);
+    ScoreTwin().RemoveStaffTrack(staff);
     m_staves.erase(m_staves.begin() + static_cast<long>(position));
     RenumberStaffs();
     for (const auto& system : m_systems)
@@ -526,19 +513,7 @@ void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, C
     m_systems.erase(m_systems.begin() + static_cast<long>(position));
     system->SetSystemManager(nullptr);
     RenumberBarlines();
-    if (auto* twin = dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())) {
-        system->SetCorrespondingMidiObject(nullptr);
-        CMidiPart* part = twin->GetPart();
-        const long start = twin->GetStartTime();
-        if (part != nullptr)
-            part->RemoveSystem(twin, true);
-        delete twin;
-        // The rubato marks after the system were set up while its measures
-        // went one by one, with some staff's run of measures broken off
-        // here: now that it is gone they bend the tempo in force again.
-        if (part != nullptr)
-            CScore2Midi::MarkTempoFollowers(part->GetMidi(), start);
-    }
+    ScoreTwin().RemoveSystem(system);
 }
 
 void CSystemManager::RemoveSystemAndMeasures(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)
@@ -1098,7 +1073,7 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     // Within one system the twins follow their measures to the tracks of
     // their new staves.
     if (system2 == system)
-        CScore2Midi::ConvertExchangedMeasures(first, second);
+        ScoreTwin().ConvertExchangedMeasures(first, second);
 }
 
 void CSystemManager::CheckClefs()

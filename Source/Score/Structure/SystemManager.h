@@ -28,7 +28,6 @@ class CDynaSymbolChunk;
 class CLongChunkEnd;
 class CENFSaver;
 class CMeasure;
-class CMidiPart;
 class CPageInfoManager;
 class CPart;
 class CProgressInterface;
@@ -539,8 +538,6 @@ public:
 
 private:
     std::vector<CStaff*> StaffList() const;
-    // The MIDI twin of the part, or null.
-    CMidiPart* MidiTwinOfPart() const;
     // A new system runs on in the time signature of the system before it.
     static void TakeTimeSignatureOfPrevious(CSystem* system, const CSystem* previous);
     // InsertNewSystem up to the bar numbers: the systems from the index on

@@ -1,7 +1,6 @@
 // Editing commands over a whole part: the system manager hands each one to
 // every staff or every system in order, and decides the toggles (beaming,
 // vertical alignment) and the clean-up after deleting the selection.
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Structure/SystemManager.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -18,6 +17,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -676,8 +676,7 @@ void CSystem::Punctuate(CScoreOperator* op)
 
 void CSystem::SetupLockToTimeSignatureInMIDI()
 {
-    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
-        twin->SetLockToTimeSignature(LockToTimeSignature());
+    ScoreTwin().SetLockToTimeSignature(this, LockToTimeSignature());
 }
 
 } // namespace qn

@@ -1,0 +1,337 @@
+#include "MIDI/Twin/Score2MidiLink.h"
+
+#include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/MidiNoteGroup.h"
+#include "MIDI/Twin/MidiRecalculator.h"
+#include "MIDI/Twin/Score2Midi.h"
+#include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/ScoreTwinLink.h"
+#include "Score/Structure/System.h"
+
+namespace qn {
+
+namespace {
+
+CMidiMeasure* TwinOf(const CMeasure* measure)
+{
+    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+}
+
+CMidiPart* TwinOf(const CPart* part)
+{
+    return part != nullptr ? dynamic_cast<CMidiPart*>(part->GetCorrespondingMidiObject()) : nullptr;
+}
+
+CMidiSystem* TwinOf(const CSystem* system)
+{
+    return system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+}
+
+CMidi* TwinOf(const CScore* score)
+{
+    return score != nullptr ? dynamic_cast<CMidi*>(score->GetCorrespondingMidiObject()) : nullptr;
+}
+
+class CScore2MidiLink final : public IScoreTwinLink
+{
+public:
+    bool FollowsNotes() const override { return CScore2Midi::IsOn(); }
+
+    void ConvertPart(CScore* score, CPart* part) override
+    {
+        if (CMidi* twin = TwinOf(score))
+            CScore2Midi::ConvertPart(part, twin);
+    }
+
+    void ConvertStaff(CPart* part, CStaff* staff) override
+    {
+        if (CMidiPart* twin = TwinOf(part))
+            CScore2Midi::ConvertStaff(staff, twin);
+    }
+
+    void ConvertSystem(CPart* part, CSystem* system) override
+    {
+        if (CMidiPart* twin = TwinOf(part))
+            CScore2Midi::ConvertSystem(system, twin);
+    }
+
+    void ConvertMeasure(CMeasure* measure, CSystem* system) override
+    {
+        if (CMidiSystem* twin = TwinOf(system))
+            CScore2Midi::ConvertMeasure(measure, twin);
+    }
+
+    void ConvertDrumTrack(CScore* score) override
+    {
+        if (CMidi* twin = TwinOf(score))
+            CScore2Midi::ConvertDrumTrack(score, twin);
+    }
+
+    void MarkTempoFollowers(CSystem* system) override
+    {
+        if (const CMidiSystem* twin = TwinOf(system))
+            if (const CMidiPart* part = twin->GetPart())
+                CScore2Midi::MarkTempoFollowers(part->GetMidi(), twin->GetStartTime());
+    }
+
+    void RemoveSystem(CSystem* system) override
+    {
+        CMidiSystem* twin = TwinOf(system);
+        if (twin == nullptr)
+            return;
+        system->SetCorrespondingMidiObject(nullptr);
+        CMidiPart* part = twin->GetPart();
+        const long start = twin->GetStartTime();
+        if (part != nullptr)
+            part->RemoveSystem(twin, true);
+        delete twin;
+        // The rubato marks after the system were set up while its measures
+        // went one by one, with some staff's run of measures broken off
+        // here: now that it is gone they bend the tempo in force again.
+        if (part != nullptr)
+            CScore2Midi::MarkTempoFollowers(part->GetMidi(), start);
+    }
+
+    void ConvertExchangedMeasures(CMeasure* first, CMeasure* second) override
+    {
+        CScore2Midi::ConvertExchangedMeasures(first, second);
+    }
+
+    void ConvertSystemSignatures(const std::vector<CSystem*>& systems) override
+    {
+        CScore2Midi::ConvertSystemSignatures(systems);
+    }
+
+    void ConvertKeySignature(CMeasure* measure) override
+    {
+        if (CMidiMeasure* twin = TwinOf(measure))
+            CScore2Midi::ConvertKeySignature(measure, twin);
+    }
+
+    void ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note) override
+    {
+        CScore2Midi::ConvertCreatedNote(stem, note);
+    }
+
+    void ConvertNoteLeftStem(CDurationChunk* stem) override { CScore2Midi::ConvertNoteLeftStem(stem); }
+    void ReassociateArpeggio(const CDurationChunk* stem) override { CScore2Midi::ReassociateArpeggio(stem); }
+    void ReassociateArpeggio(const CVerticalEventChunk* event) override { CScore2Midi::ReassociateArpeggio(event); }
+
+    void ReassociateSpanningSymbols(const CMeasure* measure) override
+    {
+        CScore2Midi::ReassociateSpanningSymbols(measure);
+    }
+
+    void ConvertEventNotes(CVerticalEventChunk* event, CMeasure* measure) override
+    {
+        CScore2Midi::ConvertEventNotes(event, TwinOf(measure));
+    }
+
+    void RemoveEventNotes(CVerticalEventChunk* event) override { CScore2Midi::RemoveEventNotes(event); }
+    void ConvertTie(CNoteChunk* first, CNoteChunk* second) override { CScore2Midi::ConvertTie(first, second); }
+    void RemoveTie(CNoteChunk* note) override { CScore2Midi::RemoveTie(note); }
+
+    void ChunkEnteredMeasure(CMeasureChunk* chunk, CMeasure* measure) override
+    {
+        CMidiMeasure* midi = TwinOf(measure);
+        if (midi == nullptr)
+            return;
+        if (auto* event = dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject()))
+            event->InsertSelfToMeasure(midi);
+        else if (chunk->GetCorrespondingMidiObject() == nullptr)
+            CScore2Midi::ConvertScoreChunk(chunk, midi, nullptr);
+    }
+
+    void ChunkLeavesMeasure(CMeasureChunk* chunk, CMeasure* measure, bool destroy) override
+    {
+        CMidiMeasure* midi = TwinOf(measure);
+        if (midi == nullptr)
+            return;
+        if (auto* event = dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject())) {
+            // A tempo that goes changes the tempo in force after it.
+            CMidi* model = dynamic_cast<CMidiTempo*>(event) != nullptr ? event->GetMidi() : nullptr;
+            const long time = model != nullptr ? event->GetAbsTime() : 0;
+            event->RemoveSelfFromMeasure(midi, destroy);
+            if (model != nullptr)
+                CScore2Midi::MarkTempoFollowers(model, time);
+        } else if (chunk->GetCorrespondingMidiObject() == nullptr)
+            CScore2Midi::RemoveScoreChunk(chunk, destroy);
+    }
+
+    void ConvertMidiChunk(CChunk* chunk, CMeasure* measure) override
+    {
+        CMidiMeasure* midi = TwinOf(measure);
+        if (midi == nullptr)
+            return;
+        if (auto* control = dynamic_cast<IControlChange*>(chunk))
+            CScore2Midi::ConvertController(control, midi, nullptr);
+        else if (auto* event = dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject()))
+            CScore2Midi::ConvertScoreChunk(event);
+    }
+
+    void ConvertTempo(CMeasureChunk* chunk) override
+    {
+        if (CMidiTempo* twin = GetMidiTempoTwin(chunk))
+            CScore2Midi::ConvertTempo(twin);
+    }
+
+    bool ConvertLyric(CVerticalEventChunk* event, CMeasure* measure) override
+    {
+        CMidiMeasure* midi = TwinOf(measure);
+        if (midi == nullptr)
+            return false;
+        CScore2Midi::ConvertLyric(event, 0, midi, event->GetCorrespondingMidiLyric());
+        return true;
+    }
+
+    void RemoveControllers(CChunk* chunk, bool destroy) override { CScore2Midi::RemoveScoreChunk(chunk, destroy); }
+
+    void ConvertController(IControlChange* change, CMeasure* measure) override
+    {
+        if (CMidiMeasure* midi = TwinOf(measure))
+            CScore2Midi::ConvertController(change, midi, nullptr);
+    }
+
+    bool MarkMeasure(const CMeasure* measure, bool withGroups) override
+    {
+        CMidiMeasure* midi = TwinOf(measure);
+        if (midi == nullptr)
+            return false;
+        midi->MarkForRecalculation(withGroups);
+        return true;
+    }
+
+    void RecalculateMeasure(const CMeasure* measure, bool voicesChanged) override
+    {
+        if (CMidiMeasure* midi = TwinOf(measure)) {
+            if (voicesChanged)
+                midi->RecalculateAll(true);
+            else
+                midi->RecalculateMarked(true);
+        }
+    }
+
+    void RecalculateStaff(const CStaff* staff) override
+    {
+        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+            track->RecalculateAll(true);
+    }
+
+    void RecalculateNoteGroups(const CNoteBaseChunk* note) override
+    {
+        if (CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr) {
+            twin->MarkAllGroupsForRecalculation();
+            twin->RecalculateAll();
+        }
+    }
+
+    void RecalculateMarkedMeasures(const CStaff* staff) override
+    {
+        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+            if (CMidiPart* part = track->GetPart())
+                if (CMidiRecalculator* recalculator = part->GetRecalculator())
+                    recalculator->RecalculateDirtyMeasures(true);
+    }
+
+    void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) override
+    {
+        if (CMidiMeasure* twin = TwinOf(measure))
+            twin->SetRepeatLastMeasureDirect(repeat);
+    }
+
+    void RemoveMeasureEvents(const CMeasure* measure, CScoreOperator* op) override
+    {
+        if (CMidiMeasure* twin = TwinOf(measure))
+            twin->OpRemoveAllEvents(op);
+    }
+
+    void SetLockToTimeSignature(const CSystem* system, bool lock) override
+    {
+        if (CMidiSystem* twin = TwinOf(system))
+            twin->SetLockToTimeSignature(lock);
+    }
+
+    void MergeTempoTrack(const CSystem* system, const CSystem* above) override
+    {
+        if (CMidiSystem* twin = TwinOf(system))
+            twin->MergeTempoTrack(TwinOf(above));
+    }
+
+    void MarkSystemTempo(const CSystem* system) override
+    {
+        if (CMidiSystem* twin = TwinOf(system))
+            if (CMidiMeasure* tempo = twin->GetTempoMeasure())
+                tempo->MarkForRecalculation(false);
+    }
+
+    bool MarkGroup(const CScoreObject* symbol) override
+    {
+        auto* twin = symbol != nullptr ? dynamic_cast<CMidiNoteGroup*>(symbol->GetCorrespondingMidiObject()) : nullptr;
+        if (twin == nullptr)
+            return false;
+        twin->MarkAllForRecalculation();
+        return true;
+    }
+
+    void SetMultiRest(CSystem* system, int count) override
+    {
+        if (CMidiSystem* twin = TwinOf(system)) {
+            system->SetupTimePositions();
+            twin->SetMultiRest(count);
+        }
+    }
+
+    void RemoveTempoTrackNames(const CSystem* system, CScoreOperator* op) override
+    {
+        if (CMidiSystem* twin = TwinOf(system))
+            twin->OpRemoveTempoTrackNames(op);
+    }
+
+    void RemoveStaffTrack(const CStaff* staff) override
+    {
+        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+            if (CMidiPart* part = track->GetPart())
+                part->RemoveTrack(track, true);
+    }
+
+    int TwinPitch(const CNoteBaseChunk* note) const override
+    {
+        const CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+        return twin != nullptr ? twin->GetPitch() : -1;
+    }
+
+    void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) override
+    {
+        if (CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr) {
+            twin->SetPitch(pitch);
+            note->StoreMidiPitch();
+            if (CMidiMeasure* measure = twin->GetMeasure())
+                measure->MarkForRecalculation(true);
+        }
+    }
+
+    bool IsPlaying(CQuillatone4Doc* document) const override
+    {
+        CMidi* midi = GetDocumentMidi(document);
+        return midi != nullptr && midi->IsPlaying();
+    }
+};
+
+CScore2MidiLink g_score2MidiLink;
+
+} // namespace
+
+void InstallScore2MidiLink() { SetScoreTwinLink(&g_score2MidiLink); }
+
+} // namespace qn

@@ -1,0 +1,72 @@
+#include "Score/Structure/ScoreTwinLink.h"
+
+#include <atomic>
+
+namespace qn {
+
+namespace {
+
+// The score without a twin: nothing to convert, and the notes count as followed.
+class CNoTwinLink final : public IScoreTwinLink
+{
+public:
+    bool FollowsNotes() const override { return true; }
+    void ConvertPart(CScore*, CPart*) override {}
+    void ConvertStaff(CPart*, CStaff*) override {}
+    void ConvertSystem(CPart*, CSystem*) override {}
+    void ConvertMeasure(CMeasure*, CSystem*) override {}
+    void ConvertDrumTrack(CScore*) override {}
+    void MarkTempoFollowers(CSystem*) override {}
+    void RemoveSystem(CSystem*) override {}
+    void ConvertExchangedMeasures(CMeasure*, CMeasure*) override {}
+    void ConvertSystemSignatures(const std::vector<CSystem*>&) override {}
+    void ConvertKeySignature(CMeasure*) override {}
+    void ConvertCreatedNote(CDurationChunk*, CNoteBaseChunk*) override {}
+    void ConvertNoteLeftStem(CDurationChunk*) override {}
+    void ReassociateArpeggio(const CDurationChunk*) override {}
+    void ReassociateArpeggio(const CVerticalEventChunk*) override {}
+    void ReassociateSpanningSymbols(const CMeasure*) override {}
+    void ConvertEventNotes(CVerticalEventChunk*, CMeasure*) override {}
+    void RemoveEventNotes(CVerticalEventChunk*) override {}
+    void ConvertTie(CNoteChunk*, CNoteChunk*) override {}
+    void RemoveTie(CNoteChunk*) override {}
+    void ChunkEnteredMeasure(CMeasureChunk*, CMeasure*) override {}
+    void ChunkLeavesMeasure(CMeasureChunk*, CMeasure*, bool) override {}
+    void ConvertMidiChunk(CChunk*, CMeasure*) override {}
+    void ConvertTempo(CMeasureChunk*) override {}
+    bool ConvertLyric(CVerticalEventChunk*, CMeasure*) override { return false; }
+    void RemoveControllers(CChunk*, bool) override {}
+    void ConvertController(IControlChange*, CMeasure*) override {}
+    bool MarkMeasure(const CMeasure*, bool) override { return false; }
+    void RecalculateMeasure(const CMeasure*, bool) override {}
+    void RecalculateStaff(const CStaff*) override {}
+    void RecalculateNoteGroups(const CNoteBaseChunk*) override {}
+    void RecalculateMarkedMeasures(const CStaff*) override {}
+    void SetRepeatLastMeasure(const CMeasure*, bool) override {}
+    void RemoveMeasureEvents(const CMeasure*, CScoreOperator*) override {}
+    void SetLockToTimeSignature(const CSystem*, bool) override {}
+    void MergeTempoTrack(const CSystem*, const CSystem*) override {}
+    void MarkSystemTempo(const CSystem*) override {}
+    bool MarkGroup(const CScoreObject*) override { return false; }
+    void SetMultiRest(CSystem*, int) override {}
+    void RemoveTempoTrackNames(const CSystem*, CScoreOperator*) override {}
+    void RemoveStaffTrack(const CStaff*) override {}
+    int TwinPitch(const CNoteBaseChunk*) const override { return -1; }
+    void RestoreTwinPitch(CNoteBaseChunk*, int) override {}
+    bool IsPlaying(CQuillatone4Doc*) const override { return false; }
+};
+
+CNoTwinLink g_noTwin;
+std::atomic<IScoreTwinLink*> g_twinLink{nullptr};
+
+} // namespace
+
+void SetScoreTwinLink(IScoreTwinLink* link) { g_twinLink.store(link); }
+
+IScoreTwinLink& ScoreTwin()
+{
+    IScoreTwinLink* link = g_twinLink.load();
+    return link != nullptr ? *link : g_noTwin;
+}
+
+} // namespace qn

@@ -1,0 +1,138 @@
+// What the score model asks of its MIDI twin while it is edited: each call
+// says what changed in the notation (a part, staff, system or measure that
+// came, a signature, a note, a tie, a chunk that entered or left its
+// measure), and the twin converts what it touched at once, as the score's
+// own set-up goes on.  The twin lies above the score, so the twin installs
+// the link; without one (a score with no twin) every call does nothing and
+// the notes count as followed.  Each call does nothing for score objects
+// whose twins are not there.
+#pragma once
+
+#include <vector>
+
+namespace qn {
+
+class CChunk;
+class CDurationChunk;
+class CMeasure;
+class CMeasureChunk;
+class CNoteBaseChunk;
+class CNoteChunk;
+class CPart;
+class CQuillatone4Doc;
+class CScore;
+class CScoreObject;
+class CScoreOperator;
+class CStaff;
+class CSystem;
+class CVerticalEventChunk;
+class IControlChange;
+
+class IScoreTwinLink
+{
+public:
+    virtual ~IScoreTwinLink() = default;
+
+    // False while MIDI edits are written back into notation: the twin then
+    // leaves notes and ties alone.
+    virtual bool FollowsNotes() const = 0;
+
+    // Structure that came into the score: its twin is made and converted.
+    virtual void ConvertPart(CScore* score, CPart* part) = 0;
+    virtual void ConvertStaff(CPart* part, CStaff* staff) = 0;
+    virtual void ConvertSystem(CPart* part, CSystem* system) = 0;
+    virtual void ConvertMeasure(CMeasure* measure, CSystem* system) = 0;
+    // The drum patterns or the drum part changed: the automatic drum track follows.
+    virtual void ConvertDrumTrack(CScore* score) = 0;
+    // The system is whole again (its staves got their measures one by one):
+    // the tempo's followers from it on are set up again.
+    virtual void MarkTempoFollowers(CSystem* system) = 0;
+    // The system left its part: its twin goes, and the tempo's followers
+    // after it are set up again.
+    virtual void RemoveSystem(CSystem* system) = 0;
+    // Two measures of one system exchanged their staves.
+    virtual void ConvertExchangedMeasures(CMeasure* first, CMeasure* second) = 0;
+
+    // Signatures: the systems' twins take their time signatures (each part
+    // works its measures again once); the key of the measure's signature.
+    virtual void ConvertSystemSignatures(const std::vector<CSystem*>& systems) = 0;
+    virtual void ConvertKeySignature(CMeasure* measure) = 0;
+
+    // Notes: one made on a stem, one that left it; the arpeggio of a stem's
+    // or an event's chord takes its notes again; the spanning symbols over
+    // a measure follow a note or event that came or went.
+    virtual void ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note) = 0;
+    virtual void ConvertNoteLeftStem(CDurationChunk* stem) = 0;
+    virtual void ReassociateArpeggio(const CDurationChunk* stem) = 0;
+    virtual void ReassociateArpeggio(const CVerticalEventChunk* event) = 0;
+    virtual void ReassociateSpanningSymbols(const CMeasure* measure) = 0;
+    // An event entered the measure: its notes without twins get them; an
+    // event leaves its measure: its notes' twins leave theirs.
+    virtual void ConvertEventNotes(CVerticalEventChunk* event, CMeasure* measure) = 0;
+    virtual void RemoveEventNotes(CVerticalEventChunk* event) = 0;
+    virtual void ConvertTie(CNoteChunk* first, CNoteChunk* second) = 0;
+    virtual void RemoveTie(CNoteChunk* note) = 0;
+
+    // Chunks of a measure: one entered or leaves the measure; the values of
+    // a MIDI message chunk changed; a tempo change's tempo or time changed;
+    // the first lyric line of an event changed (false when the measure has
+    // no twin).
+    virtual void ChunkEnteredMeasure(CMeasureChunk* chunk, CMeasure* measure) = 0;
+    virtual void ChunkLeavesMeasure(CMeasureChunk* chunk, CMeasure* measure, bool destroy) = 0;
+    virtual void ConvertMidiChunk(CChunk* chunk, CMeasure* measure) = 0;
+    virtual void ConvertTempo(CMeasureChunk* chunk) = 0;
+    virtual bool ConvertLyric(CVerticalEventChunk* event, CMeasure* measure) = 0;
+    // A controller-bearing chunk: its twins go (deleted when asked); its
+    // control events into the twin of the measure.
+    virtual void RemoveControllers(CChunk* chunk, bool destroy) = 0;
+    virtual void ConvertController(IControlChange* change, CMeasure* measure) = 0;
+
+    // Marks: the measure's twin is marked to play again (with its note
+    // groups when asked), set up when the twin next recalculates; false
+    // when the measure has no twin.
+    virtual bool MarkMeasure(const CMeasure* measure, bool withGroups) = 0;
+    // The tempo measure of the system's twin (its length changed).
+    virtual void MarkSystemTempo(const CSystem* system) = 0;
+    // The note group a symbol has as its twin, all of it; false without one.
+    virtual bool MarkGroup(const CScoreObject* symbol) = 0;
+    // Recalculations at once: the measure's twin (all of it when its voices
+    // changed, else what was marked), the staff's track, the groups of a
+    // note's twin.
+    virtual void RecalculateMeasure(const CMeasure* measure, bool voicesChanged) = 0;
+    virtual void RecalculateStaff(const CStaff* staff) = 0;
+    virtual void RecalculateNoteGroups(const CNoteBaseChunk* note) = 0;
+    // The part of the staff's track performs the measures marked so far.
+    virtual void RecalculateMarkedMeasures(const CStaff* staff) = 0;
+
+    // What the twins of measures and systems keep of their score objects:
+    // a measure that repeats the last one; a measure emptied (undoably); a
+    // system's lock to its time signature; a system merged into the one
+    // above it (null: none) hands its tempo events on.
+    virtual void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) = 0;
+    virtual void RemoveMeasureEvents(const CMeasure* measure, CScoreOperator* op) = 0;
+    virtual void SetLockToTimeSignature(const CSystem* system, bool lock) = 0;
+    virtual void MergeTempoTrack(const CSystem* system, const CSystem* above) = 0;
+    // A system's multi-measure rest count: the twin reads the system's
+    // length from its measures' times, set up for the new count first.
+    virtual void SetMultiRest(CSystem* system, int count) = 0;
+    // The staff names the system's tempo track carries go (undoably).
+    virtual void RemoveTempoTrackNames(const CSystem* system, CScoreOperator* op) = 0;
+    // A staff that leaves its part: its track leaves the part's twin.
+    virtual void RemoveStaffTrack(const CStaff* staff) = 0;
+
+    // The pitch a note's twin plays, or -1 without a twin; the pitch given
+    // back to a note made again (its twin takes it, the note stores it and
+    // the twin's measure plays again with its groups).
+    virtual int TwinPitch(const CNoteBaseChunk* note) const = 0;
+    virtual void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) = 0;
+
+    // Whether the document's MIDI model is playing.
+    virtual bool IsPlaying(CQuillatone4Doc* document) const = 0;
+};
+
+// Installs the link (a static object that outlives every score), or none.
+void SetScoreTwinLink(IScoreTwinLink* link);
+// The installed link, or one that does nothing.
+IScoreTwinLink& ScoreTwin();
+
+} // namespace qn
