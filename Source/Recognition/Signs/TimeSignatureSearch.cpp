@@ -478,7 +478,7 @@ void CRecogRoutines::VerifyTimeSymbol(int k0, int G, int symbol, const std::vect
             time[k0 + i] = 0;
 }
 
-int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
+int CRecogRoutines::TimeSign2ENF(int mode, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
                                  short* time, PageDescr* descr)
 {
     if (descr == nullptr || rects == nullptr || key == nullptr || time == nullptr)
@@ -504,7 +504,17 @@ int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT
                 rects[k][8] = rects[k][slot];
             placed[static_cast<size_t>(i)] = code > 0;
         }
-        const tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
+        tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
+        // A change of time inside a line is engraved on every stave of the
+        // system, while right of a barline a stem with its head (a grace
+        // note's, a flagged note's) can pass for a 1 over a 4 on one stave:
+        // half of the staves at least must read the change.
+        if (vote.decided && mode == kTimeSignChange && G > 1) {
+            const int code = vote.numerator != 0 ? vote.numerator * 256 + vote.denominator : vote.denominator;
+            const auto read = std::count(codes.begin(), codes.end(), static_cast<short>(code));
+            if (2 * read < G)
+                vote.decided = false;
+        }
         if (!vote.decided)
             for (int i = 0; i < G; ++i)
                 time[k0 + i] = 0;
