@@ -28,10 +28,10 @@ constexpr double kFlagJoinWindowSpacings = 1.5;
 constexpr double kFlagJoinSpacings = 0.25;
 // The flag network's "no symbol" above a flag by less than this is no answer
 // either way: at the end of a slur that touches an eighth's flag it wavers
-// between the two by 0.08 to 0.11 on a bilevel scan (and says "one flag" on
-// the grey one), and so it does by 0.01 to 0.13 for the slashed flags of
-// grace notes.
-constexpr float kUndecidedFlagMargin = 0.15f;
+// between the two by 0.08 to 0.11 on a bilevel scan and by 0.21 on a grey
+// copy with impulse noise (and says "one flag" on the clean grey one), and
+// so it does by 0.01 to 0.20 for the slashed flags of grace notes.
+constexpr float kUndecidedFlagMargin = 0.25f;
 
 short ClipShort(int v, int limit)
 {
