@@ -506,13 +506,15 @@ int CRecogRoutines::TimeSign2ENF(int mode, StaveDescr* (&)[3], short** traces, Q
         }
         tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
         // A change of time inside a line is engraved on every stave of the
-        // system, while right of a barline a stem with its head (a grace
-        // note's, a flagged note's) can pass for a 1 over a 4 on one stave:
-        // half of the staves at least must read the change.
-        if (vote.decided && mode == kTimeSignChange && G > 1) {
-            const int code = vote.numerator != 0 ? vote.numerator * 256 + vote.denominator : vote.denominator;
-            const auto read = std::count(codes.begin(), codes.end(), static_cast<short>(code));
-            if (2 * read < G)
+        // system.  Right of a barline a stem with its head (a grace note's,
+        // the first of a beamed group's) passes for the plain stroke of a 1
+        // over a 4 on one stave; other digits are not so easily met, and a
+        // true change is at times read on one stave of three only (a 2 over
+        // a 2 in a song with piano): a change to a numerator of 1 must be
+        // read on more than half of the staves.
+        if (vote.decided && mode == kTimeSignChange && G > 1 && vote.numerator == 1) {
+            const auto read = std::count(codes.begin(), codes.end(), static_cast<short>(256 + vote.denominator));
+            if (2 * read <= G)
                 vote.decided = false;
         }
         if (!vote.decided)
