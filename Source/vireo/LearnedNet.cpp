@@ -354,9 +354,11 @@ void LearnedNet::forward(const Image& image, const Rect& rect, SymbolData& resul
     if (!rank(image, rect, ranked)) {
         result.type = None;
         result.confidence = 0;
+        result.runnerUp = None;
         return;
     }
     result.type = ranked[0].first;
+    result.runnerUp = ranked.size() > 1 ? ranked[1].first : None;
     const float d = std::fabs(ranked[0].second - ranked[1].second);
     result.confidence = d < 1.05f ? d : 0.95f;
 }

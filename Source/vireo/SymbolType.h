@@ -228,7 +228,10 @@ struct SymbolData
 {
     Rect rect;
     SymbolType type = None;
+    // How far the answer stood above the next best (at most 0.95).
     float confidence = 0;
+    // The next best answer of a network that ranks its answers.
+    SymbolType runnerUp = None;
 
     // The character of a character type ("_" for None, Space and
     // Underscore); out is left as it was for the apostrophe and for every

@@ -3,6 +3,7 @@
 // few lone dark pixels, is left to the byte.
 #include "ImagingTestSupport.h"
 
+#include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgImpulseNoise.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,48 @@ TEST(ImpulseNoise, ABitonalPageIsRefused)
     ImgPtr page = MakeBlank(64, 16);
     EXPECT_EQ(DarkImpulseShare(page.get()), 0.0);
     EXPECT_EQ(RemoveImpulseNoise(page.get()), -4);
+}
+
+// What the median leaves of the noise beside ink: chains of specks one pixel
+// thick touching a head, and a lone speck.  At 300 dpi they go at the page's
+// threshold, while the staff line, the stem and the head (two pixels thick
+// and more) keep every pixel; at 200 dpi, where lines may be one pixel
+// thick, nothing is taken.
+TEST(ImpulseNoise, ThinSpecksBesideInkGoAtThreeHundredDpi)
+{
+    const auto chain = [](int x, int y) {
+        // Diagonal up and left from the head's corner, and a vertical one
+        // under its bottom edge.
+        return (x == 149 - (59 - y) && y >= 55 && y <= 59) || (x == 155 && y >= 70 && y <= 73) || (x == 60 && y == 80);
+    };
+    for (const int dpi : {300, 200}) {
+        SCOPED_TRACE(dpi);
+        ImgPtr page = MakeGrey();
+        SetXres(page.get(), dpi);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (chain(x, y))
+                    GetLine(page.get(), y)[x] = 0;
+        const long long changed = RemoveThinSpecks(page.get(), 128);
+        int specksLeft = 0, inkLost = 0;
+        for (int y = 1; y + 1 < kHeight; ++y)
+            for (int x = 1; x + 1 < kWidth; ++x) {
+                const bool dark = GetLine(page.get(), y)[x] < 128;
+                specksLeft += chain(x, y) && !IsInk(x, y) && dark ? 1 : 0;
+                inkLost += IsInk(x, y) && !dark ? 1 : 0;
+            }
+        EXPECT_EQ(inkLost, 0);
+        if (dpi == 300) {
+            EXPECT_GT(changed, 0);
+            // Every pixel of the chains but the one right under the head's
+            // edge, which three of the head's pixels touch.
+            EXPECT_LE(specksLeft, 1);
+        } else {
+            EXPECT_EQ(changed, 0);
+        }
+    }
+    ImgPtr bitonal = MakeBlank(64, 16);
+    EXPECT_EQ(RemoveThinSpecks(bitonal.get(), 128), -4);
 }
 
 } // namespace

@@ -26,6 +26,12 @@ constexpr double kFlagJoinWindowSpacings = 1.5;
 // 21).  A fingering digit beside the stem's end stands apart from it and
 // joins it over none.
 constexpr double kFlagJoinSpacings = 0.25;
+// The flag network's "no symbol" above a flag by less than this is no answer
+// either way: at the end of a slur that touches an eighth's flag it wavers
+// between the two by 0.08 to 0.11 on a bilevel scan and by 0.21 on a grey
+// copy with impulse noise (and says "one flag" on the clean grey one), and
+// so it does by 0.01 to 0.20 for the slashed flags of grace notes.
+constexpr float kUndecidedFlagMargin = 0.25f;
 
 short ClipShort(int v, int limit)
 {
@@ -376,7 +382,13 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
     const vireo::Rect square{sc.x - H / 2, fc.y - H / 2, H, H};
     if (!locPage.IsWithinPageBoundaries(square) || locPage.m_pVireo == nullptr)
         return 0;
-    const int net = FlagsOfNetAnswer(static_cast<int>(locPage.m_pVireo->recognizeFlag(square).type));
+    const vireo::SymbolData answer = locPage.m_pVireo->recognizeFlag(square);
+    int net = FlagsOfNetAnswer(static_cast<int>(answer.type));
+    // A network that wavers between no flag and a flag leaves it to the
+    // image: a bump of the profile where ink joins the stem's end.
+    if (net == 0 && answer.type == vireo::NoSymbol && answer.confidence < kUndecidedFlagMargin && bumps > 0 &&
+        FlagsOfNetAnswer(static_cast<int>(answer.runnerUp)) > 0 && FlagJoinsStemEnd(stem, top, limit, s))
+        net = FlagsOfNetAnswer(static_cast<int>(answer.runnerUp));
     if (net == 0)
         return 0;
     // The network tells a flag from other ink; the bumps of the profile

@@ -611,11 +611,14 @@ TEST_F(RecognitionWorkers, FourEngravedPagesOnFourWorkers)
 // The pages of a list are loaded side by side as they are one at a time
 // (the same bitonal pixels), every page told once to the caller; a caller
 // that says stop gets false, is told of no page after it, and the pages
-// not begun stay unloaded.
+// not begun stay unloaded.  Grey scans among them (one with impulse noise,
+// which is cleaned before the threshold, one blurred) take the grey road
+// on several workers at once.
 TEST_F(RecognitionWorkers, PagesLoadSideBySideAsOneAtATimeAndStopWhenTold)
 {
     const char* const names[] = {"rests/rests-300.tif", "marks/marks-300.tif", "trills/trills-300.tif",
-                                 "notes/notes-300.tif"};
+                                 "notes/notes-300.tif", "real/guitar-octave-clef-salt-and-pepper.tif",
+                                 "real/cello-flagged-note-over-a-beam-blurred.tif"};
     std::vector<std::unique_ptr<CRecogItem>> alone;
     std::vector<std::unique_ptr<CRecogItem>> together;
     std::vector<CRecogItem*> items;

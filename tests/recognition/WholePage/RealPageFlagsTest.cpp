@@ -170,5 +170,38 @@ TEST(RealPageFlags, AChordsTopHeadBesideItsFlagsCurlIsKept)
     }
 }
 
+// The third line of a hymn for four voices: the line ends on a bar of three
+// beats (the rest of it opens the next line), where each staff's upper voice
+// holds a dotted quarter tied by a slur to an eighth and a quarter after it.
+// The slur ends at the eighth's flag and touches it; on the bilevel scan and
+// on the grey copy with impulse noise the flag's curl was read as a
+// sixteenth rest and its stem as a quarter, and the bar ran over.  The flag
+// stays the eighth's: no rest in the bar, one eighth on each staff.
+TEST(RealPageFlags, AFlagTouchedByASlursEndStaysTheEighths)
+{
+    for (const char* file : {"choir-flag-at-a-slurs-end.tif", "choir-flag-at-a-slurs-end-salt-and-pepper.tif"}) {
+        SCOPED_TRACE(file);
+        test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + file);
+        ASSERT_TRUE(run.recognized);
+        const std::vector<const CENFSystem*> lines = run.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines.front()->GetNumOfSystems(), 4);
+        for (int staff = 0; staff < 2; ++staff) {
+            const CMeasure* measure = lines.front()->GetSystem(3)->GetMeasureRef(staff);
+            ASSERT_NE(measure, nullptr);
+            int rests = 0;
+            int eighths = 0;
+            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+                if (d->GetType() != CStemChunk::kType)
+                    ++rests;
+                else if (d->GetDuration() == kEighth)
+                    ++eighths;
+            }
+            EXPECT_EQ(rests, 0) << "staff " << staff;
+            EXPECT_EQ(eighths, 1) << "staff " << staff;
+        }
+    }
+}
+
 } // namespace
 } // namespace qn

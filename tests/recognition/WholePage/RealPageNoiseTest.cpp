@@ -4,8 +4,10 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -163,6 +165,29 @@ TEST(RealPageNoise, SpecksBesideAClefsOctaveMarkLeaveItAnOctaveClef)
     ASSERT_FALSE(pitches.empty());
     EXPECT_EQ(*std::min_element(pitches.begin(), pitches.end()), 40);
     EXPECT_EQ(*std::max_element(pitches.begin(), pitches.end()), 72);
+}
+
+// The second system of a string quartet in 3/4 on the copy with impulse
+// noise, a line without a time signature of its own.  Right of the barline
+// before its fifth bar the cello's stave begins a beamed group of
+// thirty-seconds, a flat between its first stems, which the digit tests read
+// as a 1 over a 4 on that stave alone.  A change of time is engraved on every
+// stave of the system, and the three others read none there; taken, the
+// change cut every later bar into thirds.  No column of the line changes the
+// time.
+TEST(RealPageNoise, AStemAfterABarlineOnOneStaveIsNoChangeOfTime)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-stem-after-a-barline-salt-and-pepper.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()->GetNumOfSystems(), 8);
+    for (int m = 0; m < lines.front()->GetNumOfSystems(); ++m) {
+        const CTimeSignatureChunk* time = lines.front()->GetSystem(m)->GetTimeSignature();
+        EXPECT_EQ(time, nullptr) << "measure " << m << " changes the time to " << time->GetNumerator() << "/"
+                                 << time->GetDenominator();
+    }
 }
 
 } // namespace

@@ -167,22 +167,26 @@ TEST(RealPageRests, LettersOfTheTempoWordsAreNoRests)
         EXPECT_TRUE(rests[m].empty()) << "measure " << m;
 }
 
-// The first line of a guitar study at 200 dpi: its pickup opens with a
-// sixteenth rest over a quarter rest (two voices), then sixteenths.  The
+// The first line of a guitar study: its pickup opens with a sixteenth rest
+// over a quarter rest (two voices), then sixteenths.  At 200 dpi the
 // sixteenth rest's lower flag meets its stroke in a few rows only, so the
-// stroke traced from its foot passes beside that flag; it is still a
-// sixteenth rest, and the pickup lasts a dotted quarter.
+// stroke traced from its foot passes beside that flag; on the copy with
+// impulse noise the specks left about it were read into a quarter rest.  It
+// is still a sixteenth rest, and the pickup lasts a dotted quarter.
 TEST(RealPageRests, ASixteenthRestWhoseLowerFlagBarelyTouchesItsStroke)
 {
-    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-pickup-sixteenth-rest-200.tif");
-    ASSERT_TRUE(run.recognized);
-    const auto rests = RestsPerMeasure(*run.creator);
-    ASSERT_FALSE(rests.empty());
-    std::vector<int> values;
-    for (const auto& rest : rests.front())
-        values.push_back(rest.first);
-    std::sort(values.begin(), values.end());
-    EXPECT_EQ(values, (std::vector<int>{kQuarter, kEighth, k16th}));
+    for (const char* file : {"guitar-pickup-sixteenth-rest-200.tif", "guitar-pickup-sixteenth-rest-salt-and-pepper.tif"}) {
+        SCOPED_TRACE(file);
+        test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + file);
+        ASSERT_TRUE(run.recognized);
+        const auto rests = RestsPerMeasure(*run.creator);
+        ASSERT_FALSE(rests.empty());
+        std::vector<int> values;
+        for (const auto& rest : rests.front())
+            values.push_back(rest.first);
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(values, (std::vector<int>{kQuarter, kEighth, k16th}));
+    }
 }
 
 // The first line of a song, its voice's stave under the tempo word

@@ -1,6 +1,8 @@
 // A page of a real edition turned by a degree and a half (pages/real,
 // README there): the staff detection must find every stave of its systems,
 // not the few it traces from one line to the next.
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,31 @@ TEST(RealPageTurned, ATurnedPianoPageWithOneLevelStaveFoundIsTurned)
     int measures = 0;
     run.ForEachMeasure([&](const CMeasure&) { ++measures; });
     EXPECT_EQ(measures, 8);
+}
+
+// The first two systems of a piano album leaf in 2/4, turned: a pickup and
+// five bars, then six bars with first and second endings and a repeat.  Right
+// of the barline before the first line's last bar the right hand begins with
+// a slashed grace note, which the turned page's digit tests read as a 1 over a
+// 4 on that stave alone; the left hand's stave read nothing there.  Taken,
+// the change cut every later bar in halves.  A change to one beat is read on
+// both staves of a piano system or not at all: the opening 2/4 holds in
+// every column.
+TEST(RealPageTurned, AGraceNoteAfterABarlineOnOneStaveIsNoChangeOfTime)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-turned-grace-note-after-a-barline.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{6, 6}));
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        for (int m = 0; m < lines[line]->GetNumOfSystems(); ++m) {
+            const CTimeSignatureChunk* time = lines[line]->GetSystem(m)->GetTimeSignature();
+            ASSERT_NE(time, nullptr) << "line " << line << " measure " << m;
+            EXPECT_EQ(time->GetNumerator(), 2) << "line " << line << " measure " << m;
+            EXPECT_EQ(time->GetDenominator(), 4) << "line " << line << " measure " << m;
+        }
 }
 
 } // namespace

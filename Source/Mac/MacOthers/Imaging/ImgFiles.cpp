@@ -275,11 +275,15 @@ bool MakeBitonal(IMGSTRUCT* page, int ask)
     if (type != GRAY)
         return false;
     // Salt and pepper would be thresholded into specks and holes.
-    if (RemoveImpulseNoise(page) < 0)
+    const long long impulses = RemoveImpulseNoise(page);
+    if (impulses < 0)
         return false;
     int threshold = OptimalThreshold(page);
     if (ask != 0)
         threshold = std::clamp(AskThreshold(threshold), 0, 255);
+    // And what the median left of it, at the threshold the page is cut at.
+    if (impulses > 0 && RemoveThinSpecks(page, threshold) < 0)
+        return false;
     return ReduceToBW(page, static_cast<unsigned char>(threshold)) == 0;
 }
 

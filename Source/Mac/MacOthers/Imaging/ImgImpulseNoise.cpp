@@ -112,4 +112,35 @@ long long RemoveImpulseNoise(IMGSTRUCT* grey)
     return changed;
 }
 
+long long RemoveThinSpecks(IMGSTRUCT* grey, int threshold)
+{
+    if (!IsGrey(grey))
+        return -4;
+    if (GetXres(grey) < kThinSpecksLeastDpi)
+        return 0;
+    const int width = GetWidth(grey);
+    const int height = GetHeight(grey);
+    const std::size_t rowBytes = static_cast<std::size_t>(width);
+    std::vector<unsigned char> source(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(source.data() + rowBytes * static_cast<std::size_t>(y), GetLine(grey, y), rowBytes);
+    // A thin speck's pixel: dark, with at most two dark neighbours.
+    constexpr int kMostDarkNeighbours = 2;
+    long long changed = 0;
+    for (int y = 1; y + 1 < height; ++y) {
+        const unsigned char* row = source.data() + rowBytes * static_cast<std::size_t>(y);
+        const Window window{row - rowBytes, row, row + rowBytes};
+        unsigned char* target = GetLine(grey, y);
+        for (int x = 1; x + 1 < width; ++x) {
+            if (row[x] >= threshold)
+                continue;
+            if (!window.NeighboursBeyond(x, threshold, false, kMostDarkNeighbours + 1)) {
+                target[x] = 255;
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
 } // namespace qn

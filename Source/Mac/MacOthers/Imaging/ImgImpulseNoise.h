@@ -39,4 +39,20 @@ double DarkImpulseShare(const IMGSTRUCT* grey);
 // 8-bit grey.  The outermost rows and columns stay.
 long long RemoveImpulseNoise(IMGSTRUCT* grey);
 
+// The least resolution at which RemoveThinSpecks works: there the strokes of
+// engraved music (staff lines, stems, the thin ends of slurs but their very
+// tips) are two pixels thick or more.
+constexpr int kThinSpecksLeastDpi = 250;
+
+// What the median leaves of the noise: specks of a few pixels that touched
+// one another or the ink, kept as chains one pixel thick beside the ink (on
+// a rest's hook they change its outline).  On a page of kThinSpecksLeastDpi
+// or more, every pixel darker than the threshold with at most two of its
+// eight neighbours darker than the threshold turns white, in one pass over the image as
+// it was: a pixel of a stroke two pixels thick has three such neighbours at
+// least.  The pixels changed; 0 at a lower or unknown resolution, -4 for an
+// image that is not 8-bit grey.  Run it on a page cleaned of impulse noise
+// only: on a clean page there are no specks to take.
+long long RemoveThinSpecks(IMGSTRUCT* grey, int threshold);
+
 } // namespace qn
