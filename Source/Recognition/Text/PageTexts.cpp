@@ -40,6 +40,11 @@ constexpr double kClearOfStaveBelowSpaces = 1.0;
 // Two lyric lines under one stave are the same verse when their heights
 // overlap by more than this share of the lower one.
 constexpr double kSameVerseOverlap = 0.5;
+// How far under a stave its first verse may start, in staff spaces below
+// the lower of its bottom line and its lowest note: a verse is set close
+// under its notes, and words further down are other text (a page's footer
+// under its last stave, a heading of the next piece).
+constexpr double kFirstVerseReachSpaces = 5.0;
 // How far below a stave's last verse the next verse may start, in that
 // verse's heights: verses stack under their stave, and the third or fourth
 // of a song may come nearer to the stave below than to its own.
@@ -99,6 +104,41 @@ bool NamesDynamic(const Syllable& s)
     unsigned extra = 0;
     return COcrInterpreter::FindString(CString(s.text.c_str()), kind, value, display, extra) &&
            kind == COCRSpecialStrings::kDynamics;
+}
+
+// Performance words that stand under a stave as directions (besides the
+// special strings): expression, touch and pedal words, in their usual
+// forms and abbreviations, compared in lower case without their final
+// stop.
+bool IsPerformanceWord(const std::string& s)
+{
+    static const std::set<QString> words = {
+        "legato",     "sempre",    "dolce",    "dolciss",    "dolcissimo", "espress",   "espressivo", "cantabile",
+        "cantando",   "con",       "senza",    "sordina",    "sordino",    "sordini",   "poco",       "molto",
+        "assai",      "marcato",   "marc",     "staccato",   "stacc",      "sostenuto", "sost",       "tranquillo",
+        "simile",     "sim",       "ped",      "pedal",      "leggiero",   "legg",      "leggierissimo",
+        "rubato",     "calando",   "morendo",  "smorzando",  "smorz",      "animato",   "agitato",    "stretto",
+        "tenuto",     "ten",       "riten",    "ritenuto",   "rallent",    "perdendosi", "mezza",     "voce",
+        "sotto",      "corda",     "corde",    "tre",        "una",        "expressif", "doux",       "retenu",
+        "cédez",      "rit",       "ritard",   "stringendo", "string",     "piacere",   "mano",       "sinistra",
+        "destra",     "grazioso",  "scherzando", "energico", "pesante",
+    };
+    QString word = QString::fromUtf8(s.data(), static_cast<int>(s.size())).trimmed().toLower();
+    while (!word.isEmpty() && (word.endsWith('.') || word.endsWith(',')))
+        word.chop(1);
+    return words.count(word) != 0;
+}
+
+// Whether the word names a direction: a special string of any kind, or a
+// performance word.
+bool NamesDirection(const std::string& text)
+{
+    uint32_t kind = 0;
+    int value = 0;
+    CString display;
+    unsigned extra = 0;
+    return COcrInterpreter::FindString(CString(text.c_str()), kind, value, display, extra) ||
+           IsPerformanceWord(text);
 }
 
 // The line's syllables: hyphen words mark the syllable before them, a
@@ -165,6 +205,15 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
         staves[next].rect.top - mid <= mid - staves[static_cast<size_t>(k)].rect.bottom)
         return -1;
     return k;
+}
+
+// Whether a line starts near enough under the stave to be its first verse.
+bool WithinFirstVerseReach(const CRect& line, const TextStave& stave)
+{
+    int lowest = stave.rect.bottom;
+    for (const CRect& note : stave.notes)
+        lowest = std::max(lowest, static_cast<int>(note.bottom));
+    return line.top - lowest <= kFirstVerseReachSpaces * Spacing(stave);
 }
 
 // The height of a line's lettering: its tallest word holding a letter.  A
@@ -396,6 +445,16 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     std::set<const TextLine*> lyricLines;
     for (const TextLine* line : ordered) {
         int k = StaveAbove(line->rect, staves);
+        if (k >= 0 && !WithinFirstVerseReach(line->rect, staves[static_cast<size_t>(k)])) {
+            // Far under its stave: a further verse of it, or no verse.
+            const auto found = verses.find(k);
+            const bool next = found != verses.end() && !found->second.empty() &&
+                              line->rect.top - found->second.back().bottom <=
+                                  kNextVerseGapHeights *
+                                      std::max(1, found->second.back().bottom - found->second.back().top);
+            if (!next)
+                continue;
+        }
         if (k < 0) {
             // A verse just under the verses of the stave above is one more
             // of them.
@@ -456,8 +515,18 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
             last = best;
             placed.push_back(PlacedSyllable{k, best, verse, s.text, s.separator, s.rect});
         }
-        // Words that mostly stand apart from the notes are some other text.
+        // Words that mostly stand apart from the notes are some other text;
+        // so are words that are mostly directions (sempre legato, Ped.), and
+        // single letters alone (the music's ink read as text).
         if (2 * placed.size() <= syllables.size())
+            continue;
+        const auto directions = std::count_if(placed.begin(), placed.end(),
+                                              [](const PlacedSyllable& p) { return NamesDirection(p.text); });
+        if (2 * directions >= static_cast<long>(placed.size()))
+            continue;
+        if (std::all_of(placed.begin(), placed.end(), [](const PlacedSyllable& p) {
+                return QString::fromUtf8(p.text.data(), static_cast<int>(p.text.size())).size() < 2;
+            }))
             continue;
         if (verse == static_cast<int>(own.size()))
             own.push_back(Verse{line->rect.top, line->rect.bottom, {}});

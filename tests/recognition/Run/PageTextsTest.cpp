@@ -132,6 +132,38 @@ std::vector<SongPlanCase> SongPlanCases()
                       TextWord{CRect(440, 260, 470, 280), "="}, TextWord{CRect(480, 255, 540, 293), "69."}})},
          "Heidenr\xC3\xB6slein",
          ""},
+        // Expression and pedal words under the notes are directions, and
+        // so are single letters read in the music's ink.
+        {"directions under the notes",
+         {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)}),
+          SongLineOf({SongWordAt("Ped.", 1100, 920), SongWordAt("Ped.", 1500, 920)})},
+         "",
+         ""},
+        {"single letters under the notes",
+         {SongLineOf({SongWordAt("r", 300, 520, 16), SongWordAt("I", 700, 520, 10), SongWordAt("u", 1100, 520, 16)})},
+         "",
+         ""},
+        // A verse among directions is still a verse.
+        {"a verse with a direction word in it",
+         {SongLineOf({SongWordAt("dolce", 300, 520), SongWordAt("is", 500, 520), SongWordAt("the", 700, 520),
+                      SongWordAt("night", 900, 520)})},
+         "",
+         "0/0/0:dolce 0/0/1:is 0/0/2:the 0/0/3:night "},
+        // Words far under the last stave (the page's footer) are no verse,
+        // though they stand under its notes.
+        {"a footer far under the last stave",
+         {SongLineOf({SongWordAt("Typeset", 300, 1300), SongWordAt("using", 500, 1300),
+                      SongWordAt("LilyPond", 700, 1300)})},
+         "",
+         ""},
+        // A verse further under its stave than a first verse may start
+        // continues the verses above it.
+        {"a third verse far under its stave",
+         {SongLineOf({SongWordAt("one", 300, 520), SongWordAt("two", 500, 520)}),
+          SongLineOf({SongWordAt("three", 300, 565), SongWordAt("four", 500, 565)}),
+          SongLineOf({SongWordAt("five", 300, 610), SongWordAt("six", 500, 610)})},
+         "",
+         "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four 0/2/0:five 0/2/1:six "},
         {"no title among short lines", {SongLineOf({TextWord{CRect(200, 300, 380, 343), "Allegro"}})}, "", ""},
     };
 }
@@ -272,6 +304,9 @@ TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
          {SongLineOf({SongWordAt("\xE2\x80\x94\xE2\x80\x94", 300, 340, 60), SongWordAt("rm2", 900, 340, 60),
                       SongWordAt("a", 1500, 340, 20), SongWordAt("ee", 1530, 340, 30), SongWordAt("N", 1570, 340, 20)})},
          "", ""},
+        {"expression words under the notes",
+         {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)})},
+         "0:text0:sempre legato ", ""},
         {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
         {"letters read on the stave and its notes",
          {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},
