@@ -31,7 +31,8 @@ class CScoreOperator;
 // pressure into events of the key's track, controllers (a fine half joined to its coarse half sent at
 // the same time), program changes, bends and channel pressure into events of the first track, all as
 // one undoable action "Record midi"; input past the last system makes the part longer (with the
-// score's systems) in that action.
+// score's systems) in that action.  A step entry records the same input ports without the timer
+// (StartStepInput) and places each key at its cursor.
 class CMidiRecState
 {
 public:

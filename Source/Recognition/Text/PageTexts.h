@@ -32,8 +32,10 @@ struct RECOGNIZED_PAGE_INFO;
 // Tesseract cannot start), and qn::PlanPageTexts decides from rectangles and words alone: the line
 // above the first stave with the tallest lettering (its tallest word holding a letter, so a metronome
 // mark's note beside a tempo word does not count), at least 2.5 staff spaces high, is the title - a
-// line under a stave and nearer to it than to the next, or starting within one verse height under that
-// stave's last verse (a third verse may stand nearer to the stave below), is a lyric line when most of
+// line under a stave, nearer to it than to the next and within five spaces under its lowest note, or
+// starting within one verse height under that stave's last verse (a third verse may stand nearer to the
+// stave below), is a lyric line when most of its syllables are no directions (special strings,
+// expression and pedal words such as "sempre legato" or "Ped.") nor all single letters, and most of
 // its syllables (words with a letter) stand under notes (each to the nearest free note right of the
 // last one, within its half width and a staff space, its top no more than a quarter space into the
 // note: what the engine reads among low notes is no lyric, nor a word on a note of the stave below or
@@ -143,7 +145,9 @@ struct PageTextPlan
 
 // The title is the line above the first stave with the tallest lettering,
 // at least kTitleMinSpaces staff spaces high.  A line under a stave, nearer
-// to it than to the stave below or just under its last verse, is a lyric
+// to it than to the stave below and within kFirstVerseReachSpaces under its
+// lowest note, or just under its last verse, unless most of its placed
+// syllables name directions or all are single letters, is a lyric
 // line of that stave when most of its syllables (words with a letter, not
 // on the stave below) stand under notes: each syllable goes to the nearest free note right of the previous
 // syllable's note, within its own half width and kLyricReachSpaces staff
