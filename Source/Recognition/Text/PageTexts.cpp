@@ -200,11 +200,54 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
     const int k = LastStaveAbove(line, staves);
     if (k < 0)
         return -1;
+    // The staves with their notes: a verse stands under the lowest notes of
+    // its stave, and the notes high over the stave below come nearer.
+    const TextStave& own = staves[static_cast<size_t>(k)];
+    int lower = own.rect.bottom;
+    for (const CRect& note : own.notes)
+        lower = std::max(lower, static_cast<int>(note.bottom));
     const size_t next = static_cast<size_t>(k) + 1;
-    if (next < staves.size() && staves[next].rect.top > mid &&
-        staves[next].rect.top - mid <= mid - staves[static_cast<size_t>(k)].rect.bottom)
-        return -1;
+    if (next < staves.size()) {
+        int upper = staves[next].rect.top;
+        for (const CRect& note : staves[next].notes)
+            upper = std::min(upper, static_cast<int>(note.top));
+        if (upper > mid && upper - mid <= mid - lower)
+            return -1;
+    }
     return k;
+}
+
+// Whether the text holds what marks the page's furniture (a web address,
+// a copyright sign) rather than its music.
+bool NamesFurniture(const std::string& text)
+{
+    const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size())).toLower();
+    return t.contains("www") || t.contains("http") || t.contains(QChar(0x00A9)) || t.contains("copyright");
+}
+
+// The lines of the page's furniture (its footer or header block): each
+// line naming it, and the lines stacked on those, above or below, each
+// within the smaller line's height of the next and beside it.
+std::set<const TextLine*> Furniture(const std::vector<TextLine>& lines)
+{
+    std::set<const TextLine*> found;
+    std::vector<const TextLine*> pending;
+    for (const TextLine& line : lines)
+        if (std::any_of(line.words.begin(), line.words.end(), [](const TextWord& w) { return NamesFurniture(w.text); }))
+            if (found.insert(&line).second)
+                pending.push_back(&line);
+    while (!pending.empty()) {
+        const TextLine* seed = pending.back();
+        pending.pop_back();
+        for (const TextLine& line : lines) {
+            if (found.count(&line) != 0 || line.rect.right <= seed->rect.left || seed->rect.right <= line.rect.left)
+                continue;
+            const int gap = std::max(line.rect.top - seed->rect.bottom, seed->rect.top - line.rect.bottom);
+            if (gap <= std::min(line.rect.Height(), seed->rect.Height()) && found.insert(&line).second)
+                pending.push_back(&line);
+        }
+    }
+    return found;
 }
 
 // Whether a line starts near enough under the stave to be its first verse.
@@ -443,7 +486,11 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     };
     std::map<int, std::vector<Verse>> verses;
     std::set<const TextLine*> lyricLines;
+    // The page's furniture is neither verse nor direction.
+    const std::set<const TextLine*> furniture = Furniture(lines);
     for (const TextLine* line : ordered) {
+        if (furniture.count(line) != 0)
+            continue;
         int k = StaveAbove(line->rect, staves);
         if (k >= 0 && !WithinFirstVerseReach(line->rect, staves[static_cast<size_t>(k)])) {
             // Far under its stave: a further verse of it, or no verse.
@@ -542,7 +589,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     });
     for (const TextLine* line : ordered) {
         const bool title = !plan.title.empty() && Overlaps(plan.titleRect, line->rect);
-        if (title || lyricLines.count(line) != 0)
+        if (title || lyricLines.count(line) != 0 || furniture.count(line) != 0)
             continue;
         std::vector<bool> taken(line->words.size(), false);
         PlanTempos(*line, staves, plan.tempos, taken);

@@ -146,7 +146,10 @@ struct PageTextPlan
 // The title is the line above the first stave with the tallest lettering,
 // at least kTitleMinSpaces staff spaces high.  A line under a stave, nearer
 // to it than to the stave below and within kFirstVerseReachSpaces under its
-// lowest note, or just under its last verse, unless most of its placed
+// lowest note (nearer counted from the notes of both staves), or just under
+// its last verse, and not of the page's furniture (a block of lines, one
+// holding a web address or a copyright sign, which gives no texts either),
+// unless most of its placed
 // syllables name directions or all are single letters, is a lyric
 // line of that stave when most of its syllables (words with a letter, not
 // on the stave below) stand under notes: each syllable goes to the nearest free note right of the previous

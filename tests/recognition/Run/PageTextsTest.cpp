@@ -204,6 +204,31 @@ TEST(PageTextPlan, StemsOverTheStaveBelowAreNoVerse)
     EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four ");
 }
 
+// A verse under the low notes of its stave stays with that stave, though
+// it stands nearer to the stave below than the stave's bottom line is.
+TEST(PageTextPlan, AVerseUnderLowNotesIsTheirStaves)
+{
+    std::vector<TextStave> staves = TwoSongStaves();
+    staves[0].notes[0].bottom = 620;  // a low note on ledger lines
+    const std::vector<TextLine> lines = {SongLineOf({SongWordAt("deep", 300, 660), SongWordAt("down", 500, 660)})};
+    EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, staves)), "0/0/0:deep 0/0/1:down ");
+}
+
+// The page's footer (a block of lines, one with a web address or a
+// copyright sign) is neither a verse nor a direction, though it starts just
+// under the notes of the last stave.
+TEST(PageTextPlan, ThePagesFooterIsNoVerseNorText)
+{
+    const std::vector<TextLine> lines = {
+        SongLineOf({SongWordAt("Public", 300, 920, 120), SongWordAt("Domain", 500, 920, 140)}),
+        SongLineOf({SongWordAt("Typeset", 300, 970, 140), SongWordAt("using", 500, 970, 100),
+                    SongWordAt("www.LilyPond.org", 800, 970, 300)}),
+        SongLineOf({SongWordAt("Â©", 300, 1020, 30), SongWordAt("Licensed", 500, 1020, 140)})};
+    const PageTextPlan plan = PlanPageTexts(lines, TwoSongStaves());
+    EXPECT_EQ(PlannedSyllablesText(plan), "");
+    EXPECT_TRUE(plan.texts.empty());
+}
+
 std::string PlannedTemposText(const PageTextPlan& plan)
 {
     std::string out;
