@@ -7,6 +7,7 @@
 #include "Recognition/Text/OcrInterpreter.h"
 #include "Recognition/Text/QNOcr.h"
 #include "Recognition/Text/TesseractOcr.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Recognition/ocr/MacRoman.h"
 #include "Recognition/ocr/OCRInfo.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
@@ -413,8 +414,15 @@ bool HasWord(const std::string& s)
 
 // The line's words not taken by its tempo words, as the interpreter plans
 // them: each special string or plain text at its stave.
+// Whether the text reads as a chord name.
+bool IsChordName(const std::string& text)
+{
+    CGuitarChunkData chord;
+    return CLocScoreCreator::CanBeGuitar(text) && COcrInterpreter::ConvertToGuitar(CString(text.c_str()), chord);
+}
+
 void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, const PageMarks& marks,
-                    const std::vector<bool>& taken, std::vector<PlacedText>& texts)
+                    const std::vector<bool>& taken, std::vector<PlacedText>& texts, std::vector<PlacedChord>& chords)
 {
     std::vector<COcrInterpreter::Word> words;
     for (size_t i = 0; i < line.words.size(); ++i)
@@ -427,7 +435,18 @@ void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, 
     const auto marked = [](const CRect& r, const std::vector<CRect>& found) {
         return std::any_of(found.begin(), found.end(), [&](const CRect& f) { return Overlaps(r, f); });
     };
-    for (COcrInterpreter::Insertion in : COcrInterpreter::PlanWords(words, false)) {
+    const std::vector<COcrInterpreter::Insertion> planned = COcrInterpreter::PlanWords(words, false);
+    // Chord symbols come in rows over their stave; a lone one is as likely
+    // a scrap of the music's ink.
+    if (StaveBelow(line.rect, staves) >= 0 && planned.size() >= 2 &&
+        std::all_of(planned.begin(), planned.end(), [](const COcrInterpreter::Insertion& in) {
+            return in.kind == COcrInterpreter::Insertion::kPlainText && IsChordName(in.text);
+        })) {
+        for (const COcrInterpreter::Insertion& in : planned)
+            chords.push_back(PlacedChord{lineStave, in.text, in.rect});
+        return;
+    }
+    for (COcrInterpreter::Insertion in : planned) {
         int stave = lineStave;
         switch (in.kind) {
         case COCRSpecialStrings::kTempo:
@@ -593,7 +612,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
             continue;
         std::vector<bool> taken(line->words.size(), false);
         PlanTempos(*line, staves, plan.tempos, taken);
-        PlanDirections(*line, staves, marks, taken, plan.texts);
+        PlanDirections(*line, staves, marks, taken, plan.texts, plan.chords);
     }
     return plan;
 }
@@ -643,6 +662,11 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
         creator.InsertTempoAtStave(t.stave, t.rect, t.kind);
     for (const PlacedText& t : plan.texts)
         creator.InsertTextAtStave(t.stave, TextKindOf(t.kind), t.variety, t.rect, t.text);
+    for (const PlacedChord& c : plan.chords) {
+        CGuitarChunkData chord;
+        if (COcrInterpreter::ConvertToGuitar(CString(c.text.c_str()), chord))
+            creator.InsertGuitarAtStave(c.stave, c.rect, chord);
+    }
     return true;
 }
 

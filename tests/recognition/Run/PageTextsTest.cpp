@@ -204,6 +204,33 @@ TEST(PageTextPlan, StemsOverTheStaveBelowAreNoVerse)
     EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four ");
 }
 
+// A row of chord names over a stave is its chord symbols; a lone chord
+// name, or one among other words, is none (scraps of the music's ink read
+// as letters look like them).
+TEST(PageTextPlan, ARowOfChordNamesOverAStaveIsItsChordSymbols)
+{
+    const struct
+    {
+        const char* name;
+        TextLine line;
+        const char* chords;
+    } cases[] = {
+        {"a row", SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40), SongWordAt("Dm", 1500, 340, 40)}),
+         "0:Am 0:G7 0:Dm "},
+        {"a lone one", SongLineOf({SongWordAt("Am", 300, 340, 40)}), ""},
+        {"among words", SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("dolce", 900, 340, 100)}), ""},
+        {"far from the staves", SongLineOf({SongWordAt("Am", 300, 1200, 40), SongWordAt("G7", 900, 1200, 40)}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageTextPlan plan = PlanPageTexts({c.line}, TwoSongStaves());
+        std::string out;
+        for (const PlacedChord& chord : plan.chords)
+            out += std::to_string(chord.stave) + ":" + chord.text + " ";
+        EXPECT_EQ(out, c.chords);
+    }
+}
+
 // A verse under the low notes of its stave stays with that stave, though
 // it stands nearer to the stave below than the stave's bottom line is.
 TEST(PageTextPlan, AVerseUnderLowNotesIsTheirStaves)
