@@ -109,8 +109,8 @@ bool NamesDynamic(const Syllable& s)
 
 // Performance words that stand under a stave as directions (besides the
 // special strings): expression, touch and pedal words, in their usual
-// forms and abbreviations, compared in lower case without their final
-// stop.
+// forms and abbreviations, compared in lower case without the signs
+// around them.
 bool IsPerformanceWord(const std::string& s)
 {
     static const std::set<QString> words = {
@@ -122,11 +122,14 @@ bool IsPerformanceWord(const std::string& s)
         "tenuto",     "ten",       "riten",    "ritenuto",   "rallent",    "perdendosi", "mezza",     "voce",
         "sotto",      "corda",     "corde",    "tre",        "una",        "expressif", "doux",       "retenu",
         "cédez",      "rit",       "ritard",   "stringendo", "string",     "piacere",   "mano",       "sinistra",
-        "destra",     "grazioso",  "scherzando", "energico", "pesante",
+        "destra",     "grazioso",  "scherzando", "energico", "pesante",    "tempo",     "primo",      "mezzo",
     };
-    QString word = QString::fromUtf8(s.data(), static_cast<int>(s.size())).trimmed().toLower();
-    while (!word.isEmpty() && (word.endsWith('.') || word.endsWith(',')))
+    // Without the stops, commas and quotes around it.
+    QString word = QString::fromUtf8(s.data(), static_cast<int>(s.size())).toLower();
+    while (!word.isEmpty() && !word.back().isLetter())
         word.chop(1);
+    while (!word.isEmpty() && !word.front().isLetter())
+        word.remove(0, 1);
     return words.count(word) != 0;
 }
 

@@ -136,7 +136,8 @@ std::vector<SongPlanCase> SongPlanCases()
         // so are single letters read in the music's ink.
         {"directions under the notes",
          {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)}),
-          SongLineOf({SongWordAt("Ped.", 1100, 920), SongWordAt("Ped.", 1500, 920)})},
+          SongLineOf({SongWordAt("Ped.", 1100, 920), SongWordAt("Ped.", 1500, 920)}),
+          SongLineOf({SongWordAt("a", 1100, 520, 20), SongWordAt("\xE2\x80\x98tempo", 1300, 520, 100)})},
          "",
          ""},
         {"single letters under the notes",
