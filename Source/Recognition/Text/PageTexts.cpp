@@ -222,17 +222,28 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
 }
 
 // Whether the text holds what marks the page's furniture (a web address,
-// a copyright sign) rather than its music.
+// the word copyright) rather than its music.  A lone copyright sign is no
+// mark: the engine reads note heads as one.
 bool NamesFurniture(const std::string& text)
 {
     const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size())).toLower();
-    return t.contains("www") || t.contains("http") || t.contains(QChar(0x00A9)) || t.contains("copyright");
+    return t.contains("www") || t.contains("http") || t.contains("copyright");
+}
+
+// Whether the line stands on a stave (what the engine read in its ink).
+bool OnAStave(const TextLine& line, const std::vector<TextStave>& staves)
+{
+    return std::any_of(staves.begin(), staves.end(), [&](const TextStave& s) {
+        return line.rect.left < s.rect.right && s.rect.left < line.rect.right && line.rect.top < s.rect.bottom &&
+               s.rect.top < line.rect.bottom;
+    });
 }
 
 // The lines of the page's furniture (its footer or header block): each
 // line naming it, and the lines stacked on those, above or below, each
-// within the smaller line's height of the next and beside it.
-std::set<const TextLine*> Furniture(const std::vector<TextLine>& lines)
+// within the smaller line's height of the next and beside it; the block
+// never reaches onto a stave.
+std::set<const TextLine*> Furniture(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves)
 {
     std::set<const TextLine*> found;
     std::vector<const TextLine*> pending;
@@ -244,7 +255,8 @@ std::set<const TextLine*> Furniture(const std::vector<TextLine>& lines)
         const TextLine* seed = pending.back();
         pending.pop_back();
         for (const TextLine& line : lines) {
-            if (found.count(&line) != 0 || line.rect.right <= seed->rect.left || seed->rect.right <= line.rect.left)
+            if (found.count(&line) != 0 || line.rect.right <= seed->rect.left || seed->rect.right <= line.rect.left ||
+                OnAStave(line, staves))
                 continue;
             const int gap = std::max(line.rect.top - seed->rect.bottom, seed->rect.top - line.rect.bottom);
             if (gap <= std::min(line.rect.Height(), seed->rect.Height()) && found.insert(&line).second)
@@ -509,7 +521,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     std::map<int, std::vector<Verse>> verses;
     std::set<const TextLine*> lyricLines;
     // The page's furniture is neither verse nor direction.
-    const std::set<const TextLine*> furniture = Furniture(lines);
+    const std::set<const TextLine*> furniture = Furniture(lines, staves);
     for (const TextLine* line : ordered) {
         if (furniture.count(line) != 0)
             continue;

@@ -251,10 +251,29 @@ TEST(PageTextPlan, ThePagesFooterIsNoVerseNorText)
         SongLineOf({SongWordAt("Public", 300, 920, 120), SongWordAt("Domain", 500, 920, 140)}),
         SongLineOf({SongWordAt("Typeset", 300, 970, 140), SongWordAt("using", 500, 970, 100),
                     SongWordAt("www.LilyPond.org", 800, 970, 300)}),
-        SongLineOf({SongWordAt("Â©", 300, 1020, 30), SongWordAt("Licensed", 500, 1020, 140)})};
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 1020, 30), SongWordAt("Licensed", 500, 1020, 140)})};
     const PageTextPlan plan = PlanPageTexts(lines, TwoSongStaves());
     EXPECT_EQ(PlannedSyllablesText(plan), "");
     EXPECT_TRUE(plan.texts.empty());
+}
+
+// A footer block never reaches onto a stave: what the engine reads in the
+// staves' ink (a note head read as a copyright sign among it) does not join
+// it to the verses above.
+TEST(PageTextPlan, TheFooterStopsAtTheStaves)
+{
+    const std::vector<TextLine> lines = {
+        SongLineOf({SongWordAt("high", 300, 520), SongWordAt("low", 500, 520)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 560, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 600, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 640, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 680, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 720, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 760, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 800, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 840, 30)}),
+        SongLineOf({SongWordAt("Typeset", 300, 900, 140), SongWordAt("www.LilyPond.org", 800, 900, 300)})};
+    EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:high 0/0/1:low ");
 }
 
 std::string PlannedTemposText(const PageTextPlan& plan)
