@@ -204,20 +204,15 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
     const int k = LastStaveAbove(line, staves);
     if (k < 0)
         return -1;
-    // The staves with their notes: a verse stands under the lowest notes of
-    // its stave, and the notes high over the stave below come nearer.
+    // A verse stands under the lowest notes of its stave: measured from
+    // them, and from the top line of the stave below.
     const TextStave& own = staves[static_cast<size_t>(k)];
     int lower = own.rect.bottom;
     for (const CRect& note : own.notes)
         lower = std::max(lower, static_cast<int>(note.bottom));
     const size_t next = static_cast<size_t>(k) + 1;
-    if (next < staves.size()) {
-        int upper = staves[next].rect.top;
-        for (const CRect& note : staves[next].notes)
-            upper = std::min(upper, static_cast<int>(note.top));
-        if (upper > mid && upper - mid <= mid - lower)
-            return -1;
-    }
+    if (next < staves.size() && staves[next].rect.top > mid && staves[next].rect.top - mid <= mid - lower)
+        return -1;
     return k;
 }
 
@@ -518,6 +513,11 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         int bottom;
         std::set<int> taken;
     };
+    // The height the next verse is measured by: the taller of the last
+    // verse and the line (the engine's lines take their descenders or not).
+    const auto VerseHeight = [](const Verse& last, const CRect& line) {
+        return std::max({1, last.bottom - last.top, static_cast<int>(line.Height())});
+    };
     std::map<int, std::vector<Verse>> verses;
     std::set<const TextLine*> lyricLines;
     // The page's furniture is neither verse nor direction.
@@ -531,8 +531,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
             const auto found = verses.find(k);
             const bool next = found != verses.end() && !found->second.empty() &&
                               line->rect.top - found->second.back().bottom <=
-                                  kNextVerseGapHeights *
-                                      std::max(1, found->second.back().bottom - found->second.back().top);
+                                  kNextVerseGapHeights * VerseHeight(found->second.back(), line->rect);
             if (!next)
                 continue;
         }
@@ -545,7 +544,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
                 continue;
             const Verse& last = found->second.back();
             const int gap = line->rect.top - last.bottom;
-            if (gap < 0 || gap > kNextVerseGapHeights * std::max(1, last.bottom - last.top))
+            if (gap < 0 || gap > kNextVerseGapHeights * VerseHeight(last, line->rect))
                 continue;
             k = above;
         }

@@ -165,6 +165,13 @@ std::vector<SongPlanCase> SongPlanCases()
           SongLineOf({SongWordAt("five", 300, 610), SongWordAt("six", 500, 610)})},
          "",
          "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four 0/2/0:five 0/2/1:six "},
+        // The next verse is measured by the taller of the two lines: the
+        // engine reads one line with its descenders and the next without.
+        {"a verse read lower than the one above it",
+         {SongLineOf({TextWord{CRect(270, 560, 330, 587), "one"}, TextWord{CRect(470, 560, 530, 587), "two"}}),
+          SongLineOf({SongWordAt("three", 300, 620), SongWordAt("four", 500, 620)})},
+         "",
+         "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four "},
         {"no title among short lines", {SongLineOf({TextWord{CRect(200, 300, 380, 343), "Allegro"}})}, "", ""},
     };
 }
