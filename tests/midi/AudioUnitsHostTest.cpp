@@ -18,6 +18,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -35,6 +36,7 @@ constexpr std::uint32_t kDls = 1684828960;      // 'dls '
 constexpr std::uint32_t kHostApple = 1634758764;    // 'appl'
 const std::string kHostSineRecord = "Test: Sine|3|1635085685|1936289381|1413829460";
 const std::string kOtherRecord = "Test: Other|2|1635085685|1|1";
+const std::string kGainRecord = "Test: Gain|0|1635083896|1734437230|1413829460";
 
 // The settings the host reads, with the fake service's components: our sine
 // instrument, another instrument, a scaling effect and the output unit.
@@ -89,27 +91,53 @@ TEST_F(AudioUnitsHostTest, AnEmptyChainIsTheOutputUnitAloneAndGetsTheMessages)
     EXPECT_FLOAT_EQ(output.volume, 1.2f);
 }
 
-TEST_F(AudioUnitsHostTest, TwoRowsLoadTheFirstWithOneWarningAndChainItIntoTheOutput)
+TEST_F(AudioUnitsHostTest, EveryRowJoinsTheChainInOrderAndPlaysIntoTheOutput)
 {
-    SetChain(kHostSineRecord + ";" + kOtherRecord);
+    SetChain(kHostSineRecord + ";" + kGainRecord);
     CAudioUnitsHost host;
     m_log.Take();
     ASSERT_TRUE(host.Initialize());
     const std::string log = m_log.Take();
-    EXPECT_EQ(ScopedLogCapture::Count(log, "Only one plugin is available at the same time"), 1);
     EXPECT_EQ(ScopedLogCapture::Count(log, "Test: Sine component does not require async creation"), 1);
     EXPECT_EQ(ScopedLogCapture::Count(log, "Test: Sine component is not V3 AudioUnit"), 1);
-    ASSERT_EQ(host.GetUnitCount(), 2u);
+    EXPECT_EQ(ScopedLogCapture::Count(log, "was not connected"), 0);
+    ASSERT_EQ(host.GetUnitCount(), 3u);
     EXPECT_EQ(host.GetUnit(0)->GetComponent().GetName(), "Test: Sine");
-    EXPECT_EQ(host.GetUnit(1)->GetComponent().GetName(), "Apple: DefaultOutput");
-    EXPECT_EQ(Record(host, 1).input, host.GetUnit(0)->GetInstance()) << "the plug-in plays into the output";
+    EXPECT_EQ(host.GetUnit(1)->GetComponent().GetName(), "Test: Gain");
+    EXPECT_EQ(host.GetUnit(2)->GetComponent().GetName(), "Apple: DefaultOutput");
+    for (unsigned int i = 1; i < 3; ++i) {
+        EXPECT_EQ(Record(host, i).input, host.GetUnit(i - 1)->GetInstance()) << "unit " << i - 1 << " plays into " << i;
+        EXPECT_TRUE(Record(host, i).initialized);
+    }
     EXPECT_TRUE(Record(host, 0).initialized);
-    EXPECT_TRUE(Record(host, 1).initialized);
-    EXPECT_FLOAT_EQ(Record(host, 1).volume, 1.2f);
+    EXPECT_FLOAT_EQ(Record(host, 2).volume, 1.2f);
     EXPECT_FLOAT_EQ(Record(host, 0).volume, 1.0f) << "only the output gets the volume";
     EXPECT_TRUE(host.OnMidiMessage(0x403C90));
-    EXPECT_EQ(Record(host, 0).midi.size(), 1u) << "MIDI goes to the plug-in";
+    EXPECT_EQ(Record(host, 0).midi.size(), 1u) << "MIDI goes to the instrument";
     EXPECT_TRUE(Record(host, 1).midi.empty());
+    EXPECT_TRUE(Record(host, 2).midi.empty());
+
+    // The sound passes the effect, which halves it, before the output's volume.
+    ASSERT_TRUE(host.StartEngine());
+    ASSERT_TRUE(host.OnMidiMessage(0x003C80));
+    ASSERT_TRUE(host.OnMidiMessage(0x7F4590));
+    m_fake->Render(512);
+    float peak = 0.0f;
+    for (float sample : m_fake->lastRender)
+        peak = std::max(peak, std::fabs(sample));
+    EXPECT_NEAR(peak, 0.25f * 0.5f * 1.2f, 0.002f);
+    EXPECT_TRUE(host.StopEngine());
+}
+
+TEST_F(AudioUnitsHostTest, AnInstrumentAfterTheFirstIsChainedLikeAnyUnit)
+{
+    SetChain(kHostSineRecord + ";" + kOtherRecord);
+    CAudioUnitsHost host;
+    ASSERT_TRUE(host.Initialize());
+    ASSERT_EQ(host.GetUnitCount(), 3u);
+    EXPECT_EQ(host.GetUnit(1)->GetComponent().GetName(), "Test: Other");
+    EXPECT_EQ(Record(host, 1).input, host.GetUnit(0)->GetInstance());
+    EXPECT_EQ(Record(host, 2).input, host.GetUnit(1)->GetInstance());
 }
 
 TEST_F(AudioUnitsHostTest, ACreationCompletingAtOnceDoesNotFinishTheLoad)

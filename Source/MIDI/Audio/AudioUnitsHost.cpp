@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -218,8 +219,10 @@ bool CAudioUnitsHost::LoadPlugins()
     CAudioUnitsPluginsModel plugins(CAudioUnitsPluginsModel::kChain);
     plugins.LoadFromProperties();
     ClearChain();
-    const int rows = plugins.rowCount();
-    const int outputIndex = rows > 0 ? 1 : 0;
+    // Every row is a unit of the chain in the setting's order (the
+    // instrument first, then its effects), and the output unit follows.
+    const int rows = std::max(plugins.rowCount(), 0);
+    const int outputIndex = rows;
     {
         // Every entry is reserved before any creation starts, so that one
         // completing at once cannot find the count complete.
@@ -227,11 +230,9 @@ bool CAudioUnitsHost::LoadPlugins()
         for (int i = 0; i <= outputIndex; ++i)
             m_chain[i] = nullptr;
     }
-    if (rows > 0) {
-        const auto* main = static_cast<const CAudioUnitsPluginsModel::AUPlugin*>(plugins.At(0));
-        AddPlugin(0, main->type, main->subtype, main->manufacturer);
-        for (int row = 1; row < rows; ++row)
-            QN_LOG(Warning) << "Only one plugin is available at the same time";
+    for (int row = 0; row < rows; ++row) {
+        const auto* unit = static_cast<const CAudioUnitsPluginsModel::AUPlugin*>(plugins.At(row));
+        AddPlugin(row, unit->type, unit->subtype, unit->manufacturer);
     }
     AddPlugin(outputIndex, kAudioUnitType_Output, kSubtypeDefaultOutput, kMakerApple);
     return true;

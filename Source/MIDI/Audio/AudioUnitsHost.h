@@ -1,7 +1,8 @@
 // The audio-plug-in host of playback: the chain of units that the plug-in
-// device plays through.  Index 0 holds the instrument plug-in that the
-// chain setting (1824) names first, the next index the platform's default
-// output unit; with an empty setting the output unit is alone at 0.  Audio
+// device plays through.  The units that the chain setting (1824) names
+// take indices 0, 1, ... in its order (the instrument first, then its
+// effects), the next index the platform's default output unit; with an
+// empty setting the output unit is alone at 0.  Audio
 // flows from each unit into the next one, MIDI goes to index 0, the last
 // unit is started, stopped, gets the output volume and carries the
 // recorder's render notification.

@@ -1905,6 +1905,7 @@ void CMidi::StartRecording(int kind)
         record->OnStart(kind);
         record->SetRunning(true);
         record->KeepAssignmentInTake(places);
+        record->StartStepInput();
         return;
     }
     record->OnStart(kind);

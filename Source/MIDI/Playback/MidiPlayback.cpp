@@ -1,7 +1,6 @@
 #include "MIDI/Playback/MidiPlayback.h"
 
 #include "MIDI/Model/MidiChannelEvent.h"
-#include "MIDI/Playback/MidiDev.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
@@ -177,10 +176,9 @@ bool CMidiPlayback::StartWith(std::int64_t startTick, bool shuttle)
                 CMidiTimerDll::MidiMessage(command, 0);
             CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr, buffer,
                                         CMidiRecState::MetronomeTimerFlags(), mask);
-            const auto inputs = static_cast<std::uint32_t>(CMidiInpDev::EnumerateDevices().size());
-            const std::uint32_t inputMask = inputs >= 32 ? 0xFFFFFFFFu : (1u << inputs) - 1;
             started = CMidiTimerDll::StartRecord(1, nullptr, buffer, record->GetBuffer(), startTick, 0xFFFFFFFF,
-                                                 CMidiRecState::IsSynchroStart() ? 1 : 0, inputMask);
+                                                 CMidiRecState::IsSynchroStart() ? 1 : 0,
+                                                 CMidiRecState::InputPortMask());
             m_bRecordStarted = started != 0;
         } else {
             started = shuttle ? CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick,

@@ -5,6 +5,7 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
+#include "MIDI/Playback/MidiDev.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiState.h"
 #include "MIDI/Timer/MidiTimerDll.h"
@@ -247,6 +248,9 @@ CMidiRecState::~CMidiRecState()
     HideStepWindow();
     if (m_bOperationOpen && Operator() != nullptr)
         Operator()->FinishOperation();
+    // The core must not record into the buffer once it is freed.
+    if (m_bStepInput)
+        CMidiTimerDll::StopRecord();
     if (m_hBuffer != 0)
         CMidiTimerDll::FreeCircularBuffer(m_hBuffer);
 }
@@ -517,8 +521,25 @@ void CMidiRecState::KeepAssignmentInTake(const InstrumentPlaces& before)
     }
 }
 
+std::uint32_t CMidiRecState::InputPortMask()
+{
+    const auto inputs = static_cast<std::uint32_t>(CMidiInpDev::EnumerateDevices().size());
+    return inputs >= 32 ? 0xFFFFFFFFu : (1u << inputs) - 1;
+}
+
+bool CMidiRecState::StartStepInput()
+{
+    if (m_nType != kStep || m_hBuffer == 0)
+        return false;
+    // No timer period and no play buffer: the core only records.
+    m_bStepInput = CMidiTimerDll::StartRecord(0, nullptr, 0, m_hBuffer, 0, 0xFFFFFFFF, 0, InputPortMask()) != 0;
+    return m_bStepInput;
+}
+
 void CMidiRecState::OnStop()
 {
+    if (std::exchange(m_bStepInput, false))
+        CMidiTimerDll::StopRecord();
     // However the take stopped, its document finishes it (snapping and
     // writing it into the score) while the take's action is still open.
     if (std::exchange(m_bRunning, false))
@@ -546,7 +567,8 @@ void CMidiRecState::OnInputEvent()
             break;
         }
         const std::int64_t time = record.tick + m_pOwner->GetPlayTimeOffset();
-        if (time >= m_nTakeStart)
+        // A step entry places its keys at its cursor, whenever they come.
+        if (m_nType == kStep || time >= m_nTakeStart)
             ProcessEvent(time, record.dwForward);
     }
     CMidiTimerDll::SetPending_WM_INPUTEVENT(m_hBuffer, 0);

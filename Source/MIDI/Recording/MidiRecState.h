@@ -31,7 +31,8 @@ class CScoreOperator;
 // pressure into events of the key's track, controllers (a fine half joined to its coarse half sent at
 // the same time), program changes, bends and channel pressure into events of the first track, all as
 // one undoable action "Record midi"; input past the last system makes the part longer (with the
-// score's systems) in that action.
+// score's systems) in that action.  A step entry records the same input ports without the timer
+// (StartStepInput) and places each key at its cursor.
 class CMidiRecState
 {
 public:
@@ -118,6 +119,8 @@ public:
     // The timer flags of a take: the first beat's and the other beats'
     // clicks as set, none with the metronome off.
     static std::uint16_t MetronomeTimerFlags();
+    // The input ports a take listens to: every port the system offers.
+    static std::uint32_t InputPortMask();
     // Where a take of the type starts: the lead-in measures of the first
     // recording track's part before 0 (their first system's measure
     // length each); 0 without lead-in or tracks.
@@ -168,6 +171,11 @@ public:
     // (which finishes it, inside the take's action, however it stopped),
     // then its action is closed and the buffer emptied.
     void OnStop();
+    // A step entry listens to every input port without the timer running:
+    // the keys played come into the record buffer and, through the timer
+    // core's input task, to ProcessEvent.  OnStop closes the ports.  False
+    // when the core records nothing.
+    bool StartStepInput();
     // The timer runs the take (set once its start succeeded).
     void SetRunning(bool running) { m_bRunning = running; }
     bool IsRunning() const { return m_bRunning; }
@@ -276,6 +284,8 @@ private:
     };
     std::vector<StepNotes> m_steps;
     bool m_bStepMoved = false;
+    // The timer core records the input ports for a step entry.
+    bool m_bStepInput = false;
     void* m_pStepWindow = nullptr;
     // Held while this sub-state lives: a posted task checks it first.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);

@@ -267,6 +267,9 @@ public:
     // already holds one, a dynamic or repeat instruction the score has no
     // kind for, and an empty text make nothing; false when nothing was made.
     bool InsertTextAtStave(int stave, TextKind kind, int variety, const CRect& rect, const std::string& text);
+    // A chord symbol read on the page (its name), at stave `stave` of that
+    // list where the rectangle begins; false when nothing was made.
+    bool InsertGuitarAtStave(int stave, const CRect& rect, const CGuitarChunkData& chord);
     // A recognized syllable (UTF-8) on a lyric line of the event; separator
     // '-' when a hyphen follows it.
     void InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator);
@@ -290,8 +293,8 @@ public:
 
     // The text engines' own page insertion (which nothing asks for; the
     // text pass writes through InsertTextAtStave).  Every text is UTF-8;
-    // rectangles are in page pixels.  These and the chord frames write
-    // nothing into the score; the answer tells whether a symbol was made.
+    // rectangles are in page pixels.  These write nothing into the score;
+    // the answer tells whether a symbol was made.
     virtual bool InsertDynamics(const CRect&, int /*variety*/) { return false; }
     virtual bool InsertCrescendo(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
     virtual bool InsertTempoChange(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
@@ -299,7 +302,11 @@ public:
     virtual bool InsertJump(const CRect&, int /*variety*/, const std::string& /*text*/) { return false; }
     virtual bool InsertTrill(const CRect&) { return false; }
     virtual bool InsertOctave(const CRect&, int /*variety*/) { return false; }
-    virtual bool InsertTextToCurrentStaff(const CRect&, const std::string& /*text*/) { return false; }
+    // A text (UTF-8) at the current stave of slot 0 where the rectangle
+    // begins, hanging down from its top: written only while the page's
+    // texts are written (SetWritesTexts), else nothing; false when nothing
+    // was made.
+    virtual bool InsertTextToCurrentStaff(const CRect& rect, const std::string& text);
     // A text with the height it is drawn at and whether it is framed, as
     // the fingerings are handed on; the same as the form above.
     bool InsertTextToCurrentStaff(int /*slot*/, const CRect& r, const std::string& text, int /*height*/,
@@ -307,14 +314,15 @@ public:
     {
         return InsertTextToCurrentStaff(r, text);
     }
-    // A chord frame found on the page, its rectangle in page pixels, with the
-    // chord its diagram shows.  Frames are not written into the score:
-    // nothing is made and the answer is false.
-    virtual bool InsertGuitarToCurrentStaff(int /*slot*/, CRect& /*rect*/, const CGuitarChunkData& /*data*/,
-                                            bool /*unused*/, int /*unused*/)
-    {
-        return false;
-    }
+    // A chord symbol at the current stave of the slot where the rectangle
+    // (page pixels) begins: the chord's name and, when it has strings, its
+    // diagram.  False when no measure lies there.
+    virtual bool InsertGuitarToCurrentStaff(int slot, CRect& rect, const CGuitarChunkData& data, bool /*unused*/,
+                                            int /*unused*/);
+    // Whether the page's texts (fingerings among them) are written: the
+    // page pass sets it from the recognition's Text setting; off at first.
+    void SetWritesTexts(bool writes) { m_writesTexts = writes; }
+    bool WritesTexts() const { return m_writesTexts; }
 
     // State and statistics.
     CScore* GetScore() const { return m_score; }
@@ -377,6 +385,8 @@ private:
     // Whether the staff of the slot holds a dynamic mark within a word's
     // width of the rectangle (page pixels).
     bool HasDynamicNear(int slot, const CRect& rect) const;
+    // A plain text at the current stave of slot 0 (see InsertTextAtStave).
+    bool InsertPlainText(const CRect& rect, const std::string& text);
 
     CScore* m_score = nullptr;
     CPart* m_part = nullptr;
@@ -396,6 +406,7 @@ private:
     State m_state = kIdle;
     bool m_newPart = true;
     bool m_addToBottom = false;  // setting 524, read once
+    bool m_writesTexts = false;
     int m_systemsCreated = 0;
     int m_pagesEnded = 0;
     int m_largest = 0;

@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
@@ -172,27 +173,65 @@ bool CLocScoreCreator::InsertTextAtStave(int stave, TextKind kind, int variety, 
         }
         case TextKind::Trill: return InsertTrillToCurrentStaff(0, rect) != nullptr;
         case TextKind::Octave: return InsertAll8ToCurrentStaff(0, rect, variety) != nullptr;
-        case TextKind::Plain: {
-            if (text.empty())
-                return false;
-            int xs = 0;
-            CMeasure* m = MeasureAtPixel(0, rect.left, xs);
-            if (m == nullptr)
-                return false;
-            auto* chunk = new CTextChunk(NewID());
-            chunk->SetLogicalPos(LogicalPos(m, xs));
-            if (!chunk->InsertSelfToMeasure(m)) {
-                delete chunk;
-                return false;
-            }
-            chunk->SetDataDirect(CTextData(CString(text.c_str()), 0));
-            // A text hangs down from its base pitch.
-            chunk->SetBasePitchExDirect(PitchAt(0, rect.top) | 0x8000000);
-            return true;
-        }
+        case TextKind::Plain: return InsertPlainText(rect, text);
         }
         return false;
     });
+}
+
+bool CLocScoreCreator::InsertPlainText(const CRect& rect, const std::string& text)
+{
+    if (text.empty())
+        return false;
+    int xs = 0;
+    CMeasure* m = MeasureAtPixel(0, rect.left, xs);
+    if (m == nullptr)
+        return false;
+    auto* chunk = new CTextChunk(NewID());
+    chunk->SetLogicalPos(LogicalPos(m, xs));
+    if (!chunk->InsertSelfToMeasure(m)) {
+        delete chunk;
+        return false;
+    }
+    chunk->SetDataDirect(CTextData(CString(text.c_str()), 0));
+    // A text hangs down from its base pitch.
+    chunk->SetBasePitchExDirect(PitchAt(0, rect.top) | 0x8000000);
+    return true;
+}
+
+bool CLocScoreCreator::InsertGuitarAtStave(int stave, const CRect& rect, const CGuitarChunkData& chord)
+{
+    if (!m_recogPage)
+        return false;
+    return AtListedStave(*this, stave, [&] {
+        CRect at = rect;
+        return InsertGuitarToCurrentStaff(0, at, chord, false, 0);
+    });
+}
+
+bool CLocScoreCreator::InsertTextToCurrentStaff(const CRect& rect, const std::string& text)
+{
+    return m_recogPage && m_writesTexts && InsertPlainText(rect, text);
+}
+
+bool CLocScoreCreator::InsertGuitarToCurrentStaff(int slot, CRect& rect, const CGuitarChunkData& data, bool, int)
+{
+    if (!m_recogPage)
+        return false;
+    int xs = 0;
+    CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
+    if (m == nullptr)
+        return false;
+    auto* chunk = new CGuitarChordChunk(NewID());
+    chunk->SetLogicalPos(LogicalPos(m, xs));
+    if (!chunk->InsertSelfToMeasure(m)) {
+        delete chunk;
+        return false;
+    }
+    chunk->SetChordDirect(data);
+    // A chord symbol stands on its foot, over the stave.
+    chunk->SetBasePitchExDirect(PitchAt(slot, rect.bottom) | 0x8000000);
+    return true;
 }
 
 void CLocScoreCreator::InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator)

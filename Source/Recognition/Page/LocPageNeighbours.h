@@ -51,7 +51,7 @@ class CStaffCuts;
 // up the rest of the record); the grouping into frames and the frame analysis (fret lines, dots,
 // rings, barre arch, kept with their chords by qn::CLocMgrGuitarChord,
 // Recognition/Page/LocPageNeighbours.h) are called by no pass; the manager hands each frame to the
-// builder's InsertGuitarToCurrentStaff, which writes no frame into the score and answers false (no
+// builder's InsertGuitarToCurrentStaff, which writes it as a chord symbol with its diagram (no
 // pass writes the manager; the stages are measured on the engraved frame pages,
 // tests/recognition/pages/frames).
 //

@@ -689,6 +689,8 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
         const bool texts = page != nullptr && CGProperties::GetHiddenBool(kSettingText, false);
         if (texts)
             locPage.m_mgrTrill.HoldBack();
+        // The fingerings are texts of the page too.
+        pageBuilder->SetWritesTexts(texts);
         locPage.InsertToEMF(*pageBuilder, 0);
         if (texts) {
             // Words naming a trill or an octave line these passes found

@@ -7,6 +7,7 @@
 #include "Recognition/Text/OcrInterpreter.h"
 #include "Recognition/Text/QNOcr.h"
 #include "Recognition/Text/TesseractOcr.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Recognition/ocr/MacRoman.h"
 #include "Recognition/ocr/OCRInfo.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
@@ -40,6 +41,11 @@ constexpr double kClearOfStaveBelowSpaces = 1.0;
 // Two lyric lines under one stave are the same verse when their heights
 // overlap by more than this share of the lower one.
 constexpr double kSameVerseOverlap = 0.5;
+// How far under a stave its first verse may start, in staff spaces below
+// the lower of its bottom line and its lowest note: a verse is set close
+// under its notes, and words further down are other text (a page's footer
+// under its last stave, a heading of the next piece).
+constexpr double kFirstVerseReachSpaces = 5.0;
 // How far below a stave's last verse the next verse may start, in that
 // verse's heights: verses stack under their stave, and the third or fourth
 // of a song may come nearer to the stave below than to its own.
@@ -101,6 +107,44 @@ bool NamesDynamic(const Syllable& s)
            kind == COCRSpecialStrings::kDynamics;
 }
 
+// Performance words that stand under a stave as directions (besides the
+// special strings): expression, touch and pedal words, in their usual
+// forms and abbreviations, compared in lower case without the signs
+// around them.
+bool IsPerformanceWord(const std::string& s)
+{
+    static const std::set<QString> words = {
+        "legato",     "sempre",    "dolce",    "dolciss",    "dolcissimo", "espress",   "espressivo", "cantabile",
+        "cantando",   "con",       "senza",    "sordina",    "sordino",    "sordini",   "poco",       "molto",
+        "assai",      "marcato",   "marc",     "staccato",   "stacc",      "sostenuto", "sost",       "tranquillo",
+        "simile",     "sim",       "ped",      "pedal",      "leggiero",   "legg",      "leggierissimo",
+        "rubato",     "calando",   "morendo",  "smorzando",  "smorz",      "animato",   "agitato",    "stretto",
+        "tenuto",     "ten",       "riten",    "ritenuto",   "rallent",    "perdendosi", "mezza",     "voce",
+        "sotto",      "corda",     "corde",    "tre",        "una",        "expressif", "doux",       "retenu",
+        "cédez",      "rit",       "ritard",   "stringendo", "string",     "piacere",   "mano",       "sinistra",
+        "destra",     "grazioso",  "scherzando", "energico", "pesante",    "tempo",     "primo",      "mezzo",
+    };
+    // Without the stops, commas and quotes around it.
+    QString word = QString::fromUtf8(s.data(), static_cast<int>(s.size())).toLower();
+    while (!word.isEmpty() && !word.back().isLetter())
+        word.chop(1);
+    while (!word.isEmpty() && !word.front().isLetter())
+        word.remove(0, 1);
+    return words.count(word) != 0;
+}
+
+// Whether the word names a direction: a special string of any kind, or a
+// performance word.
+bool NamesDirection(const std::string& text)
+{
+    uint32_t kind = 0;
+    int value = 0;
+    CString display;
+    unsigned extra = 0;
+    return COcrInterpreter::FindString(CString(text.c_str()), kind, value, display, extra) ||
+           IsPerformanceWord(text);
+}
+
 // The line's syllables: hyphen words mark the syllable before them, a
 // trailing hyphen its own syllable; words without a letter go (digits and
 // signs the engine read in the music's ink).
@@ -160,11 +204,70 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
     const int k = LastStaveAbove(line, staves);
     if (k < 0)
         return -1;
+    // A verse stands under the lowest notes of its stave: measured from
+    // them, and from the top line of the stave below.
+    const TextStave& own = staves[static_cast<size_t>(k)];
+    int lower = own.rect.bottom;
+    for (const CRect& note : own.notes)
+        lower = std::max(lower, static_cast<int>(note.bottom));
     const size_t next = static_cast<size_t>(k) + 1;
-    if (next < staves.size() && staves[next].rect.top > mid &&
-        staves[next].rect.top - mid <= mid - staves[static_cast<size_t>(k)].rect.bottom)
+    if (next < staves.size() && staves[next].rect.top > mid && staves[next].rect.top - mid <= mid - lower)
         return -1;
     return k;
+}
+
+// Whether the text holds what marks the page's furniture (a web address,
+// the word copyright) rather than its music.  A lone copyright sign is no
+// mark: the engine reads note heads as one.
+bool NamesFurniture(const std::string& text)
+{
+    const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size())).toLower();
+    return t.contains("www") || t.contains("http") || t.contains("copyright");
+}
+
+// Whether the line stands on a stave (what the engine read in its ink).
+bool OnAStave(const TextLine& line, const std::vector<TextStave>& staves)
+{
+    return std::any_of(staves.begin(), staves.end(), [&](const TextStave& s) {
+        return line.rect.left < s.rect.right && s.rect.left < line.rect.right && line.rect.top < s.rect.bottom &&
+               s.rect.top < line.rect.bottom;
+    });
+}
+
+// The lines of the page's furniture (its footer or header block): each
+// line naming it, and the lines stacked on those, above or below, each
+// within the smaller line's height of the next and beside it; the block
+// never reaches onto a stave.
+std::set<const TextLine*> Furniture(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves)
+{
+    std::set<const TextLine*> found;
+    std::vector<const TextLine*> pending;
+    for (const TextLine& line : lines)
+        if (std::any_of(line.words.begin(), line.words.end(), [](const TextWord& w) { return NamesFurniture(w.text); }))
+            if (found.insert(&line).second)
+                pending.push_back(&line);
+    while (!pending.empty()) {
+        const TextLine* seed = pending.back();
+        pending.pop_back();
+        for (const TextLine& line : lines) {
+            if (found.count(&line) != 0 || line.rect.right <= seed->rect.left || seed->rect.right <= line.rect.left ||
+                OnAStave(line, staves))
+                continue;
+            const int gap = std::max(line.rect.top - seed->rect.bottom, seed->rect.top - line.rect.bottom);
+            if (gap <= std::min(line.rect.Height(), seed->rect.Height()) && found.insert(&line).second)
+                pending.push_back(&line);
+        }
+    }
+    return found;
+}
+
+// Whether a line starts near enough under the stave to be its first verse.
+bool WithinFirstVerseReach(const CRect& line, const TextStave& stave)
+{
+    int lowest = stave.rect.bottom;
+    for (const CRect& note : stave.notes)
+        lowest = std::max(lowest, static_cast<int>(note.bottom));
+    return line.top - lowest <= kFirstVerseReachSpaces * Spacing(stave);
 }
 
 // The height of a line's lettering: its tallest word holding a letter.  A
@@ -321,8 +424,15 @@ bool HasWord(const std::string& s)
 
 // The line's words not taken by its tempo words, as the interpreter plans
 // them: each special string or plain text at its stave.
+// Whether the text reads as a chord name.
+bool IsChordName(const std::string& text)
+{
+    CGuitarChunkData chord;
+    return CLocScoreCreator::CanBeGuitar(text) && COcrInterpreter::ConvertToGuitar(CString(text.c_str()), chord);
+}
+
 void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, const PageMarks& marks,
-                    const std::vector<bool>& taken, std::vector<PlacedText>& texts)
+                    const std::vector<bool>& taken, std::vector<PlacedText>& texts, std::vector<PlacedChord>& chords)
 {
     std::vector<COcrInterpreter::Word> words;
     for (size_t i = 0; i < line.words.size(); ++i)
@@ -335,7 +445,18 @@ void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, 
     const auto marked = [](const CRect& r, const std::vector<CRect>& found) {
         return std::any_of(found.begin(), found.end(), [&](const CRect& f) { return Overlaps(r, f); });
     };
-    for (COcrInterpreter::Insertion in : COcrInterpreter::PlanWords(words, false)) {
+    const std::vector<COcrInterpreter::Insertion> planned = COcrInterpreter::PlanWords(words, false);
+    // Chord symbols come in rows over their stave; a lone one is as likely
+    // a scrap of the music's ink.
+    if (StaveBelow(line.rect, staves) >= 0 && planned.size() >= 2 &&
+        std::all_of(planned.begin(), planned.end(), [](const COcrInterpreter::Insertion& in) {
+            return in.kind == COcrInterpreter::Insertion::kPlainText && IsChordName(in.text);
+        })) {
+        for (const COcrInterpreter::Insertion& in : planned)
+            chords.push_back(PlacedChord{lineStave, in.text, in.rect});
+        return;
+    }
+    for (COcrInterpreter::Insertion in : planned) {
         int stave = lineStave;
         switch (in.kind) {
         case COCRSpecialStrings::kTempo:
@@ -392,10 +513,28 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         int bottom;
         std::set<int> taken;
     };
+    // The height the next verse is measured by: the taller of the last
+    // verse and the line (the engine's lines take their descenders or not).
+    const auto VerseHeight = [](const Verse& last, const CRect& line) {
+        return std::max({1, last.bottom - last.top, static_cast<int>(line.Height())});
+    };
     std::map<int, std::vector<Verse>> verses;
     std::set<const TextLine*> lyricLines;
+    // The page's furniture is neither verse nor direction.
+    const std::set<const TextLine*> furniture = Furniture(lines, staves);
     for (const TextLine* line : ordered) {
+        if (furniture.count(line) != 0)
+            continue;
         int k = StaveAbove(line->rect, staves);
+        if (k >= 0 && !WithinFirstVerseReach(line->rect, staves[static_cast<size_t>(k)])) {
+            // Far under its stave: a further verse of it, or no verse.
+            const auto found = verses.find(k);
+            const bool next = found != verses.end() && !found->second.empty() &&
+                              line->rect.top - found->second.back().bottom <=
+                                  kNextVerseGapHeights * VerseHeight(found->second.back(), line->rect);
+            if (!next)
+                continue;
+        }
         if (k < 0) {
             // A verse just under the verses of the stave above is one more
             // of them.
@@ -405,7 +544,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
                 continue;
             const Verse& last = found->second.back();
             const int gap = line->rect.top - last.bottom;
-            if (gap < 0 || gap > kNextVerseGapHeights * std::max(1, last.bottom - last.top))
+            if (gap < 0 || gap > kNextVerseGapHeights * VerseHeight(last, line->rect))
                 continue;
             k = above;
         }
@@ -456,8 +595,18 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
             last = best;
             placed.push_back(PlacedSyllable{k, best, verse, s.text, s.separator, s.rect});
         }
-        // Words that mostly stand apart from the notes are some other text.
+        // Words that mostly stand apart from the notes are some other text;
+        // so are words that are mostly directions (sempre legato, Ped.), and
+        // single letters alone (the music's ink read as text).
         if (2 * placed.size() <= syllables.size())
+            continue;
+        const auto directions = std::count_if(placed.begin(), placed.end(),
+                                              [](const PlacedSyllable& p) { return NamesDirection(p.text); });
+        if (2 * directions >= static_cast<long>(placed.size()))
+            continue;
+        if (std::all_of(placed.begin(), placed.end(), [](const PlacedSyllable& p) {
+                return QString::fromUtf8(p.text.data(), static_cast<int>(p.text.size())).size() < 2;
+            }))
             continue;
         if (verse == static_cast<int>(own.size()))
             own.push_back(Verse{line->rect.top, line->rect.bottom, {}});
@@ -473,11 +622,11 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     });
     for (const TextLine* line : ordered) {
         const bool title = !plan.title.empty() && Overlaps(plan.titleRect, line->rect);
-        if (title || lyricLines.count(line) != 0)
+        if (title || lyricLines.count(line) != 0 || furniture.count(line) != 0)
             continue;
         std::vector<bool> taken(line->words.size(), false);
         PlanTempos(*line, staves, plan.tempos, taken);
-        PlanDirections(*line, staves, marks, taken, plan.texts);
+        PlanDirections(*line, staves, marks, taken, plan.texts, plan.chords);
     }
     return plan;
 }
@@ -527,6 +676,11 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
         creator.InsertTempoAtStave(t.stave, t.rect, t.kind);
     for (const PlacedText& t : plan.texts)
         creator.InsertTextAtStave(t.stave, TextKindOf(t.kind), t.variety, t.rect, t.text);
+    for (const PlacedChord& c : plan.chords) {
+        CGuitarChunkData chord;
+        if (COcrInterpreter::ConvertToGuitar(CString(c.text.c_str()), chord))
+            creator.InsertGuitarAtStave(c.stave, c.rect, chord);
+    }
     return true;
 }
 

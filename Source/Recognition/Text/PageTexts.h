@@ -32,8 +32,10 @@ struct RECOGNIZED_PAGE_INFO;
 // Tesseract cannot start), and qn::PlanPageTexts decides from rectangles and words alone: the line
 // above the first stave with the tallest lettering (its tallest word holding a letter, so a metronome
 // mark's note beside a tempo word does not count), at least 2.5 staff spaces high, is the title - a
-// line under a stave and nearer to it than to the next, or starting within one verse height under that
-// stave's last verse (a third verse may stand nearer to the stave below), is a lyric line when most of
+// line under a stave, nearer to it than to the next and within five spaces under its lowest note, or
+// starting within one verse height under that stave's last verse (a third verse may stand nearer to the
+// stave below), is a lyric line when most of its syllables are no directions (special strings,
+// expression and pedal words such as "sempre legato" or "Ped.") nor all single letters, and most of
 // its syllables (words with a letter) stand under notes (each to the nearest free note right of the
 // last one, within its half width and a staff space, its top no more than a quarter space into the
 // note: what the engine reads among low notes is no lyric, nor a word on a note of the stave below or
@@ -43,7 +45,9 @@ struct RECOGNIZED_PAGE_INFO;
 // keeps the title, which the merge gives the score when it has none, shown over the first part's first
 // page (CMetaLocScoreCreator::GiveTitle) and, once laid out - raised to where the page showed it when
 // the layout's title band would draw it lower, over the notes above the first stave (PlaceTitle).
-// Tempo words, chord names and other texts are read but not written. With the text pass on, the page's
+// Rows of chord names over a stave become its chord symbols, the other words directions and plain
+// texts (the page's footer block none), and the page's fingerings are written as texts. With the text
+// pass on, the page's
 // trills are written after it, and a trill standing on a syllable it wrote is left out
 // (CLocMgrTrill::InsertClearOf): letters such as "de" can pass for the sign. Checks: PageTexts* -
 // SongPlan* and PageTextPlan* in qn_recognition_tests on tests/recognition/pages/lyrics/song-300.tif
@@ -55,9 +59,9 @@ struct RECOGNIZED_PAGE_INFO;
 // page pass reads the whole page's text bands (Recognition/Text/PageTexts.h, Tesseract by default) and
 // qn::CLocScoreCreator writes the title, the lyric syllables and, over the stave a line stands on, the
 // tempo words that the score has a tempo mark for (looked up in the special-strings table,
-// InsertTempoAtStave; Recognition/Builder/LocScoreCreatorTexts.cpp); the interpreter's InsertToENF is
-// not used, and other tempo words, chord names and plain texts are read but not written (the builder's
-// other text insertions and chord frames make nothing).
+// InsertTempoAtStave; Recognition/Builder/LocScoreCreatorTexts.cpp), the other directions and plain
+// texts (InsertTextAtStave), rows of chord names (InsertGuitarAtStave) and the fingerings
+// (InsertTextToCurrentStaff, while SetWritesTexts is on); the interpreter's InsertToENF is not used.
 struct TextStave
 {
     CRect rect;
@@ -124,6 +128,16 @@ struct PlacedText
     }
 };
 
+// A chord name ("Am", "G7") in a row of them over stave `stave`.
+struct PlacedChord
+{
+    int stave = 0;
+    std::string text;
+    CRect rect;
+
+    bool operator==(const PlacedChord& o) const { return stave == o.stave && text == o.text; }
+};
+
 // What the page's symbol passes found that a word may also name: the
 // rectangles of the trills and of the octave lines (page pixels).
 struct PageMarks
@@ -139,11 +153,17 @@ struct PageTextPlan
     std::vector<PlacedSyllable> syllables;
     std::vector<PlacedTempo> tempos;
     std::vector<PlacedText> texts;
+    std::vector<PlacedChord> chords;
 };
 
 // The title is the line above the first stave with the tallest lettering,
 // at least kTitleMinSpaces staff spaces high.  A line under a stave, nearer
-// to it than to the stave below or just under its last verse, is a lyric
+// to it than to the stave below and within kFirstVerseReachSpaces under its
+// lowest note (nearer counted from the notes of both staves), or just under
+// its last verse, and not of the page's furniture (a block of lines, one
+// holding a web address or a copyright sign, which gives no texts either),
+// unless most of its placed
+// syllables name directions or all are single letters, is a lyric
 // line of that stave when most of its syllables (words with a letter, not
 // on the stave below) stand under notes: each syllable goes to the nearest free note right of the previous
 // syllable's note, within its own half width and kLyricReachSpaces staff
@@ -160,8 +180,10 @@ struct PageTextPlan
 // the line's stave: the one it stands over, else the nearest; a tempo word
 // the score has no mark for is a plain text.  A trill or
 // an octave line the symbol passes found there already is not planned
-// again, nor a phrase that names a chord or holds no word of three letters
-// (what the engine reads in slurs, hairpins and beams).
+// again, nor a phrase that holds no word of three letters (what the engine
+// reads in slurs, hairpins and beams).  A line over a stave of two or more
+// chord names and nothing else gives that stave its chord symbols; a chord
+// name elsewhere is nothing.
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves,
                            const PageMarks& marks = PageMarks());
 

@@ -13,6 +13,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Recording/MidiRecState.h"
 #include "MIDI/Playback/MidiState.h"
+#include "MIDI/Timer/TimerInput.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/Qt2MfcEventFilter.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -237,6 +238,32 @@ TEST_F(StepTake, ThreeNotesTakenBackAndMovedAreOneStepOfTheHistory)
     ASSERT_TRUE(history.Redo());
     now = SaveBytes(m_score.score());
     EXPECT_TRUE(now == after) << FirstDifference(now, after);
+}
+
+// Keys played on the input during a step entry come in at its cursor, one
+// step each, whenever they are played; after the entry they make nothing.
+TEST_F(StepTake, KeysPlayedOnTheInputComeInAtTheCursor)
+{
+    m_score.doc.OnRecord2(m_track, 0, nullptr, 0, 0);
+    CMidiRecState* record = Record();
+    ASSERT_NE(record, nullptr);
+    const long quarter = m_midi->GetDivision();
+    InjectInput(0x603C90, 5);
+    InjectInput(0x003C80, 700);
+    InjectInput(0x604090, 2500);
+    InjectInput(0x004080, 2600);
+    m_rig.RunTasks();
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"0+" + std::to_string(quarter) + " 60",
+                                                 std::to_string(quarter) + "+" + std::to_string(quarter) + " 64"}));
+    EXPECT_EQ(record->GetStepCursor(), 2 * quarter);
+    m_score.doc.OnStopRecord();
+    m_rig.RunTasks();
+    EXPECT_EQ(Record(), nullptr);
+    const std::vector<std::string> after = Notes();
+    InjectInput(0x604390, 3000);
+    InjectInput(0x004380, 3100);
+    m_rig.RunTasks();
+    EXPECT_EQ(Notes(), after);
 }
 
 // Commands outside a step entry, and from a window that is not the entry's,

@@ -283,7 +283,7 @@ public:
     std::vector<bool> answers;
 };
 
-TEST(GuitarFrames, EachFrameReachesTheBuilderWhichWritesNoneIntoTheScore)
+TEST(GuitarFrames, EachFrameReachesTheBuilderWhichWritesItIntoTheScore)
 {
     FramePage p(DrawnFrame{});
     QNRECT candidate{200, 180, 272, 270};
@@ -301,8 +301,8 @@ TEST(GuitarFrames, EachFrameReachesTheBuilderWhichWritesNoneIntoTheScore)
     EXPECT_EQ(creator.handed[0].rect, CRect(200, 186, 272, 266));
     EXPECT_EQ(creator.handed[0].chord.shapes[1], 0x13);
     EXPECT_EQ(creator.handed[0].chord.GetStrings(), 6);
-    EXPECT_EQ(creator.answers, std::vector<bool>{false});
-    EXPECT_EQ(test::SaveScoreBytes(score), before);
+    EXPECT_EQ(creator.answers, std::vector<bool>{true});
+    EXPECT_NE(test::SaveScoreBytes(score), before) << "the frame is a chord symbol of the score";
     creator.EndPage();
     creator.EndPart();
 }

@@ -24,6 +24,8 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
+#include "Recognition/Page/LocMgrFingering.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -782,6 +784,57 @@ TEST(LocScoreCreatorTexts, WordsBecomeTheSymbolsTheyName)
     EXPECT_EQ(text->GetData().GetLines(), std::vector<CString>{CString("dolce")});
     EXPECT_FALSE(f.creator->InsertTextAtStave(0, K::Plain, 0, CRect(400, 200, 520, 230), ""));
     EXPECT_FALSE(f.creator->InsertTextAtStave(1, K::Plain, 0, CRect(400, 200, 520, 230), "dolce")) << "no stave 1";
+}
+
+// A fingering (or any text handed to the current stave) is written only
+// while the page's texts are; then it is a text of its digit where it
+// stood.
+TEST(LocScoreCreatorTexts, FingeringsAreWrittenWithThePagesTexts)
+{
+    PageFixture f({SyntheticStave{}});
+    const CMeasure* m = f.System(0)->GetMeasureRef(0);
+    ASSERT_NE(m, nullptr);
+    CLocMgrFingering fingerings(nullptr);
+    fingerings.Add(0, CRect(400, 230, 412, 246), 3);
+    fingerings.InsertToEMF(*f.creator, 0);
+    EXPECT_EQ(m->GetFirstChunk(CTextChunk::kType), nullptr) << "texts are off";
+    f.creator->SetWritesTexts(true);
+    fingerings.InsertToEMF(*f.creator, 0);
+    const auto* text = static_cast<const CTextChunk*>(m->GetFirstChunk(CTextChunk::kType));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetData().GetLines(), std::vector<CString>{CString("3")});
+    EXPECT_EQ(m->GetNextChunk(text, CTextChunk::kType), nullptr);
+}
+
+// A chord symbol read over a stave, and a chord frame, become chord
+// symbols where they begin: the name's root and quality, the frame's
+// strings; outside the stave's measures nothing is made.
+TEST(LocScoreCreatorTexts, ChordNamesAndFramesBecomeChordSymbols)
+{
+    PageFixture f({SyntheticStave{}});
+    const CMeasure* m = f.System(0)->GetMeasureRef(0);
+    ASSERT_NE(m, nullptr);
+    CGuitarChunkData minor;
+    minor.root = 6;  // A
+    CGuitarChunkData::SetChordDataString(minor.quality, sizeof minor.quality, "min", 3);
+    EXPECT_TRUE(f.creator->InsertGuitarAtStave(0, CRect(400, 20, 460, 50), minor));
+    CGuitarChunkData frame = CGuitarChunkData::NewChord();
+    frame.root = 1;  // C
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    CRect rect(1400, 0, 1470, 60);
+    EXPECT_TRUE(f.creator->InsertGuitarToCurrentStaff(0, rect, frame, false, 0));
+    std::vector<std::string> chords;
+    for (const CMeasureChunk* c = m->GetFirstChunk(CGuitarChordChunk::kType); c != nullptr;
+         c = m->GetNextChunk(c, CGuitarChordChunk::kType)) {
+        CString name;
+        static_cast<const CGuitarChordChunk*>(c)->ConstructChordName(name, false);
+        chords.push_back(std::string(name.GetString()) + "/" +
+                         std::to_string(static_cast<const CGuitarChordChunk*>(c)->GetChord().GetStrings()));
+    }
+    EXPECT_EQ(chords.size(), 2u);
+    EXPECT_EQ(chords.size() == 2 ? chords[1] : "", "C/6");
+    EXPECT_EQ(chords.empty() ? "" : chords[0].substr(0, 1), "A");
+    EXPECT_FALSE(f.creator->InsertGuitarAtStave(1, CRect(400, 20, 460, 50), minor)) << "no stave 1";
 }
 
 TEST(LocScoreCreatorSpanning, MeasureRepeatsAndMultiMeasureRests)

@@ -132,6 +132,46 @@ std::vector<SongPlanCase> SongPlanCases()
                       TextWord{CRect(440, 260, 470, 280), "="}, TextWord{CRect(480, 255, 540, 293), "69."}})},
          "Heidenr\xC3\xB6slein",
          ""},
+        // Expression and pedal words under the notes are directions, and
+        // so are single letters read in the music's ink.
+        {"directions under the notes",
+         {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)}),
+          SongLineOf({SongWordAt("Ped.", 1100, 920), SongWordAt("Ped.", 1500, 920)}),
+          SongLineOf({SongWordAt("a", 1100, 520, 20), SongWordAt("\xE2\x80\x98tempo", 1300, 520, 100)})},
+         "",
+         ""},
+        {"single letters under the notes",
+         {SongLineOf({SongWordAt("r", 300, 520, 16), SongWordAt("I", 700, 520, 10), SongWordAt("u", 1100, 520, 16)})},
+         "",
+         ""},
+        // A verse among directions is still a verse.
+        {"a verse with a direction word in it",
+         {SongLineOf({SongWordAt("dolce", 300, 520), SongWordAt("is", 500, 520), SongWordAt("the", 700, 520),
+                      SongWordAt("night", 900, 520)})},
+         "",
+         "0/0/0:dolce 0/0/1:is 0/0/2:the 0/0/3:night "},
+        // Words far under the last stave (the page's footer) are no verse,
+        // though they stand under its notes.
+        {"a footer far under the last stave",
+         {SongLineOf({SongWordAt("Typeset", 300, 1300), SongWordAt("using", 500, 1300),
+                      SongWordAt("LilyPond", 700, 1300)})},
+         "",
+         ""},
+        // A verse further under its stave than a first verse may start
+        // continues the verses above it.
+        {"a third verse far under its stave",
+         {SongLineOf({SongWordAt("one", 300, 520), SongWordAt("two", 500, 520)}),
+          SongLineOf({SongWordAt("three", 300, 565), SongWordAt("four", 500, 565)}),
+          SongLineOf({SongWordAt("five", 300, 610), SongWordAt("six", 500, 610)})},
+         "",
+         "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four 0/2/0:five 0/2/1:six "},
+        // The next verse is measured by the taller of the two lines: the
+        // engine reads one line with its descenders and the next without.
+        {"a verse read lower than the one above it",
+         {SongLineOf({TextWord{CRect(270, 560, 330, 587), "one"}, TextWord{CRect(470, 560, 530, 587), "two"}}),
+          SongLineOf({SongWordAt("three", 300, 620), SongWordAt("four", 500, 620)})},
+         "",
+         "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four "},
         {"no title among short lines", {SongLineOf({TextWord{CRect(200, 300, 380, 343), "Allegro"}})}, "", ""},
     };
 }
@@ -170,6 +210,77 @@ TEST(PageTextPlan, StemsOverTheStaveBelowAreNoVerse)
         SongLineOf({SongWordAt("three", 300, 580), SongWordAt("four", 500, 580)}),
         SongLineOf({TextWord{CRect(293, 650, 307, 790), "N"}, TextWord{CRect(493, 650, 507, 790), "N"}})};
     EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four ");
+}
+
+// A row of chord names over a stave is its chord symbols; a lone chord
+// name, or one among other words, is none (scraps of the music's ink read
+// as letters look like them).
+TEST(PageTextPlan, ARowOfChordNamesOverAStaveIsItsChordSymbols)
+{
+    const struct
+    {
+        const char* name;
+        TextLine line;
+        const char* chords;
+    } cases[] = {
+        {"a row", SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40), SongWordAt("Dm", 1500, 340, 40)}),
+         "0:Am 0:G7 0:Dm "},
+        {"a lone one", SongLineOf({SongWordAt("Am", 300, 340, 40)}), ""},
+        {"among words", SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("dolce", 900, 340, 100)}), ""},
+        {"far from the staves", SongLineOf({SongWordAt("Am", 300, 1200, 40), SongWordAt("G7", 900, 1200, 40)}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageTextPlan plan = PlanPageTexts({c.line}, TwoSongStaves());
+        std::string out;
+        for (const PlacedChord& chord : plan.chords)
+            out += std::to_string(chord.stave) + ":" + chord.text + " ";
+        EXPECT_EQ(out, c.chords);
+    }
+}
+
+// A verse under the low notes of its stave stays with that stave, though
+// it stands nearer to the stave below than the stave's bottom line is.
+TEST(PageTextPlan, AVerseUnderLowNotesIsTheirStaves)
+{
+    std::vector<TextStave> staves = TwoSongStaves();
+    staves[0].notes[0].bottom = 620;  // a low note on ledger lines
+    const std::vector<TextLine> lines = {SongLineOf({SongWordAt("deep", 300, 660), SongWordAt("down", 500, 660)})};
+    EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, staves)), "0/0/0:deep 0/0/1:down ");
+}
+
+// The page's footer (a block of lines, one with a web address or a
+// copyright sign) is neither a verse nor a direction, though it starts just
+// under the notes of the last stave.
+TEST(PageTextPlan, ThePagesFooterIsNoVerseNorText)
+{
+    const std::vector<TextLine> lines = {
+        SongLineOf({SongWordAt("Public", 300, 920, 120), SongWordAt("Domain", 500, 920, 140)}),
+        SongLineOf({SongWordAt("Typeset", 300, 970, 140), SongWordAt("using", 500, 970, 100),
+                    SongWordAt("www.LilyPond.org", 800, 970, 300)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 1020, 30), SongWordAt("Licensed", 500, 1020, 140)})};
+    const PageTextPlan plan = PlanPageTexts(lines, TwoSongStaves());
+    EXPECT_EQ(PlannedSyllablesText(plan), "");
+    EXPECT_TRUE(plan.texts.empty());
+}
+
+// A footer block never reaches onto a stave: what the engine reads in the
+// staves' ink (a note head read as a copyright sign among it) does not join
+// it to the verses above.
+TEST(PageTextPlan, TheFooterStopsAtTheStaves)
+{
+    const std::vector<TextLine> lines = {
+        SongLineOf({SongWordAt("high", 300, 520), SongWordAt("low", 500, 520)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 560, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 600, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 640, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 680, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 720, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 760, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 800, 30)}),
+        SongLineOf({SongWordAt("\xC2\xA9", 300, 840, 30)}),
+        SongLineOf({SongWordAt("Typeset", 300, 900, 140), SongWordAt("www.LilyPond.org", 800, 900, 300)})};
+    EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:high 0/0/1:low ");
 }
 
 std::string PlannedTemposText(const PageTextPlan& plan)
@@ -272,6 +383,9 @@ TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
          {SongLineOf({SongWordAt("\xE2\x80\x94\xE2\x80\x94", 300, 340, 60), SongWordAt("rm2", 900, 340, 60),
                       SongWordAt("a", 1500, 340, 20), SongWordAt("ee", 1530, 340, 30), SongWordAt("N", 1570, 340, 20)})},
          "", ""},
+        {"expression words under the notes",
+         {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)})},
+         "0:text0:sempre legato ", ""},
         {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
         {"letters read on the stave and its notes",
          {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},
