@@ -4,6 +4,10 @@
 // that begins at it.  A barline linked to no system any more destroys
 // itself.
 //
+// A barline that leaves its last system while the caller passes a removal list
+// goes on that list and is freed only when the list goes
+// (CScoreObjectList::AddRemoved), so the caller may still read it.
+//
 // Record 'brln' (numbers big-endian): type, left system id, right system
 // id, part id (4 each), the jump ids (2-byte count, 4 each), the ending
 // mask (4), ending end (1), repeat count (1, from version 518; 2 before),

@@ -4,6 +4,59 @@
 // between two neighbouring systems is one object that both share.  It is
 // the one place where the part's structure is created and where the bar
 // numbers are written into the barlines.
+//
+// A recognized page's part is merged into the part before it by
+// CSystemManager::AddDataFromSystemManager (SystemManagerMerge.cpp): the
+// staves are paired by kind (StavesMatchForMerge) from the bottom unless
+// hidden setting 524 is set (RecogMergeFromBottom), a staff without a partner
+// gets an empty one on the other side (identifiers from that side's score),
+// the page's systems are appended, the junction barline is this part's last
+// end barline with the page's first begin barline's data, and each staff takes
+// over its partner's measures and spanning symbols (CStaff::AddDataFromStaff,
+// StaffMerge.cpp). None of this is recorded.
+//
+// Part-wide commands (SystemManagerPartOps.cpp, SystemManagerUnify.cpp): the
+// system manager hands each editing command to every staff or every system in
+// order (a boolean answer is true when any answered true, and every one is
+// still asked) and decides the toggles itself: BeamNotes unbeams a selection
+// that is exactly one beam group and beams any other voice by voice,
+// VerticalAlignment splits one selected vertical event and joins several,
+// DeleteSelected drops the systems left hidden and, when fewer than two
+// systems would remain, reduces the part to one bar on one staff
+// (RemoveAllButOne): the slurs, dynamic spans, trill and octave lines that lay
+// over deleted notes only go with them in the same step
+// (qn::CSpansOfDeletedStems, Score/Spanning/SpansOfDeletedStems.h, which the
+// editing context's deletion of one stem or rest uses as well; a symbol keeps
+// its place while it covers one stem, and one that covered none before is left
+// alone). Voice usage comes as bit masks per ordinary staff or as a table of
+// CSystemManager::kVoiceUsageRows rows (staves past it are neither reported
+// nor changed); chunks of a kind are aligned on the lowest vertical place;
+// UnifyTimeSignatures_BasedOnFirstSystem gives a part one time signature from
+// its first system (common time when it has none), UnifySpaces_BasedOnSystem
+// one set of distances from a model system; ResizeAllSystemsInPercent scales
+// the favourite widths directly, the product in 64 bits and kept within the
+// int range. The clef and signature clean-ups take an optional progress
+// interface (one step per staff). The pitch lists of the tablature unification
+// are built by CStaff::GeneratePitchesList / CMeasure::GeneratePitchesList /
+// CVerticalEventChunk::GenerateMidiPitchesList (StaffPitchesList.cpp).
+//
+// In a grand staff (bracketing 0x100) a dynamic mark between the staves gets a
+// hidden copy on the other staff
+// (CSystemManager::CreateDynaSymbolChunkForGrandStaff,
+// CreateDynaLongChunkForGrandStaff, SetupDynamics, GrandStaffDynamics.cpp);
+// each call is one undoable action nested in the caller's.
+//
+// The clipboard part's manager pastes its systems
+// (CSystemManager::PasteCopyOfSelf, SystemManagerPaste.cpp, one action),
+// cleans the clefs around an inserted stretch on every staff
+// (SetupClefsAfterPasteInsert: a pasted clef at the start that repeats the
+// clef in force goes; when the stretch changes the clef the measure after it
+// gets the clef in force before; a new clef's identifier comes from the
+// target's generator), lets every staff the map knows paste its spanning
+// symbols, and corrects the target part's bracketing. The clean-ups after a
+// paste are there too: RemoveIncompleteSymbols, RenumberStaffTemplateIndexes
+// (bounded by the voice map's length: an index outside it is left alone) and
+// RenumberTextStylesInChunks.
 #pragma once
 
 #include "Score/Structure/Staff.h"
