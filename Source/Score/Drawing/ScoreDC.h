@@ -16,6 +16,13 @@
 //
 // The chunks' drawing calls are virtual so that tests can record them; the
 // context's own framework calls are recorded through a recording qn::CDC.
+//
+// The drawing context's editing aids (ScoreDCHandles.cpp): edit handles (5 x 5
+// squares whose device position is stored for the hit tests, dotted lines to
+// paired handles), the staff-property marker, the outline of a hit rectangle,
+// guide lines, the strokes and labels of the controller lanes, dashed lines
+// and the voice line across staves. Each takes back the pens and brushes it
+// sets and draws nothing without a device.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"

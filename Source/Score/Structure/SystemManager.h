@@ -57,6 +57,24 @@
 // paste are there too: RemoveIncompleteSymbols, RenumberStaffTemplateIndexes
 // (bounded by the voice map's length: an index outside it is left alone) and
 // RenumberTextStylesInChunks.
+//
+// After a note, rest or symbol entered by a click, pagination works from the
+// edit on (qn::CScore::RearrangePagesAfterEdit,
+// qn::CSystemManager::ArrangeToPagesAfterEdit): the systems edited are the
+// clicked line's and those whose times the edit set up again (the system
+// manager notes them, NoteTimesSetUp, until the next pagination). The walk
+// starts at the first system of the page that holds the system before them (a
+// line ends by the width of the system after it), with the template and page
+// index that page had, and stops where a new page, after the edited systems,
+// begins with the same system as a page of the last layout (moved pages must
+// find their templates at their new places): the pages from there on, with
+// their lines and staves, stay, and so do the pages before. Only the spanning
+// symbols that reach into the systems laid out again are checked again; the
+// kept pages they reach draw their rectangles again
+// (CENFPage::DropRectangles). Whatever cannot be done so (systems added or
+// taken away since the last layout, the long view, no edited system) is laid
+// out from nothing. The result is the layout ArrangeToPages makes;
+// LayoutAfterEdit compares the two.
 #pragma once
 
 #include "Score/Structure/Staff.h"
