@@ -49,6 +49,26 @@
 // Files older than 512 come in through the ENF 1.x importer (IO/ENF1x/); the
 // load then removes the useless clefs an imported score repeats wherever its
 // scan showed one (CScore::RemoveUselessClefs).
+//
+// Score-wide settings as one undoable action each (ScoreSettingsEdits.cpp:
+// title and composer, text styles, voices, the drum track (its pan and volume
+// saved from the twin's drum track and given to the percussion instrument of a
+// twin made from the score); the text styles dialog's choice,
+// CScore::ChangeTextStyles: texts of deleted styles to style 0, the table
+// replaced, the chosen style to the selected texts).
+//
+// The load sequence of a score file takes ENF 1.x files through their importer
+// in IO/ENF1x/; a failed load's systems and staves forget the system manager
+// that goes before them.
+//
+// A score without a document writes two empty property blocks where a
+// document's settings go, so that it reads back; template files are saved so
+// (they carry no document settings, and a document made from one keeps its
+// own). Every reader of a shared setting (pages Systems, Score symbols, Page
+// numbers) reads it from the score's document (GetDocProperties); what still
+// goes through qn::CGProperties are the application's own settings (colours,
+// margins, print colours, page type and units, dynamics, spanning defaults,
+// instrument defaults).
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

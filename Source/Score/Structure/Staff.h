@@ -64,6 +64,14 @@
 // and, unless only symbols are asked for, its bracketing, template index and
 // name. A position before the first system counts as 0, one past the last
 // appends.
+//
+// The staff's finishing steps after loading are the measure check, its
+// spanning symbols and the key check.
+//
+// A staff's instrument values put back whole
+// (CStaff::SetInstrumentValuesDirect, the atom COpStaffVoiceInstr) also give
+// the instrument's list the solo instrument the solo mark names, so that
+// undoing a solo plays as before.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

@@ -1,7 +1,8 @@
 // Holds the staff-wide walks of spanning symbols and dynamics of one system
 // manager's staves back for the lifetime of a scope (an import, a paste, a
-// recognition: many edits in a row), and runs each walk that was asked for
-// once per staff when the outermost scope ends.
+// recognition, a reconversion from the MIDI model: many edits in a row), and
+// runs each walk that was asked for once per staff when the outermost scope
+// ends.
 //
 // A batch of edits (an import, a paste, recognition's clean-up passes) opens a
 // qn::CStaffCheckBatch on the system manager: inside it, each new symbol

@@ -56,6 +56,17 @@
 // before and after its moves and first the pitches that notes without a clef
 // telling theirs play (CClefChunk::RecordUntoldPitches), so that undo gives
 // them back.
+//
+// Measures, staves and systems deleted as edits record their values first (a
+// measure carries its key and clef change on to the next one). A new system
+// runs on in the time signature of the system before it and a new measure in
+// the key of the measure before it; a system deleted as an edit hands a time
+// signature that begins there to the next system (or deletes it as an edit
+// when the next system begins its own). A system hands its multi-rest count
+// and its lock to its MIDI twin (its measures' times set up for a new count
+// first, so that the twin plays the system's new length at once), and a merge
+// moves the twin's tempo events to the system above. A removed system's list
+// names the system and its measures, not their chunks.
 #pragma once
 
 #include "Score/ScoreObject.h"
