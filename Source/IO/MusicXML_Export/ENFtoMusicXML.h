@@ -10,8 +10,135 @@
 // The code is split by family: the document, header and part list
 // (ENFtoMusicXML.cpp), the measures and their attributes
 // (ENFtoMusicXMLMeasures.cpp), the notes and notations
-// (ENFtoMusicXMLNotes.cpp), and the directions, barlines and layout
-// (ENFtoMusicXMLDirections.cpp).
+// (ENFtoMusicXMLNotes.cpp), the directions (ENFtoMusicXMLDirections.cpp),
+// the barlines and jumps (ENFtoMusicXMLBarlines.cpp) and the print layout
+// (ENFtoMusicXMLLayout.cpp).
+//
+// The document's command that saves as MusicXML rebuilds the hit rectangles on
+// the GUI thread, then runs a worker that makes one CENFtoMusicXML per score
+// part and calls Export with its index: the overall result is true only when
+// every file was written. Export writes the header (ENFtoMusicXML.cpp:
+// declaration, document type, movement-title, identification with the encoding
+// date from CENFtoMusicXML::Now, which tests set through SetClock, defaults by
+// the page-template mode, and part-list with its instruments), groups the
+// staves into MusicXML parts (a grand staff's further members join the part of
+// its first staff, and so does the second of two staves joined by a brace
+// alone that play one instrument, as a recognized piano's hands are; ossia
+// staves are left out) and saves atomically through CXMLCreator::SaveToFile:
+// under the chosen path for a score of one score part, else with _partN before
+// the file name's extension (at its end when the name has none). The measure
+// loop (ENFtoMusicXMLMeasures.cpp) writes one measure per system, as many as a
+// multi-measure rest counts, and writes the attributes (keys with their
+// cancels, times, clefs, staff details with tablature tunings, transposition,
+// measure styles). Each staff's measure is written in list order with every
+// note, chord and rest at the time its measure gives it
+// (CMeasure::PlanTimePositions, the times the MIDI twin plays), each voice
+// moved there by backup and forward from the measure's start (never before
+// it); directions and clef changes stand where the next plain event does,
+// grace events (no duration) before the note they lead to. A measure is as
+// long as its time signature's bar; a voice that reaches past it is cut at the
+// bar line: a pitched note goes on tied at the next measure's start when its
+// voice is free there (CMusicXmlNoteSpan, m_carries), else it is shortened; a
+// note that begins at the bar line or after it goes on, whole, at its time in
+// the next measure when its voice is free there so long (m_carriedWhole), else
+// it is left out, so an overfull measure never moves the next one. The last
+// measure of a part is written as long as the notes that begin past its bar
+// line need (LengthWithOverflow); what is left out or shortened with nothing
+// tied on is listed by measure, staff and voice (CENFtoMusicXML::GetLeftOut)
+// and logged as a warning. A whole rest alone in its voice, and a staff with
+// nothing in a measure, write rest measure="yes" of the measure's length. The
+// first measure of a part is a pickup (implicit="yes", its own length) when
+// CSystem::GetPickupTime finds one: the length most of its staves hold (of two
+// as common the shorter; none when a staff fills the bar). A later measure
+// that completes the bar begun before it (the part of a bar a barline inside
+// it splits off) is written in the same MusicXML measure after a <barline
+// location="middle"> that shows the barline (its style and repeat on either
+// side; CompletesBarInLine, AddMiddleBarline) when it stands in the same line
+// and no ending begins there. The bar it completes is the one the part before
+// it began, under that part's time: a part that begins a new time signature
+// (the pickup of a new metre after an introduction's last, short bar) writes
+// its <time> after the middle barline, and the import sets a time met in a
+// measure's middle from the next measure on
+// (CMusicXMLImport::ApplyPendingTime), so the bar keeps the length it began
+// with; else (a split at a line's start, where MusicXML has no break inside a
+// measure) it is written implicit="yes", named apart ("X1", "X2" in the part:
+// a number twice in a part would join two measures for a reader going from
+// parts to times). Either way the bars after it keep their numbers; a staff
+// holding less is written so that it ends at the pickup's end. Divisions are
+// ten times the least common multiple the notes need and what makes every bar
+// length whole, computed in 64 bits and capped at 655360; a measure's duration
+// never divides by zero. The tables (clef signs, tunings, diatonic steps of a
+// transposition) are data at the top of the file.
+//
+// Between and around the notes of a measure the exporter writes its directions
+// (ENFtoMusicXMLDirections.cpp: dynamics, pedals, tempo words, metronome and
+// rubato marks, accelerandi, expressions, texts, rehearsal marks, wedges and
+// octave shifts), the barlines of a system's two sides with their repeats,
+// alternative endings and jump symbols (ENFtoMusicXMLBarlines.cpp) and the
+// print element of a measure that begins a laid-out line or page
+// (ENFtoMusicXMLLayout.cpp). The element names, bar styles, jump texts and
+// beat lengths are data in MusicXmlDirectionTables.h: dynamics take the names
+// the marks show (kDynaTypes). A pedal mark of a part of several staves is
+// written below its lowest staff. No direction moves the measure cursor.
+// Wedges and octave shifts take their number from their own number managers; a
+// begin that finds six open spans is dropped with its end. Sound values stay
+// in the integer range; a dynamic kind without a mark writes an empty dynamics
+// and a sound without loudness; a metronome unit of 0 beats as a quarter (as
+// it plays); a jump kind without content writes no direction; a line on no
+// page writes the print of a measure that begins no line.
+//
+// The measure loop hands each voice slot of a vertical event to the note
+// writers (ENFtoMusicXMLNotes.cpp): a stem writes one note per note head from
+// the lowest (a grace event's notes carry grace before chord), a tablature
+// stem one per tablature note with its sounding pitch, fret and string, a rest
+// one note with an empty rest. Voices are numbered four per staff: all chunks
+// of one beam keep the numbering of the staff where the beam was first met. A
+// note drawn on the neighbouring staff is written with that staff's staff but
+// numbered among its own staff's voices, so that it never joins a voice of the
+// other staff at a time that voice already fills (LilyPond would play it after
+// that voice's notes). Ties, slurs, tuplets, glissandi and wavy lines take
+// their number from their own number managers, and a start that finds six open
+// spans of its kind is dropped with its stop; a trill over one stem starts and
+// stops its wavy line there, so its number is free again. The words (note
+// types, accidentals) and step letters are data in the class (kNoteTypeWords,
+// kAccidentalWords, kStepLetters); a value outside a table writes no word,
+// letters and octaves of a step count come from a non-negative modulo and a
+// rounded-down division, and dots are written as the chunk's usable dots (at
+// most six). What readers refuse is left out or held in range: an accidental
+// code without a word writes no accidental (nor accidental-mark), a tremolo
+// tells at most 8 strokes. A part declares one score-instrument per instrument
+// its staves' voices play (the same object, or the same program:
+// CMusicXMLPart::CalculateInstruments, the id that of the first staff and
+// voice playing it, DeclaredInstrumentId), and a note names its instrument
+// only in a part that declares several, so readers see no change of instrument
+// between voices of one instrument. A tie is written only where it joins two
+// notes of one written letter and octave of which the second goes on where the
+// first ends (as the performance joins them); a tie that ends nowhere is
+// written as it stands. A note under a drum or tablature clef set in a pitched
+// staff is written unpitched with its place (such a clef gives no letters),
+// and octaves are held within the 0 to 9 MusicXML names. With these, the
+// exports of all the MusicXML suite's files after their import are valid for
+// MuseScore's schema check. A note lies within its event's arpeggio
+// (qn::CNoteChunk::IsInArpeggio) when its height, staff band included, is
+// inside the arpeggio's drawn range.
+//
+// qn::CENFtoMusicXML (ENFtoMusicXML.h): the document, header, part list,
+// measures, attributes, notes, directions, barlines and print are written. The
+// document rebuilds the hit rectangles on the GUI thread before the export
+// worker starts (the exporter's constructor does not). A midi-program and a
+// transposition left to the staff template are written as the template gives
+// them. Divisions are capped at 655360 (10 x 65536): a score whose notes need
+// more gets durations rounded down. The recognition unlocks the first system
+// of a recognized pickup (CPart::PostRecogRecalculation), so that its MIDI
+// twin plays the pickup's content, not a whole bar; the MusicXML import leaves
+// an imported pickup's system locked (the export still writes it as a pickup).
+//
+// Tempo and carried notes: the export writes the score's tempo as a sound at
+// the start where it is not a quarter at 120, a tempo change at the time it
+// plays (inside a held note where it stands over one), a tempo word with the
+// tempo it plays, and a note that starts past its bar line in a free voice of
+// the next measure when its own voice plays on there (left out and logged only
+// when no voice is free).
 #pragma once
 
 #include "IO/MusicXML_Export/MusicXmlNumberManager.h"

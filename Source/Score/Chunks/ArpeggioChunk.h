@@ -4,6 +4,24 @@
 // staff, each linked to the one on the staff above (up) and below (down);
 // the chain is selected, deleted and drawn as one line.
 //
+// An arpeggio (qn::CArpeggioChunk, ArpeggioChunk.h) belongs to one vertical
+// event, which owns it, and covers a range of staff pitches there (a top of
+// 2147483647 and a bottom of 0 set no limit: the drawn line then stands at the
+// event's highest and lowest note; every laid-out pitch is held in the int
+// range). Arpeggios on several staves of one system form a chain through up
+// and down links; the chain is selected, deleted and drawn as one line, by its
+// lowest arpeggio, through CScoreDC::DrawArpeggio.
+//
+// A link only ever points from a staff to one further down in the same system
+// (CArpeggioChunk::CanChain), for edits and for files alike, so a chain never
+// closes on itself. From a file an arpeggio joins only the event that names it
+// and that its own record names, and a link stays only when both records name
+// each other and the pair can chain. Its atoms
+// (Score/Operations/ArpeggioOperations.h) address it through its event (level
+// 4) and its own identifier (level 5); deleting one records its pitch and
+// spread snapshots and the unlinking of its partners before each deletion, so
+// undo rebuilds the whole chain.
+//
 // Record payload: the vertical event's id (4), the up and down partners' ids
 // (4 each, 0 for none), the type (1), the top and bottom staff pitches (4
 // each) and the spread (1).

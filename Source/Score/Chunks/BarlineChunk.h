@@ -4,6 +4,19 @@
 // that begins at it.  A barline linked to no system any more destroys
 // itself.
 //
+// A barline that leaves its last system while the caller passes a removal list
+// goes on that list and is freed only when the list goes
+// (CScoreObjectList::AddRemoved), so the caller may still read it.
+//
+// The barline chunk draws itself once per laid-out line (Draw,
+// BarlineDrawing.cpp): asked for the line's last staff, it makes the line's
+// first staff current, moves the current x to its rectangle's anchor (pushed
+// and popped), and calls CScoreDC::DrawBarline, DrawBarlineNumber (the number
+// GetShownNumber gives) and DrawBarlineAltRepeat; what a rectangle draws (line
+// start, line end, the repeat sign after a new line's clef and key) is
+// CBarlineChunk::GetDrawnBarline. Drawing everything draws it on every staff,
+// with its jumps.
+//
 // Record 'brln' (numbers big-endian): type, left system id, right system
 // id, part id (4 each), the jump ids (2-byte count, 4 each), the ending
 // mask (4), ending end (1), repeat count (1, from version 518; 2 before),

@@ -10,6 +10,22 @@
 // set from the line.  Heights are extended pitches (staff pitch x 256, band
 // bits included); both ends always lie in one staff band.
 //
+// A beam (BeamChunk.h) is a spanning symbol without markers, registered with
+// the kinds' table from its own file: its shared data ('bea-') sits in the
+// staff's list of spanning symbols and keeps the stems in score order with the
+// two end heights of its line (both ends always in one staff band): it keeps
+// one piece ('bea~') in every measure from its first stem's to its last
+// stem's, rebuilt from the stems after every change of them and never saved.
+// The line sets each stem's beam height; a stem on the far side of the beam
+// reaches through the stack. A stem belongs to one beam at a time: from a file
+// it joins only the beam that its own record names (and only once), and rests
+// are never beamed. A stem that is destroyed leaves its beam's lists without
+// the pieces being rebuilt (its measure may be going too); the next change of
+// the beam, or the staff's clean-up, rebuilds them. The end heights change
+// through COpBeamPitchEx (Score/Operations/BeamOperations.h), whose changes of
+// one end join within an action. A beamed group of appoggiaturas sounds one
+// after the other on the main note's beat.
+//
 // Record payload of 'bea-' (after the spanning symbol's): the stem ids
 // (2-byte count, 4 each, in order), the left end (4, signed) and the right
 // end (4, signed).

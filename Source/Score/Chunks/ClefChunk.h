@@ -11,6 +11,12 @@
 // C of octave 5) at 35.  A clef type outside 1 to 14 is kept as it is, but
 // read, drawn and offered as a treble clef.
 //
+// A clef governs the measures and vertical events from its place to the next
+// clef of its staff. The staff walks its measures to give each the clefs in
+// force at its start and end (after loading and after every clef change), and
+// the clef keeps lists of what it governs so that it releases them when it
+// goes.
+//
 // Record payload after the measure chunk's (numbers big-endian): the clef
 // type (1 byte), the hidden flag (1 byte, non-zero is hidden) and, from file
 // version 585, the number of stored string pitches (1 byte) and a MIDI pitch

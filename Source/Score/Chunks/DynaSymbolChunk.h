@@ -3,6 +3,12 @@
 // vertical events that follow it up to the next mark and keeps lists of
 // them, as a clef does; its volume is what those notes play at.
 //
+// Dynamic marks, expressions and breath marks are simple measure symbols
+// (DynaSymbolChunk.h, ExpressionChunk.h): a free vertical place and a kind. A
+// dynamic mark governs the measures and vertical events after it, as a clef
+// does, and their notes play at its volume; a new mark takes the user's volume
+// of its kind from the settings.
+//
 // Record payload after the simple symbol's: volume (2), the uncommon name
 // (a string; a text drawn instead of the standard mark when not empty).
 #pragma once

@@ -2,6 +2,16 @@
 // bass) and, optionally, a fretboard diagram with the fret and marks of
 // each string and barré ties.  Placed like any simple-position symbol.
 //
+// Chord symbols (GuitarChordChunk.h) hold their chord as one plain record
+// (qn::CGuitarChunkData: root, bass, texts, diagram), changed and restored
+// whole by their atoms (Score/Operations/GuitarChordOperations.h); the drawing
+// context gets the chord, its name and font through
+// qn::CGuitarChordChunkDrawer (Score/Drawing/GuitarChordChunkDrawer.h), which
+// draws the grid, marks, barré arcs, fret-shift label (through the scoped text
+// font qn::CEFontStack, Score/Drawing/EFontStack.h) and the name in the music
+// font. The drawer works on a copy of the chord, so painting never changes a
+// score.
+//
 // Record payload after the simple-position symbol's: the chord (root 1,
 // bass 1, the quality, extension and addition texts as whole fields of 4, 6
 // and 10 bytes, strings-and-frets 1, first fret 1, a 2-byte shape per

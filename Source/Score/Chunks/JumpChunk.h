@@ -4,6 +4,14 @@
 // and a horizontal offset from the barline's x.  Jumps are laid out and hit
 // only on the top staff of a laid-out line.
 //
+// Jump symbols (qn::CJumpChunk, JumpChunk.h) belong to a barline, which owns
+// and writes them (their records follow its own); a loaded jump joins only the
+// barline its record names and only when that barline lists it, once. Their
+// atoms (Score/Operations/JumpOperations.h) name the barline through its part
+// and the jump by its identifier; moves of one drag join into one step. The
+// kinds' commands, drawing and rectangle extents are one table
+// (qn::kJumpKinds).
+//
 // Record 'repe' (numbers big-endian), written right after its barline's
 // record: repeat type (1), barline id (4), horizontal offset (4), vertical
 // position (4), hidden (1).  A jump joins only the barline its record names,

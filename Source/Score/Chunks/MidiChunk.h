@@ -4,6 +4,18 @@
 // meta events (texts, the staff's name) and system messages.  Each lies at
 // a time inside its measure and is linked to the MIDI event that plays it.
 //
+// MIDI events without notation of their own (pressure, controllers, pitch
+// bends, program changes, meta events, system messages) are measure chunks too
+// (MidiChunk.h): each holds its data as one value (qn::CMidiChunkData) that is
+// read, written and recorded for undo whole
+// (Score/Operations/MidiChunkOperations.h). A new time the MIDI event list
+// gives such a chunk's twin moves the chunk (into the staff's measure of
+// another system when the time lies there), so that the score holds what the
+// twin plays; a pedal mark moves so too, while a pedal line's step keeps its
+// place among the line's steps (its twins offer no time to edit). Score
+// objects that drive MIDI controllers share qn::IControlChange
+// (ControlChange.h).
+//
 // Record payload after the measure chunk's (numbers big-endian): subtype
 // (4), time position (4), voice (1, signed: 0xFF is -1; a voice outside -1
 // to 3 reads as -1), then by kind: 'chpr' the pressure (4); 'kepr' the

@@ -7,6 +7,13 @@
 // the extent above and below the base pitch in extended-pitch units and the
 // width in quarters of a note-head width.
 //
+// A rest (qn::CRestChunk) is a duration chunk with a base pitch (a pitch word
+// whose band may put it into the staff above or below); its sizes per note
+// value are one table (kRestSizes). Stems and rests are created and deleted
+// through COpStemIns and COpStemDel; deleting a rest first records the resets
+// of its dots, draw priority, fermata, visibility, fixed voice and base pitch,
+// so that undo brings all of them back.
+//
 // Record payload (after the duration chunk's): the base pitch (4).
 #pragma once
 

@@ -9,6 +9,14 @@
 // stem up, 1792 (7 steps) for a new half note or shorter, 0 for whole notes
 // and breves.  Ends and limits are extended pitches (pitch word x 256).
 //
+// A stem completes the ties recognition left with one note
+// (CStemChunk::PostRecog_ManageTies, MeasureRecogCleanup.cpp): an open start
+// takes the note before (CNoteChunk::FindTiePairCandidateBack), an open end
+// the note after (FindTiePairCandidate), the shape recorded before and after
+// so that undo and redo give whole saves back; a tie without a partner is
+// removed; every stem so tied then ties all its notes that can take a tie
+// (CStemChunk::InsertMultiTie, one edit "Insert multiple tie").
+//
 // Record payload (after the duration chunk's): the articulation set (15
 // bytes), the stem height (4), the partial-beam direction (1; files from
 // version 519), the note ids (2-byte count, 4 each, lowest note first) and

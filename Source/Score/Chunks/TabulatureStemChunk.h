@@ -9,6 +9,24 @@
 // (0 the bottom line, counting upwards; in music terms string 1 is the top
 // line).  It sounds the line's open string plus the fret.
 //
+// A tablature staff holds tablature stems ('tstm', qn::CTabulatureStemChunk,
+// TabulatureStemChunk.h) in the voice slots of its events, each with tablature
+// notes ('tnot', qn::CTabulatureNoteChunk): a fret on a string line that
+// sounds the line's open string (the measure's GetMidiPitchForTabulature) plus
+// the fret. A tablature stem keeps its notes by line, so that undo gives back
+// the order it found. Chord stems and tablature stems are created and deleted
+// through one place each (COpStemIns::CreateInVoice, COpStemDel::Delete,
+// Score/Operations/DurationChunkOperations.h): a deletion first records what a
+// re-created stem or note lacks (articulations, height, dots, fermata,
+// partial-beam direction, fixed voice, hidden flag; line, fret and velocity of
+// a tablature note, and the pitch of one whose line has no string in the
+// tuning: its twin's, or the one it stored), whose inverses bring it back; a
+// value that already is the one a new stem or note is made with (no dots, no
+// fermata, partial beams to the right, shown; no accidental, the plain head)
+// records nothing. While a recorded stem deletion runs, the stem's own layout
+// waits for the deletion (CDurationChunk::LeavingWhole). The stem's editing
+// operations live in StemChunkEditing.cpp.
+//
 // Record payloads (numbers big-endian):
 //   'tstm' after the duration chunk's: the note ids (2-byte count, 4 each,
 //   in list order) and, from file version 579, the beam id (2-byte count 0

@@ -2,6 +2,22 @@
 // ('temp') and rubato marks ('temr').  The score-to-MIDI conversion and the
 // MIDI editors read and edit them only through ITempoChange; each has a
 // MIDI tempo event as its twin.
+//
+// Tempo changes are measure chunks that implement qn::ITempoChange
+// (TempoChange.h: quarter notes per minute, the time in the measure, the
+// undoable tempo and time edits of the MIDI side, the qn::CMidiTempo twin):
+// metronome marks (TempoMarkChunk.h, 'temk': a beat unit with dots and a
+// value, unit and dots kept in range from any byte), tempo words
+// (TempoSymbolChunk.h, 'temp': a simple symbol whose kinds table gives word,
+// length, command and the setting of a new word's tempo; 0 is the score's
+// default tempo) and rubato marks (TempoRubatoChunk.h, 'temr': a per mille
+// that bends the latest tempo mark or word strictly before it in its part,
+// those of ossia staves left out as the ossia is not played; a base tempo of 0
+// or less is never divided by). Their atoms are in
+// Score/Operations/TempoOperations.h: a deletion records the chunk's data,
+// place and visibility before it, so undo rebuilds the whole chunk.
+// qn::CSystemManager::UpdateBeginningTempo carries the latest tempo of each
+// system into the beginning tempo of the next.
 #pragma once
 
 #include "Score/Chunks/NoteValues.h"

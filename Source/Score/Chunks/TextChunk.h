@@ -3,6 +3,14 @@
 // drawn in the style's font and colour.  A rehearsal mark is a text whose
 // style is always the rehearsal-mark style (5).
 //
+// Free texts and rehearsal marks (qn::CTextChunk, qn::CRehearsalChunk,
+// TextChunk.h) hold their lines and style as one value, qn::CTextData
+// (TextData.h), which the text editor edits (line and column indexes outside
+// the text change nothing) and which qn::COpTextChangeData
+// (Score/Operations/TextOperations.h) records whole. A rehearsal mark always
+// has the rehearsal-mark style (5). A text is drawn in its style's colour,
+// style 0's for an index outside the table.
+//
 // Record 'text' (numbers big-endian), after the simple-position chunk's
 // payload (measure id, logical position, base pitch, hidden from version
 // 582): the text block of CTextData (style (2), line count (2), lines).

@@ -7,6 +7,11 @@
 // CVeBaseChunk is the base of the real event and of the event that stands
 // in for it in the staff above or below (for cross-staff notes).
 //
+// A vertical event keeps one lyric syllable per line (at most 255 lines, so
+// that the count byte of its record never wraps); a change that empties a
+// syllable trims the empty lines at the end, the measure keeps the largest
+// line count of its events, and only line 0 reaches the MIDI twin.
+//
 // Record payload (after the measure chunk's): grace kind (1), the ids of
 // the chunks in voice slots 0 to 3 (4 each, 0 for an empty slot, and in
 // copy mode for a chunk not marked to copy), the arpeggio id (4), the

@@ -9,6 +9,26 @@
 // The owner keeps links to its two visiting events and clears a visiting
 // event's owner when it is destroyed; such an orphan forwards nothing and
 // its measure deletes it before it sets up its events again.
+//
+// A chord with notes drawn on the staff above or below has a visiting event
+// (qn::CVisitingVe, Score/Chunks/VisitingVe.h, type 'vis~') in that staff's
+// measure at its own position: the measure's chunk order then says which clef
+// and which accidentals of that staff are in force for those notes. Visiting
+// events are made on demand (a note asking for the clef or the accidental
+// state of a neighbouring band, or the measure preparing its set-up), follow
+// their owner's moves (also undone ones), leave with it, are never saved and
+// never listed with the score's objects. A measure's set-up
+// (CMeasure::SetupClefAndSignaturesinVEs) first lets orphans leave and makes
+// the visiting events its events need (CVisitingVe::PrepareFoundWork, when its
+// walk meets a chunk that CVisitingVe::NeedsPreparing; the walk then starts
+// again), then works on a copy of its list, so that nothing inserted into a
+// list is walked across: a measure arranged by time sorts its list again when
+// visiting events stand in it. The vertical event's placement (allowed range,
+// moves, rectangles, handles, drawing) is in VerticalEventPlacement.cpp, its
+// editing operations (deletion, voices between events, splitting, joining,
+// paste) in VerticalEventEditing.cpp; its own atoms (qn::COpVeGrace,
+// qn::COpVeLyric, qn::COpVeReorderVoices) in
+// Score/Operations/VerticalEventOperations.h.
 #pragma once
 
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -16,6 +16,109 @@
 //
 // The chunks' drawing calls are virtual so that tests can record them; the
 // context's own framework calls are recorded through a recording qn::CDC.
+//
+// The drawing context's editing aids (ScoreDCHandles.cpp): edit handles (5 x 5
+// squares whose device position is stored for the hit tests, dotted lines to
+// paired handles), the staff-property marker, the outline of a hit rectangle,
+// guide lines, the strokes and labels of the controller lanes, dashed lines
+// and the voice line across staves. Each takes back the pens and brushes it
+// sets and draws nothing without a device.
+//
+// qn::CScoreDC () is the one object through which laid-out pages, lines,
+// staves and symbols are measured and drawn: it owns the music font
+// (qn::COrlaneFont). A calculation pass registers every laid-out page
+// (CalculatePage, which also places the page by the view mode: side by side,
+// stacked, in facing pairs) and every laid-out staff (CalculateStaff), giving
+// per page a table of qn::CDCStaffInfo records with device positions at the
+// current zoom; a pass after a pagination that kept pages keeps the records of
+// the pages at the start and the end (ResumeCalculations, AppendKeptPages;
+// each record keeps the page's serial and where the pass stood before it) and
+// registers only those between; FinishCalculations takes the typical line
+// distance, from the count of staff records at each line distance that
+// registering and forgetting records keep (no walk over every staff). Painting
+// is bracketed by BeginPainting (device, black print, printing; the colour
+// slots are read from the application's settings 1552 to 1570 each time,
+// through qn::CGProperties::GetDword) and EndPainting; without a device
+// nothing is drawn. Page lengths become device pixels as int(u x zoom / 100),
+// truncated toward zero (CScoreDC::Zoomed); a staff pitch becomes a y on the
+// current staff, its selector naming the staff below or above
+// (ScoreDCPitch.cpp). Pens, brushes, text colours and raster modes go on
+// stacks: every Set of a drawing operation has its Restore there, so each
+// operation leaves the device as it found it. Colours follow the state flags
+// of the hit rectangles (GetDefaultColor); symbols off the active staff fade
+// two thirds toward the page background. Lookups of pages and staves never
+// index outside the tables: an unregistered page or staff is taken as the
+// first, and with no page at all positions are 0 and nothing is drawn.
+//
+// Barlines (ScoreDCBarlines.cpp) are drawn from the first staff of a line at
+// the current x: DrawBarline turns the type into bars (thin 91, heavy 274, gap
+// 182 page units, each with a least device width at small zooms,
+// GetBarlineWidths) and repeat dots, with the substitutions at line ends and
+// starts taken from CBarlineChunk::GetDrawnType: each bar runs through the
+// line's staves (DrawBarlineLine), leaving out ossia staves not shown at the
+// barline and bridging to the nearest shown staff above within the barline
+// group (staff position flags 0x4 joined above, 0x8 not last of its group).
+// Measure numbers and ending brackets (label from
+// CBarlineChunk::GetEndingText) draw above the current staff. Clefs, time and
+// key signatures and jump symbols (ScoreDCSignatures.cpp, the jump texts in
+// one table there) draw through the music font; the octave clefs add a small
+// "8" to the treble or bass glyph. Slurs and ties (DrawArc, ScoreDCArc.cpp)
+// are clipped around their points and drawn by qn::CArcDrawer (ArcDrawer.h): a
+// band along the Bezier curve, thin at the ends and full width (a sixth of the
+// line distance, 1 below a line distance of 12) in the middle, painted with
+// lines only; on a printer, and for a thickness of 1, it is one Bezier stroke.
+// None of these push onto the pen, brush or text-colour stacks: the caller's
+// colour stays.
+//
+// Key and time signatures draw from their hit rectangles: a key signature's
+// rectangle keeps the clef in effect where it stands (the measure's first
+// clef, or its last one for a change shown at the line's end), which places
+// its accidentals; a time signature draws at its rectangle's centre.
+//
+// Lines and texts of whole lines and pages (ScoreDCLines.cpp,
+// ScoreDCTitles.cpp): the active line's background and the spacing guides (10
+// pixels inside the page), the bracket of a staff group (a bar and the music
+// font's hooks) and the grand staff's curly brace (a "{" of a text font as
+// tall as the span), the arpeggio from a pitch on one staff to one on another
+// (the current staff is kept), and the ossia clip (a union of the zones'
+// rectangles from device row 0 to just below the staff, empty without zones).
+// Operations that take two staves look both up, so the second becomes current.
+// Staff names, the title, the composer and lyrics are text blocks of the
+// standard styles (1 lyrics, 2 title, 3 composer, 4 part names) drawn by
+// qn::CTextDataDrawer, each with its style's colour pushed on the text-colour
+// stack (style 0's when the table is shorter; lyrics black when printing
+// black): without a style table they draw nothing. A lyric line lies line text
+// heights below its pitch, raised by eighths of a text height; an extender or
+// hyphen row is one text of GetLyricFillRow copies (none for a fill text of no
+// width, at most 4096).
+//
+// The other spanning symbols (ScoreDCSpanning.cpp) are drawn once per laid-out
+// line: each call has the whole symbol's begin and end x and the clip range of
+// the piece on the current line, and clips to that piece (a device rectangle
+// offset by the viewport origin, taken off afterwards). Hairpins take a pen of
+// the device pen's style and colour, 91 page units wide: crescendo,
+// accelerando and octave lines draw a dashed extension (DrawDashes) with a
+// hook toward the staff (GetHookPitchEx: upward from the middle line of the
+// own staff down, kHookTurnPitchEx), the worded ones in the hidden-symbol
+// colour and with their word only on the line that holds their start; a
+// trill's wave starts two line distances right of its sign; glissandi take a
+// pen in the device's text colour; tuplet brackets are an 8-point polygon
+// (straight), a curve through the arc drawer (round) or nothing, with their
+// label above or below the bracket by its side and the document's flip
+// setting. A dashed extension whose start (begin plus the text's room) is not
+// left of its end draws nothing. The single-point symbols (ScoreDCTexts.cpp)
+// are the music font's calls at the device x of their x and the y of their
+// height (metronome and rubato marks at three quarters of the staff's size);
+// chord symbols go to qn::CGuitarChordChunkDrawer::Draw in the state colour
+// (the drawer works on a copy of the chord) and styled texts to a
+// qn::CTextDataDrawer over the context's text styles. Every pen these set is
+// taken back before they return; without a device or a staff they draw
+// nothing.
+//
+// The laid-out pages run the calculation pass when asked; no editing context
+// runs it before a paint yet but the score view's editing context
+// (qn::CScoreContext::GetPagesDC, which runs it for every part's pages when
+// the layout or the zoom changed).
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"

@@ -11,6 +11,21 @@
 // private score's own generator (never reset, so identifiers keep growing
 // from copy to copy).  The clipboard holds no document: the private score
 // reaches its generator without one, and its operators work on it alone.
+//
+// The score clipboard's paste (CClipboard::Paste, ClipboardPaste.cpp) runs
+// each paste as one edit "Paste" (44093): into a part's systems at a barline
+// (merged into the systems there, inserted before or after the barline, or
+// replacing what the systems hold; the paste options dialog CDialogPaste,
+// Dialogs/Editing/, asks first when the clipboard's show flag and setting 80
+// allow, through the runner the application installs), into a measure at a
+// position (the clipboard's first content lands at the place, leading clefs
+// and empty columns before it; replacing clears each row's covered range, a
+// row of clefs only clears nothing), and into a staff for callers with an edit
+// of their own. The clipboard's voices and text styles are merged into the
+// target score first and only those the pasted music uses stay, appended after
+// the target's own: a voice the full target table cannot take is pasted as
+// voice 0. The association map is cleared for each paste, so two pastes of one
+// copy share nothing.
 #pragma once
 
 #include "Score/Operations/PasteAssociationsMap.h"

@@ -11,6 +11,34 @@
 // finds the chunks and measures that left so can be kept for the
 // selection's owner, which selects them again when a history step gives
 // them back.
+//
+// The selection (qn::CSelection, Selection.h) keeps three lists in insertion
+// order that it does not own: hit rectangles, chunks and whole measures, with
+// the band that produced it and the bitmap rectangle of the copy command (the
+// band's device corners, not normalised). Clear empties the rectangles only:
+// GetChunks gathers the chunks of the rectangles the palettes' active tool
+// acts on (a symbol with two rectangles is listed twice),
+// GetMeasuresFromChunks the measures of measure chunks and stems (once each;
+// none found keeps the old list); SelectMeasuresRange widens the measures to
+// the full block of staves and systems they span, staff by staff, skipping
+// slots without a measure (ossia, short staves); a chunk or measure that is
+// destroyed leaves every selection; the context keeps what finds it again
+// (CSelection::RecallOf: its identifier, or a spanning symbol's piece by the
+// symbol's identifier and its measure's, since the symbol builds its pieces
+// anew) and, after an undo or redo, selects the chunks and the measures
+// selected as a whole the step gave back (CScoreContext::FollowHistorySteps).
+// A Delete or Cut also unselects the measures it empties but leaves (the last
+// system of a score it empties, a measure it hides): the context keeps them
+// with the step (KeepMeasuresTheEditUnselected), its undo selects them again
+// and its redo unselects them as the edit did; Highlight goes through the
+// context's Hilight; Substract, the common voice (-2 no chunks, -1 mixed) and
+// the first and last measure positions and numbers answer their sentinels when
+// nothing qualifies. RemoveStaffRect takes the rectangle out (the staves' pass
+// takes out what the band no longer meets). The band (qn::CSelectionRect,
+// SelectionRect.h) holds begin, end and previous end, inversion and zoom size
+// (more than 40 device pixels one way), and gives each drawing step's
+// rectangles (GetDrawRects: nothing to erase on the first step, the clip moved
+// by the scroll since the step before).
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"

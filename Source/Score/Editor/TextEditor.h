@@ -14,6 +14,22 @@
 // an Up or Down move onto a shorter line, a column past the line's end (the
 // caret then shows at the line's end and keeps its column for the next
 // vertical move).
+//
+// The in-place text editor (qn::CTextEditor, TextEditor.h) holds a private
+// copy of the text being typed (qn::CTextData), a caret, a selection and the
+// rectangle the text occupies: it reaches the view only through
+// qn::CScoreContextHost (timer 3 for the blinking caret, the drawing context a
+// click is measured on) and the system clipboard through the framework's
+// GetClipboardText / SetClipboardText. It works on whole UTF-8 characters:
+// typed bytes arrive one per ProcessChar and a character goes in when complete
+// (broken sequences are dropped); caret steps, deletions, selection ends,
+// copies and the caret under a click
+// (qn::CTextDataDrawer::GetCarretPosForPoint) never split one (character
+// steps: Mac/MacMFC/Core/Utf8Steps.h). Columns count bytes; after Up or Down
+// onto a shorter line the caret keeps its column past the line's end and shows
+// at the end. A paste goes in as one insertion, at most 64 KB cut at a
+// character, with a message when cut. Backspace, Enter and Delete leave
+// nothing selected, with Shift too.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"

@@ -2,6 +2,19 @@
 // laid-out staff, kept in the score's pools (CRectManager) and addressed by
 // index.  A lane rectangle names its chunk (for the velocity lane a
 // vertical event) without telling the chunk.
+//
+// The controller lanes (ENFStaffLanes.cpp, the editing context's side in
+// ScoreContextLanes.cpp): with a context that shows them, the line draws every
+// staff's velocity bars (one per chord with notes; chords at the default
+// velocity under a hairpin or crescendo word follow the dynamic's course in
+// time) and, over its first ordinary staff, the tempo curve of the tempo
+// marks, words and rubato marks of all its staves, starting at the level the
+// previous line ended at. A stroke in the velocity lane sets the chords it
+// crosses (0 to 127): a stroke in the tempo lane leaves one hidden rubato mark
+// at each note or rest it crosses; each stroke is one undo step. The velocity
+// rectangles go with the symbol rectangles they are made of, and the line's
+// tempo rectangles go whenever a symbol lets go of its rectangle, so that no
+// lane names a symbol that is gone; both are made again when next drawn.
 #pragma once
 
 #include "Score/Pagging/RectManager.h"

@@ -8,6 +8,50 @@
 // The page registers itself and its lines with the drawing context,
 // draws its number, title, composer line and lines, and answers the
 // searches and hit tests of the editing context.
+//
+// Pagination (qn::CSystemManager::ArrangeToPages, Pagination.cpp) makes a
+// part's pages (qn::CENFPage, ENFPage.h) and lines (qn::CENFSystem,
+// ENFSystem.h): nothing of them is saved. A page that takes a line fits it to
+// its inside width (every system's current width becomes its share of the
+// line, in proportion to its favourite width), has it build a laid-out staff
+// for every staff shown in any of its systems over the score's four pools,
+// closes the staves' barline, brace and grand-staff groups where an outer
+// member is hidden in that line (the staves' copies of the flags only), and
+// computes the systems' beginning zones (clef, key and time signature) and the
+// last system's end zone (courtesy signatures) into the line's references and
+// into the systems, whose measures place their chunks across the inside the
+// zones leave (the last line of a part leaves its systems' end zones as they
+// were). A line keeps one property marker per staff of the part in the score's
+// marker pool, placed at the middle of its staff or, for a staff hidden in the
+// line, by index between the shown staves around it.
+//
+// The calculation pass runs by pages: CENFPage::CalculateSelf registers the
+// page (CScoreDC::CalculatePage) and its lines, which move the drawing
+// context's running y by their distances around their staves' registration:
+// CalculateStaffs then gives every staff its rectangle. A page draws its frame
+// and margins (with an editing context only), its number by document
+// properties 8244, 8245, 8246 and 8300, its title and composer line, and its
+// lines; a line draws braces, staff names (property 8240), staves, symbols,
+// lyrics (unless property 8247 hides them), barlines and, for the editing
+// context's current line, edit handles and property markers
+// (ENFPageDrawing.cpp, ENFSystemDrawing.cpp). The document properties the
+// layout reads, with their values without a document, are in
+// LayoutProperties.h; LayoutFlag reads a yes-or-no one. Hit tests
+// (FindStaffForPoint, FindClosestStaffForPoint) take a qn::CPointEx
+// (Score/Editor/PointEx.h): the device point and the point in layout units.
+// Navigation between lines and pages never reads outside a page's line list:
+// an empty page has no neighbouring lines.
+//
+// An editing context that drew the layout just before such a pagination
+// (qn::CScore::GetPagesKeptFrom / GetPagesKeptTo, the generations around it)
+// registers again only the pages that are new (each page has a serial,
+// CENFPage::GetSerial), keeping the drawing context's records of the pages at
+// the start and end of the list (CScoreDC::ResumeCalculations,
+// AppendKeptPages, which gives up the kept ones when the pass does not stand
+// where it stood before them). A page remembers the zoom and place its staves'
+// rectangles were made for (HasRectanglesFor): the score window's second pane
+// at the same zoom finds the pages the first pane made again already done. Any
+// other layout change draws every page again as before.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"

@@ -9,6 +9,63 @@
 // x: layout units from the left edge of the row (its rectangle's left, the
 // line's left indent included); y: staff pitches (0x8000 the bottom line
 // of a five-line staff) and, in hit rectangles, extended pitches.
+//
+// A laid-out staff (qn::CENFStaff, ENFStaff.h) is one staff's row of measures
+// across the systems of a laid-out line. It keeps only 32-bit indexes into the
+// score's layout pools (qn::CScore::GetStaffRectPool, GetEditShapePointPool,
+// GetVelocityRectPool, GetTempoRectPool, GetStaffPropRectPool;
+// ScoreLayoutPools.cpp), each a qn::CRectManager of 1000 entries that grows by
+// 1000: entries never move (a deque), the free stack hands out the highest new
+// index first (999, then 1999 after a growth) and a freed index comes back
+// next. A hit rectangle (qn::CStaffRect) or handle (qn::CEditShapePoint) frees
+// itself once: it leaves its chunk, leaves the lists of the staff that listed
+// it (the staff marks what it adopts) and goes back on the stack: the staff,
+// the chunk and the pool each let go of what they hold when they go, whichever
+// goes first. Symbol rectangles are listed smallest area first, so a hit test
+// finds the innermost symbol; handles hit within 3 device pixels of where they
+// were drawn. A staff builds its rectangles on its first Draw (measure by
+// measure, with the line's reference records), its handles in nudge mode, and
+// draws measures, ledger lines, symbols, lyrics, barlines and handles through
+// the score drawing context. Once a row's symbol rectangles are made, its
+// words and marks that would stand over each other on the same side of the
+// staff are moved apart, the later one outward (TextStacking.h); the move
+// lives in the rectangles (CStaffRect::m_nShiftPitchEx), which the symbols
+// draw at, never in the score. Staff-wide edits go through the score operator
+// (ENFStaffEdits.cpp): distances, pitch shifts, lyric lines opened and removed
+// in every measure of the row, a voice removed from the row (or from the row
+// to the staff's end), texts and tempo marks moved measure by measure to
+// another row of the same length. Remove is one action "Delete staff" that
+// first hands the row's texts and tempo marks to the next ordinary row below,
+// or, when only ossias follow, to the nearest one above (FindTextHeir).
+// Rectangle edges are extended pitches with "top" the higher one, as the
+// chunks fill them; a hit test and a union compare heights with their staff
+// bands (a height without one, as a click gives it, is the own staff's), so a
+// vertical event's column, from the foot of the staff below to the head of the
+// staff above, holds every height of its staff, and a stem reaches half a head
+// beyond its drawn line on the side without heads. A staff's left edge
+// (SetupRect) is taken from the staff's own drawing position and its width
+// from its laid-out measures, so a rectangles pass outside painting places hit
+// tests and editors as drawn, and a click between a validation and the next
+// paint finds its staff; a staff reaches to its symbols where they stand past
+// its end (GetReachRight). A page gives a point to a staff whose note head or
+// stem (one that stays on its own staff's band) lies under it, else to the
+// staff whose lines hold it. Where the columns of neighbouring events overlap,
+// the event whose head, else stem, lies under the point, else whose head
+// stands over or under it (of those the one whose middle is nearest), takes
+// it.
+//
+// Each staff closes its own groups (SetupBracketing, its top and bottom halves
+// SetupBracketingTop and SetupBracketingBottom, over the group table
+// kBracketingGroupKinds of Score/Structure/BracketingInfo.h) against the score
+// staves of the rows above and below it: the line runs it over its staves
+// (SetupBracketingInStaffs, ENFStaffBracketing.cpp). The selection passes
+// (FindActiveMeasures, FindActiveRects, ENFStaffSelection.cpp) go from the
+// page to its lines and their staves: each staff reads the selection rectangle
+// (qn::CSelectionRect, Score/Editor/SelectionRect.h; layout x, device y) in
+// its row, appends the measures whose box meets it and adds to the selection
+// (qn::CSelection::AddStaffRect) every symbol rectangle that takes the tool
+// and meets it, taking out (RemoveStaffRect) those that take the tool but do
+// not.
 #pragma once
 
 #include "Score/Pagging/ENFOssiaEnds.h"

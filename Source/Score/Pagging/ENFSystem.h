@@ -9,6 +9,27 @@
 // key and time signature at their start and for the courtesy signatures
 // at the end of the line, keeps a property marker for every staff of the
 // part, draws itself and answers the hit tests of the editing context.
+//
+// Edits of a line (ENFSystemEdits.cpp) change its score systems, measures and
+// staves through the score operator the caller opened an action on: system
+// distance (the line's systems, or from its first on), top offset, staff-name
+// position, indents (the line's other systems first take the positions of the
+// system after the line, StorePositionsFromNext), a staff's distances, widths
+// scaled by the line's change (nothing for a line of width 0, which was never
+// fitted to a page), merging with the line above or below (system k with
+// system k; false, with nothing read, without a neighbouring line;
+// CheckIfNumberOfBarlinesIsEqualWith... report unequal lines with message
+// 61471 through the modal seam), relinking staves (the level that goes through
+// the following systems runs on the first system only), a split at a barline
+// between two of its systems (each half leaves 1800 free; the second half's
+// top offset lifts it level with the first), showing and hiding staves (hiding
+// takes the ossia staves right above and below along), adding a staff or ossia
+// next to a row, and removing the voices a line does not use (staves from
+// index 100 on are left alone).
+//
+// The line's own copies change at the next pagination, which replaces every
+// laid-out page, line and staff; each edit reads what it needs of the line
+// before its first change, and callers keep no laid-out pointer across one.
 #pragma once
 
 #include "Score/Structure/Staff.h"

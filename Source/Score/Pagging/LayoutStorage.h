@@ -2,6 +2,10 @@
 // with new, which the list destroys when it is cleared or goes.  The part's
 // pages (PagesStorageType) are one; ENFSystemStorageType and
 // ENFStaffStorageType hold laid-out lines and staves the same way.
+//
+// The three lists share one template (qn::CLayoutStorage); its clearing is
+// made for the three classes in LayoutStorage.cpp, so holders of a list need
+// not see them.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 // scales the recorded systems of each line to the new width of the line
 // that now begins with them, so that pagination finds the same breaks.
 // Callers: construct, Prepare, make the change, Reformat, destroy.
+//
+// The part's page-template change uses it when asked to keep the layout.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,22 @@
 // jump symbols (D.C., D.S., al Fine, al Coda, To Coda, segno, coda, Fine)
 // unrolled into the sequence of systems as they are played.  A generator
 // serves one Generate call; every jump is taken at most once in it.
+//
+// qn::CPlaybackOrderGenerator (PlaybackOrderGenerator.h) unrolls a part's
+// repeats, endings and jumps into a qn::CPlaybackOrder (PlaybackOrder.h): one
+// entry per system played with its pass. A repeated range plays in passes:
+// each system carries a mask of the passes it plays in (qn::CMeasurePlayData):
+// an ending plays in the passes of its numbers, a repeat nested in an ending
+// expands that pass into its own. The range ends at its backward repeat or,
+// when that barline begins further endings, at the barline that closes the
+// last ending, so that every ending is one pass (endings 1, 2 and 3 play three
+// passes). Repeat times above 32 count as 32 (a mask holds 32 passes; no shift
+// reaches 32); times 0 skip the range. Jumps (D.C., D.S., al Fine, al Coda, al
+// Segno, To Coda) are taken once each; inside a repeat a jump acts in the last
+// pass that plays its system; an al Fine or al Coda jump whose target is
+// missing is passed over, a D.S. or To Coda without one ends the walk.
+// CPlaybackOrder::FindNearestSystem finds the first entry of a system or of the
+// nearest played one, the one after it tried first.
 #pragma once
 
 #include <cstdint>

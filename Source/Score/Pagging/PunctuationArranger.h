@@ -11,6 +11,39 @@
 //
 // A short-lived object: made on the stack for one run, Punctuate called
 // once; it never owns score objects.
+//
+// qn::CPunctuationArranger (PunctuationArranger.h) is made on the stack for
+// one run over one system. It collects one column per time at which a
+// non-grace vertical event starts on any staff (ossia staves and empty slots
+// aside): the widest left and right space the staves need there, in note heads
+// of each measure at the system's favourite width (the event's own extents,
+// two heads before a measure's first column, one after its last chunk when
+// that is the event, three for a clef change and the extents of grace notes
+// before the note). The fixed space may take three quarters of the width at
+// the first attempt: when it does not fit, the system grows (CSystem::Resize,
+// recorded) to 1.25 times the larger of its width and what the fixed space
+// needs, unless document property 8352 ("Constrain measure widths", on without
+// a document) forbids it, and a second attempt may use the whole width. The
+// free space goes to the columns in proportion to the time since the previous
+// one (the system's full time, or its locked time signature's length when
+// longer). Only the staves of the range move: events to their columns, clef
+// changes two heads before the next column (judged by their places before the
+// run), grace notes one unit before the event after them (as close as the
+// events' clearance allows), other chunks by interpolation between the columns
+// of their staff, held between the events they stood between where an event's
+// clearance kept it away from its column (a dynamic mark before a chord stays
+// before it, and so governs it, as its save read again does), a lone whole
+// rest to the middle. Markers of spanning symbols that follow their events,
+// texts, pieces of spanning symbols and visiting copies are left to their
+// owners.
+//
+// The rounds over events, clefs and grace notes are bounded by the measure's
+// chunk count. Every move goes through the chunk's CanBeMovedTo and MoveTo and
+// so through the score operator: a run is undone with the edit that caused it
+// (a move undone puts the chunk back at its rank among the chunks of its old
+// position). CSystem::Punctuate re-times the system and spaces all staves;
+// CMeasure::Punctuate spaces its own staff with every staff's needs and never
+// widens.
 #pragma once
 
 #include <climits>

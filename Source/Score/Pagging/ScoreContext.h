@@ -4,6 +4,175 @@
 // the mouse and the note cursor, and finds what lies under a point.  It
 // reaches its view only through CScoreContextHost (the score knows no
 // views).
+//
+// The editing context opens it (ScoreContextText.cpp): on a hit text or
+// rehearsal mark (the chunk is not drawn meanwhile), at a point for a new text
+// or rehearsal mark, and on a lyric syllable (the event's edited line is not
+// drawn meanwhile): FinishTextEditing stores the text (a new text inserted by
+// InsertText/InsertRehearsal, an edited one changed or removed when emptied,
+// an unchanged one records nothing; a syllable stored when changed). The chunk
+// under edit is remembered by its identifier and found again from the score,
+// never through a kept rectangle: an undo or a new layout during the editing
+// leaves nothing dangling. The keys (ScoreContextKeys.cpp,
+// ProcessKey/ProcessChar): the fret of a tablature note under entry (digits,
+// Backspace, Delete; Enter, Escape and Space end the entry and reach the
+// view), the editor's keys (every key is taken while a text is edited), and
+// the lyric keys (Up/Down lines 1 to 10, Left/Right at the ends, Backspace at
+// the start, space, '-', '_' and tab, Enter and Shift+Enter). Enter on line 10
+// does nothing, as Down; every lyric move is one step "Set lyric",
+// Shift+Enter's stored syllable and new line included. The right button on the
+// text opens the text-style dialog through the host (EditTextStyle; the editor
+// is parked, drawn without caret, meanwhile). Every GUI entry of the context
+// (paint, timers, mouse, keys) does nothing while the host reports a worker
+// task (IsContextBusy: the document's busy flag).
+//
+// qn::CScoreContext (ScoreContext.h, the view's pages in
+// ScoreContextPages.cpp, state in ScoreContextState.cpp, hit testing and
+// selection in ScoreContextHitTest.cpp): built are the re-derivation of page,
+// line and staff from their indexes (Validate_Correct, indexes only lowered,
+// the layout recalculated on every derivation), the page steps and
+// FindActivePage, the printing colour rule and voice colours of DrawScore,
+// Hilight (ten erase passes then a plain draw, on a drawing context borrowed
+// through qn::CScoreContextHost, which the score view implements; the calls
+// are also kept, the last 4096, for GetHilights), HilightCurrent,
+// CopyBitmapFromSelection (64-bit size, refused above 128 megapixels or
+// without memory), FinishAllOperations, FindActiveOnPage (Caps Lock, lanes,
+// Cluster), GetAutoUnhilightRect, the selection builders and searches,
+// CancelSelectionRect and the rubber band's steps, and the note cursor
+// qn::CShadowNote (Score/Drawing/ShadowNote.h), the symbol pick
+// GetSymbolFromPoint (Control+click; it runs and posts commands through the
+// host's TriggerCommand and PostCommand, which the score view passes to the
+// command actions), the band's drawing step through
+// CSelectionRect::GetDrawRects (a Qt painter cannot take a frame back: the
+// view's next paint covers it), and the scanned page images at the zoom
+// (DrawImages, RemoveZoomedImages, RecreateZoomedImages).
+//
+// The note, rest and stem entry (ScoreContextEntry.cpp) and the deletion and
+// hiding (ScoreContextDeletion.cpp) are built; DeleteMidiChunk reaches the
+// MIDI model through the host's DeleteMidiEvent. An entered, changed or
+// deleted note, rest or stem (and a voice changed by the mouse) orders the
+// voices with CMeasure::ReorderVoicesAfterEdit: down the staff only as far as
+// the order changes, so a note entered early in a long score does not walk to
+// the staff's end.
+//
+// The spanning symbols over a selection (ScoreContextSpanning.cpp: slurs,
+// hairpins, crescendo words, tempo lines, tuplets, ottava lines, trills, pedal
+// lines and arpeggio chains, with InsertLongSymbolBegEnd, CreateChunkManager
+// and AutoTuplets; tool commands, captions and height rules in
+// SpanningTools.h) are built; the piano-dynamics hint and the auto-tuplet
+// question reach the view through the host's ShowPianoDynamicsHint (the view
+// posts a task that shows the checked message box while hidden setting 8365 is
+// on) and AskAutoTuplets (a checked Yes/No box); without a view no hint is
+// shown and the answer is No.
+//
+// The mouse and the view's timers (ScoreContextMouse.cpp) are built: a press
+// is routed by the palettes' mode word (insert, delete, shape drag, voice
+// number, select, paste, paste-replace, zoom, properties, hidden) and
+// Control/Meta (symbol pick) and ignored for edits while the document plays
+// (CScoreContextHost::IsDocumentPlaying): a shape drag keeps one edit "Edit
+// object's shape and position" open from press to release, and every release
+// closes what is still open; the release of a spanning tool's band makes the
+// spanning symbols of the armed tools; the bands auto-scroll through timer 2
+// (0 ms, one step per turn of the event loop) in both panes (ScrollContextTo),
+// timer 4 refreshes the measure band, timer 7 ends fret typing; zoom by band
+// and out (ZoomToBand, ZoomAroundPoint), the note cursor's flip bit, the
+// magnifier's mapping (GetPosForZoomWnd), the voice tool, default voices and
+// the paste tools' places.
+//
+// Every mouse entry still records its call. The controller lanes
+// (ScoreContextLanes.cpp): the lane mode and the strokes of codes 10 and 11,
+// each one undo step ("Change velocity", "Edit tempo").
+//
+// The arrow tool's click and the symbol property commands
+// (ScoreContextProperties.cpp: PropertiesButtonClick, the value dialog of
+// slurs, crescendos, hairpins, dynamics, accelerandos and tempo words, the
+// trill, tempo-mark, arpeggio, stem, signature, tuplet, barline, MIDI-chunk
+// and multi-measure rest dialogs, StaffProperties and MasterPercussionMap with
+// their worker tasks behind the progress dialog) are built: each dialog goes
+// through the host with a plain record of its values (PropertyDialogValues.h,
+// on which the dialogs are built), each edit is one undo step under its
+// caption, the user's defaults live in the global properties
+// (PropertyDefaults.h: the dynamics' volumes, tempo words, lines, arpeggio and
+// stem pages): a dynamic's volume stays a MIDI velocity (at most 127) whatever
+// the preference page allows; the staff tasks run only while no other worker
+// task of the document runs and mark the document busy through the host
+// (SetContextTaskRunning).
+//
+// The grand-staff copies of dynamics, crescendos and hairpins are found by
+// GrandStaffPartners.h, for the deletion and the property commands alike. Its
+// current page is an index among the score's pages (all parts), the current
+// part is that page's part (ScoreContextParts.cpp).
+//
+// Its navigation and view queries (ScoreContextNavigation.cpp) move from line
+// to line, page to page and part to part (Has.../ChangeTo...; page moves cross
+// parts; a move past the ends does nothing), jump by part, page or measure
+// (GoTo(kind, number); a number naming nothing moves nothing), and scroll the
+// view to the current line or staff (ShowCurrentSystem, ShowCurrentStaff,
+// ShowStaffRect) through the view's side of the context
+// (qn::CScoreContextHost, which the view implements: drawing context, visible
+// area, print preview, zoomed scroll, updating the views, commands; the
+// context knows no view); they answer the page template, the voice usage
+// tables (at most 100 staves), the palettes' modes and which staves are drawn
+// active (DrawStaffAsActive).
+//
+// GoTo() asks the view for the go-to dialog
+// (qn::CScoreContextHost::ChooseGoTo, qn::GoToRequest) and, for a new window,
+// for that window's context (OpenNewView).
+//
+// The input services the score view calls (ScoreContextInput.cpp) are built
+// (MassPitchChange, DeleteSelected, the automatic beams and spacing, Cut and
+// CopySelection through the score clipboard, the text editor's cut, copy and
+// paste while a text is edited), and the rulers' markers (UpdateRulers fills
+// the two rulers' marker lists) with their drags (OnRulerChange: one step
+// "Change position"; the indent changes run as a worker task behind the
+// progress dialog, the document busy meanwhile through the host's
+// SetContextBusy). ProcessKey and ProcessChar record their calls too, for
+// whoever watches the view's forwarding; RearrangePages lays out the current
+// part.
+//
+// The insertion dispatch of the editing context (ScoreContextInsertion.cpp:
+// InsertButtonClick over one table of tool families,
+// CScoreContext::InsertionFamilies; ScoreContextInsertionSymbols.cpp:
+// barlines, endings, clefs, signatures, jumps, simple symbols, metronome
+// marks, expressions, program changes, pedal steps, ties, repeat-last and
+// multi-measure rests, fermatas) is built. Its text and lyric starts
+// (StartTextEditing, both forms, and StartLyricEditing) open the text editor
+// (Score/Editor/TextEditor.h); a click with the guitar chord tool enters C
+// major (InsertGuitarChord, "Insert guitar chord"), and a click on a chord
+// steps its root up a letter, a right click down (ChangeGuitarChord).
+//
+// The dialogs it opens go through qn::CScoreContextHost
+// (EditAlternativeEnding, EditTempoMark, EditExpression,
+// GetProgramChangeForTime, EditMidiEvent; a context without a view gets
+// Cancel; a dynamic asks for ShowPianoDynamicsHint), which the score view
+// implements (App/View/Quillatone4ViewInsertion.cpp): the alternative ending's
+// passes with qn::CAltEndRepDlg (Dialogs/SymbolProperties/AltEndRepDlg.h), the
+// tempo dialog qn::CTempoDlg (Dialogs/SymbolProperties/TempoDlg.h), the
+// expression dialog qn::CExpressionDlg and the text editor's text styles
+// (qn::CTextStyleDlgInterface, ProcessTextStyleDlg(style, lyric): the chosen
+// style, negative when cancelled); each answers through the modal seam, its
+// text the class name: the property dialogs of the arrow tool and the staff
+// commands (App/View/Quillatone4ViewProperties.cpp runs them over the
+// context's value records, PropertyDialogValues.h): the built dialogs of
+// Dialogs/SymbolProperties/ (qn::CDynaChunkPropDlg, qn::CTrillPropDlg,
+// qn::CArpeggioPropDlg, qn::CStemPropDlg, qn::CKeySignaturePropertiesDlg,
+// qn::CTimeSignaturePropertiesDlg, qn::CTupletPropertiesDlg,
+// qn::CBarlinePropertiesDlg, one header each), the staff properties dialog
+// qn::CStaffPropDlg, qn::CDrumSetDlg (Dialogs/Instruments/DrumSetDlg.h) and
+// qn::CBracketDlg (Dialogs/Structure/BracketDlg.h: ModifyBrackets changes the
+// bracketing record it is given, recorded; no form). The time signature's
+// dialog gets the common-time and cut-time signs as 4 and 2 over 0; the stem
+// dialog the ornament whose accidentals it offers (ornament) and whether the
+// note is selected; the barline dialog may split the line at a barline inside
+// it (qn::CENFSystem::SplitSystem, at the summed widths of the line's systems
+// before it); the multi-measure rest count goes to the palettes'
+// qn::CPalCustomRestDlg; qn::CMidiPianoRoll::GetProgramChangeForTime
+// (App/MidiViews/MidiViews.h: the least MIDI model holds no program changes,
+// so it opens "Insert midi event" on the document's operator and gives none,
+// which the caller cancels), qn::CMidiView::EditEvent (no form: answered
+// through the modal seam, caption "CMidiEventDialog"; OK finishes the given
+// operation, Cancel cancels it, 2016 deletes) and qn::CMidiView::DeleteEvent
+// (records its call, deletes nothing).
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"

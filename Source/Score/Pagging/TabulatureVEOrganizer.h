@@ -20,6 +20,12 @@
 //
 // A short-lived object: made for one event; it owns its possibilities and
 // never a score object.
+//
+// Run by CVerticalEventChunk::ManageTabulaturePositions after a tablature
+// note's sounding pitch changed, on the event's notes
+// (Tabulature_GetAllNotes); the hand position is the previous event's
+// Tabulature_GetBaseFret, and the cheapest choice is written with SetParam.
+// Notes beyond the string count are deleted undoably.
 #pragma once
 
 #include <list>

@@ -18,6 +18,11 @@
 //
 // A short-lived object: one pair of staves, one Unify.  It owns its pitch
 // lists; links made by the checks stay in them and steer the copying.
+//
+// Run after recognition (CSystemManager::PostRecogGuessTABDurations) for a
+// tablature staff under a notation staff, over the pitch lists
+// (qn::MidiPitchesList, MidiPitchesList.h, built by
+// qn::CStaff::GeneratePitchesList).
 #pragma once
 
 #include "Score/Pagging/MidiPitchesList.h"

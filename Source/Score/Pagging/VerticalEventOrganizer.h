@@ -26,6 +26,19 @@
 //
 // A short-lived object: made on the stack for one `Organize`; it never owns
 // score objects.
+//
+// Callers: it is made on the stack by
+// CVerticalEventChunk::ManageStemPositions, which every change of a stem,
+// rest, note side, value, draw priority, voice slot or rest pitch, a stem's
+// note-side management and the measure's recalculation of its events call; a
+// loaded score is arranged when its stems finish loading. A down stem that may
+// share heads with an up stem before it goes first; a stem reserves +4 beyond
+// the far column of a chord with seconds; a rest takes the largest edge of its
+// rows. Accidentals are sorted by their heads' left offset, right-hand column
+// and pitch, each ending where its rows are first occupied. The results are
+// the CDurationChunk offset and the CNoteChunk accidental position; an undone
+// edit runs the same direct setters. A stem without notes or an event without
+// rows leaves every offset at 0.
 #pragma once
 
 #include <climits>

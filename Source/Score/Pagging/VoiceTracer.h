@@ -21,6 +21,25 @@
 //
 // A short-lived object: made for one event, one ReorderVoices, destroyed
 // with every candidate.  It never owns score objects and changes nothing.
+//
+// Used with qn::CVoiceStruct and qn::CVoicesStruct:
+// CVerticalEventChunk::ReorderVoices(op, spansToo) asks it for an order of the
+// event's four slots. All 24 orders are tried (those that only move empty
+// slots once). The voices sounding before are those at the previous non-grace
+// event of the measure (a grace event: the next event along the staff). A
+// measure's first event and a grace event with nothing after it take the
+// default order (free voices from the highest top pitch down). Pitch gaps are
+// squared in 64 bits and capped. The event applies the order through
+// qn::COpVeReorderVoices (undoable; the spanning symbols of one voice over the
+// event take their stems again whenever its voices change, so a crescendo
+// plays the same notes after the reorder's undo and redo). Since an event's
+// time follows the running times of its voices, a measure reordering its
+// events compares every event's time before and after
+// (CMeasure::PlanTimePositions, the same computation that times the measure)
+// and, when one would move, puts its events back in the voices they had. A
+// recognized page is the exception (CSystemManager::ReorderVoices, keepTimes
+// false): its voices were put in slots as the page was read, so the tracer's
+// order stands even where it moves notes (a beam's notes go into one voice).
 #pragma once
 
 #include <array>

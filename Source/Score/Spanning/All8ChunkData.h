@@ -6,6 +6,14 @@
 // both ways; each stem sums its lines into its octave shift, which the
 // notes' MIDI pitches include.  It has no MIDI twin of its own.
 //
+// An octave line ('al8-') has markers, a sub-type (5 alta, any other acts as
+// bassa; positions, tools and captions in the table qn::kOctaveLineKinds), a
+// voice and a height: it takes the stems of its voice from its begin marker to
+// its end marker (each stem lists its lines, CStemChunk::AssociateAll8), and a
+// stem's GetOctavaModifier (+1 per alta, -1 per other line) goes into its
+// notes' MIDI pitches. It pastes by the markers' rule of the base (both
+// markers placed before the data is made) and keeps its sub-type's position.
+//
 // Record payload after the spanning-symbol data's fields (big-endian, in
 // every file version): sub-type (u16), voice (s8, -1 as 0xFF), base pitch
 // (u32).

@@ -5,6 +5,31 @@
 // reference; the control points start at (1200, -256).  The pieces of both
 // kinds derive from CArcChunk, which adds nothing to a spanning piece.
 //
+// Slurs and ties share the arc base (Score/Spanning/ArcChunkData.h): four
+// points of a Bezier shape, saved after the spanning fields and recorded point
+// by point before a deletion, so that undo restores the shape. A slur
+// (SlurChunkData.h) has markers, takes the stems from its begin to its end
+// marker (each stem lists its slurs) and a playback extension word: its pieces
+// draw their share of one curve. The end marker sits right after the last
+// stem, but only edits put it there, recorded (the editor's placement, a voice
+// change, a marker drag, a trim, a measure divide or join through
+// CStaff::FitSlurEnds, a stem whose event moves and carries the markers of the
+// symbols that end or begin at it); the staff's check at every layout and load
+// moves no marker, so that a layout never changes what undo gives back and a
+// save loads back to the same bytes. A tie (TieChunkData.h) has no markers:
+// its ends are two notes, and a tie and a note always name each other (loading
+// links a note only when its record names the tie on the same side; a note
+// that goes leaves its ties; a tie that lost a note saves 0 for it and is
+// dropped on load). A note's TieWith makes a tie in one undoable step, and
+// deleting a note records the deletion of its ties, so undo brings them back.
+// A deassociation atom keeps the side its chunk left
+// (CLongChunkData::GetAssociationSide; the tie answers 0 or 1), and its undo
+// puts the chunk back on that side (AssociateDirect(chunk, side)), so a tie
+// that kept only its last note comes back as it was. A tie made or deleted
+// first records the pitches its second note and the notes tied on from it play
+// where their clef tells none (CNoteChunk::RecordUntoldPitchesTiedOn): the
+// chain sounds as another first note until the undo gives them theirs.
+//
 // Record payload after the spanning symbol's: the four points, each x then
 // y (4 bytes each, signed): 32 bytes.  The kinds append their own fields.
 //

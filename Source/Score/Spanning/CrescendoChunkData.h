@@ -4,6 +4,12 @@
 // (piece, CCrescendoChunk), 'cre[' and 'cre]' (markers).  It is the worded
 // form of the dynamic span and plays as one.
 //
+// The crescendo text line (qn::CCrescendoChunkData, 'cre-', pieces
+// qn::CCrescendoChunk) is the worded dynamic span: the word or the user's text
+// (saved from file version 577 on) on the piece where the line starts, dashes
+// to its end. Its deletion records its loudness with the other values (as the
+// hairpin's does), so that undo gives the line back as it was.
+//
 // Record payload after the relative dynamic span's: the user text (string,
 // UTF-8), only in files from version 577 on.
 #pragma once

@@ -7,6 +7,18 @@
 // measure to the end note's draws its share of the line.  Its MIDI twin, a
 // glissando note group, holds the two notes' twins.
 //
+// A glissando ('gli-') and a two-note tremolo (LongTremoloChunkData.h, 'tre-')
+// have no markers: their ends are two notes or two stems that name them back,
+// linked from a file only when the member's own record names the symbol, each
+// member owned once (a tremolo refuses one stem twice and a stem another
+// tremolo holds); a symbol that lost a member saves 0 for it and is dropped on
+// load. A glissando makes no piece while a note is missing or the staff has no
+// id generator; each piece draws its share of one straight line
+// (CScoreDC::DrawGlissando). CNoteChunk::InsertGlissando makes one in one
+// undoable step; its deletion records the members' release so that undo
+// restores it. Kinds whose ends are their members share the base's
+// AttachToStaffOf and PasteWithMembers.
+//
 // Record payload after the spanning-symbol data's fields (whose marker ids
 // are 0; the same in every file version): begin note id (u32), end note id
 // (u32).  A note the glissando lost is written as 0; loading removes a

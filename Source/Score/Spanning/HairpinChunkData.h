@@ -5,6 +5,24 @@
 // opening is half the height of the open end.  Height and opening only
 // change the drawing, never playback.
 //
+// A hairpin (qn::CHairpinChunkData, 'dyn-', pieces qn::CHarpinChunk) and a
+// trill line (qn::CTrillChunkData, 'tri-', pieces qn::CTrillChunk) are
+// spanning symbols with markers. The hairpin sits on the dynamic-span bases
+// that the worded crescendo shares: qn::CDynamicCommonChunkData (the kind's
+// four codes through its ChunkTypes, sub-type, voice, height, the stems under
+// it, its crescendo twin), qn::CRelativeDynamicChunkData (begin and end
+// loudness in per mille of the first note's base velocity, turned into
+// velocities; older files hold a velocity byte) and the piece base
+// qn::CDynamicCommonChunk. Both kinds keep the stems they cover in a
+// qn::CSpanStems (in staff order, with the MIDI group, qn::CMidiSpanGroup,
+// that holds their notes' twins): each stem keeps its side
+// (CStemChunk::AssociateTrill, AssociateDynamics) and releases both when it
+// goes. New spans read their defaults from the spanning settings (1023, 1024,
+// 1028, 1029; hidden 1030), with defaults when there is no settings owner,
+// from any thread. qn::COpDynamicsBeginEndPermill
+// (Score/Operations/DynamicSpanOperations.h) changes both loudness values in
+// one atom.
+//
 // Record payload after the relative dynamic span's: the opening (s32), in
 // every file version.
 #pragma once

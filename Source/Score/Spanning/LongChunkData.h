@@ -9,6 +9,20 @@
 // Type codes: a three-letter stem names the kind, the fourth character the
 // object: '-' data, '~' piece, '[' begin marker, ']' end marker.
 //
+// A symbol that spans stems or measures is one data object (code 'xxx-') in
+// its staff's list of spanning symbols (Score/Structure/StaffLongSymbols.cpp),
+// which owns it: two invisible markers (qn::CLongChunkEnd, 'xxx[' and 'xxx]')
+// in measures that fix its ends; and one piece (qn::CLongChunk, 'xxx~') per
+// covered measure that draws and hit-tests its share. Pieces are derived
+// state: CheckMeasures rebuilds them from the ends (reusing those already in a
+// measure, with their identifiers), RecalculateSelf sets their extents, and
+// neither files nor measure records hold them. The staff finds its symbols by
+// an index of identifiers. The data record follows the staff's record (the
+// staff lists the identifiers); markers are saved with their measures. Loading
+// links a marker and its data only when both records name each other and the
+// kinds agree; a data not useful after loading, and a marker left without
+// owner, remove themselves.
+//
 // Record payload of the data (big-endian), written first by every kind:
 //   staff id (u32), begin marker id (u32, 0 none), end marker id (u32, 0
 //   none), hidden (u8); each kind appends its own fields (SaveContents).

@@ -2,6 +2,12 @@
 // 'xxx]' end) at the logical position where the symbol begins or ends.  It
 // and its data name each other; a marker that goes unlinks itself.
 //
+// A paste looks each marker's measure up in the paste map with its unreduced
+// source position; the map's later entry of a measure (the next measure, for a
+// paste at an offset) takes one measure off the shifted position, and the
+// marker walks on only while the position lies beyond its measure. A marker
+// that finds no measure is not placed, and then nothing is created.
+//
 // Record: the measure chunk's fields (measure id, logical position), then
 // the owner id (u32, 0 when unlinked).
 #pragma once

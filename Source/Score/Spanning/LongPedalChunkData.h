@@ -12,6 +12,35 @@
 // Kind 7 draws a single diagonal line; kind 8 a line with a notch at each
 // intermediate step (only kind 8 takes new steps from the editor).
 //
+// A long pedal (qn::CLongPedalChunkData, 'ped-', LongPedalChunkData.h) is a
+// spanning symbol without markers: its ends and inner points are steps
+// (qn::CLongPedalStepChunk, 'ped^', marker records), kept sorted by system and
+// position: one piece (qn::CLongPedalChunk, 'ped~') per measure from the first
+// to the last step draws kind 7 as one diagonal line and kind 8 with a notch
+// at each inner step. A pedal mark (qn::CPedalChunk, 'pedl',
+// Score/Chunks/PedalChunk.h) is a simple measure symbol, press (1) or release
+// (0). Steps and marks answer the sustain controller through
+// qn::IControlChange from one table of event patterns (kPedalPress,
+// kPedalRelease, kPedalRepress). Each keeps a visiting copy ('lpv~'
+// qn::CLongPedalStepVisitingChunk, 'pdv~' qn::CVisitingPedalChunk) in its
+// system on every other staff of its grand-staff group (GrandStaffCompanions
+// of Chunks/PedalChunk.h: the members walked up to the group's first and down
+// to its last; a copy stands only where that walk puts one), made again on
+// every insertion and move and after loading (CMeasure::CheckPedals, run by
+// the staff after loading and by CSystemManager::ChceckPedals after the
+// bracketing changed and after a staff was taken out (the staves on either
+// side may be one grand staff again), also by an undone or redone
+// qn::COpStaffBracketing, and over one system by qn::COpSystemPedalCheck:
+// after a measure's creation, and recorded after a measure of the system was
+// emptied, CMeasure::RemoveChunksAndHide, whose copies go with the content and
+// are made again, so they stay through the edit's undo and redo); copies are
+// never saved, listed or counted as content.
+//
+// From a file a step joins only the pedal its own record names and that lists
+// it, once; a pedal left with fewer than two steps drops itself and its steps.
+// A paste decides every step's place first (steps without a target measure on
+// the staff are left out) and makes nothing for fewer than two places.
+//
 // Record 'ped-' after the spanning-symbol data's fields (begin and end
 // marker ids are 0), big-endian: kind (u16), base pitch (s32), height
 // (s32), step count (u16) and the step ids (u32 each), in list order.  A

@@ -8,6 +8,16 @@
 // written length, so the pair fills the time of one of them.  Its MIDI
 // twin, an alternating-tremolo group, holds the last note of each stem.
 //
+// Like a glissando it has no markers: its ends are two stems that name it
+// back, linked from a file only when the stem's own record names the tremolo,
+// each stem owned once (a tremolo refuses one stem twice and a stem another
+// tremolo holds); a tremolo that lost a stem saves 0 for it and is dropped on
+// load. Each stem of a whole tremolo pair counts half its value
+// (IsInLongTremolo); the strokes (CScoreDC::DrawLongTremolo) turn over when
+// the first stem points down. CLongTremoloChunkData::CreateTremolo makes one
+// in one undoable step; its deletion records the members' release and the
+// stroke count so that undo restores them.
+//
 // Record payload after the spanning-symbol data's fields (big-endian, in
 // every file version): first stem id (u32), second stem id (u32), stroke
 // count (u8).  A stem the tremolo lost is written as 0; loading removes a

@@ -6,6 +6,20 @@
 // begin and end zones included; a marker moved into the first or last
 // twentieth of a measure snaps to its edge.
 //
+// An ossia passage (qn::COssiaChunkData, 'oss-', pieces qn::COssiaChunk,
+// OssiaChunkData.h) lies on an ossia staff (a staff whose kind is ossia above
+// or below). Its record is the common spanning record alone; its pieces draw
+// nothing, and their extents (hit rectangles one step around the middle line)
+// are the zones where the ossia staff is shown.
+//
+// A begin marker at 0 or an end marker at 32767 takes the passage to the
+// measure's edge, begin and end zones included. After a marker moved,
+// ValidateEnsPositions snaps markers in the first or last twentieth of a
+// measure to its edges (undoable moves) and puts two markers of one measure
+// that are out of order back in order, never outside the measure. Deleting any
+// piece deletes the ossia; a paste follows the common rule (both markers'
+// places decided first, nothing created when one finds no measure).
+//
 // Record payload: the spanning-symbol data's fields only (staff id, begin
 // and end marker ids, hidden); nothing follows them.
 #pragma once

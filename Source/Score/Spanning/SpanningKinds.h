@@ -2,6 +2,17 @@
 // score file and the creation atom ask here.  Each kind adds one row to the
 // table in SpanningKinds.cpp (its code and its creator); tests and late
 // kinds may also register a creator at run time, which wins over the table.
+//
+// Kinds are made by data code through the table of SpanningKinds.cpp (one row
+// per kind; tests register kinds of their own at run time), which the file
+// factory and qn::COpLongChunkCreate use. A kind overrides the hooks listed at
+// the top of LongChunkData.h (its piece, its record fields, its values and
+// their reset before a deletion, attachments, kind values and arc points
+// reached by the atoms). The atoms are in
+// Score/Operations/SpanningOperations.h; most find the data by the staff path
+// and its identifier on every execution. New symbols take their defaults from
+// SpanningSettings.h (settings 1023, 1024, 1027 to 1030; defaults without an
+// owner, readable from worker threads).
 #pragma once
 
 #include "Score/Spanning/LongChunkData.h"

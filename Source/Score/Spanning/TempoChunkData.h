@@ -9,6 +9,29 @@
 // AssociateTempoSymbol), which calls AssociateVE; the list is not saved:
 // ReassociateVEs rebuilds it from the markers.
 //
+// Tempo lines (qn::CTempoChunkData, TempoChunkData.h) keep the vertical events
+// between their markers instead of stems (each event lists its tempo lines,
+// CVerticalEventChunk::AssociateTempoSymbol, and lets them go when it is
+// destroyed), their height and a begin and end value, and own a
+// qn::CMidiAccelerando. A line plays from its first event to the end of its
+// last, which may be a rest in a measure that holds none of its notes: a
+// re-timing of that measure, or a new value of the event, marks the twin
+// (CMeasure::MarkTempoLineEndsForRecalculation,
+// CTempoChunkData::MarkCorrespondingMidi). The accelerando line
+// (qn::CAccelerandoChunkData, 'acc-', pieces qn::CAccelerandoChunk) is their
+// kind: sub-types 3 accelerando, 4 decelerando, 9 ritardando with their hidden
+// settings (1047 to 1052) and tools in one table: qn::COpAccelBeginEndValues
+// (Score/Operations/TempoLineOperations.h) changes both values in one atom; it
+// and qn::COpDynamicsBeginEndPermill share one shape
+// (Score/Operations/BeginEndValuesAtom.h). The pieces of dynamic spans and
+// accelerando lines stand on qn::CWholeSpanChunk (WholeSpanChunk.h): the
+// line's hit box and where a worded line is drawn, on qn::CWholeLongChunk
+// (LongChunk.h), the piece selected with its whole symbol, which trill and
+// ossia pieces use too. Both kinds are made through the spanning kinds table
+// and paste by the spanning rule (both markers decided first); the staff and
+// the score change all lines of a kind (ChangeAllCrescendos,
+// ChangeAllAccelDescelValues).
+//
 // Record payload after the spanning-symbol data's fields (big-endian): the
 // height (s32); the kind appends its own fields.
 #pragma once

@@ -5,6 +5,11 @@
 // trill in notes per quarter (bits 0 to 5; higher bits are kept but not
 // read).  Its MIDI twin, a trill note group, plays the stems under it.
 //
+// A trill line keeps the stems it covers in a qn::CSpanStems, as a hairpin
+// does (CStemChunk::AssociateTrill). Its speed and accidental go through the
+// spanning kind-value atoms. A trill's stored speed keeps every bit (undo
+// gives it back whole); only its low six bits are read.
+//
 // Record payload after the spanning-symbol data's fields (big-endian):
 //   voice (s8; files from version 529 on), value (u16, the low 16 bits),
 //   accidental (u8; files from version 520 on), base pitch (s32; files from

@@ -7,6 +7,25 @@
 // bracket is drawn from the left height to the right height with the shown
 // text.  Playback follows from the members' scaled lengths: no MIDI twin.
 //
+// A tuplet (qn::CTupletChunkData, 'tup-', pieces qn::CTupletChunk,
+// TupletChunkData.h) is a spanning symbol with markers whose members are the
+// stems and rests of its voice (every voice for -1) between them; each member
+// lists its tuplets and scales its length by each (normal / actual, in 64
+// bits; a count of 0 or less scales nothing, also for MusicXML durations and
+// the inferred export type). Its counts with the text and its two bracket
+// heights change through COpTupletSetData and COpTupletParam
+// (Score/Operations/TupletOperations.h); deleting one first records those
+// values so that undo restores them. It has no MIDI twin: playback follows
+// from the members' lengths. When its members change (a move past a marker,
+// also in a spacing run) it times their measures again, and a placement scope
+// does not let that re-timing be skipped. With the document's "Triplet Angle"
+// flat or none (and without a document) the left height serves for both ends;
+// on tablature the bracket shows only in the editor.
+//
+// qn::CTupletChunkData (TupletChunkData.h): the time positions of its members
+// are not recalculated when its counts change (the editing context does that
+// after its step).
+//
 // Record payload after the spanning-symbol data's fields (big-endian):
 //   voice (s8; files from version 524 on), normal count (u16), actual count
 //   (u16), shown text (string, UTF-8), left and right height (s32 each;

@@ -12,6 +12,13 @@
 // A group runs from a member with the begin bit down to the next member
 // with the end bit.  Nothing changes a staff until SetBracketing writes the
 // changed flags back as one undoable step.
+//
+// The bracketing flags of a part's staves (barline, brace and grand-staff
+// groups) are edited on a working copy, qn::CBracketingInfo
+// (BracketingInfo.h), which joins inserted staves to their neighbours' groups,
+// repairs begin and end marks, and writes the changed flags back in one
+// undoable action ("Change bracketing") through CStaff::SetBracketing and its
+// atom qn::COpStaffBracketing (Score/Operations/StaffBracketingOperations.h).
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

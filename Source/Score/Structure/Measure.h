@@ -8,6 +8,137 @@
 // signature set-up of its vertical events, the lyric line count, and its
 // record.
 //
+// A measure's beams, voices and stem directions are in MeasureBeams.cpp: runs
+// of unbeamed stems of an eighth or shorter beamed
+// (AutoBeamGroupOfStemsPhase1; a quarter or longer ends a run, a beamed stem
+// is passed over), a whole list beamed (AutoBeamGroupOfStemsPhase2), another
+// measure's beam groups copied by the times of their first and last stems
+// (SetupBeams), the beams lying wholly in the measure removed (RemoveBeams:
+// beams with a piece in another measure and grace beams stay;
+// RegenerateAutoBeams is that removal, since the automatic beaming adds no
+// beam), the stems of voice slots 1 and 3 turned (AutoStemDirs, a beam once at
+// its first stem), AutoVoices and AutoJoinVoices.
+//
+// Notes, tablature notes and rests put in at a fraction of the measure
+// (GetPercentPlace: time rounded up from the measure's length, a product
+// within a millionth of a time unit of a whole time taken as that time,
+// position truncated from 32768; fractions outside the int range make nothing;
+// FindVEforPercentTime looks at the same time), RemoveVoice,
+// RemoveIncompleteSymbols, MakeRepeatLast (one edit "Insert 'Repeat last
+// measure' symbol") and RemoveMultiMeasureRest are in
+// MeasureNoteInsertion.cpp: a note joins a stem already in its slot only when
+// kind, value and dots are equal, and the walk over incomplete symbols passes
+// a chunk that its own removal refuses instead of meeting it again.
+//
+// A measure deleted as an edit first hands a key that begins in it and the
+// clef it changes to on to the next measure of its staff, and empties itself
+// through its chunks' own undoable removals (also without recording, so that a
+// spanning symbol reaching into another measure goes whole either way). The
+// measure's edits as a whole (show, the repeat-last flag, distances copied and
+// scaled) are in MeasureEdits.cpp; scaling multiplies in 64 bits and keeps the
+// result within the int range (qn::ScaleByPercent).
+//
+// Its removals (MeasureRemoval.cpp: RemoveAll, RemoveAllFromRange,
+// RemoveAllDirect, RemoveChunksExcept, RemoveDurationChunks, DeleteSelected,
+// RemoveChunksAndHide and its Direct form) walk a copy of the chunk list and
+// look only at chunks still in the measure, since one removal may take others
+// with it; RemoveAll takes a chunk at any logical position, one past either
+// end of the measure too; unforced removals keep the markers, pedal steps and
+// pieces of spanning symbols; visiting copies are no content and are passed
+// over. Emptying a measure takes a chunk that its own removal left first (a
+// marker whose symbol is gone) through the generic deletion when undo can make
+// its kind again, else directly, so the loop always ends; it clears the
+// repeat-last flag (the MIDI twin's too) and the twin's events.
+//
+// The trimming of spanning symbols at the ends of a copied range
+// (MeasureLongSymbolTrim.cpp, CMeasure::TrimLongChunkEnd, walked by
+// CStaff::TrimLongSymbols) pulls a marker in next to the nearest vertical
+// event, or into the neighbouring measure of the staff (no neighbour: it
+// stays), and deletes a symbol left with nothing to span, naming its pieces,
+// data and markers in the removed list; whether the symbol still spans the
+// event is decided along the staff (system, then position), and a recorded
+// deletion first sets the symbol's values back to their defaults so that undo
+// restores them.
+//
+// The measure's voices, the joining and splitting of its vertical events, its
+// commands on the selection and its selection queries are in
+// MeasureVoices.cpp. Reordering voices runs on through every following measure
+// of the staff and back (each measure lets the one before it redo its grace
+// events); the steps are planned in a loop (CMeasure::PlanReorderVoices) in
+// the order a call nested per measure would take, so a staff of thousands of
+// systems needs no deep stack (bench/ReorderVoicesBench.cpp runs 5,000 systems
+// on a 256 KiB stack). After an edit of a staff that was in order
+// (CMeasure::ReorderVoicesAfterEdit, what the editing context uses) the walk
+// ends at the first following measure it leaves as it was: no voice moved, no
+// grace event reordered and its times the ones its voices give; the way back
+// runs over the measures walked. CMeasure::GetMeasuresWalkedByReorders counts
+// the measures the walks took.
+//
+// The measure's navigation and content queries are in MeasureNavigation.cpp:
+// the next duration chunk (into one following vertical event only), the next
+// note on a staff or music pitch (an empty vertical event ends the search),
+// the ties that join it to other systems (GetPrevTiedMeasure,
+// GetNextTiedMeasure, GetTiedRegion, read from the tie pieces of the measure,
+// so that a measure a tie only crosses is in the run), the vertical places of
+// a kind, the MIDI pitches it sounds (128 flags; pitches outside 0..127 are
+// left out), the duration division, the staff field of a pitch and the
+// automatic line set-up. GetRealNumStaffLines is the line count less the
+// hidden lines; the ledger lines of a stem are drawn from the line count
+// itself. Its lyric-line requests (empty line, remove, open in every vertical
+// event) are in MeasureTexts.cpp.
+//
+// Mass changes (velocities and tempos pulled to the middle or cleared,
+// dynamics, tempo words, arpeggios, stems, noteheads, pitches) are in
+// MeasureMassChanges.cpp; an event without notes has no velocity of its own
+// and takes no part in them. The measure's hit rectangles (beginning clef by
+// setting 8254, key, time and courtesy signatures, chunks, lyrics, barlines
+// with their repeat part), its staff lines and multi-measure rest and its text
+// sizes are in MeasureRects.cpp; hidden symbols take rectangles only when the
+// palettes show them (qn::CEMFPalettes).
+//
+// After recognition each measure cleans up its page's events
+// (MeasureRecogCleanup.cpp): CMeasure::PostRecogRecalculation (run by
+// CSystem::PostRecogRecalculation) joins neighbouring vertical events whose
+// recognized extents lie within a share of the average note-head width (hidden
+// setting 525, shares CMeasure::kRecogJoinShares; never on more than five
+// lines), drops the events left empty, closes lyric lines that are empty in
+// every event and puts lone syllables on the first line, then sets the time
+// positions up. CMeasure::Recog_FindNoteHeadForTie finds the note head at a
+// recognized arc's end (qn::CArcheInfo, Score/ArcheInfo.h) in the measure and,
+// when asked, in the staff's measures of the next and previous systems; two
+// arcs of a page that claim one chord note are spread over the chord with the
+// smallest summed distance (sums in 64 bits).
+//
+// Copy and paste of measures (MeasureCopyPaste.cpp): the measure marks its
+// chunks (never a MIDI meta event), its voices or its markers by kinds for the
+// clipboard, and pastes a copy of itself at a logical offset (an offset past
+// one measure starts in the staff's next measures; past the staff's last one
+// nothing is pasted), with the key signature and a first clef the target staff
+// lacks (the clef's identifier comes from the target score) and its layout
+// unless the paste options leave them out. A note pasted into measures keeps
+// its written name: it is made to sound that name through its new clef
+// (CNoteChunk::SetPitchFromMusicPitch), its spelling always the one the clef
+// and accidental walk gives (under a clef that tells no pitch it stays where
+// it is). The paste map then holds the target from offset 0 and the next
+// measure from 32768 - offset, which the spanning symbols' paste reads. It
+// also hands its texts and tempo marks to another measure, moves all its
+// chunks directly and highlights its chunks' rectangles through the editing
+// context.
+//
+// A measure answers for its clefs, key and dynamics (MeasureClefs.cpp,
+// MeasureKeySignature.cpp): the clef a chunk placed at a position meets
+// (GetClefForPos), the clef edits of its start (SetBeginingClef: its own clef
+// changes type, a clef carried in stays with its measure and a new clef starts
+// here; InsertBeginingClef copies a clef that is about to be lost, tuning
+// included) and of a range (SetClefForRange, which puts back the clef that
+// governed after the range), the removal of clefs at its start that repeat the
+// clef in force (RemoveUselessClefs), the widths its clef and key take at a
+// system's start (GetClefSize, GetKeySize; document property 8254 leaves
+// carried clefs out of later systems) and the dynamics chain (SetupDyna takes
+// the mark carried in and hands on the last one, SetupDynamicsInVEs gives each
+// vertical event the mark in force). RemoveClefReferences and
+// RemoveDynamicsReferences clear the events' references to a clef or mark.
+//
 // Record 'meas' (numbers big-endian): system id, staff id, key signature id
 // (4 each), top and bottom distance (4 each), line distance (2), vertical
 // base (4, from version 518), line offset and line count (4 each, from

@@ -13,6 +13,38 @@
 // written "0x" and four hexadecimal digits, clef kind and key signature
 // (sharps, negative for flats).  The last template is the custom one, whose
 // shape the user types in.
+//
+// The New Score dialog hands a page template, its page-template set, a score
+// setup, a system setup and the template list to
+// qn::CScore::CreateScoreFromTemplate (ScoreTemplates.cpp). The list
+// (resources/templates/SysTempl.dat, resource :/SysTempl.dat) is our own: the
+// eighteen entries of the dialog's list in its order, from the solo part (0)
+// and piano (1) to the orchestra (15), the drum template (16) and the custom
+// entry last (17). Each template with a file names a score file under
+// :/templates/ (resources/templates/*.tpl). The custom entry whose staff count
+// has no template of its own (five or more staves) is built from the typed
+// shape alone, as a part insertion builds a part.
+//
+// Those files are made by tools/templates (ninja MakeScoreTemplates &&
+// build/tools/MakeScoreTemplates): it builds one part from the template's own
+// system through the same CScore::InsertPart with setups that the dialog's
+// part insertion uses, saves it, loads it back and saves again, so a file
+// loads and re-saves to the same bytes. The score tests check both that and
+// that the committed files are what the generator builds now; after a change
+// to what a new part holds, run the generator and commit its files.
+//
+// A choice of the custom entry or past it picks the template by the system's
+// staff count (1 to 4); an index that still names no entry of the list, and a
+// template file that does not read, give no score. Template index 13 asks for
+// a part built from the setups alone (CScore::kTemplateFromSetups): the system
+// of the chosen template is loaded and every staff takes the clef of its own
+// slot (no key signatures). The drum template's score gets the drum-pattern
+// instructions (translated under the context "QObject") as a text left of the
+// first measure's first position; a measure without an inside width puts it at
+// position 0. A new part from setups (qn::CPart::CreatePartFromTemplate,
+// PartTemplates.cpp) clamps the setup's values to what the symbols hold: at
+// most 64 staves, clef kinds outside 1 to 11 read as treble, key counts at
+// most 7.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

@@ -3,6 +3,47 @@
 // list of scans its pages were recognized from, and carries its name and
 // the four parameters of the score header drawn on its first page.
 //
+// Part-wide layout operations (PartWideOps.cpp): indents, spacing, line
+// distances, empty pages (AddEmptyPages: a system as wide as no line allows
+// starts each new line, then the line's width is shared), measures per line, a
+// new staff ("Create staff", hidden measures modelled on a staff, taken into
+// the bracketing), the optimal duration division and the playback order.
+//
+// After the pages are merged each part cleans up its whole structure
+// (CPart::PostRecogRecalculation, PartRecog.cpp, in one action of an operator
+// of its own that records nothing): the system manager's passes in their fixed
+// order (CSystemManager::PostRecogRecalculation, SystemManagerRecog.cpp:
+// finishing and kind of every staff, spanning symbols, the systems' own
+// clean-up, doubled barlines, endings, duplicate keys, time signatures carried
+// forward, clefs, voice order (the voice tracer's, even where it moves notes
+// in time), ties, spanning symbols, lyrics, pedals, the voice order again,
+// triplets printed once and implied after (CMeasure::PostRecogImpliedTriplets:
+// a voice over its bar by a third of its plain beamed groups of three, not in
+// compound time, gets them as triplets), bars a barline splits
+// (PostRecogSplitBars: two systems whose contents make one bar between them
+// follow their contents; a line printed without barlines is counted in bars of
+// its time signature, PostRecogCountUnbarredBars: every bar's length of the
+// time most of its staves fill, from the line's start or, in the part's first
+// line, from what is left over as a pickup, each division at the nearest
+// moment no staff holds a note across, less than half a bar away, else the
+// line stays one measure), tablature durations), a first system that holds a
+// pickup unlocked from its time signature (CSystem::GetPickupTime), then the
+// staves' instrument templates from settings 1872 to 1881 (defaults
+// CPart::kRecogTemplateDefaults: 9; 0, 1; 24, 0, 1; 66, 67, 0, 1) for one to
+// four ordinary staves, or the names "Part %i" / "Prt%i" for more, the piano
+// pairs (templates 0 and 1: pan 114 and 14; a part of just that pair becomes a
+// grand staff, flags 0x300 and 0x500, 0x100 for an ossia between), the joined
+// ossia staves and templates 9 or 13 for tablature staves. A staff's line
+// counts and clefs tell whether it becomes a tablature or a percussion staff
+// (GuessRecogStaffKind; hidden setting 547 chooses percussion over a
+// four-string tablature). ManageDoubledBarlines dissolves the note-less
+// systems that recognition makes of a double barline in front of a clef, key
+// or time change or a begin repeat, reading the system count again after each
+// join. Endings read as 255 take the next numbers: with a recording operator
+// these go through the ending atom (and every other pass through its own), so
+// the whole clean-up undoes as one action. Every pass takes a null progress
+// interface.
+//
 // Record 'part' (numbers big-endian): name (string, UTF-8), header flags 0
 // and 1 (1 byte each), title and composer positions (4 bytes each, from
 // version 523), the page templates, the staff identifiers and the system

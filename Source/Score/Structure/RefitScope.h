@@ -6,6 +6,28 @@
 // its event again (the beams of a score are walked several times while it
 // opens).  Nested scopes count as one; the switch turns the shortcut off to
 // compare results.
+//
+// Opening a score file walks every beam five times (once when the load
+// finishes: a beam's check fits its stems, and the staff recalculates only its
+// other symbols after the checks; twice in each of the two page layouts), and
+// each walk gave each stem its beam line, sorted its heads and arranged its
+// event again. The open runs in a qn::CRefitScope (numbered by the score):
+// inside it a stem remembers the line a call gave it when the call left its
+// beam height as it found it, with its beam, the beam's side, its event and
+// that event's count of arrangements
+// (CVerticalEventChunk::GetArrangementCount, counted by both organizers) and a
+// digest of its duration, grace, voice, draw priority, stem height, pitches
+// and accidentals: the same line on a stem and event still so is not applied
+// again (the call would repeat itself exactly). A call that changed the height
+// forgets the memo: it started from another state, and the next call may end
+// elsewhere. Edits never run inside the scope.
+//
+// CRefitScope::SetEnabled(false) turns the shortcut off;
+// tests/io/OpenShortcutsTest.cpp compares opens with and without both
+// shortcuts (this one and qn::CStaffCheckBatch), and scripts/compare-outputs
+// compares two builds' saves, derived values and page drawings over the
+// MusicXML suite, the fixtures, the templates and generated piano pieces
+// (tools/compare).
 #pragma once
 
 #include "Score/Structure/ComparisonSwitch.h"

@@ -14,6 +14,61 @@
 // table (32 pairs of 2-byte left and right values), from 525 the drum
 // track's pan and volume (4 bytes each), from 516 the scan-synchronised
 // flag.
+//
+// The score merges a whole page score (CScore::AddDataFromScore,
+// ScoreWideOps.cpp): the page's text styles from 6 on become recognized-text
+// styles of the document (CETextStyleMgr::FindRecogStyle, AddRecogStyle) and
+// its texts are renumbered to them; its first part is appended to the last
+// part (CPart::AddDataFromPart, which shifts the page's recognition areas by
+// the scans already held and appends its scans and page templates) or becomes
+// a part of its own. A page score made on a generator of its own comes over as
+// a clone renumbered from the document's generator, so that its identifiers
+// stay unique and its system manager draws new ones from the document.
+// Score-wide operations (ScoreWideOps.cpp): scaling (text styles from 6 on,
+// then every part's systems and page templates, products in 64 bits), the
+// clipboard's voices and text styles (CopyDataFromScore, MergeSelfVoicesInto,
+// MergeSelfTextStylesInto with CVoices::AddNonExistVoices and
+// CETextStyleMgr::AddNonExistTextStyles), the copy marks, the scans and the
+// page drawing of all parts.
+//
+// Score-wide and part-wide commands (ScoreCommands.cpp, PartCommands.cpp): the
+// score hands a command to every part in part order and each part to its
+// system manager: the commands with a caption of their own ("Slur properties",
+// "Change velocity", "Edit tempo", "Remove useless clefs", ...) open one
+// action over all parts, so a command over several parts is one undo step, and
+// their boolean answer is true when any part changed. The part clears the
+// selection after the commands that act on it. CPart::UnifyScore takes its
+// options as an explicit qn::UnifyScoreOptions record; the form that reads
+// them from the progress interface's user data
+// (CProgressInterface::m_pUserData) stays as a wrapper, and every progress
+// interface here may be null. After recognized pages are merged,
+// CScore::PostRecogRecalculation runs every part's clean-up, then dynamics,
+// time positions, layout, useless clefs, hidden measures' distances, the tempo
+// of a 2/2 score and guitar chords, recording nothing.
+//
+// Files older than 512 come in through the ENF 1.x importer (IO/ENF1x/); the
+// load then removes the useless clefs an imported score repeats wherever its
+// scan showed one (CScore::RemoveUselessClefs).
+//
+// Score-wide settings as one undoable action each (ScoreSettingsEdits.cpp:
+// title and composer, text styles, voices, the drum track (its pan and volume
+// saved from the twin's drum track and given to the percussion instrument of a
+// twin made from the score); the text styles dialog's choice,
+// CScore::ChangeTextStyles: texts of deleted styles to style 0, the table
+// replaced, the chosen style to the selected texts).
+//
+// The load sequence of a score file takes ENF 1.x files through their importer
+// in IO/ENF1x/; a failed load's systems and staves forget the system manager
+// that goes before them.
+//
+// A score without a document writes two empty property blocks where a
+// document's settings go, so that it reads back; template files are saved so
+// (they carry no document settings, and a document made from one keeps its
+// own). Every reader of a shared setting (pages Systems, Score symbols, Page
+// numbers) reads it from the score's document (GetDocProperties); what still
+// goes through qn::CGProperties are the application's own settings (colours,
+// margins, print colours, page type and units, dynamics, spanning defaults,
+// instrument defaults).
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

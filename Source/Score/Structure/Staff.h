@@ -2,6 +2,76 @@
 // staff's measure in system i (the system owns it).  The staff keeps its
 // name, template, bracketing marks, the MIDI instruments of its four voices
 // and its drum set.
+//
+// The other values a staff keeps of its own (name and abbreviation, template
+// index, the instruments of its four voices, drum set) change through the
+// atoms of Score/Operations/StaffValueOperations.h. A staff shows its
+// template's name and short name (an entry of the score's voice table) while
+// its own are empty: setting a name equal to the template's stores it empty,
+// so the staff follows later changes of its template. The staff's track-name
+// chunk (a meta chunk of kind 3 at time 0 of its first measure) follows the
+// shown name after every name or template change (CStaff::UpdateNameChunk,
+// StaffName.cpp): an ossia staff has none. The voices' instruments belong to
+// the document's instrument list (qn::CInstrumentList,
+// MIDI/Model/InstrumentList.h), which makes them and holds the one percussion
+// instrument that every voice of a percussion staff plays; a staff outside a
+// document owns free-standing ones. What a staff is (melody, percussion,
+// tablature) is the clef in force at the start of its first measure; the
+// conversions between the kinds, each one edit "Insert clef", the switch that
+// holds back the walk of the clefs in force, and the staff-wide clean-up of
+// keys and clefs are in StaffKinds.cpp and StaffConversions.cpp; a measure's
+// tablature conversion and automatic beaming (which groups each voice's stems
+// and makes no beam) in MeasureTablature.cpp.
+//
+// A staff deleted as an edit (CStaff::Remove, StaffEdits.cpp) first records
+// the pitches that the neighbouring staves' notes drawn on it play untold
+// (CClefChunk::RecordUntoldPitchesDrawnIn, through its visiting events), then
+// takes its ossia staves, spanning symbols and measures with it as edits, then
+// records snapshots of those values, its bracketing and drum set, so that undo
+// gives back a staff that saves byte for byte as before. After the staff has
+// gone the part repairs its bracketing (CPart::CorrectBracketing: the missing
+// begin and end marks of every group added through qn::CBracketingInfo). Ossia
+// staves (StaffOssia.cpp) are shown only in the measures that hold a piece of
+// an ossia passage (CStaff::ManageOssiaStaff; the other measures are emptied
+// but for their clefs and hidden), cleared with their ordinary staff
+// (RemoveAllChunkAndHideMeasures) and dropped without undo when empty
+// (RemoveSelfIfEmpty).
+//
+// The staff-wide edits (StaffEditing.cpp) beam, unbeam, flip and split the
+// selected stems (walked measure by measure, voice slot by voice slot), find
+// automatic tuplets by matching a rhythm string (qn::CDurString) against the
+// first voice of each measure, show measures and set distances and staff lines
+// over slot ranges kept within the staff's slots, and hand the mass changes on
+// to every measure.
+//
+// The same file has the staff's other moves and passes: InsertDataFromStaff
+// fills this staff's slots from a position with the other's measures (a slot
+// the staff lacks leaves that measure where it was), MergeTo hands the staff's
+// spanning symbols and every measure's chunks to the other staff's measure of
+// the same slot (a measure without a partner keeps its chunks), the tie pass
+// CStaff::PostRecog_ManageTies (every measure, every event, every stem) and
+// the lyric check PostRecog_VerifyLyric, which has nothing to do.
+//
+// A staff of the clipboard's score pastes into a staff of the document
+// (CStaff::PasteCopyOfSelfToStaff, StaffPaste.cpp) from a system index on, one
+// system per measure: a system is inserted where the part runs out or where a
+// system has width 0 (sized like the source system: width, then parameters 0,
+// 3, 1, 2), existing systems take the source's format when the insert and
+// system-level options are both set; each measure, the time signature that
+// begins in its system, parameter 0 and the end barline go over; then the
+// staff's spanning symbols, its voices' instruments
+// (CMidiInstrument::CopyInfoFrom, recorded whole by qn::COpStaffVoiceInstr)
+// and, unless only symbols are asked for, its bracketing, template index and
+// name. A position before the first system counts as 0, one past the last
+// appends.
+//
+// The staff's finishing steps after loading are the measure check, its
+// spanning symbols and the key check.
+//
+// A staff's instrument values put back whole
+// (CStaff::SetInstrumentValuesDirect, the atom COpStaffVoiceInstr) also give
+// the instrument's list the solo instrument the solo mark names, so that
+// undoing a solo plays as before.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

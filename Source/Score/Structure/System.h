@@ -2,6 +2,71 @@
 // staff order, between a begin and an end barline (shared with the
 // neighbouring systems).  The system owns its measures; the part's system
 // manager owns the system.
+//
+// The system's beam rows and its RemoveIncompleteSymbols are in
+// SystemMeasureBeams.cpp (measures on ossia staves are not beamed).
+// CSystem::SwapMeasureOssias exchanges the ossia measures of two places,
+// making an ossia that one staff lacks.
+//
+// The system passes selection, counts, highlights, recognition pages, the
+// census of chunk kinds (FillExistance) and text styles to its measures
+// (SystemMeasureOps.cpp); a shifted recognition page stays within the 16 bits
+// the file keeps.
+//
+// A bar is divided where a barline is inserted and joined where one is
+// deleted: CSystem::DivideSystem inserts the new system after it and lets each
+// measure hand the chunks right of the split to its new neighbour
+// (CMeasure::DivideMeasure, MeasureDivide.cpp; CSystem::DivideSystemAtLogical
+// and CMeasure::DivideMeasureAtLogical split each staff's measure at a logical
+// position of its own instead), both parts stretched over the whole logical
+// width 0..32768 (the split is kept within 1..32767, products in 64 bits);
+// CSystem::JoinSystemWith and CMeasure::JoinMeasureWith squeeze both measures
+// into the share of their systems' favourite widths, and CBarlineChunk::Remove
+// joins the systems around it, gives the left one both widths and removes the
+// right one with the barline (its values set to a new barline's first, so undo
+// gives them back).
+//
+// A join (and a relink) records qn::COpPartClefRecalculation (its own inverse:
+// it sets every staff's keys and clefs up again) before and after its moves,
+// so that undo and redo both leave the moved events with the clefs, and the
+// moved measures with the keys, of the staves they are on; a join and a
+// division record qn::COpPartLongSymbolCheck (its own inverse too: every staff
+// checks its spanning symbols again) likewise, so that after undo and redo
+// each symbol holds the stems between its markers, and the MIDI twin plays
+// them so. Markers of spanning symbols keep their positions: each vertical
+// event places the markers attached to it afterwards; pieces are rebuilt by
+// the staff.
+//
+// Merging a system into the staves of the one laid out above it
+// (CSystem::MergeWithSystemUp), swapping two cells' measures (atom
+// qn::COpSwapMeasures, its own inverse), the emptiness tests and the clean-up
+// of empty systems and contents (a dropped empty system hands a clef change on
+// to the next measures, never over a clef of their own; the only system of a
+// part stays) are in SystemDivide.cpp. Edits made of several steps open an
+// action of their own (qn::CScopedScoreAction), nested in the caller's.
+//
+// A system pastes a copy of itself into a part (SystemPaste.cpp): each copied
+// measure goes to the k-th staff of its mapped voice (ossia staves excluded),
+// a staff of that voice is appended when there is none; by the options come
+// the time signature, the system parameters, one barline and the multi-rest
+// count. CSystem::RelinkStaves gives the visible ordinary measures to the
+// staves a map names by exchanges, their ossia measures along (a map that does
+// not fit, or names a staff outside the ordinary ones, changes nothing; the
+// moves it adds are bounded, so any map ends); it records the clefs in force
+// before and after its moves and first the pitches that notes without a clef
+// telling theirs play (CClefChunk::RecordUntoldPitches), so that undo gives
+// them back.
+//
+// Measures, staves and systems deleted as edits record their values first (a
+// measure carries its key and clef change on to the next one). A new system
+// runs on in the time signature of the system before it and a new measure in
+// the key of the measure before it; a system deleted as an edit hands a time
+// signature that begins there to the next system (or deletes it as an edit
+// when the next system begins its own). A system hands its multi-rest count
+// and its lock to its MIDI twin (its measures' times set up for a new count
+// first, so that the twin plays the system's new length at once), and a merge
+// moves the twin's tempo events to the system above. A removed system's list
+// names the system and its measures, not their chunks.
 #pragma once
 
 #include "Score/ScoreObject.h"

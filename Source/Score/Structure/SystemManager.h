@@ -4,6 +4,162 @@
 // between two neighbouring systems is one object that both share.  It is
 // the one place where the part's structure is created and where the bar
 // numbers are written into the barlines.
+//
+// A recognized page's part is merged into the part before it by
+// CSystemManager::AddDataFromSystemManager (SystemManagerMerge.cpp): the
+// staves are paired by kind (StavesMatchForMerge) from the bottom unless
+// hidden setting 524 is set (RecogMergeFromBottom), a staff without a partner
+// gets an empty one on the other side (identifiers from that side's score),
+// the page's systems are appended, the junction barline is this part's last
+// end barline with the page's first begin barline's data, and each staff takes
+// over its partner's measures and spanning symbols (CStaff::AddDataFromStaff,
+// StaffMerge.cpp). None of this is recorded.
+//
+// Part-wide commands (SystemManagerPartOps.cpp, SystemManagerUnify.cpp): the
+// system manager hands each editing command to every staff or every system in
+// order (a boolean answer is true when any answered true, and every one is
+// still asked) and decides the toggles itself: BeamNotes unbeams a selection
+// that is exactly one beam group and beams any other voice by voice,
+// VerticalAlignment splits one selected vertical event and joins several,
+// DeleteSelected drops the systems left hidden and, when fewer than two
+// systems would remain, reduces the part to one bar on one staff
+// (RemoveAllButOne): the slurs, dynamic spans, trill and octave lines that lay
+// over deleted notes only go with them in the same step
+// (qn::CSpansOfDeletedStems, Score/Spanning/SpansOfDeletedStems.h, which the
+// editing context's deletion of one stem or rest uses as well; a symbol keeps
+// its place while it covers one stem, and one that covered none before is left
+// alone). Voice usage comes as bit masks per ordinary staff or as a table of
+// CSystemManager::kVoiceUsageRows rows (staves past it are neither reported
+// nor changed); chunks of a kind are aligned on the lowest vertical place;
+// UnifyTimeSignatures_BasedOnFirstSystem gives a part one time signature from
+// its first system (common time when it has none), UnifySpaces_BasedOnSystem
+// one set of distances from a model system; ResizeAllSystemsInPercent scales
+// the favourite widths directly, the product in 64 bits and kept within the
+// int range. The clef and signature clean-ups take an optional progress
+// interface (one step per staff). The pitch lists of the tablature unification
+// are built by CStaff::GeneratePitchesList / CMeasure::GeneratePitchesList /
+// CVerticalEventChunk::GenerateMidiPitchesList (StaffPitchesList.cpp).
+//
+// In a grand staff (bracketing 0x100) a dynamic mark between the staves gets a
+// hidden copy on the other staff
+// (CSystemManager::CreateDynaSymbolChunkForGrandStaff,
+// CreateDynaLongChunkForGrandStaff, SetupDynamics, GrandStaffDynamics.cpp);
+// each call is one undoable action nested in the caller's.
+//
+// The clipboard part's manager pastes its systems
+// (CSystemManager::PasteCopyOfSelf, SystemManagerPaste.cpp, one action),
+// cleans the clefs around an inserted stretch on every staff
+// (SetupClefsAfterPasteInsert: a pasted clef at the start that repeats the
+// clef in force goes; when the stretch changes the clef the measure after it
+// gets the clef in force before; a new clef's identifier comes from the
+// target's generator), lets every staff the map knows paste its spanning
+// symbols, and corrects the target part's bracketing. The clean-ups after a
+// paste are there too: RemoveIncompleteSymbols, RenumberStaffTemplateIndexes
+// (bounded by the voice map's length: an index outside it is left alone) and
+// RenumberTextStylesInChunks.
+//
+// After a note, rest or symbol entered by a click, pagination works from the
+// edit on (qn::CScore::RearrangePagesAfterEdit,
+// qn::CSystemManager::ArrangeToPagesAfterEdit): the systems edited are the
+// clicked line's and those whose times the edit set up again (the system
+// manager notes them, NoteTimesSetUp, until the next pagination). The walk
+// starts at the first system of the page that holds the system before them (a
+// line ends by the width of the system after it), with the template and page
+// index that page had, and stops where a new page, after the edited systems,
+// begins with the same system as a page of the last layout (moved pages must
+// find their templates at their new places): the pages from there on, with
+// their lines and staves, stay, and so do the pages before. Only the spanning
+// symbols that reach into the systems laid out again are checked again; the
+// kept pages they reach draw their rectangles again
+// (CENFPage::DropRectangles). Whatever cannot be done so (systems added or
+// taken away since the last layout, the long view, no edited system) is laid
+// out from nothing. The result is the layout ArrangeToPages makes;
+// LayoutAfterEdit compares the two.
+//
+// The recognized part's cleanup (SystemManagerRecog.cpp): among its joins, the
+// signs that open a line of a page (the line told by the staves' areas on the
+// page) followed by a plain barline before any note begin the line's first
+// measure, the barline going (a cut-time stroke, or a begin repeat whose dots
+// a tablature below kept from being read); in MeasureRecogCleanup.cpp the
+// triplets a page prints once and then implies: a voice's beamed groups of
+// three (or of six, two triplets under one beam), with the rests of their
+// value that begin or end them outside the beam, become triplets where that
+// makes its bar exactly, and else also the runs of equal values in threes
+// within longer beams where that does (in compound time only groups shorter
+// than the time's unit); before that, a printed tuplet of a voice off its bar
+// is taken away where it leaves the voice short and its notes as written fill
+// the bar (its number was another stave's), or set over the whole beamed
+// groups it touches where its range took in part of one and the groups fill
+// the bar (CMeasure::PostRecogFitTupletsToTheBar); before both, beamed values
+// misread by a beam level: a voice short of its bar whose beamed groups of one
+// value hold a lone shorter stem each (a slur's end read as a beam level)
+// gives those stems their mates' value, and a voice over its bar whose plain
+// beamed stems follow a dotted stem of their value makes them the dotted ones'
+// complements, one level shorter, each where that fills the bar exactly, and
+// else a voice over its bar by exactly the dot of its one dotted rest loses
+// that dot (CMeasure::PostRecogMendValuesToTheBar); before that, a dot read
+// twice beside a head two voices' dotted notes share loses the note it makes
+// late: the one of the voice that then arrives at an event later than another
+// of its voices by exactly the dot's worth
+// (CMeasure::PostRecogSharedHeadDots); after the triplets, a staff's bar short
+// of its length whose event stands (within half a head) in the column of a
+// later moment of a staff that fills the bar, and no moment of its own time
+// stands within a head and a half of it, enters at that moment after hidden
+// rests in an event of their own before it, where the bar then holds no more
+// than its length (CSystem::PostRecogSilentBeatsByColumn: a bass whose middle
+// beat another staff's beamed notes play); or, after a measure whose groups
+// are triplets, where it leaves the bar less than half the groups' shortest
+// value over (a value misread within a group); after each reorder of the
+// voices, a plain whole rest traced after other events of its bar, its slot's
+// only chunk there or running past the bar's end where it stands, goes to the
+// bar's first event, in its own slot or one no other chunk holds, where that
+// makes the measure no longer (CMeasure::PostRecogWholeBarRestsAtTheStart: a
+// silent voice's rest printed over the middle of the bar); a measure that runs
+// past its bar because an event waits for one voice's long note while another
+// of its voices goes on earlier has the waiting chunk (not beamed, fixed or
+// tied from another voice) moved to a free voice where that makes the measure
+// shorter (CMeasure::PostRecogReleaseWaitingVoices: a voice begun under a held
+// note); a measure that runs past its bar because a voice whose rests are not
+// printed was traced after another voice's held note, over other events, and
+// starts at the bar's end or later has that voice moved to an empty slot after
+// a hidden rest in the first event that ends it with the bar, where that makes
+// the measure shorter (CMeasure::PostRecogEndLateVoicesWithBar); once the
+// voices have their last order, a measure that runs past its bar because a
+// voice entering after the bar's start without printed rests was traced after
+// a note of another voice (its stem the other way) has that voice begin after
+// a hidden rest of the time its place between its neighbours on the page
+// gives, the lone notes after it that then wait for a note going on in the
+// voice free before them whose stems go their way
+// (CMeasure::PostRecogTimeEntriesByPosition, where that makes the measure
+// shorter and the event's new time agrees with its place); events that stand
+// close are joined into one (CMeasure::PostRecogJoinVEs), but not an event
+// whose heads stand beside the heads before it and none within a step of them
+// (the next beat squeezed against a unison of two voices); and the first bar
+// whose staves all hold less than the bar and begin their notes four heads or
+// more right of the opening signs (PostRecogFillSilentStart, called by
+// PartRecog.cpp before it takes the bar as a pickup; the bar's scale from its
+// leftmost and rightmost events, which must stand a head apart or more): each
+// voice begins with a hidden rest of what its staff lacks; a line printed
+// without barlines is counted in bars of its time signature
+// (CSystemManager::PostRecogCountUnbarredBars, the divisions at the bar's own
+// moment where a staff begins an event there and the notes held across it are
+// written as two tied notes, else at the nearest moment no staff holds a note
+// across, the part's first line's leftover a pickup;
+// CSystem::DivideSystemAtLogical in SystemDivide.cpp cuts each staff's measure
+// at its own logical position), and the cleanup's atoms run against the part's
+// own score (PartRecog.cpp).
+//
+// qn::CSystemManager, qn::CSystem, qn::CStaff, qn::CMeasure (): the grid with
+// its records ('syst', 'staf' of every version, 'meas'), the creation and
+// removal of staves, systems and measures (directly and through their atoms),
+// bar numbers, lookups, the measure check of a loaded staff, time positions
+// with grace notes (beamed appoggiatura groups included), conversions between
+// time and position, the rhythm check, time and key signatures with their
+// identifiers in the records, spanning symbols in the staff's record, the
+// clef, time-signature and key checks, and swapped measures that leave the
+// staff's name events in their slot (each where the name it replaces stood,
+// and where it stood before when the swap is undone) and take their MIDI twins
+// along within a system.
 #pragma once
 
 #include "Score/Structure/Staff.h"
