@@ -28,9 +28,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -122,11 +123,11 @@ void BM_LiveReportOnAnIdleScoreWindow(benchmark::State& state)
         const CSyncProgressScope sync;
         app->OpenDocumentFile(g_path.toUtf8().constData());
     }
+    // The event loop waits as the program's does.
     const auto runFor = [](int milliseconds) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     };
     runFor(2000);
     const std::uint64_t walksBefore = CMainFrame::GetStateReportScoreWalks();

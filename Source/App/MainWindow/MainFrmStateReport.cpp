@@ -133,7 +133,8 @@ constexpr char kPictureWantedFile[] = "picture.wanted";
 std::uint64_t theScoreWalks = 0;
 
 // Counts the events the program handles that may change a score: every one
-// but the timers' and the painting's.  A change a timer makes goes through
+// but the timers', the painting's and the object tree's bookkeeping (a
+// timer started adds a child to the event dispatcher).  A change a timer makes goes through
 // the history or the layout, which the walk's key holds as well.
 class EventCounter : public QObject
 {
@@ -154,6 +155,9 @@ protected:
         case QEvent::Paint:
         case QEvent::UpdateRequest:
         case QEvent::UpdateLater:
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+        case QEvent::ChildRemoved:
             break;
         default:
             ++m_count;
