@@ -9,7 +9,8 @@
 //
 // `--measures=N` changes the length of the generated piano piece (360
 // measures fill about 20 pages); `--write=PATH` writes the file and ends,
-// for other programs to open the same one.
+// for other programs to open the same one.  Also the live state report's
+// cost while the score window stands idle.
 #include "BenchOptions.h"
 #include "ProgramBenchMain.h"
 
@@ -27,11 +28,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -88,6 +92,55 @@ void BM_StartWithAScoreToItsFirstPage(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_StartWithAScoreToItsFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The live state report's cost while a 20-page score window stands idle:
+// the processor time of one second of the event loop, the report polling
+// every 100 ms.  The window is opened, shown and settled outside the timing.
+void BM_LiveReportOnAnIdleScoreWindow(benchmark::State& state)
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    QTemporaryDir report;
+    const QByteArray oldReport = qgetenv("QN_STATE_REPORT");
+    const QByteArray oldLive = qgetenv("QN_STATE_REPORT_LIVE");
+    qputenv("QN_STATE_REPORT", report.path().toUtf8());
+    qputenv("QN_STATE_REPORT_LIVE", "1");
+    auto* frame = new CMainFrame;
+    const bool loaded = frame->LoadFrame() != 0;
+    if (loaded)
+        frame->StartStateReportIfAsked();
+    qputenv("QN_STATE_REPORT", oldReport);
+    qputenv("QN_STATE_REPORT_LIVE", oldLive);
+    if (!loaded) {
+        state.SkipWithError("the main window did not load");
+        delete frame;
+        return;
+    }
+    app->m_pMainWnd = frame;
+    frame->GetSafeHwnd()->resize(1280, 1024);
+    frame->ShowWindow();
+    {
+        const ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(1); });
+        const CSyncProgressScope sync;
+        app->OpenDocumentFile(g_path.toUtf8().constData());
+    }
+    // The event loop waits as the program's does.
+    const auto runFor = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(2000);
+    const std::uint64_t walksBefore = CMainFrame::GetStateReportScoreWalks();
+    for (auto _ : state)
+        runFor(1000);
+    state.counters["walks"] = benchmark::Counter(
+        static_cast<double>(CMainFrame::GetStateReportScoreWalks() - walksBefore), benchmark::Counter::kAvgIterations);
+    app->CloseAllDocuments(1);
+    delete frame;
+    app->m_pMainWnd = nullptr;
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_LiveReportOnAnIdleScoreWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

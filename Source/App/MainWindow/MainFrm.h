@@ -8,6 +8,7 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -268,6 +269,9 @@ public:
     // (windows, menu bar, status texts) and a picture of the window there
     // once a score window shows its page, then quits.
     void StartStateReportIfAsked();
+    // The walks over a whole score the state reports made so far: a live
+    // report walks again only after something may have changed the score.
+    static std::uint64_t GetStateReportScoreWalks();
 
     // The selector, the area's place and docking of tool bars (MainFrmAccessors.cpp).
     // Shows or hides the palette selector.

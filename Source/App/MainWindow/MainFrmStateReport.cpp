@@ -11,6 +11,9 @@
 // program then writes the picture of that moment and removes the file.
 // Grabbing and encoding the window on every change cost as much processor
 // time as the work being watched.  Tests start the real program this way.
+// A live report walks the score (its lines, the measures it marks) only
+// when the program handled something since the last walk that may have
+// changed it: the walk's text is kept with what it was made from.
 #include "MainFrm.h"
 
 #include <QtWidgets/QListWidget>
@@ -79,6 +82,8 @@
 #include "UI/Views/QNRuler.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -109,9 +114,11 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace qn {
 
@@ -121,6 +128,89 @@ constexpr int kPollMilliseconds = 100;
 constexpr int kGiveUpMilliseconds = 20000;
 // The file a reader of a live report creates to ask for a picture.
 constexpr char kPictureWantedFile[] = "picture.wanted";
+
+// The score walks the reports made (the live report's kept text counts none).
+std::uint64_t theScoreWalks = 0;
+
+// Counts the events the program handles that may change a score: every one
+// but the timers', the painting's and the object tree's bookkeeping (a
+// timer started adds a child to the event dispatcher).  A change a timer makes goes through
+// the history or the layout, which the walk's key holds as well.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(QObject* parent) : QObject(parent)
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+    std::uint64_t GetCount() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Timer:
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+        case QEvent::ChildRemoved:
+            break;
+        default:
+            ++m_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::uint64_t m_count = 0;
+};
+
+// What a score walk's text was made from: the score and its window, the
+// layout, the history, the document's modified state and the events handled.
+struct ScoreWalkKey
+{
+    const void* score = nullptr;
+    const void* context = nullptr;
+    const void* lastOperation = nullptr;
+    unsigned int scoreLayout = 0;
+    unsigned int contextLayout = 0;
+    int pages = 0;
+    unsigned int undoSteps = 0;
+    unsigned int redoSteps = 0;
+    unsigned int historySteps = 0;
+    int modified = 0;
+    std::uint64_t events = 0;
+
+    bool operator==(const ScoreWalkKey& other) const
+    {
+        return std::tie(score, context, lastOperation, scoreLayout, contextLayout, pages, undoSteps, redoSteps,
+                        historySteps, modified, events) ==
+               std::tie(other.score, other.context, other.lastOperation, other.scoreLayout, other.contextLayout,
+                        other.pages, other.undoSteps, other.redoSteps, other.historySteps, other.modified,
+                        other.events);
+    }
+};
+
+// The text of the last score walk with its key.
+struct ScoreWalk
+{
+    bool made = false;
+    ScoreWalkKey key;
+    QString lines;          // the score's lines and the tablature's frets
+    QStringList marked;     // the measures the score marks, sorted
+};
+
+// A live report's state between its writes.
+struct LiveReport
+{
+    QString lastText;       // the text written last
+    EventCounter* events = nullptr;
+    ScoreWalk walk;
+};
 
 // The shown document window's status bar once its page pane is written.
 CStatusBarMac* ReadyStatusBar(CMainFrame* frame)
@@ -438,64 +528,18 @@ void WriteTextsAndLyrics(const CENFStaff& staff, QTextStream& out)
     }
 }
 
-// The active score view: its zoom and page layout, the selection (how many
-// symbols, in which measures, of which kinds), the symbol under the mouse,
-// and the hit rectangles of the current page with the tool that makes each
-// symbol, on the screen.
-void WriteScoreView(CQuillatone4View* view, QTextStream& out)
+// Every line of the score in page order: its page, its staves (ossias
+// not counted), its measures, the notes of its stems, the ties they
+// start, the slurs, hairpins and tuplets begun in its measures, the
+// barlines that begin an ending, its rests, the measures its
+// multi-measure rests stand for, the events with an arpeggio and the
+// dynamics marks by the names they show; then the frets of the
+// tablature staves' stems, over the whole score.
+void WriteScoreLines(CScoreContext& context, QTextStream& out)
 {
-    out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
-    // The history: steps to undo and to redo, the caption of the last step.
-    if (CQuillatone4Doc* doc = view->GetDocument()) {
-        CUndoManager& history = doc->GetUndoManager();
-        const COperation* last = history.GetLastOperation();
-        out << "history: " << history.GetUndoStackLength() << ' ' << history.GetRedoStackLength() << " | "
-            << (last != nullptr ? QString(CString::LoadString_(last->GetCaptionID()).GetString()) : QString())
-            << '\n';
-        // A recognized score's steps after its first display (the summary,
-        // the unification, the question where to save posted): "waiting"
-        // until they have run, then "done".
-        if (doc->m_bRecognized)
-            out << "post-recognition: " << (doc->ArePostRecogDialogsShown() ? "done" : "waiting") << '\n';
-    }
-    CScoreContext* context = view->GetScoreContext();
-    if (context == nullptr)
-        return;
-    // A long change (a new indent, a new page size ...) rebuilds the pages
-    // on its worker while its progress window runs this timer: the score is
-    // read again once it has finished.
-    if (context->IsBusy()) {
-        out << "score: busy\n";
-        return;
-    }
-    if (context->m_pScore != nullptr)
-        out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
-    // The score's title, and whether the first page draws it over its lines.
-    if (context->m_pScore != nullptr && !context->m_pScore->GetTitle().IsEmpty()) {
-        const CENFPage* first = context->GetNumberOfPagesInScore() > 0 ? context->GetPageInScore(0) : nullptr;
-        out << "score title: " << QString(context->m_pScore->GetTitle()) << " | shown "
-            << (first != nullptr && first->GetTitleHeight() != 0 ? 1 : 0) << '\n';
-    }
-    // The first pages' places in the workspace (zoomed pixels).
-    CScoreDC& pages = context->GetPagesDC();
-    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
-        out << "page: " << index + 1 << " | "
-            << Place(QRect(pages.GetPageWithoutShadowRect(index).left, pages.GetPageWithoutShadowRect(index).top,
-                           pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
-            << '\n';
-    // The numbers the first pages show (0: none).
-    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
-        if (const CENFPage* shown = context->GetPageInScore(index))
-            out << "page number: " << index + 1 << " | " << shown->GetShownPageNumber() << '\n';
-    // Every line of the score in page order: its page, its staves (ossias
-    // not counted), its measures, the notes of its stems, the ties they
-    // start, the slurs, hairpins and tuplets begun in its measures, the
-    // barlines that begin an ending, its rests, the measures its
-    // multi-measure rests stand for, the events with an arpeggio and the
-    // dynamics marks by the names they show.
     int tablatureFrets = 0;
-    for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
-        const CENFPage* scorePage = context->GetPageInScore(index);
+    for (int index = 0; index < context.GetNumberOfPagesInScore(); ++index) {
+        const CENFPage* scorePage = context.GetPageInScore(index);
         for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
             if (const CENFSystem* system = scorePage->GetENFSystem(line)) {
                 std::size_t notes = 0;
@@ -569,6 +613,119 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     }
     // The frets of the tablature staves' stems, over the whole score.
     out << "tablature frets: " << tablatureFrets << '\n';
+}
+
+// A measure as "staff.system", "?" where it is not placed.
+QString WholeMeasureName(const CMeasure* measure)
+{
+    return measure->GetStaff() != nullptr && measure->GetSystem() != nullptr
+               ? QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition())
+               : QString("?");
+}
+
+// The measures the current part marks as selected as a whole (what a
+// Delete takes), sorted.
+QStringList MarkedMeasures(CScoreContext& context)
+{
+    QStringList marked;
+    if (CPart* part = context.GetCurrentPart()) {
+        CSelection all;
+        part->FindAllMeasures(&all, -1, -1, -1);
+        for (const CMeasure* measure : all.GetMeasures())
+            if (measure->IsMeasureSelected())
+                marked << WholeMeasureName(measure);
+    }
+    marked.sort();
+    return marked;
+}
+
+// The score walks' text: a live report's kept one while its key holds,
+// else made again (into the live report's, or into `fresh`).
+const ScoreWalk& WalkScore(CQuillatone4View& view, CScoreContext& context, LiveReport* live, ScoreWalk& fresh)
+{
+    ScoreWalkKey key;
+    key.score = context.m_pScore;
+    key.context = &context;
+    key.scoreLayout = context.m_pScore != nullptr ? context.m_pScore->GetLayoutGeneration() : 0;
+    key.contextLayout = context.GetLayoutGeneration();
+    key.pages = context.GetNumberOfPagesInScore();
+    if (CQuillatone4Doc* doc = view.GetDocument()) {
+        CUndoManager& history = doc->GetUndoManager();
+        key.lastOperation = history.GetLastOperation();
+        key.undoSteps = history.GetUndoStackLength();
+        key.redoSteps = history.GetRedoStackLength();
+        key.historySteps = history.GetHistorySteps();
+        key.modified = doc->GetModifiedState();
+    }
+    key.events = live != nullptr && live->events != nullptr ? live->events->GetCount() : 0;
+    ScoreWalk& walk = live != nullptr ? live->walk : fresh;
+    if (live != nullptr && live->walk.made && live->walk.key == key)
+        return walk;
+    ++theScoreWalks;
+    walk.made = true;
+    walk.key = key;
+    walk.lines.clear();
+    QTextStream out(&walk.lines);
+    WriteScoreLines(context, out);
+    out.flush();
+    walk.marked = MarkedMeasures(context);
+    return walk;
+}
+
+// The active score view: its zoom and page layout, the selection (how many
+// symbols, in which measures, of which kinds), the symbol under the mouse,
+// and the hit rectangles of the current page with the tool that makes each
+// symbol, on the screen.
+void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
+{
+    out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
+    // The history: steps to undo and to redo, the caption of the last step.
+    if (CQuillatone4Doc* doc = view->GetDocument()) {
+        CUndoManager& history = doc->GetUndoManager();
+        const COperation* last = history.GetLastOperation();
+        out << "history: " << history.GetUndoStackLength() << ' ' << history.GetRedoStackLength() << " | "
+            << (last != nullptr ? QString(CString::LoadString_(last->GetCaptionID()).GetString()) : QString())
+            << '\n';
+        // A recognized score's steps after its first display (the summary,
+        // the unification, the question where to save posted): "waiting"
+        // until they have run, then "done".
+        if (doc->m_bRecognized)
+            out << "post-recognition: " << (doc->ArePostRecogDialogsShown() ? "done" : "waiting") << '\n';
+    }
+    CScoreContext* context = view->GetScoreContext();
+    if (context == nullptr)
+        return;
+    // A long change (a new indent, a new page size ...) rebuilds the pages
+    // on its worker while its progress window runs this timer: the score is
+    // read again once it has finished.
+    if (context->IsBusy()) {
+        out << "score: busy\n";
+        return;
+    }
+    if (context->m_pScore != nullptr)
+        out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
+    // The score's title, and whether the first page draws it over its lines.
+    if (context->m_pScore != nullptr && !context->m_pScore->GetTitle().IsEmpty()) {
+        const CENFPage* first = context->GetNumberOfPagesInScore() > 0 ? context->GetPageInScore(0) : nullptr;
+        out << "score title: " << QString(context->m_pScore->GetTitle()) << " | shown "
+            << (first != nullptr && first->GetTitleHeight() != 0 ? 1 : 0) << '\n';
+    }
+    // The first pages' places in the workspace (zoomed pixels).
+    CScoreDC& pages = context->GetPagesDC();
+    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
+        out << "page: " << index + 1 << " | "
+            << Place(QRect(pages.GetPageWithoutShadowRect(index).left, pages.GetPageWithoutShadowRect(index).top,
+                           pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
+            << '\n';
+    // The numbers the first pages show (0: none).
+    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
+        if (const CENFPage* shown = context->GetPageInScore(index))
+            out << "page number: " << index + 1 << " | " << shown->GetShownPageNumber() << '\n';
+    // The walks over the whole score, made again only when something may
+    // have changed it.
+    ScoreWalk fresh;
+    const ScoreWalk& walked = WalkScore(*view, *context, live, fresh);
+    out << walked.lines;
     out << "selection:";
     if (CSelection* selection = context->GetSelection()) {
         std::map<QString, int> measures;
@@ -590,26 +747,12 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     // The measures selected as a whole: those the selection lists, then
     // those the score marks (what a Delete takes), by "staff.system".
     {
-        const auto name = [](const CMeasure* measure) {
-            return measure->GetStaff() != nullptr && measure->GetSystem() != nullptr
-                       ? QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition())
-                       : QString("?");
-        };
         QStringList listed;
         if (const CSelection* selection = context->GetSelection())
             for (const CMeasure* measure : selection->GetMeasures())
-                listed << name(measure);
-        QStringList marked;
-        if (CPart* part = context->GetCurrentPart()) {
-            CSelection all;
-            part->FindAllMeasures(&all, -1, -1, -1);
-            for (const CMeasure* measure : all.GetMeasures())
-                if (measure->IsMeasureSelected())
-                    marked << name(measure);
-        }
+                listed << WholeMeasureName(measure);
         listed.sort();
-        marked.sort();
-        out << "whole measures: " << listed.join(' ') << " | " << marked.join(' ') << '\n';
+        out << "whole measures: " << listed.join(' ') << " | " << walked.marked.join(' ') << '\n';
     }
     QWidget* widget = view->GetSafeHwnd();
     const auto onScreen = [&](const CRect& device) {
@@ -782,12 +925,13 @@ void WriteWindowPicture(QWidget* window, const QDir& folder)
         picture.commit();
 }
 
-// `lastText`, for a live report, holds the text written last (this
+// `report`, for a live report, holds the text written last (this
 // report's own: a new report, in another folder, writes its first text
-// whatever an earlier one wrote); null for the report written once.
-void WriteReport(CMainFrame* frame, const QDir& folder, QString* lastText)
+// whatever an earlier one wrote) and its last score walk; null for the
+// report written once.
+void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
 {
-    const bool live = lastText != nullptr;
+    const bool live = report != nullptr;
     QWidget* window = frame->GetSafeHwnd();
     if (window == nullptr)
         return;
@@ -887,7 +1031,7 @@ void WriteReport(CMainFrame* frame, const QDir& folder, QString* lastText)
             out << "view cursor: " << static_cast<int>(cursor.shape()) << " | " << cursor.hotSpot().x() << ' '
                 << cursor.hotSpot().y() << '\n';
             if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
-                WriteScoreView(scoreView, out);
+                WriteScoreView(scoreView, out, report);
             // A piano roll: each note it shows, its pitch, start and
             // length (display ticks), its bar's place on the screen and
             // whether it is selected.
@@ -943,9 +1087,9 @@ void WriteReport(CMainFrame* frame, const QDir& folder, QString* lastText)
     const QString wanted = folder.filePath(QString::fromLatin1(kPictureWantedFile));
     const bool picture = !live || QFileInfo::exists(wanted);
     // A live report's text is written again only when something changed.
-    if (!live || text != *lastText) {
+    if (!live || text != report->lastText) {
         if (live)
-            *lastText = text;
+            report->lastText = text;
         QSaveFile file(folder.filePath("state.txt"));
         if (file.open(QIODevice::WriteOnly)) {
             file.write(text.toUtf8());
@@ -961,6 +1105,11 @@ void WriteReport(CMainFrame* frame, const QDir& folder, QString* lastText)
 
 } // namespace
 
+std::uint64_t CMainFrame::GetStateReportScoreWalks()
+{
+    return theScoreWalks;
+}
+
 void CMainFrame::StartStateReportIfAsked()
 {
     const QString folderName = QString::fromLocal8Bit(qgetenv("QN_STATE_REPORT"));
@@ -975,10 +1124,12 @@ void CMainFrame::StartStateReportIfAsked()
     m_stateReportTimer = timer;
     timer->setInterval(kPollMilliseconds);
     const bool live = !qgetenv("QN_STATE_REPORT_LIVE").isEmpty();
-    auto lastText = std::make_shared<QString>();
-    QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live, lastText] {
+    auto report = std::make_shared<LiveReport>();
+    if (live)
+        report->events = new EventCounter(timer);
+    QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live, report] {
         if (live) {
-            WriteReport(this, folder, lastText.get());
+            WriteReport(this, folder, report.get());
             return;
         }
         if (ReadyStatusBar(this) == nullptr && clock->elapsed() < kGiveUpMilliseconds)

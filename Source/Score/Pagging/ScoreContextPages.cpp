@@ -48,11 +48,27 @@ CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuil
     Validate_Correct();
 }
 
+namespace {
+
+// The page arrangement of a score (stacked without one).
+ViewModeType ViewMode(const CScore* score)
+{
+    return score != nullptr ? score->GetViewMode() : kViewVertical;
+}
+
+} // namespace
+
 void CScoreContext::SetZoom(double zoom)
 {
     // The next check derives again, at the new zoom; the page images are
-    // made again at it.
-    m_nLayoutGeneration = 0;
+    // made again at it.  A pass made at this very zoom for the layout the
+    // context holds stands: the window's first show sets the zoom it
+    // already has several times, and each pass makes every page's
+    // rectangles.
+    if (zoom != m_fCalculatedZoom || m_pCalculatedScore != m_pScore || m_pScore == nullptr ||
+        m_nCalculatedGeneration != m_nLayoutGeneration || m_nCalculatedPages != GetNumberOfPagesInScore() ||
+        m_nCalculatedViewMode != ViewMode(m_pScore))
+        m_nLayoutGeneration = 0;
     m_fZoom = zoom;
     RemoveZoomedImages();
     if (m_pHost != nullptr && m_pHost->IsImageDisplay())
@@ -105,16 +121,6 @@ int CScoreContext::GetNumberOfPagesInPart() const
     const CPart* part = GetCurrentPart();
     return part != nullptr ? part->GetNumberOfPages() : 0;
 }
-
-namespace {
-
-// The page arrangement of a score (stacked without one).
-ViewModeType ViewMode(const CScore* score)
-{
-    return score != nullptr ? score->GetViewMode() : kViewVertical;
-}
-
-} // namespace
 
 CScoreDC& CScoreContext::GetPagesDC()
 {

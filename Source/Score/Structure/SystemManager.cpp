@@ -94,10 +94,16 @@ CSystemManager::CSystemManager(CScoreIdGenerator& generator) : m_generator(gener
 
 CSystemManager::~CSystemManager()
 {
-    ForgetAllSetupsHeldBack();
+    // The whole grid goes: its measures are not re-timed and re-checked as
+    // their symbols leave one by one (each removal would re-time its whole
+    // system).  The batch is never run.
+    BeginSetupBatch();
     m_staves.clear();
+    ForgetAllSetupsHeldBack();
     ReleaseSignaturesOfGrid();
     m_systems.clear();
+    // A system on its way out may have noted itself again: gone now.
+    m_heldBack.clear();
 }
 
 void CSystemManager::ReleaseSignaturesOfGrid()

@@ -1,0 +1,117 @@
+// The live state report on a score window: the score is walked again only
+// after the program handled something that may have changed it, and the
+// text still follows every change.
+#include "../ScoreViewTestSupport.h"
+
+#include "../../score/Chunks/ChunkTestSupport.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/View/Quillatone4View.h"
+#include "Score/Structure/Measure.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::SaveBytes;
+
+// Two measures of quarter chords of three notes on one staff.
+std::vector<char> Chords()
+{
+    test::ChunkScore s(2);
+    for (int system = 0; system < 2; ++system)
+        for (int beat = 0; beat < 4; ++beat) {
+            CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(system), 2000 + beat * 3000), 0);
+            for (int pitch : {0x8000, 0x8002, 0x8004})
+                s.AddNote(stem, pitch);
+        }
+    s.Settle();
+    s.LayOutAtFavouriteWidth();
+    return SaveBytes(s.score());
+}
+
+class StateReportScoreWalkTest : public test::ScoreWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_report.isValid());
+        const QByteArray oldReport = qgetenv("QN_STATE_REPORT");
+        const QByteArray oldLive = qgetenv("QN_STATE_REPORT_LIVE");
+        qputenv("QN_STATE_REPORT", m_report.path().toUtf8());
+        qputenv("QN_STATE_REPORT_LIVE", "1");
+        ScoreWindowFixture::SetUp();
+        m_frame->StartStateReportIfAsked();
+        qputenv("QN_STATE_REPORT", oldReport);
+        qputenv("QN_STATE_REPORT_LIVE", oldLive);
+    }
+
+    QString State() const
+    {
+        QFile file(QDir(m_report.path()).filePath("state.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Runs the event loop until done() or 3 seconds have passed.
+    static bool RunUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && !done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    // Runs the event loop for this long.
+    static void RunFor(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QTemporaryDir m_report;
+};
+
+TEST_F(StateReportScoreWalkTest, AnUnchangedScoreIsWalkedOnceAndAChangeIsReported)
+{
+    CQuillatone4View* view = OpenBytes(Chords());
+    ASSERT_NE(view, nullptr);
+    m_frame->GetSafeHwnd()->show();
+    ASSERT_TRUE(RunUntil([&] { return State().contains("| notes 12 |"); })) << State().toStdString();
+    // Whatever the opening posted is handled (the walks stop for a moment,
+    // or the time is up); then nothing happens for several of the report's
+    // periods.
+    QElapsedTimer settling;
+    settling.start();
+    std::uint64_t walks = CMainFrame::GetStateReportScoreWalks();
+    for (int still = 0; still < 500 && settling.elapsed() < 5000; still += 20) {
+        RunFor(20);
+        if (CMainFrame::GetStateReportScoreWalks() != walks) {
+            walks = CMainFrame::GetStateReportScoreWalks();
+            still = 0;
+        }
+    }
+    RunFor(600);
+    EXPECT_EQ(CMainFrame::GetStateReportScoreWalks(), walks);
+
+    // A change (all selected, then deleted) is in the next text.
+    view->OnEditSelectAll();
+    view->OnEditClear();
+    EXPECT_TRUE(RunUntil([&] { return !State().contains("| notes 12 |"); })) << State().toStdString();
+    EXPECT_GT(CMainFrame::GetStateReportScoreWalks(), walks);
+}
+
+} // namespace
+} // namespace qn
