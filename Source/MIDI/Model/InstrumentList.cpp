@@ -99,6 +99,12 @@ void CInstrumentList::DeleteInstrument(CMidiInstrument* instrument)
         m_pSolo = nullptr;
     if (m_pPercussion == instrument)
         m_pPercussion = nullptr;
+    // Nor does a staff: its linked one and every other that shares the
+    // instrument (the percussion staves) let go of it before it goes.
+    if (CStaff* linked = instrument->GetCorrespondingScoreStaff())
+        linked->ForgetInstrument(instrument);
+    if (const CScore* score = m_pDocument != nullptr ? GetDocumentScore(m_pDocument) : nullptr)
+        score->ForEachStaff([instrument](CStaff* staff) { staff->ForgetInstrument(instrument); });
     m_instruments.erase(it);
 }
 

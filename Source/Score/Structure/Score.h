@@ -175,6 +175,8 @@ public:
 
     // Parts.
     int GetPartCount() const { return static_cast<int>(m_parts.size()); }
+    // Every staff of every part, top to bottom.
+    void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     CPart* GetPart(int index) const;
     // The part with the identifier, or null.
     CPart* FindPartByID(uint32_t id) const;
@@ -496,8 +498,6 @@ private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
     static constexpr unsigned kCaptionAccelerandoProperties = 44108;  // "Accelerando/descelerando properties"
-    // Every staff of every part, top to bottom.
-    void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     // Back to the state of a new score (after a failed load).
     void Reset();
     // Score-wide commands: the action over every part in its own caption

@@ -432,6 +432,9 @@ public:
     // Stores the instrument for the voice (0 to 3) unless it is there and
     // links it back; one that no list owns becomes the staff's.
     void SetInstrument(CMidiInstrument* instrument, int voice);
+    // Every voice holding the instrument lets go of it (its list is
+    // deleting it); the instrument no longer names this staff.
+    void ForgetInstrument(const CMidiInstrument* instrument);
     CMidiInstrument* GetPercussionInstrument() const;
     // The program the voice plays: its instrument's own, else the
     // template's; whether it is the template's.

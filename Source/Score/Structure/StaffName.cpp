@@ -177,6 +177,15 @@ CMidiInstrument* CStaff::GetInstrument(int voice)
     return m_instruments[static_cast<std::size_t>(voice)];
 }
 
+void CStaff::ForgetInstrument(const CMidiInstrument* instrument)
+{
+    if (instrument == nullptr)
+        return;
+    for (int voice = 0; voice < kVoices; ++voice)
+        if (m_instruments[static_cast<std::size_t>(voice)] == instrument)
+            SetInstrument(nullptr, voice);
+}
+
 CMidiInstrument* CStaff::CreateInstrument(CQuillatone4Doc* document, int voice)
 {
     if (CInstrumentList* list = ReachInstrumentList(document))

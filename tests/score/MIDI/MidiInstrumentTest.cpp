@@ -15,6 +15,7 @@
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,31 @@ TEST(MidiInstruments, OnePercussionInstrumentMadeAgainAfterItsDeletion)
     CMidiInstrument* again = list.GetPercussionInstrument();
     EXPECT_NE(again, nullptr);
     EXPECT_TRUE(list.Contains(again));
+}
+
+// No staff keeps an instrument its list deletes, also one it shares with
+// a staff the instrument is linked to (as the percussion staves share the
+// document's percussion instrument): each voice that held it gets a new
+// one of the list, and the staves go later without reading the deleted one.
+TEST(MidiInstruments, EveryStaffLetsGoOfAnInstrumentItsListDeletes)
+{
+    MidiDocument d;
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    CStaff* first = d.s.staff();
+    CStaff* second = d.s.AddStaff();
+    CMidiInstrument* shared = list.MakeInstrument();
+    second->SetInstrument(shared, 2);
+    first->SetInstrument(shared, 1);
+    ASSERT_EQ(shared->GetCorrespondingScoreStaff(), first);
+    list.DeleteInstrument(shared);
+    ASSERT_FALSE(list.Contains(shared));
+    // The staff that shared it first: a new instrument may take the
+    // deleted one's memory.
+    for (const auto& [staff, voice] : {std::pair{second, 2}, std::pair{first, 1}}) {
+        CMidiInstrument* now = staff->GetInstrument(voice, &d.s.doc);
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(list.Contains(now)) << "staff " << staff->GetIndex() << " still names the deleted instrument";
+    }
 }
 
 TEST(MidiInstruments, TheAssignmentWaitsWhilePlaybackHoldsAnInstrument)

@@ -102,6 +102,7 @@
 #include <memory>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace qn::test {
@@ -495,6 +496,34 @@ void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expect
     }
 }
 
+// Every hit rectangle of the score's pool that is in use lies on a staff of
+// the present layout, or on none yet: one that outlived its staff's layout
+// would send a press or a drawing to a staff line that is gone.
+void ExpectRectanglesOnPresentStaves(CScore& score, const char* where)
+{
+    std::set<const CENFStaff*> present;
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        CPart* part = score.GetPart(p);
+        for (int page = 0; part != nullptr && page < part->GetNumberOfPages(); ++page) {
+            CENFPage* shown = part->GetPage(page);
+            for (int l = 0; shown != nullptr && l < shown->GetNumOfSystems(); ++l)
+                if (CENFSystem* line = shown->GetENFSystem(l))
+                    for (int k = 0; k < line->GetNumOfStaffs(); ++k)
+                        present.insert(line->GetStaff(k));
+        }
+    }
+    CRectManager<CStaffRect>* pool = score.GetStaffRectPool();
+    for (int index = 0; pool != nullptr && index < pool->GetSize(); ++index) {
+        const CStaffRect* rect = pool->Get(index);
+        if (rect->GetPool() == nullptr || rect->m_pStaff == nullptr || present.count(rect->m_pStaff) != 0)
+            continue;
+        ADD_FAILURE() << where << ": rectangle " << index << " of "
+                      << (rect->GetChunk() != nullptr ? TypeName(rect->GetChunk()->GetType()) : std::string("no chunk"))
+                      << " lies on a staff line of an earlier layout";
+        return;
+    }
+}
+
 // The editing context over the score laid out afresh and painted, with the
 // palettes in one mode for the time of an edit (their modes are put back
 // after it: the other kinds read the automatic-beam and spacing modes).
@@ -510,6 +539,7 @@ public:
         context.SetZoom(100.0);
         context.Validate_Correct();
         Paint();
+        ExpectRectanglesOnPresentStaves(score, "painted layout");
     }
     ~MouseRun() { CEMFPalettes::GetInstance()->Flags(~0u, m_saved); }
     MouseRun(const MouseRun&) = delete;
@@ -636,6 +666,7 @@ struct LaidOut
                         staves.push_back(staff);
             }
         }
+        ExpectRectanglesOnPresentStaves(score, "laid-out lines");
     }
     // The rectangles of the staff lines' symbols (barlines: of their
     // barlines) that have a chunk.

@@ -1115,13 +1115,18 @@ TEST_F(MouseTest, AHeadOnTheLinesOfTheStaffBelowBelongsToItsOwnStaff)
     CStemChunk* stem = s.Note(0, 0, 7500, kQuarter, {pitch});
     s.Settle();
     Paint();
+    // The paint laid the score out again: its staves and drawing context
+    // are new.
+    upper = LaidOut(0);
+    lower = LaidOut(1);
+    CScoreDC& painted = context.GetPagesDC();
     CNoteChunk* head = stem->GetFirstNote();
     ASSERT_NE(head, nullptr);
     const CPoint onHead = PointOver(head);
-    dc.SetCurrentStaff(lower);
-    ASSERT_GE(dc.GetStaffPitchNumber(onHead.y, false, CScoreDC::kSelectorOwn) & 0xFFFF, 0x8000)
+    painted.SetCurrentStaff(lower);
+    ASSERT_GE(painted.GetStaffPitchNumber(onHead.y, false, CScoreDC::kSelectorOwn) & 0xFFFF, 0x8000)
         << "the head stands on the lower staff's lines";
-    ASSERT_LE(dc.GetStaffPitchNumber(onHead.y, false, CScoreDC::kSelectorOwn) & 0xFFFF, 0x8008);
+    ASSERT_LE(painted.GetStaffPitchNumber(onHead.y, false, CScoreDC::kSelectorOwn) & 0xFFFF, 0x8008);
     Mode(kInsert);
     Tool(16530);
     context.MouseMove(onHead, 0);
