@@ -297,8 +297,13 @@ void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)
 
 void CNoteBaseChunk::StoreMidiPitch()
 {
-    const CMidiNote* twin = GetCorrespondingMidiNote();
-    m_nStoredMidiPitch = twin != nullptr ? twin->GetPitch() : GetMidiPitch(false);
+    // Without a twin, a note whose notation tells no pitch keeps the pitch
+    // it stored: it is the one it plays (a copy taken of it while its twin
+    // is gone, for an undo, must not make it silent).
+    if (const CMidiNote* twin = GetCorrespondingMidiNote())
+        m_nStoredMidiPitch = twin->GetPitch();
+    else if (TellsPitch())
+        m_nStoredMidiPitch = GetMidiPitch(false);
 }
 
 void CNoteBaseChunk::StoreMidiPitchForSave(const CENFSaver& saver)
@@ -627,9 +632,10 @@ bool CNoteChunk::TellsPitch() const
 
 void CNoteChunk::RecordUntoldPitch(CScoreOperator* op)
 {
-    const CMidiNote* twin = GetCorrespondingMidiNote();
-    if (twin != nullptr && OperatorRecords(op) && !TellsPitch())
-        SetParam(op, kNoteParamTwinPitch, twin->GetPitch());
+    // Its twin's pitch, or without a twin the one it stored: the pitch it
+    // plays, which the undo gives back.
+    if (OperatorRecords(op) && !TellsPitch())
+        SetParam(op, kNoteParamTwinPitch, GetParamValue(kNoteParamTwinPitch));
 }
 
 void CNoteChunk::RecordUntoldPitchesTiedOn(CScoreOperator* op)
