@@ -297,13 +297,8 @@ void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)
 
 void CNoteBaseChunk::StoreMidiPitch()
 {
-    // Without a twin, a note whose notation tells no pitch keeps the pitch
-    // it stored: it is the one it plays (a copy taken of it while its twin
-    // is gone, for an undo, must not make it silent).
-    if (const CMidiNote* twin = GetCorrespondingMidiNote())
-        m_nStoredMidiPitch = twin->GetPitch();
-    else if (TellsPitch())
-        m_nStoredMidiPitch = GetMidiPitch(false);
+    const CMidiNote* twin = GetCorrespondingMidiNote();
+    m_nStoredMidiPitch = twin != nullptr ? twin->GetPitch() : GetMidiPitch(false);
 }
 
 void CNoteBaseChunk::StoreMidiPitchForSave(const CENFSaver& saver)
@@ -632,10 +627,9 @@ bool CNoteChunk::TellsPitch() const
 
 void CNoteChunk::RecordUntoldPitch(CScoreOperator* op)
 {
-    // Its twin's pitch, or without a twin the one it stored: the pitch it
-    // plays, which the undo gives back.
-    if (OperatorRecords(op) && !TellsPitch())
-        SetParam(op, kNoteParamTwinPitch, GetParamValue(kNoteParamTwinPitch));
+    const CMidiNote* twin = GetCorrespondingMidiNote();
+    if (twin != nullptr && OperatorRecords(op) && !TellsPitch())
+        SetParam(op, kNoteParamTwinPitch, twin->GetPitch());
 }
 
 void CNoteChunk::RecordUntoldPitchesTiedOn(CScoreOperator* op)

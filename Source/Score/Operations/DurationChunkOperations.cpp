@@ -76,20 +76,15 @@ bool COpNoteIns::Execute()
         return false;
     DoIt(stem, m_nIDs[kSubSubChunk], &m_pLockedInstrument);
     // The note made again plays what it played before it went: the pitch
-    // its clef gives, set back by the later steps, or else its twin's; a
-    // note without a twin (on a staff that does not play) whose clef tells
-    // no pitch stores the pitch it had stored again.
+    // its clef gives, set back by the later steps, or else its twin's.
     if (m_nTwinPitch >= 0)
-        if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk]))) {
+        if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk])))
             if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
                 twin->SetPitch(m_nTwinPitch);
                 note->StoreMidiPitch();
                 if (CMidiMeasure* measure = twin->GetMeasure())
                     measure->MarkForRecalculation(true);
-            } else if (!note->TellsPitch()) {
-                note->SetParamDirect(kNoteParamTwinPitch, m_nTwinPitch);
             }
-        }
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ArpeggioOperations.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
-#include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/GuitarChordOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
@@ -82,13 +81,10 @@ using T = std::type_index;
 const std::vector<DeletionCase>& Cases()
 {
     static const std::vector<DeletionCase> cases = {
-        // The notes under the tablature clef (of its system and the next),
-        // which tell no pitch, first record the pitch they play.
         {"tablature clef with its strings",
          44071,
-         {T(typeid(COpNoteParam)), T(typeid(COpNoteParam)), T(typeid(COpClefChg)), T(typeid(COpHideChunk)),
-          T(typeid(COpClefTabStringPitch)), T(typeid(COpClefTabStringPitch)), T(typeid(COpClefTabStringPitch)),
-          T(typeid(COpClefDel))},
+         {T(typeid(COpClefChg)), T(typeid(COpHideChunk)), T(typeid(COpClefTabStringPitch)),
+          T(typeid(COpClefTabStringPitch)), T(typeid(COpClefTabStringPitch)), T(typeid(COpClefDel))},
          [](DeletionScore& s) {
              CClefChunk* clef = CClefChunk::InsertClef(nullptr, s.measureOf(1, 1), 3000, s.NewID());
              clef->SetClefType(nullptr, kClefTablature);
