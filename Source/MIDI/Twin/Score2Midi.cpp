@@ -210,6 +210,15 @@ long ClipToMeasure(long duration, const CMidiMeasure* midiMeasure, long& offset)
     return duration;
 }
 
+// The ticks of a tempo mark's moment in its measure: one written past the
+// measure's end (in a system played as long as its content, with none)
+// acts at that end, where the next system begins, and not within it.
+long TempoMarkTicks(const ITempoChange* change, const CMidiMeasure* midiMeasure)
+{
+    const long time = CScore2Midi::ScoreTimeToTicks(change->GetMidiTimePos(), midiMeasure);
+    return std::max(0L, std::min(time, midiMeasure->GetMeasureDuration()));
+}
+
 } // namespace
 
 long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset)
@@ -1407,7 +1416,7 @@ CMidiTempo* CScore2Midi::ConvertTempoEvent(ITempoChange* change, CMidiMeasure* m
 {
     if (change == nullptr || midiMeasure == nullptr)
         return tempo;
-    const long time = ScoreTimeToTicks(change->GetMidiTimePos(), midiMeasure);
+    const long time = TempoMarkTicks(change, midiMeasure);
     if (tempo != nullptr) {
         tempo->SetTimes(time, time);
         if (tempo->GetMeasure() == nullptr)
@@ -1436,7 +1445,7 @@ void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
     const long before = tempo->GetAbsTime();
     const long valueBefore = tempo->GetTempo();
     if (CMidiMeasure* measure = tempo->GetMeasure()) {
-        const long time = ScoreTimeToTicks(change->GetMidiTimePos(), measure);
+        const long time = TempoMarkTicks(change, measure);
         tempo->SetTimes(time, time);
         measure->SortEvent(tempo);
         // Of the tempo marks of one moment the one the score writes last

@@ -581,6 +581,11 @@ bool COpDurationChunkChangeVe::DoIt(CDurationChunk* chunk, CVerticalEventChunk* 
                     staff->RegenerateMidiForLongSymbolsAt(measure);
             ScoreTwin().ReassociateArpeggio(event);
         }
+        // The notes are spelled under the clef and accidentals in force at
+        // their new place (a stem joined across a clef reads in the other).
+        for (CVerticalEventChunk* event : {source, target})
+            if (event != nullptr && event->GetMeasure() != nullptr)
+                event->OnChangeAccidentalPitch();
         return true;
     }
     // The target refused it: the chunk goes back where it was, not lost.

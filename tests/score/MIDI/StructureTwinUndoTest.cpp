@@ -6,6 +6,7 @@
 
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/MidiFermata.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
@@ -239,6 +240,49 @@ TEST(StructureTwinUndo, TheEndOfATrackGoesBackIntoALastSystemOfNoLength)
         EXPECT_EQ(track->GetEOT()->GetMeasure(), track->GetLastMeasure());
         ExpectLikeAFreshConversion(c, "after the undo");
     }
+}
+
+// A tempo mark in a first system played as long as its content, and
+// empty, acts where that system ends: at the start of the next one, not
+// within it (its moment in the empty system lay past the system's end,
+// so that the tempo track's moments ran backwards there).  A fermata on the
+// next system's first note then holds at its share of the mark, and one on
+// the system after reads the same mark whether the first fermata comes or
+// goes: the fermata's undo gives the played file back.
+TEST(StructureTwinUndo, ATempoMarkInAnEmptySystemOfNoLengthActsWhereTheNextSystemBegins)
+{
+    ConvertedScore c(3);
+    c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{60, kHalf}, {62, kHalf}});
+    const std::vector<CNoteChunk*> third = c.Line(c.s.measure(2), {{64, kHalf}, {65, kHalf}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(0), 16000, c.s.NewID());
+    ASSERT_NE(mark, nullptr);
+    mark->SetData(kQuarter, 0, 200, true);
+    third[0]->GetStem()->SetFermataValueDirect(50);
+    third[0]->GetStem()->SetFermataDirect(1);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_EQ(c.s.measure(0)->GetCorrespondingMidiMeasure()->GetSystem()->GetMeasureDuration(), 0);
+    const CMidiTempo* tempo = mark->GetCorrespondingMidiTempo();
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(tempo->GetAbsTime(), 0);
+    EXPECT_EQ(tempo->GetBPM(), 200);
+    // The third system's fermata holds at half of the mark.
+    const CMidiFermata* last = third[0]->GetStem()->GetCorrespondingMidiFermata();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetEffectiveBPM(), 100);
+    ExpectLikeAFreshConversion(c, "before the fermata");
+    second[0]->GetStem()->SetFermataValueDirect(50);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44162);  // "Insert fermata"
+        second[0]->GetStem()->SetFermata(&c.s.op(), -1);
+        c.s.op().FinishOperation();
+    });
+    ExpectLikeAFreshConversion(c, "with both fermatas");
+    EXPECT_EQ(last->GetEffectiveBPM(), 100);
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
 }
 
 // The texts of the tempo track's name events and the events of its first

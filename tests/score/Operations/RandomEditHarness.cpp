@@ -477,8 +477,9 @@ int EnvInt(const char* name, int fallback)
     return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
 }
 
-// With QN_UNDO_DUMP=prefix, the two saves that differ go to prefix.now.enf
-// and prefix.expected.enf, to be compared record by record; when a save did
+// With QN_UNDO_DUMP=prefix, the two saves that differ (or, when the played
+// files differ, the two saves beside them) go to prefix.now.enf and
+// prefix.expected.enf, to be compared record by record; when a save did
 // not load back to itself, the save it was loaded from goes to
 // prefix.source.enf.
 void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expected,
@@ -4284,6 +4285,7 @@ bool Run::CheckAgainst(std::size_t step, const std::string& what)
     }
     if (PlayedFile() != m_played[step]) {
         if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
+            DumpOnRequest(now, expected);
             const std::vector<unsigned char> now = PlayedFile();
             const std::pair<const char*, const std::vector<unsigned char>*> files[] = {{".now.mid", &now},
                                                                                     {".expected.mid", &m_played[step]}};

@@ -135,6 +135,45 @@ TEST(MeasureAlignment, AStemTiedToTheEventItWouldJoinStaysInItsOwn)
     EXPECT_EQ(second->GetVoice(), 2);
 }
 
+TEST(MeasureAlignment, AStemJoinedAcrossAClefIsSpelledUnderTheClefOfItsNewPlace)
+{
+    // A bass clef between two events: the second event's note, read in the
+    // bass clef, joins the first event, before the clef, and reads in the
+    // treble clef from then on, as a later walk of the measure spells it
+    // (an accidental's change and its undo must not move the letter).
+    ChunkScore s;
+    CVerticalEventChunk* first = s.AddEvent(s.measure(), 8000);
+    CStemChunk* kept = s.AddStem(first, 0);
+    s.AddNote(kept, 0x8004);
+    s.AddClef(s.measure(), 12000, kClefBass);
+    CVerticalEventChunk* second = s.AddEvent(s.measure(), 16000);
+    CStemChunk* moved = s.AddStem(second, 0);
+    CNoteChunk* note = s.AddNote(moved, 0x8006);
+    s.Settle();
+    const int bassLetter = note->GetMusicPitch();
+    kept->Select();
+    moved->Select();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44000);
+        s.measure()->VerticalAlignment_join(&s.op());
+        s.op().FinishOperation();
+    });
+    ASSERT_EQ(moved->GetVe(), first);
+    const int joinedLetter = note->GetMusicPitch();
+    EXPECT_NE(joinedLetter, bassLetter);
+    const std::vector<char> joined = SaveBytes(s.score());
+    s.Settle();
+    EXPECT_EQ(note->GetMusicPitch(), joinedLetter);
+    EXPECT_EQ(SaveBytes(s.score()), joined);
+    s.ExpectUndoAndRedo([&] { note->ChangeAccidental(&s.op(), kAccidentalSharp); });
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(SaveBytes(s.score()), joined);
+    // The join's undo spells it in the bass clef again.
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(moved->GetVe(), second);
+    EXPECT_EQ(note->GetMusicPitch(), bassLetter);
+}
+
 TEST(MeasureAlignment, SplittingSeparatesTheSelectedVoices)
 {
     ChunkScore s;
