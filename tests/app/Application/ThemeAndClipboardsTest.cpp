@@ -92,19 +92,23 @@ TEST(ApplicationTheme, HighlightsAreTheSystemsAsTheThemeWasBuilt)
     }
 }
 
-TEST(ApplicationClipboards, BothExistAndAreEmpty)
+TEST(ApplicationClipboards, BothExistAndANewOneIsEmpty)
 {
     ASSERT_NE(App()->GetClipboard(), nullptr);
     ASSERT_NE(App()->GetMidiClipboard(), nullptr);
-    EXPECT_TRUE(App()->GetClipboard()->IsEmpty());
-    EXPECT_TRUE(App()->GetMidiClipboard()->IsEmpty());
-    EXPECT_TRUE(App()->GetClipboard()->GetShowDialog());
 
+    // The application's clipboards hold what earlier tests of this process
+    // copied; one made as the application makes its own starts empty and
+    // asks before it is used.
     CClipboard clipboard;
+    EXPECT_TRUE(clipboard.IsEmpty());
+    EXPECT_TRUE(clipboard.GetShowDialog());
     clipboard.SetShowDialog(false);
     EXPECT_FALSE(clipboard.GetShowDialog());
     clipboard.Kill();
     EXPECT_TRUE(clipboard.IsEmpty());
+    CMidiClipboard midi;
+    EXPECT_TRUE(midi.IsEmpty());
 }
 
 TEST(ApplicationImages, WindowIconIsBuiltIn)

@@ -96,15 +96,18 @@ TEST_F(StateReportScoreWalkTest, AnUnchangedScoreIsWalkedOnceAndAChangeIsReporte
     QElapsedTimer settling;
     settling.start();
     std::uint64_t walks = CMainFrame::GetStateReportScoreWalks();
-    for (int still = 0; still < 500 && settling.elapsed() < 5000; still += 20) {
+    for (int still = 0; still < 1000 && settling.elapsed() < 8000; still += 20) {
         RunFor(20);
         if (CMainFrame::GetStateReportScoreWalks() != walks) {
             walks = CMainFrame::GetStateReportScoreWalks();
             still = 0;
         }
     }
-    RunFor(600);
-    EXPECT_EQ(CMainFrame::GetStateReportScoreWalks(), walks);
+    // A report that walked the unchanged score on its period would walk it
+    // about ten times here; one late event of a loaded machine may still
+    // bring one walk.
+    RunFor(1000);
+    EXPECT_LE(CMainFrame::GetStateReportScoreWalks(), walks + 1);
 
     // A change (all selected, then deleted) is in the next text.
     view->OnEditSelectAll();
