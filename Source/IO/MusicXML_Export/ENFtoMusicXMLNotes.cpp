@@ -24,6 +24,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -163,7 +164,15 @@ CTieChunkData* JoiningTie(const CNoteChunk& note, bool incoming)
         return std::llabs(end - last->GetTimePos()) <= kSlack ? tie : nullptr;
     if (from->GetNextMeasure() != to)
         return nullptr;
-    return last->GetTimePos() <= kSlack && end + kSlack >= from->GetTimeLength() ? tie : nullptr;
+    // The first note reaches the end of what its bar holds: the bar of
+    // its time signature, or less in a pickup or a bar a repeat splits.
+    long long barEnd = from->GetTimeLength();
+    if (const CSystem* system = from->GetSystem()) {
+        const long long content = system->PlanContentTime();
+        if (content > 0)
+            barEnd = std::min(barEnd, content);
+    }
+    return last->GetTimePos() <= kSlack && end + kSlack >= barEnd ? tie : nullptr;
 }
 
 // "above" for a negative mark, "below" otherwise.

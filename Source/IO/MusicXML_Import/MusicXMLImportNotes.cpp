@@ -11,6 +11,7 @@
 
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
 #include "IO/QNXmlDocument.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"
@@ -293,7 +294,10 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
             Import_measure_note_notations_articulations(child, data);
         else if (IsName(child, "fermata"))
             data.m_nFermata = FermataOf(child);
-        else if (IsName(child, "tied")) {
+        else if (IsName(child, "arpeggiate")) {
+            CString direction;
+            data.m_nArpeggio = child->Attribute("direction", direction) && direction == "down" ? 2 : 1;
+        } else if (IsName(child, "tied")) {
             CString type;
             if (child->Attribute("type", type)) {
                 data.m_bTiedStart = data.m_bTiedStart || type == "start";
@@ -986,6 +990,12 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         // A fermata written on any note of a chord is the chord's.
         if (data.m_nFermata != 0 && lastStem != nullptr && lastStem->GetFermata() == 0)
             lastStem->SetFermata(m_pOperator, data.m_nFermata);
+        // So is an arpeggio: the event's arpeggio spans every note of its
+        // staff there (the first note that asks for it gives its direction).
+        if (data.m_nArpeggio != 0 && lastStem != nullptr && lastStem->GetVe() != nullptr &&
+            lastStem->GetVe()->GetArpeggio() == nullptr)
+            CArpeggioChunk::InsertArpeggio(m_pOperator, lastStem->GetVe(),
+                                           data.m_nArpeggio == 2 ? kArpeggioDown : kArpeggioPlain);
     }
 
     // Tuplets (open per measure) and the dynamics written in the note.
