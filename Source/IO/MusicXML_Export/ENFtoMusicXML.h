@@ -191,6 +191,10 @@ public:
     // signature's, or for the first system of its part a shorter content
     // (a pickup, `pickup` set).
     int MeasureLength(const CSystem* system, bool* pickup) const;
+    // The length (time units) MeasureLength writes a system's bar with,
+    // given its time signature's bar: a pickup's, or what a bar that plays
+    // as written holds.
+    static long long WrittenBarTime(const CSystem* system, long long signatureTime);
     // One staff's measure: its directions and clef changes, then each voice
     // from the measure's start, every note and rest at the time the measure
     // gives it; what reaches past `length` is cut there (a note continues

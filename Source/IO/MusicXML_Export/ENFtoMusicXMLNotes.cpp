@@ -164,14 +164,9 @@ CTieChunkData* JoiningTie(const CNoteChunk& note, bool incoming)
         return std::llabs(end - last->GetTimePos()) <= kSlack ? tie : nullptr;
     if (from->GetNextMeasure() != to)
         return nullptr;
-    // The first note reaches the end of what its bar holds: the bar of
-    // its time signature, or less in a pickup or a bar a repeat splits.
-    long long barEnd = from->GetTimeLength();
-    if (const CSystem* system = from->GetSystem()) {
-        const long long content = system->PlanContentTime();
-        if (content > 0)
-            barEnd = std::min(barEnd, content);
-    }
+    // The first note reaches the end of its bar as the export writes it
+    // (a pickup, or a bar that plays as long as it holds, is that long).
+    const long long barEnd = CENFtoMusicXML::WrittenBarTime(from->GetSystem(), from->GetTimeLength());
     return last->GetTimePos() <= kSlack && end + kSlack >= barEnd ? tie : nullptr;
 }
 
