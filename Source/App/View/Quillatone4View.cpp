@@ -307,7 +307,9 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
         }
         Invalidate(0);
         const int line = static_cast<int>(GetZoom() * 36);
-        SetScrollSizes(CSize(client.Width() / 4 + width, client.Height() / 4 + height), CSize(line, line));
+        // Pages that stand centred leave nothing to scroll sideways.
+        const int wide = GetContentShift().x > 0 ? GetUsableClientRect().Width() : client.Width() / 4 + width;
+        SetScrollSizes(CSize(wide, client.Height() / 4 + height), CSize(line, line));
         if (theZoomWnd != nullptr && theZoomWnd->IsWindowVisible())
             theZoomWnd->Update(nullptr, 0, 1);
         QNQtActionManager::Get().UpdateCommandUI();
@@ -384,7 +386,7 @@ void CQuillatone4View::DrawPage(CDC* pDC)
         return;
     CRect rect(0, 0, 0, 0);
     GetClientRect(&rect);
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = GetViewOrigin();
     rect.OffsetRect(scroll.x, scroll.y);
     CBrush brush(kBackgroundColour);
     CPen pen(0, 0, kBackgroundColour);

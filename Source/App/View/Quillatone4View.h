@@ -131,6 +131,10 @@ public:
     void ZoomedScroll(CPoint point, int mode, bool passOn) override;
     CSize GetCurrentPageDimension() override;
     CPoint GetCurrentPageOrigin(bool zoomed) override;
+    // Pages narrower than the usable area stand in its middle (the gap
+    // before the first page counted on both sides); (0, 0) otherwise and
+    // without a score.
+    CPoint GetContentShift() const override;
     double GetUnitSizeInSsdiu() override;
     void OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
     void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
@@ -362,7 +366,7 @@ public:
     // What the editing context asks of its view.
     bool IsImageDisplay() const override { return IsImagePane(); }
     CRect GetContextClientRect() override;
-    CPoint GetContextScrollPosition() override { return GetScrollPosition(); }
+    CPoint GetContextScrollPosition() override { return GetViewOrigin(); }
     void ZoomedScrollTo(CPoint point, int mode, bool passOn) override { ZoomedScroll(point, mode, passOn); }
     void UpdateAllViews() override;
     // A command's action run now, or after the current event; the main

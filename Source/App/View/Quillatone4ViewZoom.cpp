@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "UI/Views/EMFSplitter.h"
@@ -153,6 +154,18 @@ CPoint CQuillatone4View::GetCurrentPageOrigin(bool zoomed)
     return m_pScoreContext != nullptr ? m_pScoreContext->GetCurrentPageOrigin(zoomed) : CPoint(0, 0);
 }
 
+CPoint CQuillatone4View::GetContentShift() const
+{
+    // The pages as they were last laid out: the mapping is asked while a
+    // layout runs too (a highlight drawn as the layout drops it).
+    const CScoreDC* pages = m_pScoreContext != nullptr ? m_pScoreContext->GetLaidOutPagesDC() : nullptr;
+    if (pages == nullptr)
+        return CPoint(0, 0);
+    const int left = pages->Zoomed(CScoreDC::kPageStart);
+    const int right = pages->Zoomed(pages->GetWorkspaceRight());
+    return CPoint(CentringShift(GetUsableClientRect().Width(), left, right), 0);
+}
+
 double CQuillatone4View::GetUnitSizeInSsdiu()
 {
     switch (CGProperties::GetInt(kPageUnitsSetting, 0)) {
@@ -240,7 +253,7 @@ void CQuillatone4View::FollowPageInView()
         return;
     CRect client(0, 0, 0, 0);
     GetClientRect(&client);
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = GetViewOrigin();
     const CRect visible(scroll.x, scroll.y, scroll.x + std::max(client.Width() - m_nLeftMargin, 1),
                         scroll.y + std::max(client.Height() - m_nTopMargin, 1));
     const int page = m_pScoreContext->PageIndexAt(visible);

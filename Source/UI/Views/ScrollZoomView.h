@@ -96,6 +96,20 @@ public:
     CPoint ToPixels(CPoint layout) const;
     CPoint ToLayout(CPoint pixels) const;
 
+    // How far the workspace stands right of (and below) the usable area's
+    // origin: a workspace narrower than the window stands in its middle, as
+    // a page in a reader does.  (0, 0) here.
+    virtual CPoint GetContentShift() const { return CPoint(0, 0); }
+    // The workspace pixel at the usable area's top left corner: the scroll
+    // position less the shift.  Drawing, hit tests and the rulers of a
+    // derived view map between the window and the workspace through it.
+    CPoint GetViewOrigin() const;
+    // The shift (pixels, never negative) that centres pages spanning
+    // `left` to `right` of a workspace that begins at 0 (the gap before
+    // the first page kept in the sum) in the usable width; 0 when they do
+    // not fit.
+    static int CentringShift(int usableWidth, int left, int right);
+
 protected:
     // The centre of the client area (full, or less the margins) in layout
     // units.
