@@ -386,7 +386,7 @@ void CQuillatone4View::DrawPage(CDC* pDC)
         return;
     CRect rect(0, 0, 0, 0);
     GetClientRect(&rect);
-    const CPoint scroll = GetViewOrigin();
+    const CPoint scroll = GetScrollPosition();
     rect.OffsetRect(scroll.x, scroll.y);
     CBrush brush(kBackgroundColour);
     CPen pen(0, 0, kBackgroundColour);
@@ -412,6 +412,11 @@ void CQuillatone4View::DrawPage(CDC* pDC)
     SetPageAreaOrigin(pDC);
     if (!m_pScoreContext->ValidateIfNeeded())
         return;
+    // The part of the workspace the window shows, where the page area's
+    // origin puts it (pages narrower than the window stand in its middle).
+    GetClientRect(&rect);
+    const CPoint shown = GetViewOrigin();
+    rect.OffsetRect(shown.x, shown.y);
     if (IsImagePane()) {
         m_pScoreContext->DrawImages(pDC, &rect);
     } else {

@@ -193,6 +193,10 @@ public:
         // An "arpeggiate" on the note: 0 none, 1 from the bottom up, 2 from
         // the top down ("down").
         int m_nArpeggio = 0;
+        // The numbers of the glissandi ("glissando", "slide") that end and
+        // that begin at the note.
+        std::vector<int> m_glissandoStops;
+        std::vector<int> m_glissandoStarts;
     };
 
     CMusicXMLImport(CScore* score, CProgressInterface* progress);
@@ -537,6 +541,8 @@ public:
     std::map<const CSlurChunkData*, std::pair<CStemChunk*, CStemChunk*>> m_slurStems;
     void PlaceSlurEnds(CSlurChunkData* slur);
     std::vector<CNoteChunk*> m_tieStarts;
+    // The notes where the part's open glissandi begin, by number.
+    std::map<int, CNoteChunk*> m_glissandoStarts;
     int m_nGraceCount = 0;
     SSlurSlot m_slurSlots[kSlotCount];
     SWedgeSlot m_wedgeSlots[kSlotCount];

@@ -294,7 +294,16 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
             Import_measure_note_notations_articulations(child, data);
         else if (IsName(child, "fermata"))
             data.m_nFermata = FermataOf(child);
-        else if (IsName(child, "arpeggiate")) {
+        else if (IsName(child, "glissando") || IsName(child, "slide")) {
+            CString type;
+            CString number;
+            child->Attribute("type", type);
+            const int id = child->Attribute("number", number) ? std::clamp(TextValue(number), 1, 16) : 1;
+            if (type == "start")
+                data.m_glissandoStarts.push_back(id);
+            else if (type == "stop")
+                data.m_glissandoStops.push_back(id);
+        } else if (IsName(child, "arpeggiate")) {
             CString direction;
             data.m_nArpeggio = child->Attribute("direction", direction) && direction == "down" ? 2 : 1;
         } else if (IsName(child, "tied")) {
@@ -1116,6 +1125,16 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
         CreateTie(note);
     if (values.m_bTieStart)
         m_tieStarts.push_back(note);
+    // A glissando joins the note where its number began to this one.
+    for (const int number : data.m_glissandoStops) {
+        const auto start = m_glissandoStarts.find(number);
+        if (start == m_glissandoStarts.end())
+            continue;
+        start->second->InsertGlissandoTo(m_pOperator, note);
+        m_glissandoStarts.erase(start);
+    }
+    for (const int number : data.m_glissandoStarts)
+        m_glissandoStarts[number] = note;
     CreateSlurs(data, ordinary);
     if (ordinary->GetBeam() != nullptr)
         ordinary->GetBeam()->GetPitchesFromStems(m_pOperator);

@@ -2,7 +2,9 @@
 // (a layout length u is u * zoom / 100 pixels), the display calibration
 // that turns it into the percentage of the printed size the user sees, and
 // zooming around a point, to a rectangle and to fixed percentages (the zoom
-// commands 40270 to 40286).
+// commands 40270 to 40286), and the view origin through which a derived view
+// maps between its window and its workspace (a workspace narrower than the
+// window may stand in its middle).
 //
 // It lives beside the score editor rather than in the framework because
 // zooming to a rectangle takes the editor's selection rectangle.

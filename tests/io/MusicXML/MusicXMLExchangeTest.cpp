@@ -673,6 +673,20 @@ TEST_F(MusicXMLExchange, ANoteTiedOutOfAPickupSoundsOnIntoTheFirstBar)
     ExpectPlayedOrder(*this, "tie-out-of-a-pickup.xml", {{Quarters(0), 67}, {Quarters(1), 71}, {Quarters(4), 74}});
 }
 
+TEST_F(MusicXMLExchange, AGlissandoAndASlidePlayTheirStepsHereAndFromTheExport)
+{
+    // A glissando from G down to D, a slide from C up to F: each half note
+    // plays the semitones on to the next note, two fifths of a quarter each.
+    std::vector<std::pair<QuarterTime, int>> heard;
+    for (int step = 0; step < 5; ++step)
+        heard.emplace_back(Quarters(2 * step, 5), 55 - step);
+    heard.emplace_back(Quarters(2), 50);
+    for (int step = 0; step < 5; ++step)
+        heard.emplace_back(Quarters(4) + Quarters(2 * step, 5), 48 + step);
+    heard.emplace_back(Quarters(6), 53);
+    ExpectPlayedOrder(*this, "glissandi.xml", heard);
+}
+
 TEST_F(MusicXMLExchange, ArpeggiosAreReadPlayedSpreadAndWrittenBack)
 {
     // C-E-G arpeggiated from the bottom up; D-F struck at once; E-A-C
