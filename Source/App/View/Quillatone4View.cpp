@@ -27,6 +27,7 @@
 #include "UI/Views/EMFSplitter.h"
 #include "UI/Views/ZoomWnd.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractScrollArea>
@@ -295,21 +296,15 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
 
     switch (lHint) {
     case kHintRefresh: {
-        CRect client(0, 0, 0, 0);
-        GetClientRect(&client);
-        int width = 0;
-        int height = 0;
-        m_pScoreContext->GetWorkspaceDimension(width, height);
+        // Laid out first: the status bar and the rulers read the pages.
+        m_pScoreContext->GetPagesDC();
         if (!IsImagePane()) {
             UpdateStatusBarTexts();
             if (m_nPaneCount != 0)
                 UpdateRulers();
         }
         Invalidate(0);
-        const int line = static_cast<int>(GetZoom() * 36);
-        // Pages that stand centred leave nothing to scroll sideways.
-        const int wide = GetContentShift().x > 0 ? GetUsableClientRect().Width() : client.Width() / 4 + width;
-        SetScrollSizes(CSize(wide, client.Height() / 4 + height), CSize(line, line));
+        UpdateScrollSizes();
         if (theZoomWnd != nullptr && theZoomWnd->IsWindowVisible())
             theZoomWnd->Update(nullptr, 0, 1);
         QNQtActionManager::Get().UpdateCommandUI();
@@ -378,6 +373,31 @@ void CQuillatone4View::OnDraw(CDC* pDC)
     m_pCurrentDC = pDC;
     DrawPage(pDC);
     m_pCurrentDC = nullptr;
+}
+
+void CQuillatone4View::UpdateScrollSizes()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    int width = 0;
+    int height = 0;
+    m_pScoreContext->GetWorkspaceDimension(width, height);
+    const int line = static_cast<int>(GetZoom() * 36);
+    // Pages that stand centred leave nothing to scroll sideways.
+    const int wide = GetContentShift().x > 0 ? GetUsableClientRect().Width() : client.Width() / 4 + width;
+    SetScrollSizes(CSize(wide, client.Height() / 4 + height), CSize(line, line));
+}
+
+void CQuillatone4View::OnSize(unsigned int nType, int cx, int cy)
+{
+    CScrollZoomView::OnSize(nType, cx, cy);
+    UpdateScrollSizes();
+    // Once the scroll area has settled (a bar that comes or goes resizes
+    // the client again), the range is taken once more.
+    if (QWidget* widget = GetSafeHwnd())
+        QTimer::singleShot(0, widget, [this] { UpdateScrollSizes(); });
 }
 
 void CQuillatone4View::DrawPage(CDC* pDC)

@@ -135,6 +135,10 @@ public:
     // before the first page counted on both sides); (0, 0) otherwise and
     // without a score.
     CPoint GetContentShift() const override;
+    // The scroll sizes from the workspace at the zoom: the workspace and a
+    // quarter of the window more, or no sideways range where the pages
+    // stand centred.  Nothing without a score context.
+    void UpdateScrollSizes();
     double GetUnitSizeInSsdiu() override;
     void OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
     void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
@@ -340,6 +344,8 @@ public:
     void OnDestroy() override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
+    // A new size keeps the scroll range true to where the pages stand.
+    void OnSize(unsigned int nType, int cx, int cy) override;
     void OnDraw(CDC* pDC) override;
     int OnEraseBkgnd(CDC*) override { return 1; }
     void OnTimer(unsigned int nIDEvent) override;

@@ -400,11 +400,14 @@ TEST_F(ScoreViewTest, APageNarrowerThanTheWindowStandsInItsMiddleAndItsNotesAreF
     view->GetSafeHwnd()->resize(view->GetLeftMargin() + static_cast<int>(size.cx * pixels * 2.5),
                                 view->GetTopMargin() + static_cast<int>(size.cy * pixels / 2));
     QCoreApplication::processEvents();
-    view->OnUpdate(nullptr, 0, nullptr);
+    // As the framework tells a shown window its new size.
+    CRect window(0, 0, 0, 0);
+    view->GetClientRect(&window);
+    view->OnSize(0, window.Width(), window.Height());
     view->SetScrollPosition(CPoint(0, 0));
     const CRect usable = view->GetUsableClientRect();
     ASSERT_GT(usable.Width(), page.Width() * 2);
-    // Nothing to scroll sideways.
+    // Nothing to scroll sideways, from the new size on.
     EXPECT_EQ(view->GetScrollRangeSize().cx, 0);
 
     // The page's drawn x: the paint's origin plus the page's place.
