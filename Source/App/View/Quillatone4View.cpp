@@ -19,6 +19,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -384,9 +385,15 @@ void CQuillatone4View::UpdateScrollSizes()
     int width = 0;
     int height = 0;
     m_pScoreContext->GetWorkspaceDimension(width, height);
+    // Where the pages stand is fixed here, from the pages just laid out,
+    // and kept until the next refresh or size: every mapping between the
+    // window and the workspace reads the same shift meanwhile, also while
+    // the pages are laid out again.
+    const int left = m_pScoreContext->GetPagesDC().Zoomed(CScoreDC::kPageStart);
+    m_contentShift = CPoint(CentringShift(GetUsableClientRect().Width(), left, width), 0);
     const int line = static_cast<int>(GetZoom() * 36);
     // Pages that stand centred leave nothing to scroll sideways.
-    const int wide = GetContentShift().x > 0 ? GetUsableClientRect().Width() : client.Width() / 4 + width;
+    const int wide = m_contentShift.x > 0 ? GetUsableClientRect().Width() : client.Width() / 4 + width;
     SetScrollSizes(CSize(wide, client.Height() / 4 + height), CSize(line, line));
 }
 

@@ -133,7 +133,7 @@ public:
     CPoint GetCurrentPageOrigin(bool zoomed) override;
     // Pages narrower than the usable area stand in its middle (the gap
     // before the first page counted on both sides); (0, 0) otherwise and
-    // without a score.
+    // without a score.  Fixed by UpdateScrollSizes.
     CPoint GetContentShift() const override;
     // The scroll sizes from the workspace at the zoom: the workspace and a
     // quarter of the window more, or no sideways range where the pages
@@ -620,7 +620,7 @@ private:
     // A guarded scroll passed on to the other pane (mirror) or not.
     void GuardedScroll(bool vertical, bool mirror, unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);
     // The page area's origin on a drawing context: the ruler band less the
-    // scroll position (the scroll position alone when printing).
+    // view origin (the scroll position alone when printing).
     void SetPageAreaOrigin(CDC* pDC);
     // Measures the score's texts with a drawing context of this view.
     void MeasureTexts(CScore* score);
@@ -636,6 +636,9 @@ private:
 
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;
+    // How far the pages stand right of the usable area's origin (pages
+    // narrower than the window stand in its middle).
+    CPoint m_contentShift{0, 0};
     bool m_bOverlay = false;
     float m_fOverlayShare = 0.0f;
     bool m_bScrollSync = false;

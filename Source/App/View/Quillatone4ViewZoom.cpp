@@ -6,7 +6,6 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "UI/Views/EMFSplitter.h"
@@ -156,14 +155,7 @@ CPoint CQuillatone4View::GetCurrentPageOrigin(bool zoomed)
 
 CPoint CQuillatone4View::GetContentShift() const
 {
-    // The pages as they were last laid out: the mapping is asked while a
-    // layout runs too (a highlight drawn as the layout drops it).
-    const CScoreDC* pages = m_pScoreContext != nullptr ? m_pScoreContext->GetLaidOutPagesDC() : nullptr;
-    if (pages == nullptr)
-        return CPoint(0, 0);
-    const int left = pages->Zoomed(CScoreDC::kPageStart);
-    const int right = pages->Zoomed(pages->GetWorkspaceRight());
-    return CPoint(CentringShift(GetUsableClientRect().Width(), left, right), 0);
+    return m_contentShift;
 }
 
 double CQuillatone4View::GetUnitSizeInSsdiu()

@@ -575,9 +575,6 @@ public:
     // rectangles at the current zoom.  Laid out again when the layout or the
     // zoom changed.
     CScoreDC& GetPagesDC();
-    // The pages as last laid out, without laying them out again (null
-    // before the first layout): what a mapping asked during a layout reads.
-    const CScoreDC* GetLaidOutPagesDC() const { return m_pPagesDC.get(); }
     // The workspace: all pages with their gaps, in zoomed pixels.
     void GetWorkspaceDimension(int& width, int& height);
     CPart* GetCurrentPart() const;
