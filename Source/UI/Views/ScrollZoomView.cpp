@@ -91,9 +91,18 @@ int CScrollZoomView::CentringShift(int usableWidth, int left, int right)
     return static_cast<int>(std::clamp<long long>(shift, 0, INT_MAX));
 }
 
+CPoint CScrollZoomView::BarOrigin() const
+{
+    // The bars' positions (as the zoom has always read them) less the shift.
+    auto* self = const_cast<CScrollZoomView*>(this);
+    const CPoint shift = GetContentShift();
+    return CPoint(TruncatedInt(static_cast<double>(self->GetScrollPos2(0)) - shift.x),
+                  TruncatedInt(static_cast<double>(self->GetScrollPos2(1)) - shift.y));
+}
+
 CPoint CScrollZoomView::WindowCentre(bool usable) const
 {
-    const CPoint scroll = GetViewOrigin();
+    const CPoint scroll = BarOrigin();
     CRect client(0, 0, 0, 0);
     if (usable)
         client = GetUsableClientRect();
@@ -114,7 +123,7 @@ CPoint CScrollZoomView::ZoomCentre()
         return centre;
     const CPoint origin = GetCurrentPageOrigin(false);
     const CRect usable = GetUsableClientRect();
-    const CPoint scroll = GetViewOrigin();
+    const CPoint scroll = BarOrigin();
     const CPoint seenFrom = ToLayout(scroll);
     const CPoint seenTo = ToLayout(CPoint(TruncatedInt(static_cast<double>(usable.right) + scroll.x),
                                           TruncatedInt(static_cast<double>(usable.bottom) + scroll.y)));

@@ -125,6 +125,8 @@ protected:
     double m_fZoom = 0.0;
 
 private:
+    // The view origin from the bar controls' positions.
+    CPoint BarOrigin() const;
     // A pixel target held within 0 and the axis's scroll limit.
     int WithinLimit(long long pixels, int nBar);
 };
