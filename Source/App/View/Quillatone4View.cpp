@@ -28,7 +28,6 @@
 #include "UI/Views/EMFSplitter.h"
 #include "UI/Views/ZoomWnd.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractScrollArea>
@@ -401,10 +400,6 @@ void CQuillatone4View::OnSize(unsigned int nType, int cx, int cy)
 {
     CScrollZoomView::OnSize(nType, cx, cy);
     UpdateScrollSizes();
-    // Once the scroll area has settled (a bar that comes or goes resizes
-    // the client again), the range is taken once more.
-    if (QWidget* widget = GetSafeHwnd())
-        QTimer::singleShot(0, widget, [this] { UpdateScrollSizes(); });
 }
 
 void CQuillatone4View::DrawPage(CDC* pDC)
