@@ -19,6 +19,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -295,19 +296,15 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
 
     switch (lHint) {
     case kHintRefresh: {
-        CRect client(0, 0, 0, 0);
-        GetClientRect(&client);
-        int width = 0;
-        int height = 0;
-        m_pScoreContext->GetWorkspaceDimension(width, height);
+        // Laid out first: the status bar and the rulers read the pages.
+        m_pScoreContext->GetPagesDC();
         if (!IsImagePane()) {
             UpdateStatusBarTexts();
             if (m_nPaneCount != 0)
                 UpdateRulers();
         }
         Invalidate(0);
-        const int line = static_cast<int>(GetZoom() * 36);
-        SetScrollSizes(CSize(client.Width() / 4 + width, client.Height() / 4 + height), CSize(line, line));
+        UpdateScrollSizes();
         if (theZoomWnd != nullptr && theZoomWnd->IsWindowVisible())
             theZoomWnd->Update(nullptr, 0, 1);
         QNQtActionManager::Get().UpdateCommandUI();
@@ -378,6 +375,33 @@ void CQuillatone4View::OnDraw(CDC* pDC)
     m_pCurrentDC = nullptr;
 }
 
+void CQuillatone4View::UpdateScrollSizes()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    int width = 0;
+    int height = 0;
+    m_pScoreContext->GetWorkspaceDimension(width, height);
+    // Where the pages stand is fixed here, from the pages just laid out,
+    // and kept until the next refresh or size: every mapping between the
+    // window and the workspace reads the same shift meanwhile, also while
+    // the pages are laid out again.
+    const int left = m_pScoreContext->GetPagesDC().Zoomed(CScoreDC::kPageStart);
+    m_contentShift = CPoint(CentringShift(GetUsableClientRect().Width(), left, width), 0);
+    const int line = static_cast<int>(GetZoom() * 36);
+    // Pages that stand centred leave nothing to scroll sideways.
+    const int wide = m_contentShift.x > 0 ? GetUsableClientRect().Width() : client.Width() / 4 + width;
+    SetScrollSizes(CSize(wide, client.Height() / 4 + height), CSize(line, line));
+}
+
+void CQuillatone4View::OnSize(unsigned int nType, int cx, int cy)
+{
+    CScrollZoomView::OnSize(nType, cx, cy);
+    UpdateScrollSizes();
+}
+
 void CQuillatone4View::DrawPage(CDC* pDC)
 {
     if (m_pScoreContext == nullptr || pDC == nullptr)
@@ -410,6 +434,11 @@ void CQuillatone4View::DrawPage(CDC* pDC)
     SetPageAreaOrigin(pDC);
     if (!m_pScoreContext->ValidateIfNeeded())
         return;
+    // The part of the workspace the window shows, where the page area's
+    // origin puts it (pages narrower than the window stand in its middle).
+    GetClientRect(&rect);
+    const CPoint shown = GetViewOrigin();
+    rect.OffsetRect(shown.x, shown.y);
     if (IsImagePane()) {
         m_pScoreContext->DrawImages(pDC, &rect);
     } else {

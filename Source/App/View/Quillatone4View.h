@@ -131,6 +131,14 @@ public:
     void ZoomedScroll(CPoint point, int mode, bool passOn) override;
     CSize GetCurrentPageDimension() override;
     CPoint GetCurrentPageOrigin(bool zoomed) override;
+    // Pages narrower than the usable area stand in its middle (the gap
+    // before the first page counted on both sides); (0, 0) otherwise and
+    // without a score.  Fixed by UpdateScrollSizes.
+    CPoint GetContentShift() const override;
+    // The scroll sizes from the workspace at the zoom: the workspace and a
+    // quarter of the window more, or no sideways range where the pages
+    // stand centred.  Nothing without a score context.
+    void UpdateScrollSizes();
     double GetUnitSizeInSsdiu() override;
     void OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
     void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
@@ -336,6 +344,8 @@ public:
     void OnDestroy() override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
+    // A new size keeps the scroll range true to where the pages stand.
+    void OnSize(unsigned int nType, int cx, int cy) override;
     void OnDraw(CDC* pDC) override;
     int OnEraseBkgnd(CDC*) override { return 1; }
     void OnTimer(unsigned int nIDEvent) override;
@@ -362,7 +372,7 @@ public:
     // What the editing context asks of its view.
     bool IsImageDisplay() const override { return IsImagePane(); }
     CRect GetContextClientRect() override;
-    CPoint GetContextScrollPosition() override { return GetScrollPosition(); }
+    CPoint GetContextScrollPosition() override { return GetViewOrigin(); }
     void ZoomedScrollTo(CPoint point, int mode, bool passOn) override { ZoomedScroll(point, mode, passOn); }
     void UpdateAllViews() override;
     // A command's action run now, or after the current event; the main
@@ -610,7 +620,7 @@ private:
     // A guarded scroll passed on to the other pane (mirror) or not.
     void GuardedScroll(bool vertical, bool mirror, unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);
     // The page area's origin on a drawing context: the ruler band less the
-    // scroll position (the scroll position alone when printing).
+    // view origin (the scroll position alone when printing).
     void SetPageAreaOrigin(CDC* pDC);
     // Measures the score's texts with a drawing context of this view.
     void MeasureTexts(CScore* score);
@@ -626,6 +636,9 @@ private:
 
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;
+    // How far the pages stand right of the usable area's origin (pages
+    // narrower than the window stand in its middle).
+    CPoint m_contentShift{0, 0};
     bool m_bOverlay = false;
     float m_fOverlayShare = 0.0f;
     bool m_bScrollSync = false;

@@ -96,11 +96,13 @@ void CQuillatone4View::OnActivate(unsigned int nState, CWnd* pWndOther, int bMin
 
 void CQuillatone4View::SetPageAreaOrigin(CDC* pDC)
 {
-    const CPoint scroll = GetScrollPosition();
-    if (pDC->IsPrinting())
+    if (pDC->IsPrinting()) {
+        const CPoint scroll = GetScrollPosition();
         pDC->SetViewportOrg(-scroll.x, -scroll.y);
-    else
-        pDC->SetViewportOrg(m_nLeftMargin - scroll.x, m_nTopMargin - scroll.y);
+    } else {
+        const CPoint origin = GetViewOrigin();
+        pDC->SetViewportOrg(m_nLeftMargin - origin.x, m_nTopMargin - origin.y);
+    }
 }
 
 CRect CQuillatone4View::GetContextClientRect()

@@ -78,13 +78,13 @@ bool ControlKeyDown()
 
 CPoint CQuillatone4View::ToPageArea(const CPoint& client) const
 {
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = GetViewOrigin();
     return CPoint(client.x + scroll.x - m_nLeftMargin, client.y + scroll.y - m_nTopMargin);
 }
 
 CPoint CQuillatone4View::FromPageArea(const CPoint& pageArea) const
 {
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = GetViewOrigin();
     return CPoint(pageArea.x - scroll.x + m_nLeftMargin, pageArea.y - scroll.y + m_nTopMargin);
 }
 

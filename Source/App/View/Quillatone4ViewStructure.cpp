@@ -211,7 +211,7 @@ void CQuillatone4View::OnOssiaInsertAbove()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nLeftMargin, m_nTopMargin),
+    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetViewOrigin(), m_nLeftMargin, m_nTopMargin),
                                  true);
     Invalidate(1);
     RefreshAllViews();
@@ -221,7 +221,7 @@ void CQuillatone4View::OnOssiaInsertBelow()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nLeftMargin, m_nTopMargin),
+    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetViewOrigin(), m_nLeftMargin, m_nTopMargin),
                                  false);
     Invalidate(1);
     RefreshAllViews();
@@ -231,7 +231,7 @@ void CQuillatone4View::OnOssiaRemove()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->RemoveOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nLeftMargin, m_nTopMargin));
+    m_pScoreContext->RemoveOssia(AnchorInPageArea(m_dragAnchor, GetViewOrigin(), m_nLeftMargin, m_nTopMargin));
     Invalidate(1);
     RefreshAllViews();
 }

@@ -153,6 +153,11 @@ CPoint CQuillatone4View::GetCurrentPageOrigin(bool zoomed)
     return m_pScoreContext != nullptr ? m_pScoreContext->GetCurrentPageOrigin(zoomed) : CPoint(0, 0);
 }
 
+CPoint CQuillatone4View::GetContentShift() const
+{
+    return m_contentShift;
+}
+
 double CQuillatone4View::GetUnitSizeInSsdiu()
 {
     switch (CGProperties::GetInt(kPageUnitsSetting, 0)) {
@@ -240,7 +245,7 @@ void CQuillatone4View::FollowPageInView()
         return;
     CRect client(0, 0, 0, 0);
     GetClientRect(&client);
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = GetViewOrigin();
     const CRect visible(scroll.x, scroll.y, scroll.x + std::max(client.Width() - m_nLeftMargin, 1),
                         scroll.y + std::max(client.Height() - m_nTopMargin, 1));
     const int page = m_pScoreContext->PageIndexAt(visible);

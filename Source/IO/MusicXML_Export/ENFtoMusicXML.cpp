@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/Time.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/BracketingInfo.h"
@@ -300,21 +301,29 @@ void CENFtoMusicXML::AddDefaultPage(CXMLCreator& writer, CPart* part)
 {
     if (part == nullptr)
         return;
+    // The page the score's first line stands on gives the size and margins
+    // readers take for every page (they read no page layout of a "print"),
+    // whatever the template mode: a score laid out on its scanned pages or
+    // turned to landscape keeps them.  Without a laid-out page the mode's
+    // template stands in.
     const CPageInfoManager& templates = part->GetPageTemplates();
     const int mode = templates.m_nMode;
-    if (mode == 0)
-        return;
+    const CENFPage* first = part->GetFirstPage();
     CPageInfo page;
-    if (mode == 1 || mode == 2)
+    if (first != nullptr)
+        page = first->GetPageInfo();
+    else if (mode == 1 || mode == 2)
         page = templates.GetPageAtPosition(kPageLooseLeaf);
     else if (mode == 3 || mode == 4)
         page = templates.GetPageAtPosition(kPageLeft);
-    else if (mode == 5)
+    else
         page = templates.GetPageTemplate(0);
+    if (page.m_nWidth <= 0 || page.m_nHeight <= 0)
+        return;
     StartPageLayout(writer, page);
-    if (mode == 1 || mode == 2 || mode == 5) {
+    if (mode != 3 && mode != 4) {
         AddPageMargins(writer, page, "both", 1.0);
-    } else if (mode == 3 || mode == 4) {
+    } else {
         AddPageMargins(writer, templates.GetPageTemplate(2), "odd", 1.0);
         AddPageMargins(writer, templates.GetPageTemplate(1), "even", 1.0);
     }

@@ -19,8 +19,11 @@
 // part and calls Export with its index: the overall result is true only when
 // every file was written. Export writes the header (ENFtoMusicXML.cpp:
 // declaration, document type, movement-title, identification with the encoding
-// date from CENFtoMusicXML::Now, which tests set through SetClock, defaults by
-// the page-template mode, and part-list with its instruments), groups the
+// date from CENFtoMusicXML::Now, which tests set through SetClock, defaults
+// with the size and margins of the page the part's first line stands on (the
+// page-template mode's template without a laid-out page; facing pages add
+// their odd and even margins), as readers take the defaults for every page,
+// and part-list with its instruments), groups the
 // staves into MusicXML parts (a grand staff's further members join the part of
 // its first staff, and so does the second of two staves joined by a brace
 // alone that play one instrument, as a recognized piano's hands are; ossia
@@ -84,7 +87,9 @@
 // begin that finds six open spans is dropped with its end. Sound values stay
 // in the integer range; a dynamic kind without a mark writes an empty dynamics
 // and a sound without loudness; a metronome unit of 0 beats as a quarter (as
-// it plays); a jump kind without content writes no direction; a line on no
+// it plays); a jump kind without content writes no direction, every other one writes,
+// after what it shows, the sound that plays it (segno, coda, tocoda, dalsegno,
+// dacapo, fine), as readers play a jump only through its sound; a line on no
 // page writes the print of a measure that begins no line.
 //
 // The measure loop hands each voice slot of a vertical event to the note
@@ -113,7 +118,9 @@
 // only in a part that declares several, so readers see no change of instrument
 // between voices of one instrument. A tie is written only where it joins two
 // notes of one written letter and octave of which the second goes on where the
-// first ends (as the performance joins them); a tie that ends nowhere is
+// first ends (as the performance joins them: over a bar line the first
+// reaches the end of its bar as the export writes it, a pickup's or a bar's
+// that plays as long as it holds, WrittenBarTime); a tie that ends nowhere is
 // written as it stands. A note under a drum or tablature clef set in a pitched
 // staff is written unpitched with its place (such a clef gives no letters),
 // and octaves are held within the 0 to 9 MusicXML names. With these, the
@@ -318,6 +325,10 @@ public:
     // signature's, or for the first system of its part a shorter content
     // (a pickup, `pickup` set).
     int MeasureLength(const CSystem* system, bool* pickup) const;
+    // The length (time units) MeasureLength writes a system's bar with,
+    // given its time signature's bar: a pickup's, or what a bar that plays
+    // as written holds.
+    static long long WrittenBarTime(const CSystem* system, long long signatureTime);
     // One staff's measure: its directions and clef changes, then each voice
     // from the measure's start, every note and rest at the time the measure
     // gives it; what reaches past `length` is cut there (a note continues

@@ -71,6 +71,9 @@ void CENFtoMusicXML::AddJumpSymbol(CXMLCreator& writer, RepeatType kind)
     else
         writer.StartElement(row->element, true, false);
     writer.FinishElement();  // direction-type
+    writer.StartElement("sound", true, true);
+    writer.AddAttribute(CString(row->soundAttribute), CString(row->soundValue));
+    writer.FinishAttributeSection();
     writer.FinishElement();  // direction
 }
 

@@ -260,6 +260,20 @@ int CENFtoMusicXML::TimeToDivisions(long long time) const
     return static_cast<int>(std::min<long long>(scaled, INT_MAX));
 }
 
+long long CENFtoMusicXML::WrittenBarTime(const CSystem* system, long long signatureTime)
+{
+    // The choices of MeasureLength, in time units.
+    if (system == nullptr)
+        return signatureTime;
+    const long long content = system->GetPickupTime();
+    if (content > 0 && content < signatureTime)
+        return content;
+    if (system->GetFavouriteSystemParam(CSystem::kLockToTimeSignature) != 0)
+        return signatureTime;
+    const long long own = system->PlanContentTime();
+    return own > 0 ? own : signatureTime;
+}
+
 int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
 {
     if (pickup != nullptr)

@@ -24,6 +24,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -163,7 +164,10 @@ CTieChunkData* JoiningTie(const CNoteChunk& note, bool incoming)
         return std::llabs(end - last->GetTimePos()) <= kSlack ? tie : nullptr;
     if (from->GetNextMeasure() != to)
         return nullptr;
-    return last->GetTimePos() <= kSlack && end + kSlack >= from->GetTimeLength() ? tie : nullptr;
+    // The first note reaches the end of its bar as the export writes it
+    // (a pickup, or a bar that plays as long as it holds, is that long).
+    const long long barEnd = CENFtoMusicXML::WrittenBarTime(from->GetSystem(), from->GetTimeLength());
+    return last->GetTimePos() <= kSlack && end + kSlack >= barEnd ? tie : nullptr;
 }
 
 // "above" for a negative mark, "below" otherwise.

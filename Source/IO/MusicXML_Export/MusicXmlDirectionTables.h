@@ -50,18 +50,23 @@ inline constexpr MusicXmlBarlineRow kMusicXmlBarlines[] = {
 const MusicXmlBarlineRow& MusicXmlBarline(int type);
 
 // A jump symbol's content: its words, or the name of the empty element
-// that stands for it.
+// that stands for it, and the sound that plays it.
+// The sound attribute and value that make readers play it.
 struct MusicXmlJumpRow
 {
     int kind;
     const char* words;
     const char* element;
+    const char* soundAttribute;
+    const char* soundValue;
 };
 inline constexpr MusicXmlJumpRow kMusicXmlJumps[] = {
-    {1, "D.C. al Coda", nullptr}, {2, "D.S. al Coda", nullptr}, {3, "D.C. al Fine", nullptr},
-    {4, "D.C. al Segno", nullptr}, {5, "Fine", nullptr},         {6, nullptr, "segno"},
-    {7, "D.S. al Fine", nullptr}, {8, nullptr, "coda"},          {9, "To Coda", nullptr},
-    {11, "D.C.", nullptr},        {12, "D.S.", nullptr},
+    {1, "D.C. al Coda", nullptr, "dacapo", "yes"},  {2, "D.S. al Coda", nullptr, "dalsegno", "segno"},
+    {3, "D.C. al Fine", nullptr, "dacapo", "yes"},  {4, "D.C. al Segno", nullptr, "dacapo", "yes"},
+    {5, "Fine", nullptr, "fine", "yes"},            {6, nullptr, "segno", "segno", "segno"},
+    {7, "D.S. al Fine", nullptr, "dalsegno", "segno"}, {8, nullptr, "coda", "coda", "coda"},
+    {9, "To Coda", nullptr, "tocoda", "coda"},      {11, "D.C.", nullptr, "dacapo", "yes"},
+    {12, "D.S.", nullptr, "dalsegno", "segno"},
 };
 // The row of a jump kind, null for a kind without content (10 among them).
 const MusicXmlJumpRow* MusicXmlJump(int kind);

@@ -75,6 +75,7 @@ CMusicXMLImport::~CMusicXMLImport()
     m_parts.clear();
     m_slurs.clear();
     m_tieStarts.clear();
+    m_glissandoStarts.clear();
     m_openBeams.clear();
     m_openTuplets.clear();
 }
@@ -548,6 +549,7 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
     m_nStaffLines = 5;
     m_openBeams.clear();
     m_tieStarts.clear();
+    m_glissandoStarts.clear();
     m_pendingTime = PendingTime{};
 
     BeginProgress(element->m_nChildCount);

@@ -171,7 +171,7 @@ void CQNRuler::DrawScale(CDC* dc, int extent)
     const double perLabel = u >= kMinLabelSpacing ? 1.0 : std::ceil(kMinLabelSpacing / u);
     const double s = perLabel * u;
     const CPoint pageOrigin = m_pView->GetCurrentPageOrigin(true);
-    const CPoint scroll = m_pView->GetScrollPosition();
+    const CPoint scroll = m_pView->GetViewOrigin();
     const double origin = m_bVertical ? pageOrigin.y : pageOrigin.x;
     const double unitsBefore = std::trunc(origin / u);
     const int first = ToInt(origin - unitsBefore * u - (m_bVertical ? scroll.y : scroll.x));
@@ -261,7 +261,7 @@ void CQNRuler::DrawMarker(CDC* dc, const CRulerMarker& marker, int m, uint32_t f
 int CQNRuler::PageOffset() const
 {
     const CPoint pageOrigin = m_pView->GetCurrentPageOrigin(true);
-    const CPoint scroll = m_pView->GetScrollPosition();
+    const CPoint scroll = m_pView->GetViewOrigin();
     return ToInt(m_bVertical ? static_cast<double>(pageOrigin.y) - scroll.y
                              : static_cast<double>(pageOrigin.x) - scroll.x);
 }
@@ -275,7 +275,7 @@ int CQNRuler::ClientCoordinateOf(const CRulerMarker& marker) const
 
 double CQNRuler::LayoutAt(int coordinate, int hundredths) const
 {
-    const CPoint scroll = m_pView->GetScrollPosition();
+    const CPoint scroll = m_pView->GetViewOrigin();
     const CPoint origin = m_pView->GetCurrentPageOrigin(true);
     const double along = m_bVertical ? static_cast<double>(coordinate) + scroll.y - origin.y
                                      : static_cast<double>(coordinate) + scroll.x - origin.x;

@@ -74,10 +74,35 @@ CPoint CScrollZoomView::ToLayout(CPoint pixels) const
     return CPointEx(pixels, m_fZoom).GetLogicalPoint();
 }
 
+CPoint CScrollZoomView::GetViewOrigin() const
+{
+    const CPoint scroll = GetScrollPosition();
+    const CPoint shift = GetContentShift();
+    return CPoint(TruncatedInt(static_cast<double>(scroll.x) - shift.x),
+                  TruncatedInt(static_cast<double>(scroll.y) - shift.y));
+}
+
+int CScrollZoomView::CentringShift(int usableWidth, int left, int right)
+{
+    const long long extent = static_cast<long long>(right) - left;
+    if (extent <= 0 || extent >= usableWidth)
+        return 0;
+    const long long shift = (static_cast<long long>(usableWidth) - extent) / 2 - left;
+    return static_cast<int>(std::clamp<long long>(shift, 0, INT_MAX));
+}
+
+CPoint CScrollZoomView::BarOrigin() const
+{
+    // The bars' positions (as the zoom has always read them) less the shift.
+    auto* self = const_cast<CScrollZoomView*>(this);
+    const CPoint shift = GetContentShift();
+    return CPoint(TruncatedInt(static_cast<double>(self->GetScrollPos2(0)) - shift.x),
+                  TruncatedInt(static_cast<double>(self->GetScrollPos2(1)) - shift.y));
+}
+
 CPoint CScrollZoomView::WindowCentre(bool usable) const
 {
-    auto* self = const_cast<CScrollZoomView*>(this);
-    const CPoint scroll(self->GetScrollPos2(0), self->GetScrollPos2(1));
+    const CPoint scroll = BarOrigin();
     CRect client(0, 0, 0, 0);
     if (usable)
         client = GetUsableClientRect();
@@ -98,7 +123,7 @@ CPoint CScrollZoomView::ZoomCentre()
         return centre;
     const CPoint origin = GetCurrentPageOrigin(false);
     const CRect usable = GetUsableClientRect();
-    const CPoint scroll(GetScrollPos2(0), GetScrollPos2(1));
+    const CPoint scroll = BarOrigin();
     const CPoint seenFrom = ToLayout(scroll);
     const CPoint seenTo = ToLayout(CPoint(TruncatedInt(static_cast<double>(usable.right) + scroll.x),
                                           TruncatedInt(static_cast<double>(usable.bottom) + scroll.y)));

@@ -2,7 +2,9 @@
 // (a layout length u is u * zoom / 100 pixels), the display calibration
 // that turns it into the percentage of the printed size the user sees, and
 // zooming around a point, to a rectangle and to fixed percentages (the zoom
-// commands 40270 to 40286).
+// commands 40270 to 40286), and the view origin through which a derived view
+// maps between its window and its workspace (a workspace narrower than the
+// window may stand in its middle).
 //
 // It lives beside the score editor rather than in the framework because
 // zooming to a rectangle takes the editor's selection rectangle.
@@ -96,6 +98,20 @@ public:
     CPoint ToPixels(CPoint layout) const;
     CPoint ToLayout(CPoint pixels) const;
 
+    // How far the workspace stands right of (and below) the usable area's
+    // origin: a workspace narrower than the window stands in its middle, as
+    // a page in a reader does.  (0, 0) here.
+    virtual CPoint GetContentShift() const { return CPoint(0, 0); }
+    // The workspace pixel at the usable area's top left corner: the scroll
+    // position less the shift.  Drawing, hit tests and the rulers of a
+    // derived view map between the window and the workspace through it.
+    CPoint GetViewOrigin() const;
+    // The shift (pixels, never negative) that centres pages spanning
+    // `left` to `right` of a workspace that begins at 0 (the gap before
+    // the first page kept in the sum) in the usable width; 0 when they do
+    // not fit.
+    static int CentringShift(int usableWidth, int left, int right);
+
 protected:
     // The centre of the client area (full, or less the margins) in layout
     // units.
@@ -109,6 +125,8 @@ protected:
     double m_fZoom = 0.0;
 
 private:
+    // The view origin from the bar controls' positions.
+    CPoint BarOrigin() const;
     // A pixel target held within 0 and the axis's scroll limit.
     int WithinLimit(long long pixels, int nBar);
 };

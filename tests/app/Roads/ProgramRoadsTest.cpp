@@ -2507,6 +2507,16 @@ TEST_F(EditorRoads, ALyricTypedUnderANoteHeadIsOneStepPerSyllable)
     ASSERT_TRUE(ClickDialogWidget(report, "listWidget", 0.5, 10));
     report = WaitForKeyboardIn("Symbol Selection");
     ASSERT_EQ(test::ReportValue(report, "keyboard window"), "Symbol Selection");
+    // The selector floats over the middle of the window, where a page
+    // narrower than the window stands: moved to the screen's right edge it
+    // leaves the page's first notes free, as a user moves it.
+    const Window selector = test::FindWindow(m_display, DefaultRootWindow(m_display), "Symbol Selection");
+    ASSERT_NE(selector, 0u);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, selector, &attributes);
+    XMoveWindow(m_display, selector, WidthOfScreen(DefaultScreenOfDisplay(m_display)) - attributes.width, attributes.y);
+    XSync(m_display, False);
+    report = WaitFor([](const test::StateReport&) { return true; }, 300);
 
     // The first note head clicked, "La" typed.
     QRect head;

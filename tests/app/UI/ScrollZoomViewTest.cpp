@@ -443,4 +443,31 @@ TEST_F(ScrollZoomViewTest, TheWheelStepsOneLineOrOneZoomStepWhateverItsDelta)
     }
 }
 
+TEST(ScrollZoomViewCentring, PagesNarrowerThanTheUsableWidthStandInItsMiddle)
+{
+    struct Case
+    {
+        int usable;
+        int left;
+        int right;
+        int shift;
+    };
+    const Case cases[] = {
+        // A page of 200 after a gap of 40 in 1000: its left edge at 400.
+        {1000, 40, 240, 360},
+        // Pages as wide as the window, or wider: where they are.
+        {1000, 40, 1040, 0},
+        {1000, 40, 2000, 0},
+        // A gap so wide that the middle lies left of it: no shift back.
+        {300, 250, 350, 0},
+        // No pages, or no window.
+        {1000, 40, 40, 0},
+        {0, 40, 240, 0},
+        {-20, 40, 240, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CScrollZoomView::CentringShift(c.usable, c.left, c.right), c.shift)
+            << c.usable << " " << c.left << " " << c.right;
+}
+
 } // namespace qn::test

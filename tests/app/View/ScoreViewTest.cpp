@@ -11,6 +11,14 @@
 #include "App/MainWindow/QNMiniConsole.h"
 #include "App/MainWindow/EMFFrame.h"
 #include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "MIDI/Playback/PlayHighlight.h"
@@ -23,6 +31,7 @@
 #include "App/View/Quillatone4View.h"
 #include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
@@ -50,6 +59,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -247,8 +257,10 @@ TEST_F(ScoreViewTest, TheScrollRangeFollowsTheWorkspaceAtTheNewZoom)
         int width = 0;
         int height = 0;
         view->GetScoreContext()->GetWorkspaceDimension(width, height);
-        // The whole workspace at this zoom can be scrolled to.
-        EXPECT_EQ(view->GetTotalSize(), CSize(client.Width() / 4 + width, client.Height() / 4 + height));
+        // The whole workspace at this zoom can be scrolled to; pages that
+        // stand centred in a wider window leave nothing to scroll sideways.
+        const int wide = view->GetContentShift().x > 0 ? view->GetUsableClientRect().Width() : client.Width() / 4 + width;
+        EXPECT_EQ(view->GetTotalSize(), CSize(wide, client.Height() / 4 + height));
     }
 }
 
@@ -325,6 +337,108 @@ TEST_F(ScoreViewTest, ZoomingAPageShownWholeKeepsTheMiddleOfThePage)
         EXPECT_NEAR(after.x, size.cx / 2, slack) << "zoom " << view->GetZoom() << ", page " << size.cx << " x " << size.cy;
         EXPECT_NEAR(after.y, size.cy / 2, slack) << "zoom " << view->GetZoom();
     }
+}
+
+// The first note of the score's first measure.
+CNoteChunk* FirstNote(CScore& score)
+{
+    CMeasure* measure = score.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    CVerticalEventChunk* event = measure != nullptr ? measure->FindVEforLogical(3000, true, false) : nullptr;
+    CDurationChunk* stem = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
+    return stem != nullptr ? dynamic_cast<CNoteChunk*>(stem->GetFirstNote()) : nullptr;
+}
+
+// The workspace point (pixels) in the middle of a chunk's hit rectangle.
+CPoint WorkspacePointOf(CScoreContext& context, const CChunk& chunk)
+{
+    CStaffRect* rect = chunk.GetSingleStaffRect();
+    EXPECT_NE(rect, nullptr);
+    if (rect == nullptr || rect->m_pStaff == nullptr)
+        return CPoint(-1, -1);
+    CScoreDC& pages = context.GetPagesDC();
+    pages.SetCurrentStaff(rect->m_pStaff);
+    const int y = pages.GetScaledPosForPitch(((rect->m_nTop + rect->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn);
+    return CPoint(pages.Zoomed(rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2), y);
+}
+
+// A page narrower than the window stands in the middle of its usable area,
+// as readers show a page; a move of the mouse over a note of that page
+// finds the note (drawing and hit tests go through the same mapping), and
+// a zoom to 200 % keeps the page's middle in the window's middle.
+TEST_F(ScoreViewTest, APageNarrowerThanTheWindowStandsInItsMiddleAndItsNotesAreFoundThere)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CScrollZoomView::kZoom100Command);
+    CScoreContext& context = *view->GetScoreContext();
+    CNoteChunk* note = FirstNote(*m_doc->GetScore());
+    ASSERT_NE(note, nullptr);
+    // Select mode, no tool: the mouse finds the symbol under it.
+    CEMFPalettes& palettes = *CEMFPalettes::GetInstance();
+    const uint32_t mode = palettes.GetModeWord();
+    struct Restore
+    {
+        CEMFPalettes& palettes;
+        uint32_t mode;
+        ~Restore() { palettes.Flags(~0u, mode); }
+    } restore{palettes, mode};
+    palettes.Flags(~0u, CEMFPalettes::kModeSelect);
+    palettes.UncheckAll(1);
+    // Where the note is found, from the page's corner.
+    const CPoint atNote = WorkspacePointOf(context, *note);
+    context.MouseMove(atNote, 0);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    // The note or the stem it stands on.
+    const CChunk* found = context.GetCurrentRect()->GetChunk();
+    ASSERT_TRUE(found == note || found == note->GetStem());
+    context.MouseMove(CPoint(0, 0), 0);
+    const CRect page = context.GetPagesDC().GetPageWithoutShadowRect(0);
+    const CPoint inPage(atNote.x - page.left, atNote.y - page.top);
+
+    const CSize size = context.GetCurrentPageDimension();
+    const double pixels = view->GetZoom() / 100.0;
+    view->GetSafeHwnd()->resize(view->GetLeftMargin() + static_cast<int>(size.cx * pixels * 2.5),
+                                view->GetTopMargin() + static_cast<int>(size.cy * pixels / 2));
+    QCoreApplication::processEvents();
+    // As the framework tells a shown window its new size.
+    CRect window(0, 0, 0, 0);
+    view->GetClientRect(&window);
+    view->OnSize(0, window.Width(), window.Height());
+    view->SetScrollPosition(CPoint(0, 0));
+    const CRect usable = view->GetUsableClientRect();
+    ASSERT_GT(usable.Width(), page.Width() * 2);
+    // Nothing to scroll sideways, from the new size on.
+    EXPECT_EQ(view->GetScrollRangeSize().cx, 0);
+
+    // The page's drawn x: the paint's origin plus the page's place.
+    ViewRecordingDC dc;
+    view->OnDraw(&dc);
+    int originX = INT_MIN;
+    for (const std::string& call : dc.calls) {
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(call.c_str(), "origin %d %d", &x, &y) == 2 && y == view->GetTopMargin()) {
+            originX = x;
+            break;
+        }
+    }
+    ASSERT_NE(originX, INT_MIN);
+    const int drawnLeft = originX + page.left;
+    const int centred = view->GetLeftMargin() + (usable.Width() - page.Width()) / 2;
+    EXPECT_NEAR(drawnLeft, centred, 1 + context.GetPagesDC().Zoomed(CScoreDC::kShadowSize));
+
+    // The note of the centred page, where a musician sees it.
+    const CPoint client(centred + inPage.x, view->GetTopMargin() + page.top + inPage.y);
+    view->OnMouseMove(0, client);
+    view->OnMouseMove(0, client);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    EXPECT_EQ(context.GetCurrentRect()->GetChunk(), found);
+
+    // 200 %: the page's middle stays in the window's middle.
+    view->OnRangeZoom(CScrollZoomView::kZoom100Command + 1);
+    const CPoint middle = PagePointAtViewCentre(view);
+    const int slack = static_cast<int>(std::ceil(200.0 / view->GetZoom())) + 1;
+    EXPECT_NEAR(middle.x, size.cx / 2, slack);
 }
 
 TEST_F(ScoreViewTest, PageStepsMoveTheCurrentPageAndScrollToIt)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace qn::test {
 namespace {
@@ -39,9 +40,12 @@ protected:
     DirectionScore s{3};
 };
 
-std::string Direction(const std::string& content)
+// A jump's direction: what it shows, then the sound that makes a reader
+// play it.
+std::string Direction(const std::string& content, const std::string& sound)
 {
-    return "<direction placement=\"above\"><direction-type>" + content + "</direction-type></direction>";
+    return "<direction placement=\"above\"><direction-type>" + content + "</direction-type><sound " + sound +
+           "/></direction>";
 }
 
 TEST_F(BarlineExport, DoubleRepeatClosingEndingsOneAndTwo)
@@ -153,19 +157,25 @@ TEST(MusicXmlBarlines, EachJumpKindsContent)
     {
         int kind;
         std::string content;
+        std::string sound;
     };
     const Case cases[] = {
-        {kDaCapoAlCoda, "<words>D.C. al Coda</words>"},  {kDalSegnoAlCoda, "<words>D.S. al Coda</words>"},
-        {kDaCapoAlFine, "<words>D.C. al Fine</words>"},  {kDaCapoAlSegno, "<words>D.C. al Segno</words>"},
-        {kFine, "<words>Fine</words>"},                  {kSegno, "<segno/>"},
-        {kDalSegnoAlFine, "<words>D.S. al Fine</words>"}, {kCoda, "<coda/>"},
-        {kToCoda, "<words>To Coda</words>"},             {kDaCapo, "<words>D.C.</words>"},
-        {kDalSegno, "<words>D.S.</words>"},
+        {kDaCapoAlCoda, "<words>D.C. al Coda</words>", "dacapo=\"yes\""},
+        {kDalSegnoAlCoda, "<words>D.S. al Coda</words>", "dalsegno=\"segno\""},
+        {kDaCapoAlFine, "<words>D.C. al Fine</words>", "dacapo=\"yes\""},
+        {kDaCapoAlSegno, "<words>D.C. al Segno</words>", "dacapo=\"yes\""},
+        {kFine, "<words>Fine</words>", "fine=\"yes\""},
+        {kSegno, "<segno/>", "segno=\"segno\""},
+        {kDalSegnoAlFine, "<words>D.S. al Fine</words>", "dalsegno=\"segno\""},
+        {kCoda, "<coda/>", "coda=\"coda\""},
+        {kToCoda, "<words>To Coda</words>", "tocoda=\"coda\""},
+        {kDaCapo, "<words>D.C.</words>", "dacapo=\"yes\""},
+        {kDalSegno, "<words>D.S.</words>", "dalsegno=\"segno\""},
     };
     DirectionScore s;
     for (const Case& c : cases)
         EXPECT_EQ(s.Written([&](CXMLCreator& w) { s.exporter.AddJumpSymbol(w, static_cast<RepeatType>(c.kind)); }),
-                  Direction(c.content))
+                  Direction(c.content, c.sound))
             << c.kind;
     // Nothing to show: no direction at all.
     for (const int kind : {0, 10, 13, -1})
@@ -178,7 +188,7 @@ TEST_F(BarlineExport, AnEndBarlineWithoutStyleWritesOnlyItsJump)
 {
     SetType(Between(), kBarlineNone);
     Attach(Between(), kDalSegnoAlFine);
-    EXPECT_EQ(Side(Between(), false), Direction("<words>D.S. al Fine</words>"));
+    EXPECT_EQ(Side(Between(), false), Direction("<words>D.S. al Fine</words>", "dalsegno=\"segno\""));
 }
 
 TEST_F(BarlineExport, TheCodaComesBeforeTheSegnoAfterTheLeftBarline)
@@ -190,7 +200,7 @@ TEST_F(BarlineExport, TheCodaComesBeforeTheSegnoAfterTheLeftBarline)
     EXPECT_EQ(Side(Between(), true),
               "<barline location=\"left\"><bar-style>heavy-light</bar-style><repeat direction=\"forward\"/>"
               "</barline>" +
-                  Direction("<coda/>") + Direction("<segno/>"));
+                  Direction("<coda/>", "coda=\"coda\"") + Direction("<segno/>", "segno=\"segno\""));
 }
 
 TEST_F(BarlineExport, EndJumpsComeInTheirOrderBeforeTheRightBarline)
@@ -201,14 +211,19 @@ TEST_F(BarlineExport, EndJumpsComeInTheirOrderBeforeTheRightBarline)
     for (const int kind : {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1})
         Attach(Between(), kind);
     std::string expected;
-    for (const char* words : {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.C. al Segno", "Fine",
-                              "D.S. al Fine", "To Coda", "D.C.", "D.S."})
-        expected += Direction(std::string("<words>") + words + "</words>");
+    const std::pair<const char*, const char*> jumps[] = {
+        {"D.C. al Coda", "dacapo=\"yes\""},   {"D.S. al Coda", "dalsegno=\"segno\""},
+        {"D.C. al Fine", "dacapo=\"yes\""},   {"D.C. al Segno", "dacapo=\"yes\""},
+        {"Fine", "fine=\"yes\""},             {"D.S. al Fine", "dalsegno=\"segno\""},
+        {"To Coda", "tocoda=\"coda\""},        {"D.C.", "dacapo=\"yes\""},
+        {"D.S.", "dalsegno=\"segno\""}};
+    for (const auto& [words, sound] : jumps)
+        expected += Direction(std::string("<words>") + words + "</words>", sound);
     expected += "<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat direction=\"backward\"/>"
                 "</barline>";
     EXPECT_EQ(Side(Between(), false), expected);
     // The left side writes only the coda and the segno.
-    EXPECT_EQ(Side(Between(), true), Direction("<coda/>") + Direction("<segno/>"));
+    EXPECT_EQ(Side(Between(), true), Direction("<coda/>", "coda=\"coda\"") + Direction("<segno/>", "segno=\"segno\""));
 }
 
 TEST_F(BarlineExport, TheBarlineKnowsTheKindsAttached)

@@ -10,10 +10,13 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace qn::test {
@@ -181,6 +184,30 @@ TEST_F(PrintExport, AMeasureThatBeginsNoLine)
     CXMLCreator writer;
     exporter.AddPrintNoNewSystem(writer);
     EXPECT_EQ(CompactXml(writer), "<print new-system=\"no\"></print>");
+}
+
+TEST_F(PrintExport, TheDefaultsGiveTheFirstPagesSizeAndMarginsInEveryTemplateMode)
+{
+    // Readers take the page of the defaults for every page (they read no
+    // page layout of a print): it is the page the first line stands on,
+    // also for a score laid out on its scanned pages (mode 0).
+    LayOut();
+    const CPageInfo first = part->GetPage(0)->GetPageInfo();
+    char expected[600];
+    std::snprintf(expected, sizeof expected,
+                  "<page-layout><page-height>%.2f</page-height><page-width>%.2f</page-width>"
+                  "<page-margins type=\"both\"><left-margin>%.2f</left-margin><right-margin>%.2f</right-margin>"
+                  "<top-margin>%.2f</top-margin><bottom-margin>%.2f</bottom-margin></page-margins></page-layout>",
+                  first.m_nHeight / 54.0, first.m_nWidth / 54.0, first.m_nLeft / 54.0, first.m_nRight / 54.0,
+                  first.m_nTop / 54.0, first.m_nBottom / 54.0);
+    for (const int mode : {0, 1, 2, 5}) {
+        CPageInfoManager templates = part->GetPageTemplates();
+        templates.m_nMode = mode;
+        part->SetPageTemplatesDirect(templates);
+        CXMLCreator writer;
+        exporter.AddDefaultPage(writer, part);
+        EXPECT_EQ(CompactXml(writer), std::string(expected)) << "mode " << mode;
+    }
 }
 
 TEST_F(PrintExport, ALineOnNoPageTellsNoLayout)

@@ -7,6 +7,7 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QDir>
@@ -297,11 +298,15 @@ CPageInfo Page(int width, int height, int left, int right, int top, int bottom)
     return page;
 }
 
+// The defaults of a part that has no laid-out page (the templates give
+// its page).
 std::string DefaultsOf(ChunkScore& s, const CPageInfoManager& templates)
 {
-    s.part().SetPageTemplatesDirect(templates);
+    CPart unpaged(0x7000);
+    unpaged.SetPageTemplatesDirect(templates);
+    EXPECT_EQ(unpaged.GetFirstPage(), nullptr);
     CENFtoMusicXML exporter(&s.score(), "unused.xml");
-    return Written([&](CXMLCreator& w) { exporter.AddDefaults(w, &s.part()); });
+    return Written([&](CXMLCreator& w) { exporter.AddDefaults(w, &unpaged); });
 }
 
 TEST(MusicXmlExportHeader, DefaultsFollowThePageTemplateMode)
@@ -314,8 +319,19 @@ TEST(MusicXmlExportHeader, DefaultsFollowThePageTemplateMode)
     templates.SetPageAtPosition(kPageLeft, Page(75600, 106920, 1080, 2160, 3240, 4320));
     templates.SetPageAtPosition(kPageRight, Page(75600, 106920, 5400, 10800, 16200, 21600));
 
+    // A part without laid-out pages: the mode's template.  Mode 0 (the
+    // scanned pages' templates, none here) and an unknown mode take a new
+    // template.
+    const CPageInfo plain;
+    char plainLayout[600];
+    std::snprintf(plainLayout, sizeof plainLayout,
+                  "<page-layout><page-height>%.2f</page-height><page-width>%.2f</page-width>"
+                  "<page-margins type=\"both\"><left-margin>%.2f</left-margin><right-margin>%.2f</right-margin>"
+                  "<top-margin>%.2f</top-margin><bottom-margin>%.2f</bottom-margin></page-margins></page-layout>",
+                  plain.m_nHeight / 54.0, plain.m_nWidth / 54.0, plain.m_nLeft / 54.0, plain.m_nRight / 54.0,
+                  plain.m_nTop / 54.0, plain.m_nBottom / 54.0);
     templates.m_nMode = 0;
-    EXPECT_EQ(DefaultsOf(s, templates), "<defaults>" + scaling + "</defaults>");
+    EXPECT_EQ(DefaultsOf(s, templates), "<defaults>" + scaling + plainLayout + "</defaults>");
 
     templates.m_nMode = 1;
     EXPECT_EQ(DefaultsOf(s, templates),
@@ -343,13 +359,8 @@ TEST(MusicXmlExportHeader, DefaultsFollowThePageTemplateMode)
                   margins(templates.GetPageTemplate(2), "odd") + margins(templates.GetPageTemplate(1), "even") +
                   "</page-layout></defaults>");
 
-    // An unknown mode: a default page and no margins.
     templates.m_nMode = 9;
-    const CPageInfo plain;
-    char size[160];
-    std::snprintf(size, sizeof size, "<page-height>%.2f</page-height><page-width>%.2f</page-width>",
-                  plain.m_nHeight / 54.0, plain.m_nWidth / 54.0);
-    EXPECT_EQ(DefaultsOf(s, templates), "<defaults>" + scaling + "<page-layout>" + size + "</page-layout></defaults>");
+    EXPECT_EQ(DefaultsOf(s, templates), "<defaults>" + scaling + plainLayout + "</defaults>");
 }
 
 TEST(MusicXmlExportHeader, PageLayoutOfAPrintHalvesTheBottomMargin)

@@ -616,6 +616,10 @@ TEST_F(NotesExport, ATieThePerformanceDoesNotJoinIsNotWritten)
         CENFtoMusicXML writer{&score.score(), CString("unused.xml")};
         CStemChunk* first = score.AddStem(score.AddEvent(score.measure(0), 4096), 0, kQuarter);
         score.AddNote(first, kLine3);
+        // A whole note of another voice fills the first bar: a bar that
+        // held the quarter alone would be a pickup of one quarter, which
+        // the next bar's first note follows at once.
+        score.AddNote(score.AddStem(first->GetVe(), 1, kWhole), kLine1);
         CMeasure* in = c.secondPosition < 0 ? score.measure(1) : score.measure(0);
         CStemChunk* second = score.AddStem(score.AddEvent(in, std::max(c.secondPosition, 4096)), 0, kQuarter);
         score.AddNote(second, c.secondPitch);
