@@ -75,7 +75,6 @@ CMusicXMLImport::~CMusicXMLImport()
     m_parts.clear();
     m_slurs.clear();
     m_tieStarts.clear();
-    m_glissandoStarts.clear();
     m_openBeams.clear();
     m_openTuplets.clear();
 }
@@ -549,7 +548,6 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
     m_nStaffLines = 5;
     m_openBeams.clear();
     m_tieStarts.clear();
-    m_glissandoStarts.clear();
     m_pendingTime = PendingTime{};
 
     BeginProgress(element->m_nChildCount);

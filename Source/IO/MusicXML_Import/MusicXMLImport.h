@@ -190,13 +190,6 @@ public:
         // The ties the note shows ("tied" start and stop).
         bool m_bTiedStart = false;
         bool m_bTiedStop = false;
-        // An "arpeggiate" on the note: 0 none, 1 from the bottom up, 2 from
-        // the top down ("down").
-        int m_nArpeggio = 0;
-        // The numbers of the glissandi ("glissando", "slide") that end and
-        // that begin at the note.
-        std::vector<int> m_glissandoStops;
-        std::vector<int> m_glissandoStarts;
     };
 
     CMusicXMLImport(CScore* score, CProgressInterface* progress);
@@ -396,13 +389,6 @@ public:
 
     // Directions, barlines and print.
     bool Import_measure_direction(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
-    // The jump kind a direction stands for (RepeatType, kRepeatNone for
-    // none); `sign` tells a segno or coda (the start of a passage) from a
-    // jump or a Fine (its end).
-    static int JumpKindOf(const CQNXmlElement* direction, bool& sign);
-    // The direction's jump on the measure's barline (a sign on the one
-    // before it, a jump on the one after), once per barline and kind.
-    bool ImportJumps(const CQNXmlElement* direction, int measureIndex);
     bool Import_measure_direction_directiontype(CQNXmlElement* element, int partIndex, int measureIndex,
                                                 long long time, int staffEntry, int voice);
     bool Import_measure_direction_directiontype_wedge(CQNXmlElement* element, int partIndex, int measureIndex,
@@ -541,8 +527,6 @@ public:
     std::map<const CSlurChunkData*, std::pair<CStemChunk*, CStemChunk*>> m_slurStems;
     void PlaceSlurEnds(CSlurChunkData* slur);
     std::vector<CNoteChunk*> m_tieStarts;
-    // The notes where the part's open glissandi begin, by number.
-    std::map<int, CNoteChunk*> m_glissandoStarts;
     int m_nGraceCount = 0;
     SSlurSlot m_slurSlots[kSlotCount];
     SWedgeSlot m_wedgeSlots[kSlotCount];
@@ -655,9 +639,6 @@ public:
     // A barline's type after a bar style (0 to 8) and repeat direction (0
     // none, 1 backward, 2 forward).
     static int BarlineTypeForStyle(int type, int style, int repeatDirection);
-    // The endings an "ending" number list names (bit i: ending i+1), 0 for
-    // none in 1 to 32.
-    static uint32_t EndingNumbersMask(const CString& numbers);
     // The stem (new or joined) and the note of a pitched "note".
     void ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& values, CStaff* currentStaff, CMeasure* measure,
                           CVerticalEventChunk* event, int slot, int selector, SXmlNoteData& data,

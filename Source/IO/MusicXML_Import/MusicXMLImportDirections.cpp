@@ -1,8 +1,7 @@
 // The MusicXML importer's directions, barlines and print: hairpins,
-// dynamics, pedal marks, metronome marks, tempo words and the jumps a
-// sound plays (segno, coda, D.C., D.S., To Coda, Fine) from "direction";
-// barline styles, repeats and endings from "barline"; system and page breaks
-// from "print".
+// dynamics, pedal marks, metronome marks and tempo words from "direction";
+// barline styles and repeats from "barline"; system and page breaks from
+// "print".
 //
 // A direction whose staff number is below 1 names no staff and is skipped;
 // repeat counts stay within 1 to 32 (playback keeps its passes in 32-bit
@@ -15,12 +14,10 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Operations/JumpOperations.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -29,8 +26,6 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
-
-#include <QtCore/QString>
 
 #include <algorithm>
 #include <cmath>
@@ -91,77 +86,7 @@ bool CMusicXMLImport::Import_measure_direction(CQNXmlElement* element, int partI
         InsertSoundTempo(partIndex, measureIndex, time, staffEntry, m_nDirectionTempo, m_strDirectionWords);
     m_nDirectionTempo = 0;
     m_strDirectionWords = CString();
-    ImportJumps(element, measureIndex);
     return true;
-}
-
-int CMusicXMLImport::JumpKindOf(const CQNXmlElement* direction, bool& sign)
-{
-    sign = false;
-    if (direction == nullptr)
-        return kRepeatNone;
-    // What the direction shows: a segno or coda sign, and its words.
-    bool segnoSign = false;
-    bool codaSign = false;
-    std::string words;
-    for (const CQNXmlElement* type = direction->m_pFirstChild; type != nullptr; type = type->m_pNextSibling) {
-        if (type->m_strName != "direction-type")
-            continue;
-        for (const CQNXmlElement* child = type->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
-            if (child->m_strName == "segno")
-                segnoSign = true;
-            else if (child->m_strName == "coda")
-                codaSign = true;
-            else if (child->m_strName == "words")
-                words += QString::fromUtf8(child->m_strText.GetString()).toLower().toStdString() + " ";
-        }
-    }
-    const auto says = [&words](const char* text) { return words.find(text) != std::string::npos; };
-    // A jump plays by its sound; words alone ("After solos, D.C. al Coda")
-    // stay the player's instruction, as other readers take them.
-    const CQNXmlElement* sound = FindChild(direction, "sound");
-    CString value;
-    if (sound != nullptr) {
-        if (sound->Attribute("tocoda", value))
-            return kToCoda;
-        if (sound->Attribute("dalsegno", value))
-            return says("fine") ? kDalSegnoAlFine : says("coda") ? kDalSegnoAlCoda : kDalSegno;
-        if (sound->Attribute("dacapo", value) && value != "no")
-            return says("fine") ? kDaCapoAlFine : says("coda") ? kDaCapoAlCoda : says("segno") ? kDaCapoAlSegno
-                                                                                                : kDaCapo;
-        if (sound->Attribute("fine", value))
-            return kFine;
-    }
-    sign = true;
-    if (segnoSign || (sound != nullptr && sound->Attribute("segno", value)))
-        return kSegno;
-    if (codaSign || (sound != nullptr && sound->Attribute("coda", value)))
-        return kCoda;
-    sign = false;
-    return kRepeatNone;
-}
-
-bool CMusicXMLImport::ImportJumps(const CQNXmlElement* direction, int measureIndex)
-{
-    bool sign = false;
-    const int kind = JumpKindOf(direction, sign);
-    CSystemManager* systems = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
-    CSystem* system = systems != nullptr && measureIndex >= 0 ? systems->GetSystemRef(measureIndex) : nullptr;
-    if (kind == kRepeatNone || system == nullptr)
-        return false;
-    // A segno or coda marks where its passage begins, a jump where the
-    // passage before it ends; every part of the file repeats them.
-    CBarlineChunk* barline = sign ? system->GetBegBarline() : system->GetEndBarline();
-    if (barline == nullptr || barline->HasJumpSymbol(kind))
-        return false;
-    const uint32_t id = m_pOperator->GetNewID();
-    if (id == 0)
-        return false;
-    if (OperatorRecords(m_pOperator))
-        m_pOperator->ExecuteAtom(new COpJumpSymbolIns(barline, id, kind));
-    else
-        COpJumpSymbolIns::DoIt(barline, id, kind);
-    return barline->HasJumpSymbol(kind);
 }
 
 int CMusicXMLImport::SoundTempo(const CQNXmlElement* sound)
@@ -581,29 +506,6 @@ void CMusicXMLImport::LowerDynamicsUnderNotes()
     m_dynamicsBelow.clear();
 }
 
-uint32_t CMusicXMLImport::EndingNumbersMask(const CString& numbers)
-{
-    // "1", "1, 2", "1,2" or "1 2": every number from 1 to 32 read, the rest
-    // of the text skipped.
-    const std::string text = numbers.GetString();
-    uint32_t mask = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] < '0' || text[i] > '9') {
-            ++i;
-            continue;
-        }
-        long number = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            number = std::min(number * 10 + (text[i] - '0'), 1000L);
-            ++i;
-        }
-        if (number >= 1 && number <= 32)
-            mask |= 1u << (number - 1);
-    }
-    return mask;
-}
-
 int CMusicXMLImport::BarlineTypeForStyle(int type, int style, int repeatDirection)
 {
     switch (style) {
@@ -662,21 +564,6 @@ bool CMusicXMLImport::Import_measure_barline(CQNXmlElement* element, int measure
             }
             if (child->Attribute("times", value) && TextValue(value) >= 1)
                 repeatCount = std::min(TextValue(value), kMaxRepeatCount);
-        } else if (child->m_strName == "ending") {
-            // The endings that begin at the barline (numbers 1 to 32), or
-            // the end of the one that ends there, with or without its hook.
-            // The barline keeps the type its style and repeat give it.
-            CString type;
-            child->Attribute("type", type);
-            CString numbers;
-            child->Attribute("number", numbers);
-            if (type == "start") {
-                const uint32_t mask = EndingNumbersMask(numbers);
-                if (mask != 0)
-                    barline->SetAltRepeatNumDirect(barline->GetAltRepeatNum() | mask);
-            } else if (type == "stop" || type == "discontinue") {
-                barline->SetAltRepeatEndDirect(true);
-            }
         }
     }
     const int type = barline->GetBarlineType();

@@ -11,7 +11,6 @@
 
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
 #include "IO/QNXmlDocument.h"
-#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"
@@ -294,19 +293,7 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
             Import_measure_note_notations_articulations(child, data);
         else if (IsName(child, "fermata"))
             data.m_nFermata = FermataOf(child);
-        else if (IsName(child, "glissando") || IsName(child, "slide")) {
-            CString type;
-            CString number;
-            child->Attribute("type", type);
-            const int id = child->Attribute("number", number) ? std::clamp(TextValue(number), 1, 16) : 1;
-            if (type == "start")
-                data.m_glissandoStarts.push_back(id);
-            else if (type == "stop")
-                data.m_glissandoStops.push_back(id);
-        } else if (IsName(child, "arpeggiate")) {
-            CString direction;
-            data.m_nArpeggio = child->Attribute("direction", direction) && direction == "down" ? 2 : 1;
-        } else if (IsName(child, "tied")) {
+        else if (IsName(child, "tied")) {
             CString type;
             if (child->Attribute("type", type)) {
                 data.m_bTiedStart = data.m_bTiedStart || type == "start";
@@ -999,12 +986,6 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         // A fermata written on any note of a chord is the chord's.
         if (data.m_nFermata != 0 && lastStem != nullptr && lastStem->GetFermata() == 0)
             lastStem->SetFermata(m_pOperator, data.m_nFermata);
-        // So is an arpeggio: the event's arpeggio spans every note of its
-        // staff there (the first note that asks for it gives its direction).
-        if (data.m_nArpeggio != 0 && lastStem != nullptr && lastStem->GetVe() != nullptr &&
-            lastStem->GetVe()->GetArpeggio() == nullptr)
-            CArpeggioChunk::InsertArpeggio(m_pOperator, lastStem->GetVe(),
-                                           data.m_nArpeggio == 2 ? kArpeggioDown : kArpeggioPlain);
     }
 
     // Tuplets (open per measure) and the dynamics written in the note.
@@ -1125,16 +1106,6 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
         CreateTie(note);
     if (values.m_bTieStart)
         m_tieStarts.push_back(note);
-    // A glissando joins the note where its number began to this one.
-    for (const int number : data.m_glissandoStops) {
-        const auto start = m_glissandoStarts.find(number);
-        if (start == m_glissandoStarts.end())
-            continue;
-        start->second->InsertGlissandoTo(m_pOperator, note);
-        m_glissandoStarts.erase(start);
-    }
-    for (const int number : data.m_glissandoStarts)
-        m_glissandoStarts[number] = note;
     CreateSlurs(data, ordinary);
     if (ordinary->GetBeam() != nullptr)
         ordinary->GetBeam()->GetPitchesFromStems(m_pOperator);

@@ -1186,15 +1186,11 @@ bool CNoteChunk::CanInsertGlissando() const
 
 CGlissChunkData* CNoteChunk::InsertGlissando(CScoreOperator* op)
 {
-    return InsertGlissandoTo(op, FindGlissandoPairCandidate());
-}
-
-CGlissChunkData* CNoteChunk::InsertGlissandoTo(CScoreOperator* op, CNoteChunk* partner)
-{
+    CNoteChunk* partner = FindGlissandoPairCandidate();
     CStaff* staff = GetStaff();
     CScoreIdGenerator* generator = staff != nullptr ? staff->GetIDGen() : nullptr;
-    if (partner == nullptr || partner == this || m_pGlissOut != nullptr || partner->m_pGlissIn != nullptr ||
-        staff == nullptr || (op == nullptr && generator == nullptr))
+    if (partner == nullptr || m_pGlissOut != nullptr || partner->m_pGlissIn != nullptr || staff == nullptr ||
+        (op == nullptr && generator == nullptr))
         return nullptr;
     const bool records = OperatorRecords(op);
     const uint32_t id = op != nullptr ? op->GetNewID() : generator->GetNewID();

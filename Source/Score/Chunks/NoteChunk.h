@@ -294,8 +294,6 @@ public:
     // ("Insert glissando"); null, with nothing changed, without a partner
     // or when a glissando starts here already.
     CGlissChunkData* InsertGlissando(CScoreOperator* op);
-    // The same to a partner the caller names (a file's glissando stop).
-    CGlissChunkData* InsertGlissandoTo(CScoreOperator* op, CNoteChunk* partner);
     // Removes the glissando that starts here.
     void DeleteGlissando(CScoreOperator* op);
 

@@ -646,84 +646,11 @@ void ExpectPlayedOrder(MusicXMLExchange& test, const char* fixture,
     EXPECT_EQ(StartsAndKeys(theirs), expected);
 }
 
-TEST_F(MusicXMLExchange, ARepeatPlaysItsFirstEndingAndThenItsSecond)
-{
-    ExpectPlayedOrder(*this, "endings.xml",
-                      {{Quarters(0), 72}, {Quarters(2), 74}, {Quarters(4), 72}, {Quarters(6), 76}, {Quarters(8), 77}});
-}
-
-TEST_F(MusicXMLExchange, DalSegnoAlCodaGoesBackToTheSegnoAndFromToCodaToTheCoda)
-{
-    // The segno at the second bar, To Coda at the end of the third, D.S.
-    // al Coda at the end of the fourth, the coda at the fifth.
-    ExpectPlayedOrder(*this, "segno-and-coda.xml",
-                      {{Quarters(0), 72},
-                       {Quarters(2), 74},
-                       {Quarters(4), 76},
-                       {Quarters(6), 77},
-                       {Quarters(8), 74},
-                       {Quarters(10), 76},
-                       {Quarters(12), 79}});
-}
-
 TEST_F(MusicXMLExchange, ANoteTiedOutOfAPickupSoundsOnIntoTheFirstBar)
 {
     // The last quarter of a pickup of two, a C flat, tied into the first
     // bar: one note from beat 1 to beat 4.
     ExpectPlayedOrder(*this, "tie-out-of-a-pickup.xml", {{Quarters(0), 67}, {Quarters(1), 71}, {Quarters(4), 74}});
-}
-
-TEST_F(MusicXMLExchange, AGlissandoAndASlidePlayTheirStepsHereAndFromTheExport)
-{
-    // A glissando from G down to D, a slide from C up to F: each half note
-    // plays the semitones on to the next note, two fifths of a quarter each.
-    std::vector<std::pair<QuarterTime, int>> heard;
-    for (int step = 0; step < 5; ++step)
-        heard.emplace_back(Quarters(2 * step, 5), 55 - step);
-    heard.emplace_back(Quarters(2), 50);
-    for (int step = 0; step < 5; ++step)
-        heard.emplace_back(Quarters(4) + Quarters(2 * step, 5), 48 + step);
-    heard.emplace_back(Quarters(6), 53);
-    ExpectPlayedOrder(*this, "glissandi.xml", heard);
-}
-
-TEST_F(MusicXMLExchange, ArpeggiosAreReadPlayedSpreadAndWrittenBack)
-{
-    // C-E-G arpeggiated from the bottom up; D-F struck at once; E-A-C
-    // arpeggiated from the top down.
-    Open("arpeggios.xml");
-    Hearing ours;
-    if (!Hear(ours))
-        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
-    // The keys of each chord in the order heard, each within its chord's
-    // first beat.
-    auto order = [&ours](const QuarterTime& from) {
-        std::vector<std::pair<QuarterTime, int>> heard;
-        for (const HeardNote& note : ours.notes)
-            if (!(note.start < from) && note.start < from + Quarters(1))
-                heard.emplace_back(note.start, note.key);
-        std::sort(heard.begin(), heard.end());
-        std::vector<int> keys;
-        for (std::size_t i = 0; i < heard.size(); ++i) {
-            if (i > 0)
-                EXPECT_TRUE(heard[i - 1].first < heard[i].first) << "struck together: " << heard[i].second;
-            keys.push_back(heard[i].second);
-        }
-        EXPECT_TRUE(!heard.empty() && heard.front().first == from);
-        return keys;
-    };
-    EXPECT_EQ(order(Quarters(0)), (std::vector<int>{60, 64, 67}));
-    EXPECT_EQ(order(Quarters(6)), (std::vector<int>{72, 69, 64}));
-    EXPECT_NE(FindHeard(ours, 62, Quarters(4)), nullptr);
-    EXPECT_NE(FindHeard(ours, 65, Quarters(4)), nullptr);
-    // MuseScore spreads our export's chords as it spreads the file's.
-    Hearing file;
-    if (!MuseScoreHears(m_dir.filePath(QStringLiteral("arpeggios.xml")), file))
-        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
-    ASSERT_EQ(FindHeard(file, 64, Quarters(0)), nullptr);
-    Hearing theirs;
-    ASSERT_TRUE(MuseScoreHears(Export(), theirs));
-    EXPECT_EQ(StartsAndKeys(theirs), StartsAndKeys(file));
 }
 
 // Not a test of its own: with QN_XML_TO_MIDI_IN naming a MusicXML file and
