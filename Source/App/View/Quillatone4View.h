@@ -400,7 +400,6 @@ public:
     CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op, long long time,
                                              bool& created) override;
     void EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete) override;
-    bool EditProgramChangeAt(CQuillatone4Doc* document, int part, int staff, long long time) override;
     // The piano-dynamics hint, posted to run after the current event while
     // hidden setting 8365 is on; its check box turns the setting off.
     void ShowPianoDynamicsHint() override;

@@ -322,19 +322,6 @@ public:
         }
     }
 
-    TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const override
-    {
-        TwinSystemSpan span;
-        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-        span.twin = twin != nullptr;
-        if (const CMidiSystem* system = twin != nullptr ? twin->GetSystem() : nullptr) {
-            span.inSystem = true;
-            span.start = system->GetStartTime();
-            span.length = system->GetMeasureBaseDuration();
-        }
-        return span;
-    }
-
     void PlayNote(const CNoteBaseChunk* note) override
     {
         if (const CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr)

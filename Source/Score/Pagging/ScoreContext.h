@@ -49,7 +49,6 @@ class CENFPage;
 class CPart;
 class CProgressInterface;
 class CDrumPatternList;
-class CQuillatone4Doc;
 class CQuillatone4View;
 class CRect;
 class CScoreDC;
@@ -230,19 +229,6 @@ public:
         (void)time;
         (void)created;
         return nullptr;
-    }
-    // The MIDI event editor on the program change in force at the time
-    // (ticks) on the track of the part's staff (by their numbers) in the
-    // document's MIDI model, the change made when there is none, as one
-    // step; false when nothing was edited (no such track, or cancelled
-    // before anything was made).
-    virtual bool EditProgramChangeAt(CQuillatone4Doc* document, int part, int staff, long long time)
-    {
-        (void)document;
-        (void)part;
-        (void)staff;
-        (void)time;
-        return false;
     }
     // The MIDI event editor on the event; its change is recorded in the
     // operator's open operation (`allowDelete`: the editor offers to delete

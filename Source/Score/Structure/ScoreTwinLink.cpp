@@ -53,7 +53,6 @@ public:
     void RemoveStaffTrack(const CStaff*) override {}
     int TwinPitch(const CNoteBaseChunk*) const override { return -1; }
     void RestoreTwinPitch(CNoteBaseChunk*, int) override {}
-    TwinSystemSpan SystemSpanOfTwin(const CMeasure*) const override { return {}; }
     void PlayNote(const CNoteBaseChunk*) override {}
     bool IsPlaying(CQuillatone4Doc*) const override { return false; }
 };

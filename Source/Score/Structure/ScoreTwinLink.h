@@ -28,16 +28,6 @@ class CSystem;
 class CVerticalEventChunk;
 class IControlChange;
 
-// Where the twin of a measure stands: whether there is one, whether it is
-// in a system, and that system's start and base measure length (ticks).
-struct TwinSystemSpan
-{
-    bool twin = false;
-    bool inSystem = false;
-    long long start = 0;
-    long long length = 0;
-};
-
 class IScoreTwinLink
 {
 public:
@@ -135,9 +125,6 @@ public:
     // the twin's measure plays again with its groups).
     virtual int TwinPitch(const CNoteBaseChunk* note) const = 0;
     virtual void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) = 0;
-
-    // The system the measure's twin stands in.
-    virtual TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const = 0;
 
     // The note's twin sounds for half its length (nothing without a twin).
     virtual void PlayNote(const CNoteBaseChunk* note) = 0;
