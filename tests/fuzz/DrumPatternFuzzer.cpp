@@ -2,7 +2,7 @@
 // A file not exactly its header and the events it announces is refused;
 // nothing may read past the bytes, and a pattern read back writes the same
 // bytes again.
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 
 #include <cstddef>
 #include <cstdint>

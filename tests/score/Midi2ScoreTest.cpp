@@ -1,6 +1,6 @@
 // Spelling MIDI pitches in a key: the table and the octave of the written
 // letter.
-#include "MIDI/ToScore/Midi2Score.h"
+#include "Score/Chunks/PitchSpelling.h"
 #include "CaseTable.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ std::ostream& operator<<(std::ostream& out, const Spelled& s)
 Spelled Spell(int midi, unsigned char kind, int count)
 {
     Spelled s{-100, -100, -100};
-    CMidi2Score::GetMusicPitch(midi, kind, count, s.octave, s.step, s.accidental);
+    CPitchSpelling::GetMusicPitch(midi, kind, count, s.octave, s.step, s.accidental);
     return s;
 }
 
@@ -105,7 +105,7 @@ int Sounding(const Spelled& s)
     return 12 * s.octave + kNatural[s.step] + shift;
 }
 
-TEST(Midi2Score, EverySpellingSoundsThePitchItSpells)
+TEST(PitchSpelling, EverySpellingSoundsThePitchItSpells)
 {
     for (int count = 0; count <= 7; ++count)
         for (unsigned char kind : {kSharps, kFlats})
@@ -114,7 +114,7 @@ TEST(Midi2Score, EverySpellingSoundsThePitchItSpells)
                     << "pitch " << midi << " kind " << int(kind) << " count " << count;
 }
 
-TEST(Midi2Score, TheEndsOfTheIntRangeSpellWithoutOverflow)
+TEST(PitchSpelling, TheEndsOfTheIntRangeSpellWithoutOverflow)
 {
     // INT_MIN is 4 above a multiple of 12 (E), INT_MAX 7 above one (G).
     const Spelled lowest = Spell(std::numeric_limits<int>::min(), kSharps, 0);
@@ -127,16 +127,16 @@ TEST(Midi2Score, TheEndsOfTheIntRangeSpellWithoutOverflow)
     EXPECT_EQ(highest.accidental, 0);
 }
 
-TEST(Midi2Score, EveryKeySpellsItsScaleWithSevenLettersAndTheKeysAccidentals)
+TEST(PitchSpelling, EveryKeySpellsItsScaleWithSevenLettersAndTheKeysAccidentals)
 {
     static constexpr int kScale[7] = {0, 2, 4, 5, 7, 9, 11};
-    for (int column = 0; column < CMidi2Score::kKeyColumns; ++column) {
+    for (int column = 0; column < CPitchSpelling::kKeyColumns; ++column) {
         const int sharps = column - 7;
         const int tonic = ((7 * sharps) % 12 + 12) % 12;
         std::set<int> letters;
         int altered = 0;
         for (int degree : kScale) {
-            const CMidi2Score::MusicNote note = CMidi2Score::Midi2MusicNote[(tonic + degree) % 12][column];
+            const CPitchSpelling::MusicNote note = CPitchSpelling::Midi2MusicNote[(tonic + degree) % 12][column];
             letters.insert(note.step);
             EXPECT_NE(note.accidental, 0) << "column " << column;  // no double flat in a major scale
             EXPECT_NE(note.accidental, 4) << "column " << column;  // nor a double sharp

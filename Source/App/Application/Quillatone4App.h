@@ -1,7 +1,7 @@
 // The program's application object.
 #pragma once
 
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 

@@ -4,7 +4,7 @@
 #include "App/MainWindow/QNMiniConsole.h"
 
 #include "IO/ENF1x/ENF1xImporter.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "UI/Console/MidiConsole.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "App/MainWindow/MainFrm.h"

@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Playback/Jukebox.h"
 #include "UI/Console/MidiConsole.h"

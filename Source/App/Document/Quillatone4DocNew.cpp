@@ -9,7 +9,7 @@
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "UI/Console/MidiConsole.h"
 #include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"

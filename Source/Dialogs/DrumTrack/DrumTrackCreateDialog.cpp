@@ -1,6 +1,6 @@
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
 
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiIterators.h"
 #include "MIDI/Model/MidiModel.h"

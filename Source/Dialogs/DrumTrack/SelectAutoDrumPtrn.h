@@ -8,7 +8,7 @@
 // Clone writes and Delete removes a file at once, whatever the end.
 #pragma once
 
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Score/Settings/DrumPatternList.h"
 

@@ -128,7 +128,7 @@ struct tagVoice;
 // fermata takes its base as a tempo line does, CMidiFermata::GetTempoInForce, and at a line's step
 // adds its own tempo after the step, which stays) (MIDI/Twin/MidiMeasureRecalculation.cpp)) - the
 // lyrics of a measure by slices for the karaoke view (MIDI/Model/MeasureLyrics.h) - the spelling of
-// MIDI pitches in a key (CMidi2Score::GetMusicPitch; a key event beyond seven accidentals, which a
+// MIDI pitches in a key (CPitchSpelling::GetMusicPitch; a key event beyond seven accidentals, which a
 // file may carry, is held as the key of the same tonic within seven,
 // CMidiMetaKeySignature::WritableKey) - the reconversion of MIDI edits into notation
 // (MIDI/ToScore/Midi2Score.h: qn::CMidi2Score; MIDI/ToScore/Midi2ScoreVoices.cpp: one voice of a

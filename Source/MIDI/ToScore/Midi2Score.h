@@ -2,8 +2,8 @@
 // changed a performance, the notation of the touched measures is written
 // again from their MIDI notes (notes, rests, ties and tuplets, voice by
 // voice), and the MIDI measures are then made again from that notation, so
-// the score stays the master copy.  Also the spelling of a MIDI pitch in a
-// key: which letter, octave and accidental a note is written with.
+// the score stays the master copy.  The spelling of a MIDI pitch in a key
+// is the score's (Score/Chunks/PitchSpelling.h).
 //
 // Durations in notation are counted in units: a whole note is 512, a
 // quarter 128, a 128th 4, a breve 1024.  A length is written as one note
@@ -11,7 +11,6 @@
 // (one run of set bits, none below 4): such a length is "writable".
 #pragma once
 
-#include <array>
 #include <list>
 #include <utility>
 #include <vector>
@@ -150,37 +149,6 @@ public:
     // (null for any other event).
     static CMidiNote* NoteOf(CMidiTrackEvent* event);
     static CMidiNote* EndOwnerOf(CMidiTrackEvent* event);
-
-    // --- Spelling.
-    // A spelled pitch class: the letter step (0 = C ... 6 = B) and the
-    // accidental index (0 double flat, 1 flat, 2 none, 3 sharp, 4 double
-    // sharp).
-    struct MusicNote
-    {
-        int step;
-        int accidental;
-    };
-    static constexpr int kPitchClasses = 12;
-    static constexpr int kKeyColumns = 15;  // 7 flats (column 0) to 7 sharps (column 14)
-    using SpellingTable = std::array<std::array<MusicNote, kKeyColumns>, kPitchClasses>;
-
-    // The accidental codes of the indexes: double flat, flat, none, sharp,
-    // double sharp.
-    static constexpr std::array<int, 5> kAccidentalCodes{48, 32, 0, 128, 192};
-
-    // Row = pitch class, column = 7 + sharps or 7 - flats.  In every key the
-    // seven notes of its major scale are spelled as in that scale, and the
-    // other five as the lowered second, the lowered third, the raised
-    // fourth, the raised fifth and the lowered seventh degree.
-    static const SpellingTable Midi2MusicNote;
-
-    // Spells the MIDI pitch in the key (kind 128 sharps, 32 flats, anything
-    // else none; count 0 to 7, a count outside is taken as the nearest end).
-    // The octave is the written letter's: B sharp belongs to the octave
-    // below its pitch, C flat to the octave above.  Negative pitches count
-    // octaves below 0.
-    static void GetMusicPitch(int midiPitch, unsigned char keyKind, int keyCount, int& octave, int& step,
-                              int& accidental);
 };
 
 } // namespace qn

@@ -1,7 +1,7 @@
 // The automatic drum track: a track of a part that plays the score's drum
 // patterns over its systems, one pattern measure per score measure, on the
 // percussion instrument.
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiInstrument.h"

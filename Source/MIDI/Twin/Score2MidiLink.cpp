@@ -3,6 +3,7 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Playback/MidiNotePlayer.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
@@ -319,6 +320,12 @@ public:
             if (CMidiMeasure* measure = twin->GetMeasure())
                 measure->MarkForRecalculation(true);
         }
+    }
+
+    void PlayNote(const CNoteBaseChunk* note) override
+    {
+        if (const CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr)
+            CMidiNotePlayer::PlayNote(twin->GetPitch(), static_cast<int>(twin->GetDuration() / 2), 0, false);
     }
 
     bool IsPlaying(CQuillatone4Doc* document) const override

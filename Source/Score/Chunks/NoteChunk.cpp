@@ -2,14 +2,13 @@
 #include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiModel.h"
-#include "MIDI/Playback/MidiNotePlayer.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/PitchSpelling.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -313,8 +312,7 @@ void CNoteBaseChunk::StoreMidiPitchForSave(const CENFSaver& saver)
 
 void CNoteBaseChunk::PlaySelf() const
 {
-    if (const CMidiNote* twin = GetCorrespondingMidiNote())
-        CMidiNotePlayer::PlayNote(twin->GetPitch(), static_cast<int>(twin->GetDuration() / 2), 0, false);
+    ScoreTwin().PlayNote(this);
 }
 
 int CNoteBaseChunk::GetTimePos() const
@@ -726,7 +724,7 @@ void CNoteChunk::SetMidiPitchFinal(int midi, CScoreOperator* op)
     const int written = ClampToInt(midi - 12LL * (stem != nullptr ? stem->GetOctavaModifier() : 0));
     const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
     int octave = 0, step = 0, accidental = 0;
-    CMidi2Score::GetMusicPitch(written, key != nullptr ? key->GetAccidentalKind() : 0,
+    CPitchSpelling::GetMusicPitch(written, key != nullptr ? key->GetAccidentalKind() : 0,
                                key != nullptr ? key->GetAccidentalCount() : 0, octave, step, accidental);
     const int staffPitch = clef->GetStaffPitchForLetterPitch(step, octave);
     // The accidentals in force before the note's event decide what is written.

@@ -36,6 +36,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -427,8 +428,7 @@ void CScoreContext::InsertKeySignatureIn(CMeasure* measure, int command, bool hi
     for (CMeasure* each : measures) {
         CStaff* changed = each->GetStaff();
         changed->CheckKeySignatures();
-        if (CMidiTrack* track = changed->GetCorrespondingMidiTrack())
-            track->RecalculateAll(true);
+        ScoreTwin().RecalculateStaff(changed);
     }
 }
 

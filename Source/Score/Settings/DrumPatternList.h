@@ -12,7 +12,7 @@
 // older hold a single name instead.
 #pragma once
 
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "Mac/MacMFC/Core/String.h"
 
 #include <cstddef>

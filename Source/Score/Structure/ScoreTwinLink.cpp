@@ -53,6 +53,7 @@ public:
     void RemoveStaffTrack(const CStaff*) override {}
     int TwinPitch(const CNoteBaseChunk*) const override { return -1; }
     void RestoreTwinPitch(CNoteBaseChunk*, int) override {}
+    void PlayNote(const CNoteBaseChunk*) override {}
     bool IsPlaying(CQuillatone4Doc*) const override { return false; }
 };
 

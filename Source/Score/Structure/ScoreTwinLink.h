@@ -126,6 +126,9 @@ public:
     virtual int TwinPitch(const CNoteBaseChunk* note) const = 0;
     virtual void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) = 0;
 
+    // The note's twin sounds for half its length (nothing without a twin).
+    virtual void PlayNote(const CNoteBaseChunk* note) = 0;
+
     // Whether the document's MIDI model is playing.
     virtual bool IsPlaying(CQuillatone4Doc* document) const = 0;
 };

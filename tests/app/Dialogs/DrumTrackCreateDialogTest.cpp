@@ -6,7 +6,7 @@
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
 #include "App/Document/Quillatone4Doc.h"

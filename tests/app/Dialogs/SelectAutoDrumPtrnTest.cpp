@@ -6,7 +6,7 @@
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

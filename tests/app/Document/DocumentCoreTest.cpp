@@ -2,7 +2,7 @@
 // updates of its MIDI views, device changes, and a new document's state.
 #include "../score/Chunks/ChunkTestSupport.h"
 
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"

@@ -9,7 +9,7 @@
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
 #include "UI/Console/Controls/MCButton.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "UI/Console/MidiConsole.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"

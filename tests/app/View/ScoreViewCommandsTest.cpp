@@ -16,7 +16,7 @@
 
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/ImgList.h"
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "UI/Console/MidiConsole.h"
 #include "MIDI/Model/MidiModel.h"
 #include "App/MainWindow/MainFrm.h"

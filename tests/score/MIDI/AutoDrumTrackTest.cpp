@@ -3,7 +3,7 @@
 // fill of one measure, and the plan's edit undone and redone.
 #include "ConvertedScore.h"
 
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiClipboard.h"

@@ -2,7 +2,7 @@
 // that grow to hold their events, refused files (wrong size, newer version,
 // names that leave the folder), where patterns are looked up, the tick
 // arithmetic and the scan, and the built-in set.
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 
 #include "Mac/MacMFC/Core/Utilities.h"
 

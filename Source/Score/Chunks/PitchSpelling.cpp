@@ -1,4 +1,4 @@
-#include "MIDI/ToScore/Midi2Score.h"
+#include "Score/Chunks/PitchSpelling.h"
 
 #include <algorithm>
 
@@ -31,15 +31,15 @@ constexpr int Modulo(int value, int divisor)
     return (value % divisor + divisor) % divisor;
 }
 
-constexpr CMidi2Score::SpellingTable BuildSpellingTable()
+constexpr CPitchSpelling::SpellingTable BuildSpellingTable()
 {
-    CMidi2Score::SpellingTable table{};
-    for (int column = 0; column < CMidi2Score::kKeyColumns; ++column) {
+    CPitchSpelling::SpellingTable table{};
+    for (int column = 0; column < CPitchSpelling::kKeyColumns; ++column) {
         const int sharps = column - kMaxKeyAccidentals;  // negative: flats
         // Each sharp moves the tonic a fifth up: 7 semitones, 4 letters.
         const int tonicPitch = Modulo(7 * sharps, 12);
         const int tonicLetter = Modulo(4 * sharps, 7);
-        for (int pitch = 0; pitch < CMidi2Score::kPitchClasses; ++pitch) {
+        for (int pitch = 0; pitch < CPitchSpelling::kPitchClasses; ++pitch) {
             const Degree degree = kDegrees[Modulo(pitch - tonicPitch, 12)];
             const int letter = Modulo(tonicLetter + degree.degree, 7);
             // Semitones from the natural letter, -2 to 2.
@@ -51,13 +51,13 @@ constexpr CMidi2Score::SpellingTable BuildSpellingTable()
     return table;
 }
 
-constexpr CMidi2Score::SpellingTable kSpelling = BuildSpellingTable();
+constexpr CPitchSpelling::SpellingTable kSpelling = BuildSpellingTable();
 
 } // namespace
 
-const CMidi2Score::SpellingTable CMidi2Score::Midi2MusicNote = kSpelling;
+const CPitchSpelling::SpellingTable CPitchSpelling::Midi2MusicNote = kSpelling;
 
-void CMidi2Score::GetMusicPitch(int midiPitch, unsigned char keyKind, int keyCount, int& octave, int& step,
+void CPitchSpelling::GetMusicPitch(int midiPitch, unsigned char keyKind, int keyCount, int& octave, int& step,
                                 int& accidental)
 {
     const int count = std::clamp(keyCount, 0, kMaxKeyAccidentals);

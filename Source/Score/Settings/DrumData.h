@@ -18,7 +18,7 @@
 
 namespace qn {
 
-// Drum patterns and their ".qnd" files (MIDI/Model/DrumData.h; the built-in set :/drum_patterns is written
+// Drum patterns and their ".qnd" files (Score/Settings/DrumData.h; the built-in set :/drum_patterns is written
 // at build time by tools/drums/make-drum-patterns from resources/drum_patterns/patterns.txt)
 struct CDrumEvent
 {

@@ -1,4 +1,4 @@
-#include "MIDI/Model/DrumData.h"
+#include "Score/Settings/DrumData.h"
 
 #include "Mac/MacMFC/Core/Utilities.h"
 
