@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -79,6 +80,30 @@ void BM_PageText(benchmark::State& state)
     state.counters["blobs"] = blobs;
 }
 BENCHMARK(BM_PageText)->Unit(benchmark::kMillisecond);
+
+// The first use of the tables built in: read from the program's bytes and
+// checked against the manifest's SHA-256, the digest hashed again from the
+// bytes (argument 0) or the one the build took of them (argument 1).
+void BM_BuiltInTablesLoad(benchmark::State& state)
+{
+    const std::string bytes = qn::COCRTables::BuiltInBytes();
+    if (bytes.empty()) {
+        state.SkipWithError("built without tables");
+        return;
+    }
+    const std::string digest = qn::COCRTables::BuiltInDigest();
+    std::string manifest = qn::COCRTables::Sha256(bytes);
+    for (auto _ : state) {
+        std::string error;
+        auto tables = qn::COCRTables::FromBytes(bytes, manifest, &error, state.range(0) != 0 ? digest : std::string());
+        if (tables == nullptr) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(tables);
+    }
+}
+BENCHMARK(BM_BuiltInTablesLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,10 @@
 # Builds the character recognizer's trained tables (resources/ocr/tables.bin)
 # into a target, with the SHA-256 that resources/ocr/manifest.json gives for
-# them; the program checks both when it first uses the tables.  Without the
-# file the program is built without tables and rejects every character.
+# them and the digest the build takes of the file (a configure dependency, so
+# the bytes embedded are the bytes hashed); the program checks the size, the
+# layout and that digest against the manifest's when it first uses the
+# tables.  Without the file the program is built without tables and rejects
+# every character.
 
 function(qn_ocr_embed_tables target)
   set(dir ${CMAKE_SOURCE_DIR}/resources/ocr)
@@ -12,6 +15,7 @@ function(qn_ocr_embed_tables target)
   set(QN_OCR_TABLES_SIZE 0)
   set(QN_OCR_TABLES_SHA256 "")
   set(QN_OCR_TABLES_STAMP "none")
+  set(QN_OCR_TABLES_DIGEST "")
   if(EXISTS ${tables} AND EXISTS ${manifest})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tables})
     file(READ ${manifest} json)
@@ -21,6 +25,7 @@ function(qn_ocr_embed_tables target)
     endif()
     file(SIZE ${tables} QN_OCR_TABLES_SIZE)
     file(SHA256 ${tables} QN_OCR_TABLES_STAMP)
+    set(QN_OCR_TABLES_DIGEST ${QN_OCR_TABLES_STAMP})
     set(QN_OCR_TABLES_ASM "\".balign 16\\n\"\n    \".globl qn_ocr_tables_bytes\\n\"\n    \".hidden qn_ocr_tables_bytes\\n\"\n    \"qn_ocr_tables_bytes:\\n\"\n    \".incbin \\\"${tables}\\\"\\n\"\n")
   endif()
   set(generated ${CMAKE_BINARY_DIR}/generated/ocr/OCRTablesData.cpp)

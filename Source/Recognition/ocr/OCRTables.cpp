@@ -12,6 +12,7 @@
 extern const char* const qn_ocr_tables_data;
 extern const unsigned long long qn_ocr_tables_size;
 extern const char* const qn_ocr_tables_sha256;
+extern const char* const qn_ocr_tables_digest;
 
 namespace qn {
 
@@ -114,7 +115,7 @@ std::string COCRTables::ToBytes() const
 }
 
 std::shared_ptr<const COCRTables> COCRTables::FromBytes(const std::string& bytes, const std::string& sha256,
-                                                        std::string* error)
+                                                        std::string* error, const std::string& digest)
 {
     auto fail = [&](const std::string& why) {
         if (error != nullptr)
@@ -125,7 +126,7 @@ std::shared_ptr<const COCRTables> COCRTables::FromBytes(const std::string& bytes
         return fail("size " + std::to_string(bytes.size()) + " bytes, " + std::to_string(FileSize()) + " expected");
     if (std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
         return fail("not a table file");
-    if (Sha256(bytes) != sha256)
+    if ((digest.empty() ? Sha256(bytes) : digest) != sha256)
         return fail("SHA-256 differs from the manifest's");
 
     auto t = std::make_shared<COCRTables>(Zeroed());
@@ -158,14 +159,15 @@ std::shared_ptr<const COCRTables> COCRTables::FromBytes(const std::string& bytes
     return t;
 }
 
-std::shared_ptr<const COCRTables> COCRTables::LoadLogged(const std::string& bytes, const std::string& sha256)
+std::shared_ptr<const COCRTables> COCRTables::LoadLogged(const std::string& bytes, const std::string& sha256,
+                                                         const std::string& digest)
 {
     if (bytes.empty()) {
         QN_LOG(Error) << "The character recognizer's tables are missing; every character is rejected.";
         return nullptr;
     }
     std::string error;
-    auto tables = FromBytes(bytes, sha256, &error);
+    auto tables = FromBytes(bytes, sha256, &error, digest);
     if (tables == nullptr)
         QN_LOG(Error) << "The character recognizer's tables are not used (" << error
                       << "); every character is rejected.";
@@ -175,8 +177,18 @@ std::shared_ptr<const COCRTables> COCRTables::LoadLogged(const std::string& byte
 std::shared_ptr<const COCRTables> COCRTables::Shared()
 {
     static const std::shared_ptr<const COCRTables> builtIn
-        = LoadLogged(std::string(qn_ocr_tables_data, qn_ocr_tables_size), qn_ocr_tables_sha256);
+        = LoadLogged(BuiltInBytes(), qn_ocr_tables_sha256, BuiltInDigest());
     return builtIn;
+}
+
+std::string COCRTables::BuiltInDigest()
+{
+    return qn_ocr_tables_digest;
+}
+
+std::string COCRTables::BuiltInBytes()
+{
+    return std::string(qn_ocr_tables_data, qn_ocr_tables_size);
 }
 
 } // namespace qn

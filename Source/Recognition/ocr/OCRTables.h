@@ -53,18 +53,27 @@ public:
     // The exact byte size of a table file.
     static size_t FileSize();
     // Tables read from a file's bytes when the size, layout and SHA-256 (hex,
-    // lower case) are right; otherwise null and error says why.
+    // lower case) are right; otherwise null and error says why.  digest is
+    // the bytes' own SHA-256 when the caller already has it (the build's, for
+    // the tables built in: hashing them costs a tenth of a second); empty,
+    // it is computed here.
     static std::shared_ptr<const COCRTables> FromBytes(const std::string& bytes, const std::string& sha256,
-                                                       std::string* error);
+                                                       std::string* error, const std::string& digest = {});
     // The file's bytes.
     std::string ToBytes() const;
 
     // FromBytes, logging one error when the tables are missing (no bytes)
     // or wrong.
-    static std::shared_ptr<const COCRTables> LoadLogged(const std::string& bytes, const std::string& sha256);
-    // The tables built into the program, checked once per process; null
-    // (after one logged error) when they are missing or wrong.
+    static std::shared_ptr<const COCRTables> LoadLogged(const std::string& bytes, const std::string& sha256,
+                                                        const std::string& digest = {});
+    // The tables built into the program, checked once per process against
+    // the manifest's SHA-256 with the digest the build took of the same
+    // bytes; null (after one logged error) when they are missing or wrong.
     static std::shared_ptr<const COCRTables> Shared();
+    // The SHA-256 the build took of the tables built in (empty without them).
+    static std::string BuiltInDigest();
+    // The tables built into the program's bytes (empty without them).
+    static std::string BuiltInBytes();
     // The lower-case hex SHA-256 of bytes.
     static std::string Sha256(const std::string& bytes);
 

@@ -302,6 +302,38 @@ TEST(OcrTables, BytesRoundTripAndChecks)
     EXPECT_EQ(COCRTables::FromBytes(wrongGain, COCRTables::Sha256(wrongGain), &error), nullptr);
 }
 
+// A digest the caller already has stands for the bytes' own: the tables are
+// checked against it, not hashed again, and the other checks still hold.
+TEST(OcrTables, AGivenDigestIsCheckedInPlaceOfHashingTheBytes)
+{
+    const std::string bytes = OpenTables().ToBytes();
+    const std::string own = COCRTables::Sha256(bytes);
+    const std::string other(64, 'a');
+    std::string error;
+    EXPECT_NE(COCRTables::FromBytes(bytes, own, &error, own), nullptr) << error;
+    // The manifest's digest is the bytes' own, the given one is not: refused.
+    EXPECT_EQ(COCRTables::FromBytes(bytes, own, &error, other), nullptr);
+    EXPECT_NE(error.find("SHA-256"), std::string::npos);
+    // The given digest agrees with the manifest's: taken without hashing.
+    EXPECT_NE(COCRTables::FromBytes(bytes, other, &error, other), nullptr) << error;
+    // Size and layout are still checked.
+    EXPECT_EQ(COCRTables::FromBytes(bytes.substr(1), other, &error, other), nullptr);
+    EXPECT_NE(error.find("size"), std::string::npos);
+    COCRTables gains = OpenTables();
+    gains.italicGains[5] = 0.5;
+    EXPECT_EQ(COCRTables::FromBytes(gains.ToBytes(), other, &error, other), nullptr);
+}
+
+// The digest the build took is that of the bytes it embedded.
+TEST(OcrTables, TheBuildsDigestIsThatOfTheTablesBuiltIn)
+{
+    const std::string bytes = COCRTables::BuiltInBytes();
+    if (bytes.empty())
+        GTEST_SKIP() << "built without tables";
+    EXPECT_EQ(COCRTables::BuiltInDigest(), COCRTables::Sha256(bytes));
+    EXPECT_NE(COCRTables::Shared(), nullptr);
+}
+
 TEST(OcrTables, WrongTablesLogOneErrorAndRejectEveryCharacter)
 {
     QTemporaryDir dir;
