@@ -20,6 +20,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <mutex>
 
 namespace qn {
 
@@ -108,11 +109,33 @@ PdfToTiffResult Fail(PdfToTiffResult result, const QString& error)
 
 } // namespace
 
+namespace {
+
+unsigned int CapsLockOf(Display* display)
+{
+    XkbStateRec state{};
+    const bool locked = XkbGetState(display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & LockMask);
+    return locked ? kCapsLockMask : 0;
+}
+
+} // namespace
+
 unsigned int IsCapslockOn()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return 0;
-    return CapsLockOnDisplay(nullptr);
+    // Asked whenever a staff is drawn: one connection to the default display
+    // is kept for the run (opening one costs a round of the X protocol), and
+    // the state is asked of the server each time.
+    static std::mutex guard;
+    static Display* display = nullptr;
+    static bool tried = false;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!tried) {
+        tried = true;
+        display = XOpenDisplay(nullptr);
+    }
+    return display != nullptr ? CapsLockOf(display) : 0;
 }
 
 unsigned int CapsLockOnDisplay(const char* displayName)
@@ -120,10 +143,9 @@ unsigned int CapsLockOnDisplay(const char* displayName)
     Display* display = XOpenDisplay(displayName);
     if (display == nullptr)
         return 0;
-    XkbStateRec state{};
-    const bool locked = XkbGetState(display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & LockMask);
+    const unsigned int locked = CapsLockOf(display);
     XCloseDisplay(display);
-    return locked ? kCapsLockMask : 0;
+    return locked;
 }
 
 bool IsPaletteDark()
