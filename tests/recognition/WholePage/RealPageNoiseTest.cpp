@@ -103,6 +103,22 @@ TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
     EXPECT_EQ(wholeNotes, 0);
 }
 
+// Blurred: the title of a chorale in large bold letters over the first two
+// staves of its choir system.  The blur fills the gaps inside and between the
+// letters, and three rows along the title were taken for a short stave: a
+// line of its own of three empty measures before the system.  Staff lines
+// are thin strokes with white between them; the rows of a title are more
+// black than white all along.
+TEST(RealPageNoise, ATitlesBlurredLettersAreNoStave)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/choir-title-over-the-first-system-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), std::vector<int>{5});
+    ASSERT_FALSE(run.creator->GetLineHeads().empty());
+    EXPECT_EQ(run.creator->GetLineHeads().front()->GetNumOfMeasures(), 2);
+}
+
 // Blurred: the first line of a cello prelude in 12/8, each group of three
 // eighths a beamed pair under a flagged eighth whose stem rises from the
 // pair's middle head.  In the last group the beam climbs close under that
