@@ -89,7 +89,14 @@ short CRecogRoutines::FillStaveDescr(PageDescr*, StaveTrace* trace)
         for (int l = 1; l < lines; ++l)
             if (S.cuts[i].lineY[l] - S.cuts[i].lineY[l - 1] < G)
                 return 0;
+    // J counts the squares about the inner cuts that are nearly all black
+    // (solid ink, not lines), half the squares that are more black than
+    // white: staff lines are thin strokes with white between them, so at
+    // least some of a stave's squares are mostly white whatever notes stand
+    // there, while rows of bold lettering (a title, blurred all the more)
+    // show black over half of every square along them.
     int J = 0;
+    int half = 0;
     for (int i = 1; i <= S.cutCount - 2; ++i) {
         const StaveVCut& cut = S.cuts[i];
         const int top = cut.lineY[0];
@@ -109,8 +116,12 @@ short CRecogRoutines::FillStaveDescr(PageDescr*, StaveTrace* trace)
         const long long area = static_cast<long long>(square.right - square.left) * (square.bottom - square.top);
         if (blackPixels * 10 > area * 9)
             ++J;
+        if (blackPixels * 2 > area)
+            ++half;
     }
     if (!(J == 0 || J < S.cutCount - 4))
+        return 0;
+    if (S.cutCount > 2 && half == S.cutCount - 2)
         return 0;
     ++pageDescr->staveCount;
     ++pageDescr->currentStave;

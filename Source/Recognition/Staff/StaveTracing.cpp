@@ -316,13 +316,6 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
         CopyToStaveTrace(t[rowIndex], handle, sixthInch);
         t[rowIndex][kTraceHandle] = static_cast<short>(index);
     };
-    fromHandle(4, a, first);
-    fromHandle(5, b, first + 1);
-    int lastRow = 5;
-    int lastY = b[kHandleCoreY];
-    const short* lastHandle = b;
-    int spacingSum = spacing;
-    int spacings = 1;
     short buffer[2 * kHandleFields];
     const short minBlack = static_cast<short>(2 * sixthInch);
     // The windows a missing line is probed in: the handle search's own and
@@ -349,7 +342,31 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
         }
         return false;
     };
-    int filled = 2;
+    fromHandle(4, a, first);
+    int lastRow = 4;
+    int filled = 1;
+    // The first two handles may lie two spacings apart, the line between
+    // them missed by the handle search (notes crowding it at the search's
+    // window, on a blurred copy above all): when the next handle lies half
+    // as far below the second and the line between the first two is there,
+    // the stave goes on at half the spacing.
+    if (first + 2 < count && spacing / 2 >= low - tolerance) {
+        const short* c = HandleAt(list, first + 2);
+        const int below = corrected(b, c);
+        const int rows = spacing / 4 + 1;
+        if (std::abs(spacing - 2 * below) <= tolerance + 1 &&
+            probeLine(a[kHandleCoreY] + spacing / 2 - rows / 2, rows, lastRow + 1, true)) {
+            ++lastRow;
+            ++filled;
+            spacing = (spacing + 1) / 2;
+        }
+    }
+    fromHandle(++lastRow, b, first + 1);
+    ++filled;
+    int lastY = b[kHandleCoreY];
+    const short* lastHandle = b;
+    int spacingSum = spacing;
+    int spacings = 1;
     for (int k = first + 2; k < count && lastRow < kTraceRows - 1 && filled < 13; ++k) {
         short* next = HandleAt(list, k);
         next[kHandleSlope] = static_cast<short>(Slope(next));

@@ -103,6 +103,53 @@ TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
     EXPECT_EQ(wholeNotes, 0);
 }
 
+// Blurred: the title of a chorale in large bold letters over the first two
+// staves of its choir system.  The blur fills the gaps inside and between the
+// letters, and three rows along the title were taken for a short stave: a
+// line of its own of three empty measures before the system.  Staff lines
+// are thin strokes with white between them; the rows of a title are more
+// black than white all along.
+TEST(RealPageNoise, ATitlesBlurredLettersAreNoStave)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/choir-title-over-the-first-system-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), std::vector<int>{5});
+    ASSERT_FALSE(run.creator->GetLineHeads().empty());
+    EXPECT_EQ(run.creator->GetLineHeads().front()->GetNumOfMeasures(), 2);
+}
+
+// Blurred: a guitar piece, each line a stave of notes over a tablature.  In
+// the first two lines the second staff line is crowded by notes and beams
+// where the staff search looks, and no piece of it was found there: the
+// stave was traced from its first line to its third at twice its spacing,
+// its notes read against the wrong lines, most of them lost.  The next
+// lines of the stave lie half as far apart, and the line between the first
+// two is there beside the notes.
+TEST(RealPageNoise, AStaffLineCrowdedByNotesIsNotPassedOver)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-tab-page-second-staff-line-under-notes-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5, 5, 4, 4}));
+    // The stems of the note stave, line by line, as the grey page reads them.
+    std::vector<int> stems;
+    for (CSystem* head : run.creator->GetLineHeads()) {
+        int count = 0;
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && run.creator->IsMeasureFirstInSystem(m))
+                break;
+            if (const CMeasure* measure = m->GetMeasureRef(0))
+                for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+                    ++count;
+        }
+        stems.push_back(count);
+    }
+    ASSERT_EQ(stems.size(), 4u);
+    EXPECT_GE(stems[0], 25);
+    EXPECT_GE(stems[1], 24);
+}
+
 // Blurred: the first line of a cello prelude in 12/8, each group of three
 // eighths a beamed pair under a flagged eighth whose stem rises from the
 // pair's middle head.  In the last group the beam climbs close under that
