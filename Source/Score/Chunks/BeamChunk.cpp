@@ -136,6 +136,7 @@ bool CBeamChunkData::AssociateDirect(CChunk* chunk)
         return stem->SetBeam(this) && stem->GetBeam() == this;  // comes back here
     if (std::find(m_stems.begin(), m_stems.end(), stem) == m_stems.end()) {
         m_stems.push_back(stem);
+        NoteSpanChanged();
         CheckMeasures();
     }
     return true;
@@ -155,6 +156,7 @@ bool CBeamChunkData::DeassociateDirect(CChunk* chunk)
         m_stems.erase(found);
     if (stem->GetBeam() == this)
         stem->SetBeam(nullptr);
+    NoteSpanChanged();
     CheckMeasures();
     return true;
 }
@@ -164,6 +166,7 @@ void CBeamChunkData::ForgetStem(CDurationChunk* stem)
     if (CBeamChunk* piece = stem->GetBeamPiece())
         piece->UnassociateStem(stem);
     m_stems.erase(std::remove(m_stems.begin(), m_stems.end(), stem), m_stems.end());
+    NoteSpanChanged();
 }
 
 void CBeamChunkData::Associate(CScoreOperator* op, CDurationChunk* stem)
@@ -309,6 +312,7 @@ void CBeamChunkData::SortStems()
     std::stable_sort(m_stems.begin(), m_stems.end(), [](const CDurationChunk* a, const CDurationChunk* b) {
         return ScoreKey(a) < ScoreKey(b);
     });
+    NoteSpanChanged();
 }
 
 void CBeamChunkData::CheckMeasures()

@@ -10,6 +10,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Undo/ScoreOperator.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 
@@ -506,6 +507,7 @@ bool CDurationChunk::InsertSelfToVE(CVerticalEventChunk* event)
     if (m_pVe == event)
         return true;
     m_pVe = event;
+    NoteSpansChanged();
     int voice = m_nVoice;
     if (!event->InsertStem(this, voice)) {
         m_pVe = nullptr;
@@ -520,6 +522,7 @@ void CDurationChunk::RemoveSelf(bool destroy)
     if (m_pVe != nullptr)
         m_pVe->RemoveStem(this);
     m_pVe = nullptr;
+    NoteSpansChanged();
     m_nVoice = -1;
     if (destroy)
         delete this;
@@ -583,6 +586,16 @@ void CDurationChunk::DeassociateTuplet(CTupletChunkData* tuplet)
 CTupletChunkData* CDurationChunk::GetTuplet(int n) const
 {
     return n >= 0 && n < GetTupletCount() ? m_tuplets[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void CDurationChunk::NoteSpansChanged() const
+{
+    if (m_pBeamData != nullptr)
+        m_pBeamData->NoteSpanChanged();
+    for (CTupletChunkData* tuplet : m_tuplets)
+        tuplet->NoteSpanChanged();
+    if (CLongTremoloChunkData* tremolo = GetLongTremolo())
+        tremolo->NoteSpanChanged();
 }
 
 CMeasure* CDurationChunk::GetParentMeasure() const
@@ -717,8 +730,10 @@ void CDurationChunk::ConnectSelfTo(CScoreObject* object)
     // Only the event that holds the chunk in a slot is its event: the event
     // fills its slots itself (and sets this link when it does).
     auto* event = static_cast<CVerticalEventChunk*>(object);
-    if (event->FindStem(this) >= 0)
+    if (event->FindStem(this) >= 0) {
         m_pVe = event;
+        NoteSpansChanged();
+    }
 }
 
 void CDurationChunk::SaveContents(CENFSaver& saver, bool copyMode)

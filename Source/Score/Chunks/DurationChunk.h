@@ -216,6 +216,9 @@ public:
     int GetTupletCount() const { return static_cast<int>(m_tuplets.size()); }
 
     CMeasure* GetParentMeasure() const;
+    // Its event or its event's measure changed: the beam, tuplets and
+    // tremolo it is in tell their staves' indexes by system.
+    void NoteSpansChanged() const;
     int GetTimePos() const;
     // The time position less the event's appoggiatura shift.
     int GetTimePosNoGrace() const;
@@ -270,7 +273,11 @@ protected:
 
     // For the event: forgets the slot link without touching the event.
     friend class CVerticalEventChunk;
-    void SetVeDirect(CVerticalEventChunk* event) { m_pVe = event; }
+    void SetVeDirect(CVerticalEventChunk* event)
+    {
+        m_pVe = event;
+        NoteSpansChanged();
+    }
     void SetVoiceDirect(int voice) { m_nVoice = voice; }
     void SetPartialBeamDirectionDirect(int direction) { m_nPartialBeamDirection = direction; }
 

@@ -43,6 +43,7 @@ bool CMeasureChunk::InsertSelfToMeasure(CMeasure* measure)
     if (measure == nullptr || measure == m_pMeasure)
         return false;
     m_pMeasure = measure;
+    OnMeasureChanged();
     measure->InsertChunk(this);
     ScoreTwin().ChunkEnteredMeasure(this, measure);
     return true;
@@ -54,6 +55,7 @@ bool CMeasureChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScor
         return false;
     ScoreTwin().ChunkLeavesMeasure(this, measure, destroy);
     m_pMeasure = nullptr;
+    OnMeasureChanged();
     measure->RemoveChunk(this, destroy, removed);
     return true;
 }
@@ -287,8 +289,10 @@ void CMeasureChunk::ConnectSelfTo(CScoreObject* object)
     // Only the measure that lists the chunk is its parent: the measure
     // files its chunks itself (and sets this link when it does).
     auto* measure = static_cast<CMeasure*>(object);
-    if (measure->Contains(this))
+    if (measure->Contains(this)) {
         m_pMeasure = measure;
+        OnMeasureChanged();
+    }
 }
 
 void CMeasureChunk::SaveContents(CENFSaver& saver, bool copyMode)

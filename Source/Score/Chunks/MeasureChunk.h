@@ -146,7 +146,14 @@ public:
 protected:
     // Only for the measure's own bookkeeping.
     friend class CMeasure;
-    void SetMeasureDirect(CMeasure* measure) { m_pMeasure = measure; }
+    void SetMeasureDirect(CMeasure* measure)
+    {
+        m_pMeasure = measure;
+        OnMeasureChanged();
+    }
+    // After the chunk came into a measure or left it: a chunk that places a
+    // spanning symbol (an end, a piece, an event of its stems) tells it.
+    virtual void OnMeasureChanged() {}
 
 private:
     static std::atomic<unsigned> sPositionChanges;

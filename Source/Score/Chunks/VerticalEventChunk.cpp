@@ -81,6 +81,13 @@ CClefChunk* CVeBaseChunk::GetClef() const
 
 CVerticalEventChunk::CVerticalEventChunk(uint32_t id) : CVeBaseChunk(id, kType) {}
 
+void CVerticalEventChunk::OnMeasureChanged()
+{
+    for (const CDurationChunk* stem : m_voices)
+        if (stem != nullptr)
+            stem->NoteSpansChanged();
+}
+
 CVerticalEventChunk::~CVerticalEventChunk()
 {
     // The tempo lines over the event let it go first.

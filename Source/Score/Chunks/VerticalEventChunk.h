@@ -123,6 +123,12 @@ public:
     // dynamics' list.
     ~CVerticalEventChunk() override;
 
+protected:
+    // The spanning symbols of its stems follow the event's measure.
+    void OnMeasureChanged() override;
+
+public:
+
     // A new event in the measure at the position (undoable through the
     // operator); the measure's chunk of the new id, or null.
     static CVerticalEventChunk* Create(CScoreOperator* op, CMeasure* measure, int position);

@@ -12,6 +12,12 @@ CLongChunk::CLongChunk(uint32_t id, uint32_t type, CLongChunkData* data) : CMeas
     SetLogicalPos(kPiecePosition);
 }
 
+void CLongChunk::OnMeasureChanged()
+{
+    if (m_pData != nullptr)
+        m_pData->NoteSpanChanged();
+}
+
 CLongChunk::~CLongChunk()
 {
     if (m_pData != nullptr) {

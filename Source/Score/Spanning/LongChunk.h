@@ -36,6 +36,11 @@ public:
     ~CLongChunk() override;
 
     bool IsLongChunk() const override { return true; }
+
+protected:
+    void OnMeasureChanged() override;
+
+public:
     // Pieces are neither loaded nor saved.
     void Load(CENFLoader&) override {}
     void Save(CENFSaver&, bool) override {}

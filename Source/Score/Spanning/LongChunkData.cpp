@@ -94,6 +94,7 @@ CLongChunkData::~CLongChunkData()
     if (m_pEnd != nullptr && m_pEnd->GetOwner() == this)
         m_pEnd->SetOwnerDirect(nullptr);
     m_pBegin = m_pEnd = nullptr;
+    NoteSpanChanged();
     if (m_pStaff != nullptr) {
         CStaff* staff = m_pStaff;
         m_pStaff = nullptr;
@@ -138,6 +139,7 @@ void CLongChunkData::LinkEnd(CLongChunkEnd* marker, bool begin)
         former->RemoveEnd(marker);
     slot = marker;
     marker->SetOwnerDirect(this);
+    NoteSpanChanged();
 }
 
 bool CLongChunkData::SetEnd(CLongChunkEnd* marker)
@@ -161,6 +163,13 @@ void CLongChunkData::RemoveEnd(CLongChunkEnd* marker)
         m_pEnd = nullptr;
     if (marker->GetOwner() == this)
         marker->SetOwnerDirect(nullptr);
+    NoteSpanChanged();
+}
+
+void CLongChunkData::NoteSpanChanged()
+{
+    if (m_pStaff != nullptr)
+        m_pStaff->NoteLongSpanChanged(this);
 }
 
 bool CLongChunkData::InsertSelf(CStaff* staff)
@@ -290,6 +299,7 @@ CLongChunk* CLongChunkData::GetLastMeasureAssociation() const
 void CLongChunkData::RemoveMeasureAssociation(CLongChunk* piece)
 {
     m_pieces.erase(std::remove(m_pieces.begin(), m_pieces.end(), piece), m_pieces.end());
+    NoteSpanChanged();
 }
 
 void CLongChunkData::AddAllTemporaryChunks(CScoreObjectList* list)
@@ -333,6 +343,7 @@ void CLongChunkData::RebuildPieces(CMeasure* first, CMeasure* last)
             m_pieces.push_back(piece);
     }
     DestroyPieceList(spare);
+    NoteSpanChanged();
 }
 
 void CLongChunkData::CheckMeasures()

@@ -208,6 +208,10 @@ public:
     // Copies the kind's values from another symbol of the kind, undoably.
     virtual void CopyParametersFrom(CScoreOperator*, CLongChunkData*) {}
     virtual void ReassociateStems() {}
+    // Its ends, pieces or stems may have moved (to another measure, or the
+    // measure to another system): the staff's index by system files it
+    // again.
+    void NoteSpanChanged();
     virtual void ReassociateMidi() {}
     // Recreates the symbol on the staff its markers lie on, or deletes it
     // when they lie on two staves.

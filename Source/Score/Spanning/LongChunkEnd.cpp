@@ -25,6 +25,12 @@ enum { kOwnerRow = 1 };
 
 CLongChunkEnd::CLongChunkEnd(uint32_t id, uint32_t type) : CMeasureChunk(id, type) {}
 
+void CLongChunkEnd::OnMeasureChanged()
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->NoteSpanChanged();
+}
+
 CLongChunkEnd::~CLongChunkEnd()
 {
     if (m_pOwner != nullptr) {

@@ -29,6 +29,11 @@ public:
     ~CLongChunkEnd() override;
 
     bool IsLongChunkEnd() const override { return true; }
+
+protected:
+    void OnMeasureChanged() override;
+
+public:
     // Marks the marker and, when it differs, the owner (which marks both).
     void ToCopy(bool toCopy) override;
     void Load(CENFLoader& loader) override;

@@ -116,6 +116,7 @@ bool CLongTremoloChunkData::Place(CStemChunk* stem, bool second)
         return false;
     place = stem;
     stem->SetLongTremoloDirect(this);
+    NoteSpanChanged();
     if (CMidiAltTremolo* twin = GetCorrespondingMidiTremolo()) {
         twin->InsertNote(LastNoteTwin(stem));
         twin->MarkMeasureForRecalculation(MidiMeasureOf(stem));
@@ -134,6 +135,7 @@ bool CLongTremoloChunkData::DeassociateDirect(CChunk* chunk)
         m_pSecond = nullptr;
     else
         return false;
+    NoteSpanChanged();
     if (stem->GetLongTremolo() == this)
         stem->SetLongTremoloDirect(nullptr);
     if (CMidiAltTremolo* twin = GetCorrespondingMidiTremolo()) {

@@ -217,11 +217,13 @@ void CTupletChunkData::AssociateStem(CDurationChunk* member)
 {
     if (member != nullptr)
         m_members.push_back(member);
+    NoteSpanChanged();
 }
 
 void CTupletChunkData::DeassociateStem(const CDurationChunk* member)
 {
     m_members.erase(std::remove(m_members.begin(), m_members.end(), member), m_members.end());
+    NoteSpanChanged();
 }
 
 void CTupletChunkData::DeassociateAllStems()
@@ -230,6 +232,7 @@ void CTupletChunkData::DeassociateAllStems()
     for (CDurationChunk* member : members)
         member->DeassociateTuplet(this);
     m_members.clear();
+    NoteSpanChanged();
 }
 
 void CTupletChunkData::ReassociateStems()

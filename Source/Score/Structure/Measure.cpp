@@ -1,4 +1,5 @@
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/LongSpanIndex.h"
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
@@ -84,6 +85,7 @@ CMeasure::CMeasure(uint32_t id)
 
 CMeasure::~CMeasure()
 {
+    CLongSpanIndex::NoteSystemsChanged();
     SetSelectedFlag(m_bMeasureSelected, false);
     CMeasureSetupDeferral::Forget(this);
     SetBeginingClefDirect(nullptr);
@@ -101,6 +103,8 @@ CMeasure::~CMeasure()
 
 void CMeasure::SetSystemDirect(CSystem* system)
 {
+    if (system != m_pSystem)
+        CLongSpanIndex::NoteSystemsChanged();
     m_pSystem = system;
     NoteHeldBackWalk();
 }
@@ -113,6 +117,8 @@ void CMeasure::NoteHeldBackWalk()
 
 void CMeasure::CreateMeasure(CSystem* system, bool visible)
 {
+    if (system != m_pSystem)
+        CLongSpanIndex::NoteSystemsChanged();
     m_pSystem = system;
     NoteHeldBackWalk();
     m_bVisible = visible;
@@ -120,6 +126,8 @@ void CMeasure::CreateMeasure(CSystem* system, bool visible)
 
 void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
 {
+    if (system != m_pSystem)
+        CLongSpanIndex::NoteSystemsChanged();
     m_pSystem = system;
     NoteHeldBackWalk();
     m_pStaff = staff;
@@ -1391,8 +1399,10 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
         return;
     const uint32_t type = object->GetType();
     if (type == CSystem::kType) {
-        if (object->GetID() == PendingIDs()[kSystemRow][0])
+        if (object->GetID() == PendingIDs()[kSystemRow][0]) {
             m_pSystem = static_cast<CSystem*>(object);
+            CLongSpanIndex::NoteSystemsChanged();
+        }
         NoteHeldBackWalk();
         return;
     }

@@ -77,6 +77,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/ScoreObject.h"
+#include "Score/Structure/LongSpanIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -286,6 +287,13 @@ public:
     // The spanning symbols the checks of this thread have checked so far
     // (for tests and figures: the count of an edit's work on them).
     static long GetLongSymbolsChecked() { return s_nLongSymbolsChecked; }
+    // The spanning symbols the checks over a few systems and the
+    // re-associations at a few measures of this thread have looked at so far
+    // (each one whose span they read).
+    static long GetLongSymbolsVisited() { return s_nLongSymbolsVisited; }
+    // The symbol's ends, pieces or stems may have moved: the index of the
+    // staff's symbols by system files it again.
+    void NoteLongSpanChanged(CLongChunkData* data) { m_longSpans.NoteChanged(data); }
     // After an edit that moved events under slurs: each slur's end goes
     // right after its last stem, recorded with the edit.
     void FitSlurEnds(CScoreOperator* op);
@@ -642,6 +650,7 @@ public:
 
 private:
     static thread_local long s_nLongSymbolsChecked;
+    static thread_local long s_nLongSymbolsVisited;
     // Staff-wide editing: the duration chunks of the staff in walk order.
     std::vector<CDurationChunk*> CollectStems() const;
     // Every measure reorders its voices from the first on.
@@ -683,7 +692,13 @@ private:
     // next data of its identifier.
     mutable std::size_t m_nLongIndexShadowed = 0;
     const std::unordered_map<uint32_t, CLongChunkData*>& LongIndex() const;
-    void InvalidateLongIndex() { m_bLongIndexValid = false; }
+    void InvalidateLongIndex()
+    {
+        m_bLongIndexValid = false;
+        m_longSpans.Invalidate();
+    }
+    // The list by the systems each symbol reaches.
+    CLongSpanIndex m_longSpans;
     bool HoldsLongChunk(const CLongChunkData* data) const;
     void AppendLongChunk(CLongChunkData* data);
     // The staff-wide walks a batch held back.

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,7 @@ constexpr uint32_t kTupletType = ChunkCode("tup-");
 } // namespace
 
 thread_local long CStaff::s_nLongSymbolsChecked = 0;
+thread_local long CStaff::s_nLongSymbolsVisited = 0;
 
 const std::unordered_map<uint32_t, CLongChunkData*>& CStaff::LongIndex() const
 {
@@ -66,6 +69,7 @@ bool CStaff::HoldsLongChunk(const CLongChunkData* data) const
 void CStaff::AppendLongChunk(CLongChunkData* data)
 {
     m_longChunks.push_back(data);
+    m_longSpans.Invalidate();
     if (data->GetType() == CAll8ChunkData::kType)
         ++m_nOctaveLines;
     if (m_bLongIndexValid && m_nLongIndexIDChanges == CScoreObject::IDChanges() &&
@@ -93,6 +97,7 @@ void CStaff::RemoveLongChunkDirect(CLongChunkData* data)
     if (listed == m_longChunks.end())
         return;
     m_longChunks.erase(listed);
+    m_longSpans.Invalidate();
     if (data->GetType() == CAll8ChunkData::kType)
         --m_nOctaveLines;
     if (!m_bLongIndexValid || m_nLongIndexIDChanges != CScoreObject::IDChanges())
@@ -227,10 +232,34 @@ std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int las
         m_bLongRecalcPending = true;
         return {{0, kEverySystem}};
     }
+    const auto meets = [first, last](const std::pair<int, int>& span) {
+        return span.second >= first && span.first <= last;
+    };
+    // The symbols the index gives (a copy: the checks may change the list).
+    const std::vector<CLongChunkData*> candidates = m_longSpans.Candidates(m_longChunks, first, last);
+#ifndef NDEBUG
+    {
+        std::vector<CLongChunkData*> taken;
+        for (CLongChunkData* data : candidates)
+            if (meets(SystemSpanOf(data)))
+                taken.push_back(data);
+        std::vector<CLongChunkData*> walked;
+        for (CLongChunkData* data : m_longChunks)
+            if (meets(SystemSpanOf(data)))
+                walked.push_back(data);
+        if (taken != walked) {
+            std::fprintf(stderr, "CStaff::CheckLongSymbolsOver: the index of spanning symbols missed %d of %d\n",
+                         static_cast<int>(walked.size()) - static_cast<int>(taken.size()),
+                         static_cast<int>(walked.size()));
+            std::abort();
+        }
+    }
+#endif
     std::vector<std::pair<int, int>> spans;
-    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
+    for (CLongChunkData* data : candidates) {
+        ++s_nLongSymbolsVisited;
         const std::pair<int, int> span = SystemSpanOf(data);
-        if (span.second < first || span.first > last)
+        if (!meets(span))
             continue;
         data->CheckMeasures();
         data->RecalculateSelf();
@@ -304,9 +333,17 @@ void CStaff::RegenerateMidiForLongSymbolsAt(const CMeasure* measure)
 void CStaff::RegenerateMidiForLongSymbolsAt(const std::vector<const CMeasure*>& measures)
 {
     std::vector<int> places;
+    std::vector<int> systems;
+    bool everySystem = false;
     for (const CMeasure* measure : measures)
-        if (const int at = measure != nullptr ? FindMeasure(measure) : -1; at >= 0)
+        if (const int at = measure != nullptr ? FindMeasure(measure) : -1; at >= 0) {
             places.push_back(at);
+            const CSystem* system = measure->GetSystem();
+            if (system == nullptr || system->GetPosition() < 0)
+                everySystem = true;
+            else
+                systems.push_back(system->GetPosition());
+        }
     if (places.empty())
         return;
     std::sort(places.begin(), places.end());
@@ -318,13 +355,40 @@ void CStaff::RegenerateMidiForLongSymbolsAt(const std::vector<const CMeasure*>& 
                                                 : stemMeasure;
         return in != nullptr ? FindMeasure(in) : -1;
     };
-    bool touched = false;
-    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
+    // Whether one of the measures lies from its first to its last.
+    const auto takes = [&](const CLongChunkData* data) {
         const int first = indexOf(data->GetBeginChunk(), data->GetFirstMeasureAssociation(), data->GetStemMeasure(false));
         const int last = indexOf(data->GetEndChunk(), data->GetLastMeasureAssociation(), data->GetStemMeasure(true));
-        // Whether one of the measures lies from its first to its last.
         const auto from = std::lower_bound(places.begin(), places.end(), first);
-        if (first < 0 || last < 0 || from == places.end() || *from > last)
+        return first >= 0 && last >= 0 && from != places.end() && *from <= last;
+    };
+    // A measure of no system: every symbol is looked at (a copy: the
+    // re-association may change the list).
+    const std::vector<CLongChunkData*> candidates =
+        everySystem ? m_longChunks : m_longSpans.Candidates(m_longChunks, systems);
+#ifndef NDEBUG
+    {
+        std::vector<const CLongChunkData*> taken;
+        for (const CLongChunkData* data : candidates)
+            if (takes(data))
+                taken.push_back(data);
+        std::vector<const CLongChunkData*> walked;
+        for (const CLongChunkData* data : m_longChunks)
+            if (takes(data))
+                walked.push_back(data);
+        if (taken != walked) {
+            std::fprintf(stderr,
+                         "CStaff::RegenerateMidiForLongSymbolsAt: the index of spanning symbols missed %d of %d\n",
+                         static_cast<int>(walked.size()) - static_cast<int>(taken.size()),
+                         static_cast<int>(walked.size()));
+            std::abort();
+        }
+    }
+#endif
+    bool touched = false;
+    for (CLongChunkData* data : candidates) {
+        ++s_nLongSymbolsVisited;
+        if (!takes(data))
             continue;
         data->ReassociateStems();
         data->ReassociateMidi();

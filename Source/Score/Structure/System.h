@@ -70,6 +70,7 @@
 #pragma once
 
 #include "Score/ScoreObject.h"
+#include "Score/Structure/LongSpanIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -130,7 +131,12 @@ public:
     CScore* GetScore() const;
     IPropertiesOwner* GetDocProperties() const;
     int GetPosition() const { return m_nPosition; }
-    void SetPosition(int position) { m_nPosition = position; }
+    void SetPosition(int position)
+    {
+        if (position != m_nPosition)
+            CLongSpanIndex::NoteSystemsChanged();
+        m_nPosition = position;
+    }
     bool IsFirst() const;
     // Through the barlines when there are any, else by position.
     CSystem* GetNextSystem() const;

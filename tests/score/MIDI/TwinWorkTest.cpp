@@ -179,6 +179,48 @@ TEST(TwinWork, ANoteEnteredChecksTheSameSymbolsAndMeasuresHoweverLongTheScore)
     EXPECT_EQ(setUp[1], setUp[0]);
 }
 
+// The same click, twice with its undo between, on piano pieces of two
+// lengths: the spanning symbols the checks and the re-associations read
+// (each one they ask the span of, and each one the staff's index by system
+// files) are the same on both for the second click and its undo.  Both
+// walks read every symbol of the staff on every click.
+TEST(TwinWork, ANoteEnteredReadsTheSameSpanningSymbolsHoweverLongTheScore)
+{
+    std::vector<long> entered;
+    std::vector<long> undone;
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        ConvertAsOpened(*doc);
+        CScore* score = doc->GetScore();
+        score->RearrangePages(nullptr);
+        CScoreContext context(score, &doc->GetScoreOperator(), nullptr);
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        CStaff* staff = score->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+        const auto read = [] { return CStaff::GetLongSymbolsVisited() + CLongSpanIndex::GetSymbolsFiled(); };
+        for (int click = 0; click < 2; ++click) {
+            const std::vector<CVerticalEventChunk*> events = staff->GetMeasure(0)->GetVerticalEvents();
+            ASSERT_FALSE(events.empty());
+            const unsigned steps = doc->GetUndoManager().GetUndoStackLength();
+            const long before = read();
+            context.InsertStem(events.front(), kQuarter, 0x88002, 0, false, false);
+            ASSERT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps + 1) << "no note entered";
+            const long afterEntry = read();
+            ASSERT_TRUE(doc->GetUndoManager().Undo());
+            context.Validate_Correct();
+            if (click == 1) {
+                entered.push_back(afterEntry - before);
+                undone.push_back(read() - afterEntry);
+            }
+        }
+    }
+    EXPECT_GT(entered[0], 0);
+    EXPECT_EQ(entered[1], entered[0]);
+    EXPECT_EQ(undone[1], undone[0]);
+}
+
 // Empty systems added at the end of a score take the time signature before
 // them; the twin sets up the new measures and those of the system before
 // them, however long the score before them.  Each system's signature set
