@@ -84,6 +84,21 @@ double DarkImpulseShare(const IMGSTRUCT* grey)
     return static_cast<double>(dark) / (static_cast<double>(width) * height);
 }
 
+namespace {
+
+// The grey page's rows, one after another.
+std::vector<unsigned char> CopyOfPage(IMGSTRUCT* grey)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(GetWidth(grey));
+    const int height = GetHeight(grey);
+    std::vector<unsigned char> source(rowBytes * static_cast<std::size_t>(std::max(height, 0)));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(source.data() + rowBytes * static_cast<std::size_t>(y), GetLine(grey, y), rowBytes);
+    return source;
+}
+
+} // namespace
+
 long long RemoveImpulseNoise(IMGSTRUCT* grey)
 {
     if (!IsGrey(grey))
@@ -94,9 +109,7 @@ long long RemoveImpulseNoise(IMGSTRUCT* grey)
     const int height = GetHeight(grey);
     const std::size_t rowBytes = static_cast<std::size_t>(width);
     // The page as it was, which every window reads.
-    std::vector<unsigned char> source(rowBytes * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(source.data() + rowBytes * static_cast<std::size_t>(y), GetLine(grey, y), rowBytes);
+    const std::vector<unsigned char> source = CopyOfPage(grey);
     long long changed = 0;
     for (int y = 1; y + 1 < height; ++y) {
         const unsigned char* row = source.data() + rowBytes * static_cast<std::size_t>(y);
@@ -121,9 +134,7 @@ long long RemoveThinSpecks(IMGSTRUCT* grey, int threshold)
     const int width = GetWidth(grey);
     const int height = GetHeight(grey);
     const std::size_t rowBytes = static_cast<std::size_t>(width);
-    std::vector<unsigned char> source(rowBytes * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(source.data() + rowBytes * static_cast<std::size_t>(y), GetLine(grey, y), rowBytes);
+    const std::vector<unsigned char> source = CopyOfPage(grey);
     // A thin speck's pixel: dark, with at most two dark neighbours.
     constexpr int kMostDarkNeighbours = 2;
     long long changed = 0;
