@@ -223,6 +223,31 @@ std::pair<int, int> SystemSpanOf(const CLongChunkData* data)
     return {*low, *high};
 }
 
+#ifndef NDEBUG
+// Debug builds compare what the index of spanning symbols gives a question
+// with a walk of the staff's whole list: the same symbols, in the same
+// order, or the program stops here.
+template <typename Takes>
+void AbortWhereTheIndexMissed(const char* where, const std::vector<CLongChunkData*>& candidates,
+                              const std::vector<CLongChunkData*>& all, const Takes& takes)
+{
+    std::vector<const CLongChunkData*> taken;
+    for (const CLongChunkData* data : candidates)
+        if (takes(data))
+            taken.push_back(data);
+    std::vector<const CLongChunkData*> walked;
+    for (const CLongChunkData* data : all)
+        if (takes(data))
+            walked.push_back(data);
+    if (taken != walked) {
+        std::fprintf(stderr, "%s: the index of spanning symbols missed %d of %d\n", where,
+                     static_cast<int>(walked.size()) - static_cast<int>(taken.size()),
+                     static_cast<int>(walked.size()));
+        std::abort();
+    }
+}
+#endif
+
 } // namespace
 
 std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int last)
@@ -238,22 +263,8 @@ std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int las
     // The symbols the index gives (a copy: the checks may change the list).
     const std::vector<CLongChunkData*> candidates = m_longSpans.Candidates(m_longChunks, first, last);
 #ifndef NDEBUG
-    {
-        std::vector<CLongChunkData*> taken;
-        for (CLongChunkData* data : candidates)
-            if (meets(SystemSpanOf(data)))
-                taken.push_back(data);
-        std::vector<CLongChunkData*> walked;
-        for (CLongChunkData* data : m_longChunks)
-            if (meets(SystemSpanOf(data)))
-                walked.push_back(data);
-        if (taken != walked) {
-            std::fprintf(stderr, "CStaff::CheckLongSymbolsOver: the index of spanning symbols missed %d of %d\n",
-                         static_cast<int>(walked.size()) - static_cast<int>(taken.size()),
-                         static_cast<int>(walked.size()));
-            std::abort();
-        }
-    }
+    AbortWhereTheIndexMissed("CStaff::CheckLongSymbolsOver", candidates, m_longChunks,
+                             [&](const CLongChunkData* data) { return meets(SystemSpanOf(data)); });
 #endif
     std::vector<std::pair<int, int>> spans;
     for (CLongChunkData* data : candidates) {
@@ -367,23 +378,7 @@ void CStaff::RegenerateMidiForLongSymbolsAt(const std::vector<const CMeasure*>& 
     const std::vector<CLongChunkData*> candidates =
         everySystem ? m_longChunks : m_longSpans.Candidates(m_longChunks, systems);
 #ifndef NDEBUG
-    {
-        std::vector<const CLongChunkData*> taken;
-        for (const CLongChunkData* data : candidates)
-            if (takes(data))
-                taken.push_back(data);
-        std::vector<const CLongChunkData*> walked;
-        for (const CLongChunkData* data : m_longChunks)
-            if (takes(data))
-                walked.push_back(data);
-        if (taken != walked) {
-            std::fprintf(stderr,
-                         "CStaff::RegenerateMidiForLongSymbolsAt: the index of spanning symbols missed %d of %d\n",
-                         static_cast<int>(walked.size()) - static_cast<int>(taken.size()),
-                         static_cast<int>(walked.size()));
-            std::abort();
-        }
-    }
+    AbortWhereTheIndexMissed("CStaff::RegenerateMidiForLongSymbolsAt", candidates, m_longChunks, takes);
 #endif
     bool touched = false;
     for (CLongChunkData* data : candidates) {
