@@ -15,6 +15,7 @@
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "Score/Editor/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
+#include "Dialogs/Transposition/TransposeGuch.h"
 #include "App/Application/Quillatone4App.h"
 #include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Undo/ScoreOperator.h"
@@ -322,7 +323,10 @@ bool CQuillatone4View::EditTransposition(CMeasure* measure, int clefType)
     }
     if (dialog.DoModal() != IDOK)
         return false;
-    if (TransposeMeasures(&document->GetScoreOperator(), *manager, ChoiceOf(dialog))) {
+    const auto chordSymbols = [](CScoreOperator* op, CGuitarChordChunk* chord, int semitones, int direction) {
+        return CTransposeGuch(semitones, 0, 0).Transpose(op, chord, direction);
+    };
+    if (TransposeMeasures(&document->GetScoreOperator(), *manager, ChoiceOf(dialog), chordSymbols)) {
         document->SetModifiedFlag(1);
         return true;
     }

@@ -6,8 +6,10 @@
 
 #include "Score/Editor/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
+#include "Dialogs/Transposition/TransposeGuch.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -23,6 +25,7 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 #include "UIResources/MenuTable.h"
+#include "Undo/ScoreOperator.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -258,6 +261,62 @@ TEST_F(TransposeRoadTest, CancelAndAnEmptyRangeChangeNothing)
     EXPECT_EQ(m_asked[1], "The measures chosen hold nothing to transpose.");
     EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded);
     EXPECT_TRUE(test::SaveBytes(*m_score) == before);
+}
+
+// A chord symbol "C/E" in the first measure follows the notes: by key into
+// D major it reads "D/F#"; by two half steps down in C it is spelled with
+// flats, "Bb/D"; by an octave it keeps its name.
+TEST_F(TransposeRoadTest, TheChordSymbolsOfTheRangeFollowTheNotes)
+{
+    constexpr unsigned char kC = 1, kD = 2, kE = 3, kF = 4, kB = 7;
+    const struct
+    {
+        const char* name;
+        std::function<void(QWidget*)> choose;
+        unsigned char root;
+        unsigned char bass;
+    } cases[] = {
+        {"by key into D major",
+         [](QWidget* window) {
+             window->findChild<QScrollBar*>("scrollBar")->setValue(-2);
+             window->findChild<QRadioButton*>("radioButtonMoveUp")->click();
+         },
+         kD, static_cast<unsigned char>(kF | CTransposeGuch::kSharpRoot)},
+        {"two half steps down",
+         [](QWidget* window) {
+             window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+             window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(-2);
+         },
+         static_cast<unsigned char>(kB | CTransposeGuch::kFlatRoot), kD},
+        {"an octave up",
+         [](QWidget* window) {
+             window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+             window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(12);
+         },
+         kC, kE},
+    };
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    op.BeginOperation(44067);
+    CGuitarChordChunk* chord = CGuitarChordChunk::Create(&op, MeasureAt(0), 2000);
+    ASSERT_NE(chord, nullptr);
+    CGuitarChunkData data = chord->GetChord();
+    data.SetChordData(kC, kE, "", nullptr, nullptr);
+    chord->ChangeChord(&op, data, chord->GetDisplayModeByte());
+    op.FinishOperation();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = Answer("CTransposeDlg", [&c](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            c.choose(window);
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        ExpectOneStep([] { test::RunCommand(kTranspose); });
+        // The undo gave the chord of before back; the redo the moved one.
+        EXPECT_EQ(chord->GetChord().root, c.root);
+        EXPECT_EQ(chord->GetChord().bass, c.bass);
+        test::RunCommand(57643);
+        ASSERT_EQ(chord->GetChord().root, kC);
+    }
 }
 
 TEST_F(TransposeRoadTest, TheArrowToolOnAClefWritesItsMeasuresUnderAnotherClefKeepingTheSound)
