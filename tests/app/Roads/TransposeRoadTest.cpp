@@ -89,6 +89,14 @@ protected:
         ASSERT_NE(m_view, nullptr);
         ASSERT_NE(m_view->GetScoreContext(), nullptr);
         m_score = m_doc->GetScore();
+        // The dialog's first page is kept in the settings between uses:
+        // each test starts from the same.
+        m_typePage.StoreFromProfile();
+    }
+    void TearDown() override
+    {
+        m_typePage.RestoreToProfile();
+        test::ScoreWindowFixture::TearDown();
     }
 
     CSystemManager& Manager() { return *m_score->GetPart(0)->GetSystemManager(); }
@@ -166,6 +174,7 @@ protected:
         EXPECT_TRUE(test::SaveBytes(*m_score) == after) << "redo";
     }
 
+    CTypePageStore m_typePage;
     CQuillatone4View* m_view = nullptr;
     CScore* m_score = nullptr;
     std::vector<std::string> m_asked;
@@ -353,6 +362,49 @@ TEST_F(TransposeRoadTest, TheArrowToolOnAPlainTextOpensTheTextStyleDialogOnItsSt
     EXPECT_EQ(m_asked[0], "CTextStylesDlg");
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_NE(text->GetData().GetStyle(), style);
+}
+
+// The first page opens as the user left it: a transposition by three half
+// steps up opens the next Transpose... on "Pitch" with 3; a click on a clef
+// still opens it on the clef.
+TEST_F(TransposeRoadTest, TheFirstPageOpensAsTheUserLeftItAndAClefClickOnTheClef)
+{
+    {
+        auto answer = Answer("CTransposeDlg", [](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+            window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(3);
+            window->findChild<QCheckBox*>("checkBoxAdjustStems")->setChecked(false);
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        test::RunCommand(kTranspose);
+    }
+    bool pitch = false;
+    bool stems = true;
+    int steps = 0;
+    {
+        auto answer = Answer("CTransposeDlg", [&](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            pitch = window->findChild<QRadioButton*>("radioButtonChangePitch")->isChecked();
+            steps = window->findChild<QSpinBox*>("spinBoxNSteps")->value();
+            stems = window->findChild<QCheckBox*>("checkBoxAdjustStems")->isChecked();
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        test::RunCommand(kTranspose);
+    }
+    EXPECT_TRUE(pitch);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(stems);
+    bool onClef = false;
+    {
+        auto answer = Answer("CTransposeDlg", [&](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            onClef = window->findChild<QRadioButton*>("radioButtonChangeClef")->isChecked();
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        PropertiesClick(ChunksOfClass<CClefChunk>(*MeasureAt(0)).front());
+    }
+    EXPECT_TRUE(onClef);
 }
 
 } // namespace
