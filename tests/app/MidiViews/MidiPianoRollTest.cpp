@@ -1922,6 +1922,58 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresSelectedWholeThat
     }
 }
 
+// The commands that clear the part's selection after they act on it: their
+// undo selects again the measures selected as a whole, their redo leaves
+// them unselected as the command did.
+TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresACommandOnTheSelectionLeftUnselected)
+{
+    // On one voice of quarters and halves some of them find nothing to
+    // change: they record no step.
+    const struct
+    {
+        const char* name;
+        std::function<void(CQuillatone4View*)> command;
+        bool changes;
+    } cases[] = {
+        {"flip stems", [](CQuillatone4View* view) { view->OnFlipStems(); }, true},
+        {"vertical alignment", [](CQuillatone4View* view) { view->OnVerticalAlignment(); }, true},
+        {"half-beam direction", [](CQuillatone4View* view) { view->OnHalfBeamDirection(); }, true},
+        {"swap stems", [](CQuillatone4View* view) { view->OnSwapStems(); }, false},
+        {"split voices", [](CQuillatone4View* view) { view->OnSplitVoices(); }, false},
+        {"beam notes", [](CQuillatone4View* view) { view->OnBeamNotes(); }, false},
+        {"default voices", [](CQuillatone4View* view) { view->OnDefaultVoices(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenMeasures(2, 2));
+        CScore& score = *m_doc->GetScore();
+        const std::vector<char> start = SaveBytes(score);
+        m_view->OnEditSelectAll();
+        Paint();
+        const MeasureIds chosen = ListedMeasures();
+        ASSERT_EQ(chosen.size(), 4u);
+        const unsigned before = m_doc->GetUndoManager().GetUndoStackLength();
+        c.command(m_view);
+        Paint();
+        EXPECT_TRUE(MarkedMeasures().empty()) << "after the command";
+        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), before + (c.changes ? 1 : 0));
+        if (c.changes) {
+            const std::vector<char> after = SaveBytes(score);
+            m_view->OnEditUndo();
+            Paint();
+            EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
+            EXPECT_EQ(ListedMeasures(), chosen) << "after the undo";
+            EXPECT_EQ(MarkedMeasures(), chosen) << "after the undo";
+            m_view->OnEditRedo();
+            Paint();
+            EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "the redo";
+            EXPECT_TRUE(MarkedMeasures().empty()) << "after the redo, as after the command";
+            ExpectOnlyLiveEntries("after the redo");
+        }
+        Close();
+    }
+}
+
 // A step that gives back nothing that was selected leaves the selection as
 // it was, its undo and its redo alike; and the undo of a step after a
 // Delete does not select what the Delete unselected: only the Delete's own
