@@ -787,7 +787,9 @@ public:
     // before they went are selected again, and so are the measures a Delete
     // or Cut unselected but left in the score once it is undone (its redo
     // unselects them again); the list is made again from the symbols' and
-    // measures' selection; true when it was.
+    // measures' selection; true when it was.  A new edit while measures are
+    // selected as a whole makes the list again too: the symbols it wrote
+    // into them are selected.
     bool FollowHistorySteps();
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
@@ -1789,6 +1791,10 @@ private:
     // add to.
     std::shared_ptr<CSelection::ForgottenChunks> m_pForgottenChunks = std::make_shared<CSelection::ForgottenChunks>();
     unsigned int m_nHistoryStepsSeen = 0;
+    // The last edit of the history the list was made after (a new one that
+    // writes into measures selected as a whole makes it again).
+    const COperation* m_pLastEditSeen = nullptr;
+    unsigned int m_nEditLengthSeen = 0;
     // The selections keep their destroyed symbols' identifiers for this
     // context.
     void KeepForgottenChunks();

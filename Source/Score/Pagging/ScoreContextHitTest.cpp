@@ -297,8 +297,22 @@ void CScoreContext::FollowEditsUnselectedMeasures(const CUndoManager& history, C
 bool CScoreContext::FollowHistorySteps()
 {
     const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
-    if (history == nullptr || history->GetHistorySteps() == m_nHistoryStepsSeen)
+    if (history == nullptr)
         return false;
+    const COperation* lastEdit = history->GetLastOperation();
+    const unsigned int editLength = history->GetUndoStackLength();
+    const bool edited = lastEdit != m_pLastEditSeen || editLength != m_nEditLengthSeen;
+    m_pLastEditSeen = lastEdit;
+    m_nEditLengthSeen = editLength;
+    if (history->GetHistorySteps() == m_nHistoryStepsSeen) {
+        // An edit that wrote new symbols into measures selected as a whole
+        // (the MIDI views' rewrites) left them selected, unlisted.
+        if (!edited || MeasuresSelectedWhole().measures.empty())
+            return false;
+        m_pTempSelection.reset();
+        UpdateSelectionFromChunks();
+        return true;
+    }
     m_nHistoryStepsSeen = history->GetHistorySteps();
     CPart* part = GetCurrentPart();
     FollowEditsUnselectedMeasures(*history, part);

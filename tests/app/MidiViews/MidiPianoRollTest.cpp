@@ -1974,6 +1974,30 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresACommandOnTheSele
     }
 }
 
+// An edit that writes new symbols into measures selected as a whole (the
+// piano roll's velocity and duration): the score view's list names what
+// the score marks selected, the new notes among them, at once; a Delete
+// then takes them.
+TEST_F(ScoreSelectionHistoryTest, AfterAnEditTheListNamesTheSymbolsItWroteIntoTheMeasuresSelectedWhole)
+{
+    Open();
+    m_view = FindView<CQuillatone4View>();
+    ASSERT_NE(m_view, nullptr);
+    m_view->OnEditSelectAll();
+    Paint();
+    const std::size_t stemsBefore = CountOf(Listed(), CStemChunk::kType);
+    ASSERT_EQ(stemsBefore, 4u);
+    ASSERT_EQ(Listed(), Marked());
+    const std::vector<Edit> edits = EditsThatDestroySelectedSymbols();
+    edits.front().edit();
+    const Described marked = Marked();
+    EXPECT_EQ(CountOf(marked, CStemChunk::kType), stemsBefore) << "the new notes are selected in the score";
+    EXPECT_EQ(Listed(), marked) << "the list names what the score marks";
+    Paint();
+    EXPECT_EQ(Listed(), marked) << "painted";
+    ExpectOnlyLiveEntries("after the edit");
+}
+
 // A step that gives back nothing that was selected leaves the selection as
 // it was, its undo and its redo alike; and the undo of a step after a
 // Delete does not select what the Delete unselected: only the Delete's own
