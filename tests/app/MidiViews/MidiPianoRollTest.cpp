@@ -32,6 +32,7 @@
 #include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"
 #include "Score/Structure/Score.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
@@ -1506,12 +1507,15 @@ protected:
     }
 
     // A score of `staves` staves by `systems` systems with a quarter, a
-    // half and a quarter in every measure, opened in the score view.
-    void OpenMeasures(int staves, int systems)
+    // half and a quarter in every measure (and a clef at each staff's start
+    // when asked), opened in the score view.
+    void OpenMeasures(int staves, int systems, bool clefs = false)
     {
         ConvertedScore c(systems);
         for (int staff = 1; staff < staves; ++staff)
             c.s.AddStaff();
+        for (int staff = 0; clefs && staff < staves; ++staff)
+            c.s.AddClef(c.s.measureOf(staff, 0), 0);
         for (int staff = 0; staff < staves; ++staff)
             for (int system = 0; system < systems; ++system) {
                 c.s.measureOf(staff, system)->SetVisibleDirect(true);
@@ -1945,17 +1949,32 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresACommandOnTheSele
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(OpenMeasures(2, 2));
+        ASSERT_NO_FATAL_FAILURE(OpenMeasures(2, 2, true));
         CScore& score = *m_doc->GetScore();
         const std::vector<char> start = SaveBytes(score);
         m_view->OnEditSelectAll();
         Paint();
         const MeasureIds chosen = ListedMeasures();
         ASSERT_EQ(chosen.size(), 4u);
+        const Described chosenSymbols = Listed();
+        const Described chosenMarks = Marked();
+        // The clefs, which no command makes again, drawn as selected.
+        const auto clefsSelected = [this] {
+            int selected = 0;
+            CSelection all;
+            m_doc->GetScore()->GetPart(0)->FindAllChunks(&all, -1, -1, -1);
+            for (const CChunk* chunk : all.GetChunkList())
+                if (chunk->GetType() == CClefChunk::kType && chunk->IsSelected())
+                    ++selected;
+            return selected;
+        };
+        ASSERT_EQ(clefsSelected(), 2);
         const unsigned before = m_doc->GetUndoManager().GetUndoStackLength();
         c.command(m_view);
         Paint();
         EXPECT_TRUE(MarkedMeasures().empty()) << "after the command";
+        EXPECT_TRUE(Marked().empty()) << "after the command";
+        EXPECT_EQ(clefsSelected(), 0) << "after the command";
         ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), before + (c.changes ? 1 : 0));
         if (c.changes) {
             const std::vector<char> after = SaveBytes(score);
@@ -1964,10 +1983,15 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresACommandOnTheSele
             EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
             EXPECT_EQ(ListedMeasures(), chosen) << "after the undo";
             EXPECT_EQ(MarkedMeasures(), chosen) << "after the undo";
+            EXPECT_EQ(Marked(), chosenMarks) << "after the undo";
+            EXPECT_EQ(Listed(), chosenSymbols) << "after the undo";
+            EXPECT_EQ(clefsSelected(), 2) << "after the undo";
             m_view->OnEditRedo();
             Paint();
             EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "the redo";
             EXPECT_TRUE(MarkedMeasures().empty()) << "after the redo, as after the command";
+            EXPECT_TRUE(Marked().empty()) << "after the redo, as after the command";
+            EXPECT_EQ(clefsSelected(), 0) << "after the redo, as after the command";
             ExpectOnlyLiveEntries("after the redo");
         }
         Close();
