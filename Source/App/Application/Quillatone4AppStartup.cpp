@@ -6,7 +6,9 @@
 #include "App/MainWindow/EMFFrame.h"
 #include "App/ImageEditor/Document/ImageDoc.h"
 #include "App/ImageEditor/Document/ImageView.h"
+#include "App/ImageEditor/Dialogs/ImageInfoDlg.h"
 #include "App/ImageEditor/Dialogs/ThresholdDlg.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "App/Settings/InstallLayout.h"
 #include "Mac/MacMFC/Core/Logging.h"
@@ -226,6 +228,8 @@ int CQuillatone4App::InitInstance()
     SetErrorHandler(&ReturningErrorHandler);
     // A grey page loaded as black and white asks for its threshold.
     SetAskThresholdHook(&AskThresholdDialog);
+    // The image facade's information question opens the program's dialog.
+    SetImageInfoHook(&CImageInfoDlg::ShowHeldImage);
     // Posted tasks are served from here on (again, after an earlier shut-down).
     if (m_pGlobalEventFilter != nullptr)
         m_pGlobalEventFilter->Install(this);

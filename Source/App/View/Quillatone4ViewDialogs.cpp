@@ -15,6 +15,7 @@
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "Score/Editor/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
+#include "Dialogs/Transposition/TransposeGuch.h"
 #include "App/Application/Quillatone4App.h"
 #include "App/Application/QuillatoneMultiDocTemplate.h"
 #include "Undo/ScoreOperator.h"
@@ -313,6 +314,12 @@ bool CQuillatone4View::EditTransposition(CMeasure* measure, int clefType)
     const bool useSelection = measure == nullptr && selection != nullptr && !selection->GetMeasures().empty();
     CTransposeDlg dialog(m_pScoreContext.get(), selection, useSelection ? 1 : 0);
     dialog.ResetKeyAndClef(measure);
+    // The first page opens as the user left it last time (a click on a
+    // clef opens it on the clef).
+    CTypePageStore typePage;
+    typePage.StoreFromProfile();
+    typePage.Restore(dialog);
+    dialog.m_nOpeningType = typePage.m_nType;
     if (measure != nullptr && measure->GetSystem() != nullptr) {
         dialog.m_nRangeKind = 2;
         dialog.m_nFirstMeasure = measure->GetSystem()->GetNumber();
@@ -322,7 +329,12 @@ bool CQuillatone4View::EditTransposition(CMeasure* measure, int clefType)
     }
     if (dialog.DoModal() != IDOK)
         return false;
-    if (TransposeMeasures(&document->GetScoreOperator(), *manager, ChoiceOf(dialog))) {
+    typePage.Store(dialog);
+    typePage.RestoreToProfile();
+    const auto chordSymbols = [](CScoreOperator* op, CGuitarChordChunk* chord, int semitones, int direction) {
+        return CTransposeGuch(semitones, 0, 0).Transpose(op, chord, direction);
+    };
+    if (TransposeMeasures(&document->GetScoreOperator(), *manager, ChoiceOf(dialog), chordSymbols)) {
         document->SetModifiedFlag(1);
         return true;
     }

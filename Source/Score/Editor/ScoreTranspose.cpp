@@ -3,6 +3,7 @@
 #include "Score/Editor/TransposeNote.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -187,7 +188,8 @@ int TransposedKey(int key, int from, int to)
     return moved;
 }
 
-bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const TransposeChoice& choice)
+bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const TransposeChoice& choice,
+                       const ChordSymbolMover& chordSymbols)
 {
     if (op == nullptr)
         return false;
@@ -207,7 +209,16 @@ bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const Transp
     std::vector<StemBefore> stems;
     for (const auto& [staff, measures] : staves)
         CollectNotes(measures, choice, semitones, targets, stems);
-    if (staves.empty() || (!keys && !clefs && (semitones == 0 || targets.empty())))
+    // A chord symbol names the harmony of every voice: it moves with the
+    // notes whichever voice was chosen; an octave keeps its name.
+    std::vector<std::pair<CGuitarChordChunk*, CMeasure*>> chords;
+    const bool notesMove = !(keys && choice.direction == kDirectionNone);
+    if (chordSymbols && notesMove && semitones % 12 != 0)
+        for (const auto& [staff, measures] : staves)
+            for (CMeasure* measure : measures)
+                for (CGuitarChordChunk* chord : ChunksOfClass<CGuitarChordChunk>(*measure))
+                    chords.emplace_back(chord, measure);
+    if (staves.empty() || (!keys && !clefs && (semitones == 0 || (targets.empty() && chords.empty()))))
         return false;
     {
         CScopedScoreAction action(op, kCaptionTranspose);
@@ -219,9 +230,17 @@ bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const Transp
             Settle(staff);
         }
         // By key without a direction the notes keep their places.
-        if (!(keys && choice.direction == kDirectionNone))
+        if (notesMove)
             for (const NoteTarget& target : targets)
                 target.note->SetMidiPitch(target.midi, op);
+        // Spelled as the key in force reads: flats in a flat key, sharps in
+        // a sharp one, and in C the way the notes went.
+        for (const auto& [chord, measure] : chords) {
+            const CKeySignatureChunk* key = measure->GetKeySignature();
+            const int signedKey = SignedKey(key);
+            const int direction = signedKey != 0 ? signedKey : semitones;
+            chordSymbols(op, chord, semitones, direction < 0 ? -1 : 1);
+        }
         // The stems follow their notes (turned where the chord crossed the
         // middle line), and the beams are laid from the stems again.
         std::vector<CBeamChunkData*> beams;

@@ -10,11 +10,16 @@
 //   moved by the octaves chosen.
 // Notes keep their sound relations: each note is given the MIDI pitch it
 // had plus the interval, spelled in the key in force.  Percussion and
-// tablature staves are left alone.
+// tablature staves are left alone.  The chord symbols of the range follow
+// the notes by the same interval (an octave leaves them as they are), each
+// through the mover the caller gives, spelled for the key in force after.
 #pragma once
+
+#include <functional>
 
 namespace qn {
 
+class CGuitarChordChunk;
 class CScoreOperator;
 class CSystemManager;
 
@@ -43,8 +48,14 @@ int TransposeSemitones(const TransposeChoice& choice);
 // The key `key` moved by the interval from `from` to `to`, kept in -7 to 7.
 int TransposedKey(int key, int from, int to);
 
+// Moves one chord symbol by `semitones`, spelled with flats when
+// `direction` is negative, sharps otherwise; false when nothing changed.
+using ChordSymbolMover = std::function<bool(CScoreOperator* op, CGuitarChordChunk* chord, int semitones, int direction)>;
+
 // Carries the transposition out; false when the range holds nothing to
-// change (nothing is recorded then).
-bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const TransposeChoice& choice);
+// change (nothing is recorded then).  Without a mover the chord symbols
+// stay as they are.
+bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const TransposeChoice& choice,
+                       const ChordSymbolMover& chordSymbols = {});
 
 } // namespace qn

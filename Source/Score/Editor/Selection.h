@@ -28,9 +28,11 @@
 // anew) and, after an undo or redo, selects the chunks and the measures
 // selected as a whole the step gave back (CScoreContext::FollowHistorySteps).
 // A Delete or Cut also unselects the measures it empties but leaves (the last
-// system of a score it empties, a measure it hides): the context keeps them
-// with the step (KeepMeasuresTheEditUnselected), its undo selects them again
-// and its redo unselects them as the edit did; Highlight goes through the
+// system of a score it empties, a measure it hides), and the commands that
+// act on the selection and clear it (beams, voices, stems, alignment) every
+// measure: the context keeps them with the step
+// (KeepMeasuresTheEditUnselected), its undo selects them again and its redo
+// unselects them as the edit did; Highlight goes through the
 // context's Hilight; Substract, the common voice (-2 no chunks, -1 mixed) and
 // the first and last measure positions and numbers answer their sentinels when
 // nothing qualifies. RemoveStaffRect takes the rectangle out (the staves' pass

@@ -787,7 +787,9 @@ public:
     // before they went are selected again, and so are the measures a Delete
     // or Cut unselected but left in the score once it is undone (its redo
     // unselects them again); the list is made again from the symbols' and
-    // measures' selection; true when it was.
+    // measures' selection; true when it was.  A new edit while measures are
+    // selected as a whole makes the list again too: the symbols it wrote
+    // into them are selected.
     bool FollowHistorySteps();
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
@@ -1789,17 +1791,23 @@ private:
     // add to.
     std::shared_ptr<CSelection::ForgottenChunks> m_pForgottenChunks = std::make_shared<CSelection::ForgottenChunks>();
     unsigned int m_nHistoryStepsSeen = 0;
+    // The last edit of the history the list was made after (a new one that
+    // writes into measures selected as a whole makes it again).
+    const COperation* m_pLastEditSeen = nullptr;
+    unsigned int m_nEditLengthSeen = 0;
     // The selections keep their destroyed symbols' identifiers for this
     // context.
     void KeepForgottenChunks();
-    // The measures selected as a whole that a Delete or Cut left in the
-    // score but unselected, with the edit's place in the history: its undo
-    // selects them again, its redo unselects them as the edit did.  Dropped
-    // once the history stands elsewhere below the edit or the edit is no
-    // longer in it.
+    // The measures selected as a whole and the symbols that an edit which
+    // unselects what it acts on (a Delete, a Cut, the commands on the
+    // selection) left in the score but unselected, with the edit's place in
+    // the history: its undo selects them again, its redo unselects them as
+    // the edit did.  Dropped once the history stands elsewhere below the
+    // edit or the edit is no longer in it.
     struct SUnselectedByEdit
     {
         std::vector<uint32_t> measures;
+        std::vector<CSelection::SRecall> chunks;  // sorted
         const COperation* edit = nullptr;  // compared, never followed
         unsigned int before = 0;           // the undo list's length before the edit
     };
@@ -1807,15 +1815,17 @@ private:
     // The undo list's length as the last history step left it.
     unsigned int m_nUndoLengthSeen = 0;
     // Before an edit that unselects what it takes: the measures selected as
-    // a whole that the selections list, and the undo list's length.
+    // a whole that the selections list, the selected symbols they list, and
+    // the undo list's length.
     struct SSelectedMeasures
     {
         std::vector<const CMeasure*> measures;  // not followed after the edit
+        std::vector<CSelection::SRecall> chunks;  // sorted
         unsigned int undoLength = 0;
     };
     SSelectedMeasures MeasuresSelectedWhole() const;
-    // After it: those of the measures it left in the score unselected are
-    // kept with the edit.
+    // After it: those of the measures and symbols it left in the score
+    // unselected are kept with the edit.
     void KeepMeasuresTheEditUnselected(const SSelectedMeasures& before);
     // Selects or unselects the kept measures as the step to where the
     // history stands asks.

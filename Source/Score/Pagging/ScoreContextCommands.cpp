@@ -379,13 +379,21 @@ bool CScoreContext::RunOnSelection(unsigned caption, bool validateFirst, const s
         return false;
     if (validateFirst)
         ValidateIfNeeded();
-    CScopedScoreAction action(m_pOperator, caption);
-    if (!validateFirst)
-        ValidateIfNeeded();
-    CPart* part = GetCurrentPart();
-    // The rectangle under the mouse may show a symbol the command removes.
-    DropCurrentRect();
-    return part != nullptr && command(*part);
+    // The command clears the part's selection: its undo selects again the
+    // measures selected whole, as a Delete's does.
+    const SSelectedMeasures selected = MeasuresSelectedWhole();
+    bool done = false;
+    {
+        CScopedScoreAction action(m_pOperator, caption);
+        if (!validateFirst)
+            ValidateIfNeeded();
+        CPart* part = GetCurrentPart();
+        // The rectangle under the mouse may show a symbol the command removes.
+        DropCurrentRect();
+        done = part != nullptr && command(*part);
+    }
+    KeepMeasuresTheEditUnselected(selected);
+    return done;
 }
 
 void CScoreContext::BeamNotes()

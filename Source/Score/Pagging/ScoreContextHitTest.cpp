@@ -229,17 +229,24 @@ CScoreContext::SSelectedMeasures CScoreContext::MeasuresSelectedWhole() const
     const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
     selected.undoLength = history != nullptr ? history->GetUndoStackLength() : 0;
     for (const CSelection* selection : {m_pSelection.get(), m_pTempSelection.get()})
-        if (selection != nullptr)
+        if (selection != nullptr) {
             for (const CMeasure* measure : selection->GetMeasures())
                 if (measure->IsMeasureSelected())
                     selected.measures.push_back(measure);
+            for (const CChunk* chunk : selection->GetChunkList())
+                if (chunk != nullptr && chunk->IsSelected())
+                    selected.chunks.push_back(CSelection::RecallOf(chunk));
+        }
+    std::sort(selected.chunks.begin(), selected.chunks.end());
+    selected.chunks.erase(std::unique(selected.chunks.begin(), selected.chunks.end()), selected.chunks.end());
     return selected;
 }
 
 void CScoreContext::KeepMeasuresTheEditUnselected(const SSelectedMeasures& before)
 {
     const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
-    if (history == nullptr || before.measures.empty() || history->GetUndoStackLength() != before.undoLength + 1)
+    if (history == nullptr || (before.measures.empty() && before.chunks.empty()) ||
+        history->GetUndoStackLength() != before.undoLength + 1)
         return;
     // The lists name only live measures: those the edit took away left
     // them for the forgotten ones.
@@ -253,8 +260,19 @@ void CScoreContext::KeepMeasuresTheEditUnselected(const SSelectedMeasures& befor
                     std::find(before.measures.begin(), before.measures.end(), measure) != before.measures.end() &&
                     std::find(kept.measures.begin(), kept.measures.end(), measure->GetID()) == kept.measures.end())
                     kept.measures.push_back(measure->GetID());
+    if (CPart* part = GetCurrentPart(); part != nullptr && !before.chunks.empty()) {
+        CSelection all;
+        part->FindAllChunks(&all, -1, -1, -1);
+        for (const CChunk* chunk : all.GetChunkList())
+            if (!chunk->IsSelected())
+                if (const CSelection::SRecall recall = CSelection::RecallOf(chunk);
+                    std::binary_search(before.chunks.begin(), before.chunks.end(), recall))
+                    kept.chunks.push_back(recall);
+        std::sort(kept.chunks.begin(), kept.chunks.end());
+        kept.chunks.erase(std::unique(kept.chunks.begin(), kept.chunks.end()), kept.chunks.end());
+    }
     m_nUndoLengthSeen = history->GetUndoStackLength();
-    if (!kept.measures.empty())
+    if (!kept.measures.empty() || !kept.chunks.empty())
         m_unselectedByEdits.push_back(std::move(kept));
 }
 
@@ -266,26 +284,39 @@ void CScoreContext::FollowEditsUnselectedMeasures(const CUndoManager& history, C
     if (m_unselectedByEdits.empty())
         return;
     std::vector<CMeasure*> measures;
+    std::vector<CChunk*> chunks;
     if (part != nullptr) {
         CSelection all;
         part->FindAllMeasures(&all, -1, -1, -1);
         measures = all.GetMeasures();
+        const bool anyChunks = std::any_of(m_unselectedByEdits.begin(), m_unselectedByEdits.end(),
+                                           [](const SUnselectedByEdit& kept) { return !kept.chunks.empty(); });
+        if (anyChunks) {
+            CSelection symbols;
+            part->FindAllChunks(&symbols, -1, -1, -1);
+            chunks.assign(symbols.GetChunkList().begin(), symbols.GetChunkList().end());
+        }
     }
-    const auto each = [&measures](const SUnselectedByEdit& kept, void (CMeasure::*change)()) {
+    const auto each = [&measures, &chunks](const SUnselectedByEdit& kept, bool select) {
         for (CMeasure* measure : measures)
             if (std::find(kept.measures.begin(), kept.measures.end(), measure->GetID()) != kept.measures.end())
-                (measure->*change)();
+                select ? measure->SelectMeasure() : measure->UnselectMeasure();
+        if (kept.chunks.empty())
+            return;
+        for (CChunk* chunk : chunks)
+            if (std::binary_search(kept.chunks.begin(), kept.chunks.end(), CSelection::RecallOf(chunk)))
+                select ? chunk->Select() : chunk->Unselect();
     };
     std::vector<SUnselectedByEdit> still;
     for (SUnselectedByEdit& kept : m_unselectedByEdits) {
         if (now == kept.before && history.GetNextOperation() == kept.edit) {
             // The edit undone: as before it.
-            each(kept, &CMeasure::SelectMeasure);
+            each(kept, true);
         } else if (now == kept.before + 1 && history.GetLastOperation() == kept.edit) {
             // The edit redone: as after it; the undo of a later step leaves
             // the selection alone.
             if (seen == kept.before)
-                each(kept, &CMeasure::UnselectMeasure);
+                each(kept, false);
         } else if (now <= kept.before + 1) {
             continue;  // elsewhere below the edit, or the edit is gone
         }
@@ -297,8 +328,22 @@ void CScoreContext::FollowEditsUnselectedMeasures(const CUndoManager& history, C
 bool CScoreContext::FollowHistorySteps()
 {
     const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
-    if (history == nullptr || history->GetHistorySteps() == m_nHistoryStepsSeen)
+    if (history == nullptr)
         return false;
+    const COperation* lastEdit = history->GetLastOperation();
+    const unsigned int editLength = history->GetUndoStackLength();
+    const bool edited = lastEdit != m_pLastEditSeen || editLength != m_nEditLengthSeen;
+    m_pLastEditSeen = lastEdit;
+    m_nEditLengthSeen = editLength;
+    if (history->GetHistorySteps() == m_nHistoryStepsSeen) {
+        // An edit that wrote new symbols into measures selected as a whole
+        // (the MIDI views' rewrites) left them selected, unlisted.
+        if (!edited || MeasuresSelectedWhole().measures.empty())
+            return false;
+        m_pTempSelection.reset();
+        UpdateSelectionFromChunks();
+        return true;
+    }
     m_nHistoryStepsSeen = history->GetHistorySteps();
     CPart* part = GetCurrentPart();
     FollowEditsUnselectedMeasures(*history, part);

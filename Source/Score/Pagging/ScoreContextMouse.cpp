@@ -849,11 +849,13 @@ void CScoreContext::DefaultVoices()
     CPart* part = GetCurrentPart();
     if (part == nullptr || m_pOperator == nullptr)
         return;
+    const SSelectedMeasures selected = MeasuresSelectedWhole();
     {
         CScopedScoreAction action(m_pOperator, kCaptionDefaultVoices);
         part->DefaultVoices(m_pOperator);
         ReorderPartVoices(part);
     }
+    KeepMeasuresTheEditUnselected(selected);
     CancelSelectionRect(true);
 }
 

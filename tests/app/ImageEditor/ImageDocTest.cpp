@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/Imaging/BmpMgr.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -943,6 +944,39 @@ TEST(ImageInfoValuesTest, TitleTypeAndFolderFromThePath)
     EXPECT_STREQ(dialog.GetTitle().GetString(), "a.b");
     EXPECT_STREQ(dialog.GetType().GetString(), "TIFF");
     EXPECT_STREQ(dialog.GetFolder().GetString(), "/home/u/scans");
+}
+
+// The image facade asks the program's dialog, which the program sets at
+// start-up, for the image it holds; without an image, or without the
+// program's dialog, nothing is shown.
+TEST_F(ImageDocTest, TheImageFacadesInformationOpensTheDialogOnTheImageItHolds)
+{
+    const ImageInfoHook previous = SetImageInfoHook(&CImageInfoDlg::ShowHeldImage);
+    std::vector<QStringList> shown;
+    test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+        if (request.text == QLatin1String("CImageInfoDlg"))
+            shown.push_back(request.detail.toStringList());
+        return {};
+    });
+    CGear empty;
+    EXPECT_EQ(empty.ImageInfo("/scans/page.tif", 2), 0);
+    EXPECT_TRUE(shown.empty());
+
+    CGear gear;
+    ASSERT_EQ(gear.CreateEmpty(120, 80, 1), 0);
+    EXPECT_EQ(gear.ImageInfo("/scans/page.tif", 2), 1);
+    EXPECT_EQ(gear.ImageInfo("page.tif", 5), 1);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_GE(shown[0].size(), 6);
+    EXPECT_EQ(shown[0].mid(0, 4), (QStringList{"page", "2", "TIF", "/scans"}));
+    EXPECT_EQ(shown[0][4], "1");
+    EXPECT_EQ(shown[0][5], "120") << "the width in pixels";
+    EXPECT_EQ(shown[1].mid(0, 4), (QStringList{"Current", "5", "", "Current"})) << "no folder in the path";
+
+    SetImageInfoHook(nullptr);
+    EXPECT_EQ(gear.ImageInfo("/scans/page.tif", 2), 0);
+    EXPECT_EQ(shown.size(), 2u);
+    SetImageInfoHook(previous);
 }
 
 TEST_F(ImageDocTest, ImageInfoOfAFilePageShowsTheFilesDepthAndNothingForAVanishedFile)

@@ -32,6 +32,7 @@
 #include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"
 #include "Score/Structure/Score.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
@@ -1506,12 +1507,15 @@ protected:
     }
 
     // A score of `staves` staves by `systems` systems with a quarter, a
-    // half and a quarter in every measure, opened in the score view.
-    void OpenMeasures(int staves, int systems)
+    // half and a quarter in every measure (and a clef at each staff's start
+    // when asked), opened in the score view.
+    void OpenMeasures(int staves, int systems, bool clefs = false)
     {
         ConvertedScore c(systems);
         for (int staff = 1; staff < staves; ++staff)
             c.s.AddStaff();
+        for (int staff = 0; clefs && staff < staves; ++staff)
+            c.s.AddClef(c.s.measureOf(staff, 0), 0);
         for (int staff = 0; staff < staves; ++staff)
             for (int system = 0; system < systems; ++system) {
                 c.s.measureOf(staff, system)->SetVisibleDirect(true);
@@ -1920,6 +1924,102 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresSelectedWholeThat
         EXPECT_EQ(SavedFiles(*m_doc->GetMidi()), startMidi) << "the last undo, the MIDI twin";
         Close();
     }
+}
+
+// The commands that clear the part's selection after they act on it: their
+// undo selects again the measures selected as a whole, their redo leaves
+// them unselected as the command did.
+TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresACommandOnTheSelectionLeftUnselected)
+{
+    // On one voice of quarters and halves some of them find nothing to
+    // change: they record no step.
+    const struct
+    {
+        const char* name;
+        std::function<void(CQuillatone4View*)> command;
+        bool changes;
+    } cases[] = {
+        {"flip stems", [](CQuillatone4View* view) { view->OnFlipStems(); }, true},
+        {"vertical alignment", [](CQuillatone4View* view) { view->OnVerticalAlignment(); }, true},
+        {"half-beam direction", [](CQuillatone4View* view) { view->OnHalfBeamDirection(); }, true},
+        {"swap stems", [](CQuillatone4View* view) { view->OnSwapStems(); }, false},
+        {"split voices", [](CQuillatone4View* view) { view->OnSplitVoices(); }, false},
+        {"beam notes", [](CQuillatone4View* view) { view->OnBeamNotes(); }, false},
+        {"default voices", [](CQuillatone4View* view) { view->OnDefaultVoices(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenMeasures(2, 2, true));
+        CScore& score = *m_doc->GetScore();
+        const std::vector<char> start = SaveBytes(score);
+        m_view->OnEditSelectAll();
+        Paint();
+        const MeasureIds chosen = ListedMeasures();
+        ASSERT_EQ(chosen.size(), 4u);
+        const Described chosenSymbols = Listed();
+        const Described chosenMarks = Marked();
+        // The clefs, which no command makes again, drawn as selected.
+        const auto clefsSelected = [this] {
+            int selected = 0;
+            CSelection all;
+            m_doc->GetScore()->GetPart(0)->FindAllChunks(&all, -1, -1, -1);
+            for (const CChunk* chunk : all.GetChunkList())
+                if (chunk->GetType() == CClefChunk::kType && chunk->IsSelected())
+                    ++selected;
+            return selected;
+        };
+        ASSERT_EQ(clefsSelected(), 2);
+        const unsigned before = m_doc->GetUndoManager().GetUndoStackLength();
+        c.command(m_view);
+        Paint();
+        EXPECT_TRUE(MarkedMeasures().empty()) << "after the command";
+        EXPECT_TRUE(Marked().empty()) << "after the command";
+        EXPECT_EQ(clefsSelected(), 0) << "after the command";
+        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), before + (c.changes ? 1 : 0));
+        if (c.changes) {
+            const std::vector<char> after = SaveBytes(score);
+            m_view->OnEditUndo();
+            Paint();
+            EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
+            EXPECT_EQ(ListedMeasures(), chosen) << "after the undo";
+            EXPECT_EQ(MarkedMeasures(), chosen) << "after the undo";
+            EXPECT_EQ(Marked(), chosenMarks) << "after the undo";
+            EXPECT_EQ(Listed(), chosenSymbols) << "after the undo";
+            EXPECT_EQ(clefsSelected(), 2) << "after the undo";
+            m_view->OnEditRedo();
+            Paint();
+            EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "the redo";
+            EXPECT_TRUE(MarkedMeasures().empty()) << "after the redo, as after the command";
+            EXPECT_TRUE(Marked().empty()) << "after the redo, as after the command";
+            EXPECT_EQ(clefsSelected(), 0) << "after the redo, as after the command";
+            ExpectOnlyLiveEntries("after the redo");
+        }
+        Close();
+    }
+}
+
+// An edit that writes new symbols into measures selected as a whole (the
+// piano roll's velocity and duration): the score view's list names what
+// the score marks selected, the new notes among them, at once; a Delete
+// then takes them.
+TEST_F(ScoreSelectionHistoryTest, AfterAnEditTheListNamesTheSymbolsItWroteIntoTheMeasuresSelectedWhole)
+{
+    Open();
+    m_view = FindView<CQuillatone4View>();
+    ASSERT_NE(m_view, nullptr);
+    m_view->OnEditSelectAll();
+    Paint();
+    const std::size_t stemsBefore = CountOf(Listed(), CStemChunk::kType);
+    ASSERT_EQ(stemsBefore, 4u);
+    ASSERT_EQ(Listed(), Marked());
+    const std::vector<Edit> edits = EditsThatDestroySelectedSymbols();
+    edits.front().edit();
+    const Described marked = Marked();
+    EXPECT_EQ(CountOf(marked, CStemChunk::kType), stemsBefore) << "the new notes are selected in the score";
+    EXPECT_EQ(Listed(), marked) << "the list names what the score marks";
+    Paint();
+    EXPECT_EQ(Listed(), marked) << "painted";
+    ExpectOnlyLiveEntries("after the edit");
 }
 
 // A step that gives back nothing that was selected leaves the selection as

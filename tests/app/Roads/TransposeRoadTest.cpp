@@ -6,8 +6,10 @@
 
 #include "Score/Editor/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
+#include "Dialogs/Transposition/TransposeGuch.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -23,6 +25,7 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 #include "UIResources/MenuTable.h"
+#include "Undo/ScoreOperator.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -86,6 +89,14 @@ protected:
         ASSERT_NE(m_view, nullptr);
         ASSERT_NE(m_view->GetScoreContext(), nullptr);
         m_score = m_doc->GetScore();
+        // The dialog's first page is kept in the settings between uses:
+        // each test starts from the same.
+        m_typePage.StoreFromProfile();
+    }
+    void TearDown() override
+    {
+        m_typePage.RestoreToProfile();
+        test::ScoreWindowFixture::TearDown();
     }
 
     CSystemManager& Manager() { return *m_score->GetPart(0)->GetSystemManager(); }
@@ -163,6 +174,7 @@ protected:
         EXPECT_TRUE(test::SaveBytes(*m_score) == after) << "redo";
     }
 
+    CTypePageStore m_typePage;
     CQuillatone4View* m_view = nullptr;
     CScore* m_score = nullptr;
     std::vector<std::string> m_asked;
@@ -260,6 +272,62 @@ TEST_F(TransposeRoadTest, CancelAndAnEmptyRangeChangeNothing)
     EXPECT_TRUE(test::SaveBytes(*m_score) == before);
 }
 
+// A chord symbol "C/E" in the first measure follows the notes: by key into
+// D major it reads "D/F#"; by two half steps down in C it is spelled with
+// flats, "Bb/D"; by an octave it keeps its name.
+TEST_F(TransposeRoadTest, TheChordSymbolsOfTheRangeFollowTheNotes)
+{
+    constexpr unsigned char kC = 1, kD = 2, kE = 3, kF = 4, kB = 7;
+    const struct
+    {
+        const char* name;
+        std::function<void(QWidget*)> choose;
+        unsigned char root;
+        unsigned char bass;
+    } cases[] = {
+        {"by key into D major",
+         [](QWidget* window) {
+             window->findChild<QScrollBar*>("scrollBar")->setValue(-2);
+             window->findChild<QRadioButton*>("radioButtonMoveUp")->click();
+         },
+         kD, static_cast<unsigned char>(kF | CTransposeGuch::kSharpRoot)},
+        {"two half steps down",
+         [](QWidget* window) {
+             window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+             window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(-2);
+         },
+         static_cast<unsigned char>(kB | CTransposeGuch::kFlatRoot), kD},
+        {"an octave up",
+         [](QWidget* window) {
+             window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+             window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(12);
+         },
+         kC, kE},
+    };
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    op.BeginOperation(44067);
+    CGuitarChordChunk* chord = CGuitarChordChunk::Create(&op, MeasureAt(0), 2000);
+    ASSERT_NE(chord, nullptr);
+    CGuitarChunkData data = chord->GetChord();
+    data.SetChordData(kC, kE, "", nullptr, nullptr);
+    chord->ChangeChord(&op, data, chord->GetDisplayModeByte());
+    op.FinishOperation();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = Answer("CTransposeDlg", [&c](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            c.choose(window);
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        ExpectOneStep([] { test::RunCommand(kTranspose); });
+        // The undo gave the chord of before back; the redo the moved one.
+        EXPECT_EQ(chord->GetChord().root, c.root);
+        EXPECT_EQ(chord->GetChord().bass, c.bass);
+        test::RunCommand(57643);
+        ASSERT_EQ(chord->GetChord().root, kC);
+    }
+}
+
 TEST_F(TransposeRoadTest, TheArrowToolOnAClefWritesItsMeasuresUnderAnotherClefKeepingTheSound)
 {
     CClefChunk* clef = ChunksOfClass<CClefChunk>(*MeasureAt(0)).front();
@@ -294,6 +362,49 @@ TEST_F(TransposeRoadTest, TheArrowToolOnAPlainTextOpensTheTextStyleDialogOnItsSt
     EXPECT_EQ(m_asked[0], "CTextStylesDlg");
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_NE(text->GetData().GetStyle(), style);
+}
+
+// The first page opens as the user left it: a transposition by three half
+// steps up opens the next Transpose... on "Pitch" with 3; a click on a clef
+// still opens it on the clef.
+TEST_F(TransposeRoadTest, TheFirstPageOpensAsTheUserLeftItAndAClefClickOnTheClef)
+{
+    {
+        auto answer = Answer("CTransposeDlg", [](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+            window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(3);
+            window->findChild<QCheckBox*>("checkBoxAdjustStems")->setChecked(false);
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        test::RunCommand(kTranspose);
+    }
+    bool pitch = false;
+    bool stems = true;
+    int steps = 0;
+    {
+        auto answer = Answer("CTransposeDlg", [&](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            pitch = window->findChild<QRadioButton*>("radioButtonChangePitch")->isChecked();
+            steps = window->findChild<QSpinBox*>("spinBoxNSteps")->value();
+            stems = window->findChild<QCheckBox*>("checkBoxAdjustStems")->isChecked();
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        test::RunCommand(kTranspose);
+    }
+    EXPECT_TRUE(pitch);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(stems);
+    bool onClef = false;
+    {
+        auto answer = Answer("CTransposeDlg", [&](CDialog* running) {
+            QWidget* window = running->GetSafeHwnd();
+            onClef = window->findChild<QRadioButton*>("radioButtonChangeClef")->isChecked();
+            window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        PropertiesClick(ChunksOfClass<CClefChunk>(*MeasureAt(0)).front());
+    }
+    EXPECT_TRUE(onClef);
 }
 
 } // namespace

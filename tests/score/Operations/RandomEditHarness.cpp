@@ -59,6 +59,7 @@
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/ScoreTranspose.h"
+#include "Dialogs/Transposition/TransposeGuch.h"
 #include "Score/Operations/DocumentSettingsOperation.h"
 #include "Score/Operations/ImageAssociationOperation.h"
 #include "Undo/Operation.h"
@@ -3146,7 +3147,12 @@ const std::vector<Run::Kind>& Run::Kinds()
                                       std::to_string(choice.lastMeasure) + " staff " + std::to_string(choice.staff) +
                                       " voice " + std::to_string(choice.voice) +
                                       (choice.adjustStems ? " stems turned" : "");
-             TransposeMeasures(&op, manager, choice);
+             // The chord symbols of the range follow the notes, as the
+             // score view's command has them.
+             TransposeMeasures(&op, manager, choice,
+                               [](CScoreOperator* o, CGuitarChordChunk* chord, int semitones, int direction) {
+                                   return CTransposeGuch(semitones, 0, 0).Transpose(o, chord, direction);
+                               });
              return what;
          }},
         // Texts and lyrics typed into the editing context's text editor,

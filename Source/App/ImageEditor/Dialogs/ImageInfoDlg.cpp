@@ -22,6 +22,7 @@
 #include <QtWidgets/QLabel>
 
 #include <cmath>
+#include <cstring>
 
 namespace qn {
 
@@ -138,6 +139,23 @@ int CImageInfoDlg::ShowImageInfo(const CString& path, int page)
     dialog.SetBitDepthShown(bits);
     dialog.SetImg(copy.get());
     dialog.SetInfo(path.GetString(), page + 1);
+    return dialog.DoModal();
+}
+
+int CImageInfoDlg::ShowHeldImage(const IMGSTRUCT* image, const char* path, int page)
+{
+    if (image == nullptr)
+        return 0;
+    CImageInfoDlg dialog;
+    dialog.SetImg(image);
+    dialog.SetInfo(path, page);
+    const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
+    if (slash == nullptr || slash == path) {
+        const CString current(QObject::tr("Current").toUtf8().constData());
+        dialog.m_title = current;
+        dialog.m_folder = current;
+        dialog.m_type = CString();
+    }
     return dialog.DoModal();
 }
 

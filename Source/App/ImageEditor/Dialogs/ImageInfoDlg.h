@@ -33,6 +33,11 @@ public:
     // an empty path, a file that cannot be read (or went away) or a page it
     // does not have.  The dialog's result, or 0 when nothing was shown.
     static int ShowImageInfo(const CString& path, int page);
+    // Shows the dialog for an image held in memory (the image facade's
+    // question): title, type and folder from the path, "Current" for both
+    // title and folder (and no type) when the path names no folder; `page`
+    // as shown.
+    static int ShowHeldImage(const IMGSTRUCT* image, const char* path, int page);
 
     // The image shown (not owned).
     void SetImg(const IMGSTRUCT* image) { m_image = image; }

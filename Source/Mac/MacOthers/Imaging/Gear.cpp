@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -614,10 +615,24 @@ void CGear::Mac_SwapLinesRestore()
     Mac_SwapLines(m_swapFirst, m_swapLast);
 }
 
-int CGear::ImageInfo(const char*, int)
+namespace {
+
+std::atomic<ImageInfoHook> g_imageInfo{nullptr};
+
+} // namespace
+
+ImageInfoHook SetImageInfoHook(ImageInfoHook hook)
 {
-    // The image information dialog is not built yet.
-    return m_image != nullptr ? 1 : 0;
+    return g_imageInfo.exchange(hook);
+}
+
+int CGear::ImageInfo(const char* path, int page)
+{
+    const ImageInfoHook hook = g_imageInfo.load();
+    if (m_image == nullptr || hook == nullptr)
+        return 0;
+    hook(m_image, path, page);
+    return 1;
 }
 
 // --- desktop ---------------------------------------------------------------------------

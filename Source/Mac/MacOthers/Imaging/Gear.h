@@ -112,6 +112,13 @@ public:
     tagAT_RECT m_rect;
 };
 
+// The image information dialog belongs to the program above this layer:
+// the program sets the function that shows it for an image, a path and the
+// page number shown; its result is the dialog's.  Without one nothing is
+// shown.  Returns the function set before.
+using ImageInfoHook = int (*)(const IMGSTRUCT* image, const char* path, int page);
+ImageInfoHook SetImageInfoHook(ImageInfoHook hook);
+
 class CGear
 {
 public:
@@ -179,6 +186,8 @@ public:
     int PaletteEntrySet(int index, unsigned colour);
     void Mac_SwapLines(int a, int b);
     void Mac_SwapLinesRestore();
+    // Shows the image information dialog for the held image: 0 without an
+    // image (or with no dialog set by the program), else 1 after it closed.
     int ImageInfo(const char* path, int page);
 
     // --- desktop
