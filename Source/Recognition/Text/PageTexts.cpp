@@ -46,11 +46,11 @@ constexpr double kSameVerseOverlap = 0.5;
 // under its notes, and words further down are other text (a page's footer
 // under its last stave, a heading of the next piece).
 constexpr double kFirstVerseReachSpaces = 5.0;
-// How sure the text engine must be of a line's words to make it a verse,
-// in percent: the lower middle of its placed syllables' figures, scraps
-// left out.  The music's ink read as letters (pedal marks, flags, the ends
-// of slurs) comes with figures well under those of printed words.
-constexpr int kVerseMinConfidence = 75;
+// How sure the text engine must be of words to make them a verse or a
+// plain text, in percent: the lower middle of their figures (a verse's
+// scraps left out).  The music's ink read as letters (pedal marks, flags,
+// the ends of slurs) comes with figures well under those of printed words.
+constexpr int kTrustedConfidence = 75;
 // How far below a stave's last verse the next verse may start, in that
 // verse's heights: verses stack under their stave, and the third or fourth
 // of a song may come nearer to the stave below than to its own.
@@ -468,6 +468,17 @@ bool IsChordName(const std::string& text)
     return CLocScoreCreator::CanBeGuitar(text) && COcrInterpreter::ConvertToGuitar(CString(text.c_str()), chord);
 }
 
+// Whether the engine is unsure of the line's free words within `rect`: the
+// lower middle of their confidence is under kTrustedConfidence.
+bool Doubtful(const CRect& rect, const TextLine& line, const std::vector<bool>& taken)
+{
+    std::vector<int> figures;
+    for (size_t i = 0; i < line.words.size(); ++i)
+        if (!taken[i] && Overlaps(rect, line.words[i].rect))
+            figures.push_back(line.words[i].confidence);
+    return !figures.empty() && LowerMedian(figures) < kTrustedConfidence;
+}
+
 void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, const PageMarks& marks,
                     const std::vector<bool>& taken, std::vector<PlacedText>& texts, std::vector<PlacedChord>& chords)
 {
@@ -516,7 +527,7 @@ void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, 
             // A chord name is no direction, and what the engine reads in
             // the music's ink (slurs, hairpins, beams) comes as short
             // scraps: a text holds a word.
-            if (CLocScoreCreator::CanBeGuitar(in.text) || !HasWord(in.text))
+            if (CLocScoreCreator::CanBeGuitar(in.text) || !HasWord(in.text) || Doubtful(in.rect, line, taken))
                 continue;
             break;
         default: break;
@@ -648,7 +659,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         for (size_t i = 0; i < placed.size(); ++i)
             if (!IsScrap(placed[i].text))
                 trusted.push_back(sureness[i]);
-        if (2 * trusted.size() <= placed.size() || LowerMedian(trusted) < kVerseMinConfidence)
+        if (2 * trusted.size() <= placed.size() || LowerMedian(trusted) < kTrustedConfidence)
             continue;
         if (verse == static_cast<int>(own.size()))
             own.push_back(Verse{line->rect.top, line->rect.bottom, {}});

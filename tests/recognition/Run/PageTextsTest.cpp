@@ -382,7 +382,7 @@ std::string PlannedTextsText(const PageTextPlan& plan)
 // at the stave nearest to them, the others at the stave the line stands
 // over; tempo words stay the tempo marks' own, and one the score has no
 // mark for is a plain text; words on the music, scraps without a word of
-// three letters, chord
+// three letters, words the engine is unsure of, chord
 // names, and a trill or an octave line the symbol passes found already
 // are left out.
 TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
@@ -423,6 +423,12 @@ TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
         {"expression words under the notes",
          {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)})},
          "0:text0:sempre legato ", ""},
+        // Pedal marks under the lower stave, read as words the engine is
+        // unsure of, are no text; a sure word beside them is.
+        {"pedal marks read as doubtful words",
+         {SongLineOf({SongWordAt("Reo.", 300, 920, 60, 61), SongWordAt("Roo.", 700, 920, 60, 66),
+                      SongWordAt("dolce", 1600, 920, 100, 93)})},
+         "1:text0:dolce ", ""},
         {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
         {"letters read on the stave and its notes",
          {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},
