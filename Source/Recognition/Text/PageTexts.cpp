@@ -46,6 +46,11 @@ constexpr double kSameVerseOverlap = 0.5;
 // under its notes, and words further down are other text (a page's footer
 // under its last stave, a heading of the next piece).
 constexpr double kFirstVerseReachSpaces = 5.0;
+// How sure the text engine must be of words to make them a verse or a
+// plain text, in percent: the lower middle of their figures (a verse's
+// scraps left out).  The music's ink read as letters (pedal marks, flags,
+// the ends of slurs) comes with figures well under those of printed words.
+constexpr int kTrustedConfidence = 75;
 // How far below a stave's last verse the next verse may start, in that
 // verse's heights: verses stack under their stave, and the third or fourth
 // of a song may come nearer to the stave below than to its own.
@@ -93,6 +98,7 @@ struct Syllable
     CRect rect;
     std::string text;
     char separator = ' ';
+    int confidence = 100;
 };
 
 // Whether the word is a dynamic mark of the special strings ("p", "mf"):
@@ -123,6 +129,7 @@ bool IsPerformanceWord(const std::string& s)
         "sotto",      "corda",     "corde",    "tre",        "una",        "expressif", "doux",       "retenu",
         "cédez",      "rit",       "ritard",   "stringendo", "string",     "piacere",   "mano",       "sinistra",
         "destra",     "grazioso",  "scherzando", "energico", "pesante",    "tempo",     "primo",      "mezzo",
+        "piano",      "forte",     "pianissimo", "fortissimo",
     };
     // Without the stops, commas and quotes around it.
     QString word = QString::fromUtf8(s.data(), static_cast<int>(s.size())).toLower();
@@ -145,6 +152,35 @@ bool NamesDirection(const std::string& text)
            IsPerformanceWord(text);
 }
 
+// Whether a syllable is a scrap rather than a sung word: a single letter,
+// or letters with digits or signs no lyric holds (what the engine reads in
+// flags, rests, slurs and pedal marks: "r", "I5", "A|").  A word's own
+// punctuation, apostrophes, quotes and the underscores of a melisma are
+// fine.
+bool IsScrap(const std::string& text)
+{
+    static const QString wordSigns = QString::fromUtf8(".,;:!?'\u2019\u2018\"\u201c\u201d\u201e\u00ab\u00bb()_-");
+    const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    int letters = 0;
+    for (const QChar c : t) {
+        if (c.isLetter())
+            ++letters;
+        else if (!wordSigns.contains(c))
+            return true;
+    }
+    return letters < 2;
+}
+
+// The lower middle of the figures, 0 for none.
+int LowerMedian(std::vector<int> figures)
+{
+    if (figures.empty())
+        return 0;
+    const auto middle = figures.begin() + static_cast<long>((figures.size() - 1) / 2);
+    std::nth_element(figures.begin(), middle, figures.end());
+    return *middle;
+}
+
 // The line's syllables: hyphen words mark the syllable before them, a
 // trailing hyphen its own syllable; words without a letter go (digits and
 // signs the engine read in the music's ink).
@@ -165,7 +201,7 @@ std::vector<Syllable> Syllables(const TextLine& line)
         }
         if (!HasLetter(text))
             continue;
-        out.push_back(Syllable{word.rect, text, separator});
+        out.push_back(Syllable{word.rect, text, separator, word.confidence});
     }
     return out;
 }
@@ -222,7 +258,8 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
 bool NamesFurniture(const std::string& text)
 {
     const QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size())).toLower();
-    return t.contains("www") || t.contains("http") || t.contains("copyright");
+    return t.contains("www") || t.contains("http") || t.contains("copyright") || t.contains("licen") ||
+           t.contains("typeset");
 }
 
 // Whether the line stands on a stave (what the engine read in its ink).
@@ -431,6 +468,17 @@ bool IsChordName(const std::string& text)
     return CLocScoreCreator::CanBeGuitar(text) && COcrInterpreter::ConvertToGuitar(CString(text.c_str()), chord);
 }
 
+// Whether the engine is unsure of the line's free words within `rect`: the
+// lower middle of their confidence is under kTrustedConfidence.
+bool Doubtful(const CRect& rect, const TextLine& line, const std::vector<bool>& taken)
+{
+    std::vector<int> figures;
+    for (size_t i = 0; i < line.words.size(); ++i)
+        if (!taken[i] && Overlaps(rect, line.words[i].rect))
+            figures.push_back(line.words[i].confidence);
+    return !figures.empty() && LowerMedian(figures) < kTrustedConfidence;
+}
+
 void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, const PageMarks& marks,
                     const std::vector<bool>& taken, std::vector<PlacedText>& texts, std::vector<PlacedChord>& chords)
 {
@@ -479,7 +527,7 @@ void PlanDirections(const TextLine& line, const std::vector<TextStave>& staves, 
             // A chord name is no direction, and what the engine reads in
             // the music's ink (slurs, hairpins, beams) comes as short
             // scraps: a text holds a word.
-            if (CLocScoreCreator::CanBeGuitar(in.text) || !HasWord(in.text))
+            if (CLocScoreCreator::CanBeGuitar(in.text) || !HasWord(in.text) || Doubtful(in.rect, line, taken))
                 continue;
             break;
         default: break;
@@ -567,6 +615,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
                                                                           : std::set<int>();
         std::set<int> used = taken;
         std::vector<PlacedSyllable> placed;
+        std::vector<int> sureness;
         int last = -1;
         const double reach = kLyricReachSpaces * Spacing(stave);
         for (const Syllable& s : syllables) {
@@ -594,19 +643,23 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
             used.insert(best);
             last = best;
             placed.push_back(PlacedSyllable{k, best, verse, s.text, s.separator, s.rect});
+            sureness.push_back(s.confidence);
         }
         // Words that mostly stand apart from the notes are some other text;
-        // so are words that are mostly directions (sempre legato, Ped.), and
-        // single letters alone (the music's ink read as text).
+        // so are words that are mostly directions (sempre legato, Ped.),
+        // mostly scraps, or read without the engine's trust (the music's ink
+        // read as text).
         if (2 * placed.size() <= syllables.size())
             continue;
         const auto directions = std::count_if(placed.begin(), placed.end(),
                                               [](const PlacedSyllable& p) { return NamesDirection(p.text); });
         if (2 * directions >= static_cast<long>(placed.size()))
             continue;
-        if (std::all_of(placed.begin(), placed.end(), [](const PlacedSyllable& p) {
-                return QString::fromUtf8(p.text.data(), static_cast<int>(p.text.size())).size() < 2;
-            }))
+        std::vector<int> trusted;
+        for (size_t i = 0; i < placed.size(); ++i)
+            if (!IsScrap(placed[i].text))
+                trusted.push_back(sureness[i]);
+        if (2 * trusted.size() <= placed.size() || LowerMedian(trusted) < kTrustedConfidence)
             continue;
         if (verse == static_cast<int>(own.size()))
             own.push_back(Verse{line->rect.top, line->rect.bottom, {}});
@@ -655,7 +708,7 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
         for (const COCRWord& word : read.Words())
             for (const COCRInfo& piece : word.Explode("-")) {
                 const std::string text(piece.Recognized.GetString(), piece.Recognized.GetLength());
-                line.words.push_back(TextWord{piece.Rect, utf8 ? text : MacRomanToUtf8(text)});
+                line.words.push_back(TextWord{piece.Rect, utf8 ? text : MacRomanToUtf8(text), piece.Confidence});
             }
         lines.push_back(std::move(line));
     }

@@ -74,6 +74,7 @@ struct TextWord
 {
     CRect rect;
     std::string text;
+    int confidence = 100;  // the engine's, in percent
 };
 
 struct TextLine
@@ -161,9 +162,11 @@ struct PageTextPlan
 // to it than to the stave below and within kFirstVerseReachSpaces under its
 // lowest note (nearer counted from the notes of both staves), or just under
 // its last verse, and not of the page's furniture (a block of lines, one
-// holding a web address or a copyright sign, which gives no texts either),
-// unless most of its placed
-// syllables name directions or all are single letters, is a lyric
+// holding a web address or the words copyright, licence or typeset, which
+// gives no texts either), unless most of its placed syllables name
+// directions, half or more are scraps (single letters, letters with digits
+// or signs) or the engine's confidence in the others is low (the lower
+// middle under kTrustedConfidence), is a lyric
 // line of that stave when most of its syllables (words with a letter, not
 // on the stave below) stand under notes: each syllable goes to the nearest free note right of the previous
 // syllable's note, within its own half width and kLyricReachSpaces staff
@@ -181,7 +184,9 @@ struct PageTextPlan
 // the score has no mark for is a plain text.  A trill or
 // an octave line the symbol passes found there already is not planned
 // again, nor a phrase that holds no word of three letters (what the engine
-// reads in slurs, hairpins and beams).  A line over a stave of two or more
+// reads in slurs, hairpins and beams), nor a plain text whose words the
+// engine is unsure of (their confidence's lower middle under
+// kTrustedConfidence).  A line over a stave of two or more
 // chord names and nothing else gives that stave its chord symbols; a chord
 // name elsewhere is nothing.
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves,

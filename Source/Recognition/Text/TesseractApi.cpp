@@ -10,6 +10,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace qn {
@@ -304,6 +305,7 @@ void RecognitionAPI::PrepareSymbolsAndWordsFromLines(COCRResultsData& store)
         record.sLine = 0;
         record.iItalic = italic ? static_cast<int>(raw.size()) : 0;
         record.countBlack = 0;
+        record.Confidence = static_cast<int>(std::lround(it->Confidence(tesseract::RIL_WORD)));
         std::list<COCRInfo>& symbols = store.GetResults();
         const size_t before = symbols.size();
         PrepareSymbolsFromCurrentWord(store, line, italic, *it);

@@ -91,6 +91,7 @@ COCRInfo COCRWord::SubWord(int pos, int len) const
     piece.Group = Group;
     piece.Line = Line;
     piece.sLine = sLine;
+    piece.Confidence = Confidence;
     const int length = std::max(1, Recognized.GetLength());
     const int w = Rect.Width() / length;
     piece.Rect = Rect;

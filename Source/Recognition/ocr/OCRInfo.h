@@ -68,6 +68,9 @@ public:
     int countBlack = -1;
     int Umlaut = -1;
     bool bInserted = false;
+    // How sure the engine is of the text, in percent; 100 where the engine
+    // gives no figure.
+    int Confidence = 100;
 };
 
 // A word: its rectangle spans its characters, its text joins theirs, its

@@ -32,10 +32,11 @@ std::vector<TextStave> TwoSongStaves()
     return staves;
 }
 
-// A word of `width` pixels centred at x, on a line from y top, 40 high.
-TextWord SongWordAt(const std::string& text, int x, int top, int width = 60)
+// A word of `width` pixels centred at x, on a line from y top, 40 high,
+// read with the engine's `confidence`.
+TextWord SongWordAt(const std::string& text, int x, int top, int width = 60, int confidence = 100)
 {
-    return TextWord{CRect(x - width / 2, top, x + width / 2, top + 40), text};
+    return TextWord{CRect(x - width / 2, top, x + width / 2, top + 40), text, confidence};
 }
 
 TextLine SongLineOf(std::vector<TextWord> words)
@@ -142,6 +143,42 @@ std::vector<SongPlanCase> SongPlanCases()
          ""},
         {"single letters under the notes",
          {SongLineOf({SongWordAt("r", 300, 520, 16), SongWordAt("I", 700, 520, 10), SongWordAt("u", 1100, 520, 16)})},
+         "",
+         ""},
+        // Pedal marks under the lower stave, read as words the engine is
+        // unsure of, are no verse.
+        {"pedal marks read as doubtful words",
+         {SongLineOf({SongWordAt("Reo.", 300, 920, 60, 61), SongWordAt("Roo.", 700, 920, 60, 66),
+                      SongWordAt("Red.", 1100, 920, 60, 53), SongWordAt("Reo.", 1500, 920, 60, 61)})},
+         "",
+         ""},
+        // Flags, rests and slurs read as letters with digits and signs, or
+        // as single letters, are no verse however sure the engine is.
+        {"scraps of the music's ink read with confidence",
+         {SongLineOf({SongWordAt("I5", 300, 520, 30, 89), SongWordAt("r", 500, 520, 16, 92),
+                      SongWordAt("A|", 700, 520, 30, 76), SongWordAt("Dt", 900, 520, 30, 88),
+                      SongWordAt("t", 1100, 520, 16, 88)})},
+         "",
+         ""},
+        // One doubtful syllable in a verse read well keeps its place.
+        {"a verse with one doubtful syllable",
+         {SongLineOf({SongWordAt("Sing", 300, 520, 60, 95), SongWordAt("a", 500, 520, 20, 90),
+                      SongWordAt("morn", 700, 520, 60, 40), SongWordAt("ing", 900, 520, 60, 92)})},
+         "",
+         "0/0/0:Sing 0/0/1:a 0/0/2:morn 0/0/3:ing "},
+        // A footer block that names no web address but its typesetting and
+        // licence, just under the last stave's notes, is no verse.
+        {"a footer of typesetting and licence under the last stave",
+         {SongLineOf({SongWordAt("Typeset", 300, 920, 140), SongWordAt("using", 500, 920, 100),
+                      SongWordAt("LilyPond", 700, 920, 140), SongWordAt("by", 900, 920, 40)}),
+          SongLineOf({SongWordAt("Placed", 300, 965, 120), SongWordAt("in", 500, 965, 30),
+                      SongWordAt("the", 700, 965, 60), SongWordAt("Public", 900, 965, 120),
+                      SongWordAt("Domain", 1100, 965, 140)})},
+         "",
+         ""},
+        // Dynamics written out in words are directions.
+        {"dynamics in words under the notes",
+         {SongLineOf({SongWordAt("piano", 300, 520, 100), SongWordAt("forte", 700, 520, 100)})},
          "",
          ""},
         // A verse among directions is still a verse.
@@ -345,7 +382,7 @@ std::string PlannedTextsText(const PageTextPlan& plan)
 // at the stave nearest to them, the others at the stave the line stands
 // over; tempo words stay the tempo marks' own, and one the score has no
 // mark for is a plain text; words on the music, scraps without a word of
-// three letters, chord
+// three letters, words the engine is unsure of, chord
 // names, and a trill or an octave line the symbol passes found already
 // are left out.
 TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
@@ -386,6 +423,12 @@ TEST(PageTextPlan, OtherWordsBecomeDirectionsAtTheirStaves)
         {"expression words under the notes",
          {SongLineOf({SongWordAt("sempre", 300, 520, 160), SongWordAt("legato", 500, 520, 160)})},
          "0:text0:sempre legato ", ""},
+        // Pedal marks under the lower stave, read as words the engine is
+        // unsure of, are no text; a sure word beside them is.
+        {"pedal marks read as doubtful words",
+         {SongLineOf({SongWordAt("Reo.", 300, 920, 60, 61), SongWordAt("Roo.", 700, 920, 60, 66),
+                      SongWordAt("dolce", 1600, 920, 100, 93)})},
+         "1:text0:dolce ", ""},
         {"chord names", {SongLineOf({SongWordAt("Am", 300, 340, 40), SongWordAt("G7", 900, 340, 40)})}, "", ""},
         {"letters read on the stave and its notes",
          {SongLineOf({SongWordAt("oO", 300, 420, 40), SongWordAt("ave", 900, 440, 60)})}, "", ""},

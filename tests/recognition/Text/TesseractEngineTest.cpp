@@ -334,6 +334,28 @@ TEST(TesseractLayer, WordsAtTwoHeightsGetTwoLineNumbers)
     }
 }
 
+// Each word carries the engine's own confidence: high for printed words,
+// low for a scribble read as letters (the verse test relies on the figure).
+TEST(TesseractLayer, WordsCarryTheEnginesConfidence)
+{
+    const Page page(500, 200, {{"morning song", 20, 60, 30}});
+    tesseract_ocr::RecognitionAPI api(GetTesseractDataDir(), true);
+    ASSERT_TRUE(api.IsReady());
+    api.SetSubimage(page.GetPix(), CRect(10, 10, 490, 190));
+    COCRResultsData store;
+    api.Recognize(store);
+    ASSERT_EQ(store.GetWords().size(), 2u);
+    for (const COCRWord& w : store.GetWords()) {
+        EXPECT_GE(w.Confidence, 80) << Str(w.Recognized);
+        EXPECT_LT(w.Confidence, 100) << Str(w.Recognized);
+    }
+    // The pieces of a word cut at a hyphen keep its figure.
+    COCRWord word = store.GetWords().front();
+    word.Recognized = CString("morn-ing");
+    for (const COCRInfo& piece : word.Explode("-"))
+        EXPECT_EQ(piece.Confidence, word.Confidence);
+}
+
 TEST(TesseractLayer, FailedStartReadsNothing)
 {
     QTemporaryDir empty;
