@@ -7,12 +7,14 @@
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/SymbolGroups.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/ScoreObject.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -332,6 +334,47 @@ public:
     {
         CMidi* midi = GetDocumentMidi(document);
         return midi != nullptr && midi->IsPlaying();
+    }
+
+    // ---- The note groups of the score's symbols ----
+    void MakeGroup(CScoreObject* symbol, GroupKind kind) override
+    {
+        if (symbol != nullptr)
+            symbol->SetCorrespondingMidiObject(MakeSymbolGroup(kind));
+    }
+
+    void GroupTakesStem(const CScoreObject* symbol, const CStemChunk* stem, bool joins) override
+    {
+        qn::GroupTakesStem(GroupOf(symbol), stem, joins);
+    }
+
+    void GroupTakesEvent(const CScoreObject* symbol, const CVerticalEventChunk* event, bool joins) override
+    {
+        qn::GroupTakesEvent(GroupOf(symbol), event, joins);
+    }
+
+    void GroupInsertNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->InsertNote(note != nullptr ? note->GetCorrespondingMidiNote() : nullptr);
+    }
+
+    void GroupRemoveNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->RemoveNote(note != nullptr ? note->GetCorrespondingMidiNote() : nullptr);
+    }
+
+    void GroupRemoveAllNotes(const CScoreObject* symbol) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->RemoveAllNotes();
+    }
+
+    void MarkGroupMeasure(const CScoreObject* symbol, const CMeasure* measure) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->MarkMeasureForRecalculation(TwinOf(measure));
     }
 };
 
