@@ -376,6 +376,12 @@ public:
         if (CMidiNoteGroup* group = GroupOf(symbol))
             group->MarkMeasureForRecalculation(TwinOf(measure));
     }
+
+    void ReassociateGroup(const CScoreObject* symbol) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->Reassociate();
+    }
 };
 
 CScore2MidiLink g_score2MidiLink;

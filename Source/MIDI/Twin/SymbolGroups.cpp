@@ -3,6 +3,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Twin/MidiAccelerando.h"
 #include "MIDI/Twin/MidiAltTremolo.h"
+#include "MIDI/Twin/MidiArpeggio.h"
 #include "MIDI/Twin/MidiCrescendo.h"
 #include "MIDI/Twin/MidiGlissando.h"
 #include "MIDI/Twin/MidiSlur.h"
@@ -39,8 +40,9 @@ constexpr GroupMaker kMakers[] = {
     &Make<CMidiGlissando>,   // kGlissando
     &Make<CMidiAltTremolo>,  // kAltTremolo
     &Make<CMidiAccelerando>, // kAccelerando
+    &Make<CMidiArpeggio>,    // kArpeggio
 };
-static_assert(sizeof(kMakers) / sizeof(kMakers[0]) == static_cast<std::size_t>(GroupKind::kAccelerando) + 1,
+static_assert(sizeof(kMakers) / sizeof(kMakers[0]) == static_cast<std::size_t>(GroupKind::kArpeggio) + 1,
               "a maker for every kind of group");
 
 CMidiMeasure* TwinOf(const CMeasure* measure)

@@ -64,6 +64,7 @@ public:
     void GroupRemoveNote(const CScoreObject*, const CNoteBaseChunk*) override {}
     void GroupRemoveAllNotes(const CScoreObject*) override {}
     void MarkGroupMeasure(const CScoreObject*, const CMeasure*) override {}
+    void ReassociateGroup(const CScoreObject*) override {}
 };
 
 CNoTwinLink g_noTwin;

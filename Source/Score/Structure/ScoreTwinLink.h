@@ -135,7 +135,8 @@ public:
 
     // ---- The note groups of the score's symbols ----
     // A symbol that changes how its notes play (a slur, a trill line, a
-    // dynamic span, a glissando, a two-note tremolo, a tempo line) has a
+    // dynamic span, a glissando, a two-note tremolo, a tempo line, an
+    // arpeggio) has a
     // note group as its twin, made with it: the group holds the twins of
     // the symbol's notes and performs the symbol on them.  Each call does
     // nothing for a symbol without a group.
@@ -146,7 +147,8 @@ public:
         kCrescendo,
         kGlissando,
         kAltTremolo,
-        kAccelerando
+        kAccelerando,
+        kArpeggio
     };
     // The symbol's group of the kind, made and linked as its twin (the
     // symbol deletes it with itself).
@@ -165,6 +167,8 @@ public:
     virtual void GroupRemoveAllNotes(const CScoreObject* symbol) = 0;
     // The group marks the twin of the measure (none without one).
     virtual void MarkGroupMeasure(const CScoreObject* symbol, const CMeasure* measure) = 0;
+    // The group is registered where its notes lie, and nowhere else.
+    virtual void ReassociateGroup(const CScoreObject* symbol) = 0;
 };
 
 // Installs the link (a static object that outlives every score), or none.
