@@ -1486,8 +1486,8 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
     } else {
         Place(lyric, midiMeasure, time);
     }
-    if (event->GetCorrespondingMidiLyric() != lyric)
-        event->SetCorrespondingMidiLyric(lyric);
+    if (LyricTwinOf(event) != lyric)
+        event->SetCorrespondingMidiObject(lyric);
     lyric->SetText(text);
     return lyric;
 }

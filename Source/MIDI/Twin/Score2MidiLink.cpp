@@ -1,9 +1,11 @@
 #include "MIDI/Twin/Score2MidiLink.h"
 
 #include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Playback/MidiNotePlayer.h"
+#include "MIDI/Twin/MidiArticulationGroups.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
@@ -11,6 +13,7 @@
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -21,6 +24,8 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
+
+#include <memory>
 
 namespace qn {
 
@@ -194,7 +199,7 @@ public:
         CMidiMeasure* midi = TwinOf(measure);
         if (midi == nullptr)
             return false;
-        CScore2Midi::ConvertLyric(event, 0, midi, event->GetCorrespondingMidiLyric());
+        CScore2Midi::ConvertLyric(event, 0, midi, LyricTwinOf(event));
         return true;
     }
 
@@ -381,6 +386,19 @@ public:
     {
         if (CMidiNoteGroup* group = GroupOf(symbol))
             group->Reassociate();
+    }
+
+    void MakeArticulationGroups(CStemChunk* stem) override
+    {
+        if (stem == nullptr)
+            return;
+        stem->RemoveAllArticulationGroups();
+        for (std::unique_ptr<CMidiArticulationGroup>& group : qn::MakeArticulationGroups(stem->GetArticulation()))
+            stem->AddArticulationGroup(group.release());
+        if (CMidiMeasure* midi = TwinOf(stem->GetParentMeasure())) {
+            midi->MarkForRecalculation(false);
+            midi->RecalculateAll(true);
+        }
     }
 };
 

@@ -65,6 +65,7 @@ public:
     void GroupRemoveAllNotes(const CScoreObject*) override {}
     void MarkGroupMeasure(const CScoreObject*, const CMeasure*) override {}
     void ReassociateGroup(const CScoreObject*) override {}
+    void MakeArticulationGroups(CStemChunk*) override {}
 };
 
 CNoTwinLink g_noTwin;

@@ -169,6 +169,9 @@ public:
     virtual void MarkGroupMeasure(const CScoreObject* symbol, const CMeasure* measure) = 0;
     // The group is registered where its notes lie, and nowhere else.
     virtual void ReassociateGroup(const CScoreObject* symbol) = 0;
+    // The groups of the stem's articulation marks are made again from its
+    // marks, and the twin of its measure plays again at once.
+    virtual void MakeArticulationGroups(CStemChunk* stem) = 0;
 };
 
 // Installs the link (a static object that outlives every score), or none.
