@@ -14,7 +14,7 @@
 #pragma once
 
 #include "Score/Records/IDRow.h"
-#include "MIDI/Model/ScoreSyncObject.h"
+#include "Score/Structure/TwinObject.h"
 
 #include <atomic>
 #include <cstdint>

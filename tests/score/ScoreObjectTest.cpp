@@ -61,7 +61,7 @@ TEST(ScoreObject, ConnectSelfOffersEveryKnownIdentifierRowByRowAndSkipsTheRest)
 
 TEST(ScoreSyncObject, LinksBothSidesAndDestroyingEitherSideClearsThePartner)
 {
-    CMidiSyncObject first, second;
+    CTwinObject first, second;
     {
         CScoreObject object(0x6D656173, 1);
         first.SetCorrespondingScoreObject(&object);
@@ -75,7 +75,7 @@ TEST(ScoreSyncObject, LinksBothSidesAndDestroyingEitherSideClearsThePartner)
 
     CScoreObject object(0x6D656173, 2);
     {
-        CMidiSyncObject twin;
+        CTwinObject twin;
         object.SetCorrespondingMidiObject(&twin);
         EXPECT_EQ(object.DetachCorrespondingMidiObject(), &twin);
         EXPECT_EQ(twin.GetCorrespondingScoreObject(), nullptr);

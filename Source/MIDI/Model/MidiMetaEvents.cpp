@@ -809,7 +809,7 @@ CMidiLyricText* CMidiLyricText::OpInsertToNearestVE(CScoreOperator* op, CMidiMea
         temporary.CMidiMetaText::SetText(text);
         event->SetLyricLine(op, 0, temporary.GetSyllabe());
     }
-    return event->GetCorrespondingMidiLyric();
+    return LyricTwinOf(event);
 }
 
 CMidiMetaEvent* CMidiLyricText::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time)
@@ -822,6 +822,11 @@ CMidiMetaEvent* CMidiLyricText::Clone() const
     auto* clone = CloneBase(new CMidiLyricText(GetID()));
     clone->SetText(GetText());
     return clone;
+}
+
+CMidiLyricText* LyricTwinOf(const CVerticalEventChunk* event)
+{
+    return event != nullptr ? dynamic_cast<CMidiLyricText*>(event->GetCorrespondingMidiObject()) : nullptr;
 }
 
 } // namespace qn

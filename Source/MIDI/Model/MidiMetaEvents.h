@@ -403,4 +403,7 @@ public:
     CMidiMetaEvent* Clone() const override;
 };
 
+// The lyric twin of the event's line 0, or null.
+CMidiLyricText* LyricTwinOf(const CVerticalEventChunk* event);
+
 } // namespace qn

@@ -1,86 +1,23 @@
-// The two sides of the link between a score object and its MIDI twin, and
-// the bases every MIDI object shares: its identifier and display flags
+// The bases every MIDI object shares: its identifier and display flags
 // (qn::CMidiObject), the recursive selection of the containers
 // (qn::CMidiRangeSelectionObject) and the links of the intrusive chains of
-// systems and measures (qn::ILinkedItem).
-//
-// Setting one side of the link sets the other; an object given a new
-// partner while it is linked elsewhere lets the old partner go first, so
-// no two objects ever point at one partner.  Destroying either side clears
-// its partner's pointer when the partner points back, so neither side is
-// ever left pointing at a destroyed object.  Neither side owns its partner.
+// systems and measures (qn::ILinkedItem).  Each is a twin of a score object
+// through the link of Score/Structure/TwinObject.h.
 #pragma once
+
+#include "Score/Structure/TwinObject.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace qn {
 
-class CMidiSyncObject;
-
-class CScoreSyncObject
-{
-public:
-    CScoreSyncObject() = default;
-    virtual ~CScoreSyncObject();
-    CScoreSyncObject(const CScoreSyncObject&) = delete;
-    CScoreSyncObject& operator=(const CScoreSyncObject&) = delete;
-
-    // Clears both directions of the link; returns the former twin or null.
-    virtual CMidiSyncObject* DetachCorrespondingMidiObject();
-
-    // Links the twin (null forgets it on this side only).  A twin that
-    // replaces another detaches the old one first; a twin still linked to
-    // another score object is detached from it first.
-    void SetCorrespondingMidiObject(CMidiSyncObject* twin);
-    CMidiSyncObject* GetCorrespondingMidiObject() const { return m_pMidiObject; }
-
-private:
-    friend class CMidiSyncObject;
-    CMidiSyncObject* m_pMidiObject = nullptr;
-};
-
-class CMidiSyncObject
-{
-public:
-    CMidiSyncObject() = default;
-    virtual ~CMidiSyncObject();
-    CMidiSyncObject(const CMidiSyncObject&) = delete;
-    CMidiSyncObject& operator=(const CMidiSyncObject&) = delete;
-
-    // Clears both directions of the link; returns the former partner or null.
-    virtual CScoreSyncObject* DetachCorrespondingScoreObject();
-
-    // Makes the score object the partner and tells it (null forgets the
-    // partner on this side only).  A partner it still has is let go first.
-    void SetCorrespondingScoreObject(CScoreSyncObject* partner);
-    CScoreSyncObject* GetCorrespondingScoreObject() const { return m_pScoreObject; }
-
-protected:
-    // Forgets the partner on this side only (note groups leave the chunk's
-    // pointer to the chunk's own setter).
-    void ForgetScoreObject() { SetScoreObjectField(nullptr); }
-    // Told after the partner changed, from either side of the link.
-    virtual void OnScoreLinkChanged() {}
-
-private:
-    friend class CScoreSyncObject;
-    void SetScoreObjectField(CScoreSyncObject* partner)
-    {
-        if (partner == m_pScoreObject)
-            return;
-        m_pScoreObject = partner;
-        OnScoreLinkChanged();
-    }
-    CScoreSyncObject* m_pScoreObject = nullptr;
-};
-
 // What every object of the MIDI model has: an identifier (all bits set
 // until a constructor gives one) and three display flags.  The objects
 // whose own selected flag is set are counted as the flags change, over
 // every model at once, so that "is anything selected" is answered at once
 // while nothing is (the containers' HasSelected).
-class CMidiObject : public CMidiSyncObject
+class CMidiObject : public CTwinObject
 {
 public:
     static constexpr uint32_t kNoID = 0xFFFFFFFF;

@@ -5,11 +5,47 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/TempoChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include <algorithm>
 
 namespace qn {
+
+namespace {
+
+// The MIDI twin of the system of the event's measure, or null.
+const CMidiSystem* MidiSystemOf(const CVerticalEventChunk* event)
+{
+    const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    return system != nullptr ? dynamic_cast<const CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+}
+
+} // namespace
+
+unsigned TempoLineBeginTime(const CTempoChunkData& line)
+{
+    const CVerticalEventChunk* event = line.GetFirstVerticalEvent();
+    const CMidiSystem* system = MidiSystemOf(event);
+    if (system == nullptr)
+        return 0;
+    return static_cast<unsigned>(system->GetStartTime() +
+                                 system->GetMidiOffset(static_cast<unsigned>(std::max(event->GetTimePos(), 0))));
+}
+
+unsigned TempoLineEndTime(const CTempoChunkData& line)
+{
+    const CVerticalEventChunk* event = line.GetLastVerticalEvent();
+    const CMidiSystem* system = MidiSystemOf(event);
+    if (system == nullptr)
+        return 0;
+    return static_cast<unsigned>(
+        system->GetStartTime() + system->GetMidiOffset(static_cast<unsigned>(std::max(event->GetTimePos(), 0))) +
+        system->GetMidiDuration(static_cast<unsigned>(std::max(event->GetMaxTimeDur(false), 0))));
+}
 
 CTempoChunkData* CMidiAccelerando::GetCorrespondingScoreAccelerando() const
 {
@@ -48,7 +84,7 @@ bool CMidiAccelerando::InsertNote(CMidiNote* note)
 long CMidiAccelerando::GetAbsStartTime() const
 {
     const CTempoChunkData* data = GetCorrespondingScoreAccelerando();
-    return data != nullptr ? static_cast<long>(data->GetBeginMidiAbsTime()) : CMidiSpanGroup::GetAbsStartTime();
+    return data != nullptr ? static_cast<long>(TempoLineBeginTime(*data)) : CMidiSpanGroup::GetAbsStartTime();
 }
 
 bool CMidiAccelerando::RemoveNote(CMidiNote* note)
@@ -121,8 +157,8 @@ void CMidiAccelerando::RecalculateGroup(CMidiMeasure* measure)
     }
     const std::vector<CMidiTrackEvent*> reuse = AddedIn(tempoMeasure);
     std::size_t index = 0;
-    const long t0 = static_cast<long>(data->GetBeginMidiAbsTime());
-    const long t1 = static_cast<long>(data->GetEndMidiAbsTime());
+    const long t0 = static_cast<long>(TempoLineBeginTime(*data));
+    const long t1 = static_cast<long>(TempoLineEndTime(*data));
     if (t1 > t0) {
         // The tempo in force where the line starts, the line's own left out,
         // and a fermata's too: a held note's slower tempo is not the line's

@@ -70,4 +70,9 @@ private:
     void MarkLaterLines(const CMidiMeasure* from) const;
 };
 
+// The MIDI times of the line's first event and of the end of its last one;
+// 0 when the event's system has no twin.
+unsigned TempoLineBeginTime(const CTempoChunkData& line);
+unsigned TempoLineEndTime(const CTempoChunkData& line);
+
 } // namespace qn

@@ -12,7 +12,7 @@ namespace {
 
 CMidiArpeggio* GroupOf(const CArpeggioChunk* arpeggio)
 {
-    return arpeggio != nullptr ? arpeggio->GetCorrespondingMidiArpeggio() : nullptr;
+    return arpeggio != nullptr ? dynamic_cast<CMidiArpeggio*>(arpeggio->GetCorrespondingMidiObject()) : nullptr;
 }
 
 } // namespace

@@ -10,11 +10,14 @@
 #include "Score/Structure/Measure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace qn {
 
 namespace {
+
+constexpr uint32_t kNoArticulationGroupID = 0xFFFFFFFF;
 
 const CStemChunk* NotationStem(const CDurationChunk* chunk)
 {
@@ -279,6 +282,32 @@ bool CMidiTurn::MakeFigure(const CMidiNote* main, long, long& mainLength, std::v
     mainLength = c;
     figure = {{c, c, lower}, {2 * c, c, pitch}, {3 * c, c, upper}, {4 * c, c, pitch}};
     return true;
+}
+
+std::vector<std::unique_ptr<CMidiArticulationGroup>> MakeArticulationGroups(const CStemArticulation& set)
+{
+    std::vector<std::unique_ptr<CMidiArticulationGroup>> groups;
+    if (set.GetByte(CStemArticulation::kAccent) != 0)
+        groups.push_back(std::make_unique<CMidiAccent>(kNoArticulationGroupID, kMidiGroupAccent));
+    if (set.GetByte(CStemArticulation::kSoftAccent) != 0)
+        groups.push_back(std::make_unique<CMidiAccent>(kNoArticulationGroupID, kMidiGroupSoftAccent));
+    if (set.GetByte(CStemArticulation::kSforzato) == 1)
+        groups.push_back(std::make_unique<CMidiAccent>(kNoArticulationGroupID, kMidiGroupSforzato));
+    else if (set.GetByte(CStemArticulation::kSforzato) >= 2)
+        groups.push_back(std::make_unique<CMidiAccent>(kNoArticulationGroupID, kMidiGroupSforzando));
+    if (set.GetByte(CStemArticulation::kStaccato) != 0)
+        groups.push_back(std::make_unique<CMidiStaccatoTenuto>(kNoArticulationGroupID, true));
+    if (set.GetByte(CStemArticulation::kTenuto) != 0)
+        groups.push_back(std::make_unique<CMidiStaccatoTenuto>(kNoArticulationGroupID, false));
+    if (set.GetByte(CStemArticulation::kMordent) != 0)
+        groups.push_back(std::make_unique<CMidiMordent>(kNoArticulationGroupID, false));
+    if (set.GetByte(CStemArticulation::kInvertedMordent) != 0)
+        groups.push_back(std::make_unique<CMidiMordent>(kNoArticulationGroupID, true));
+    if (set.GetByte(CStemArticulation::kTremoloStrokes) != 0)
+        groups.push_back(std::make_unique<CMidiTremolo>(kNoArticulationGroupID));
+    if (set.GetByte(CStemArticulation::kTurn) != 0)
+        groups.push_back(std::make_unique<CMidiTurn>(kNoArticulationGroupID));
+    return groups;
 }
 
 } // namespace qn

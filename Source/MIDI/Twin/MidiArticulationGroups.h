@@ -7,12 +7,14 @@
 
 #include "MIDI/Twin/MidiNoteGroup.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace qn {
 
 class CDurationChunk;
+class CStemArticulation;
 
 class CMidiArticulationGroup : public CMidiNoteGroup
 {
@@ -139,5 +141,10 @@ protected:
     bool MakeFigure(const CMidiNote* main, long division, long& mainLength,
                     std::vector<FigureNote>& figure) const override;
 };
+
+// The groups that perform the marks of the set, in the order the stem adds
+// them: accent, soft accent, sforzato or sforzando, staccato, tenuto,
+// mordent, inverted mordent, tremolo, turn; identifiers 0xFFFFFFFF.
+std::vector<std::unique_ptr<CMidiArticulationGroup>> MakeArticulationGroups(const CStemArticulation& set);
 
 } // namespace qn

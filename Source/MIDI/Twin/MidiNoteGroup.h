@@ -6,7 +6,7 @@
 // registration of a group in the measures of its notes.
 #pragma once
 
-#include "MIDI/Model/ScoreSyncObject.h"
+#include "Score/Structure/TwinObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +43,7 @@ enum MidiGroupType : int
     kMidiGroupRandomStyle = 21
 };
 
-class CMidiNoteGroup : public CMidiSyncObject
+class CMidiNoteGroup : public CTwinObject
 {
 public:
     CMidiNoteGroup(uint32_t id, MidiGroupType type) : m_nID(id), m_nType(type) {}

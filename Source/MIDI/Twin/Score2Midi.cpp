@@ -10,6 +10,7 @@
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2MidiLink.h"
+#include "MIDI/Twin/SymbolGroups.h"
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/ArpeggioChunk.h"
@@ -1056,8 +1057,8 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
         if (m_bOn)
             ConvertStemNotes(vertical, midiMeasure, true);
         if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(vertical->GetArpeggio())) {
-            if (arpeggio->GetCorrespondingMidiArpeggio() == nullptr)
-                arpeggio->SetCorrespondingMidiArpeggio(new CMidiArpeggio(0xFFFFFFFF));
+            if (GroupOf<CMidiArpeggio>(arpeggio) == nullptr)
+                arpeggio->SetCorrespondingMidiObject(new CMidiArpeggio(0xFFFFFFFF));
             arpeggio->ReassociateMidi(false);
         }
         return ConvertLyric(vertical, 0, midiMeasure, dynamic_cast<CMidiLyricText*>(event));
@@ -1485,8 +1486,8 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
     } else {
         Place(lyric, midiMeasure, time);
     }
-    if (event->GetCorrespondingMidiLyric() != lyric)
-        event->SetCorrespondingMidiLyric(lyric);
+    if (LyricTwinOf(event) != lyric)
+        event->SetCorrespondingMidiObject(lyric);
     lyric->SetText(text);
     return lyric;
 }

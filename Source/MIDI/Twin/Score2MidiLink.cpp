@@ -1,24 +1,31 @@
 #include "MIDI/Twin/Score2MidiLink.h"
 
 #include "MIDI/Model/MidiModel.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Playback/MidiNotePlayer.h"
+#include "MIDI/Twin/MidiArticulationGroups.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/SymbolGroups.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/ScoreObject.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
+
+#include <memory>
 
 namespace qn {
 
@@ -192,7 +199,7 @@ public:
         CMidiMeasure* midi = TwinOf(measure);
         if (midi == nullptr)
             return false;
-        CScore2Midi::ConvertLyric(event, 0, midi, event->GetCorrespondingMidiLyric());
+        CScore2Midi::ConvertLyric(event, 0, midi, LyricTwinOf(event));
         return true;
     }
 
@@ -332,6 +339,66 @@ public:
     {
         CMidi* midi = GetDocumentMidi(document);
         return midi != nullptr && midi->IsPlaying();
+    }
+
+    // ---- The note groups of the score's symbols ----
+    void MakeGroup(CScoreObject* symbol, GroupKind kind) override
+    {
+        if (symbol != nullptr)
+            symbol->SetCorrespondingMidiObject(MakeSymbolGroup(kind));
+    }
+
+    void GroupTakesStem(const CScoreObject* symbol, const CStemChunk* stem, bool joins) override
+    {
+        qn::GroupTakesStem(GroupOf(symbol), stem, joins);
+    }
+
+    void GroupTakesEvent(const CScoreObject* symbol, const CVerticalEventChunk* event, bool joins) override
+    {
+        qn::GroupTakesEvent(GroupOf(symbol), event, joins);
+    }
+
+    void GroupInsertNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->InsertNote(note != nullptr ? note->GetCorrespondingMidiNote() : nullptr);
+    }
+
+    void GroupRemoveNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->RemoveNote(note != nullptr ? note->GetCorrespondingMidiNote() : nullptr);
+    }
+
+    void GroupRemoveAllNotes(const CScoreObject* symbol) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->RemoveAllNotes();
+    }
+
+    void MarkGroupMeasure(const CScoreObject* symbol, const CMeasure* measure) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->MarkMeasureForRecalculation(TwinOf(measure));
+    }
+
+    void ReassociateGroup(const CScoreObject* symbol) override
+    {
+        if (CMidiNoteGroup* group = GroupOf(symbol))
+            group->Reassociate();
+    }
+
+    void MakeArticulationGroups(CStemChunk* stem) override
+    {
+        if (stem == nullptr)
+            return;
+        stem->RemoveAllArticulationGroups();
+        for (std::unique_ptr<CMidiArticulationGroup>& group : qn::MakeArticulationGroups(stem->GetArticulation()))
+            stem->AddArticulationGroup(group.release());
+        if (CMidiMeasure* midi = TwinOf(stem->GetParentMeasure())) {
+            midi->MarkForRecalculation(false);
+            midi->RecalculateAll(true);
+        }
     }
 };
 

@@ -1,8 +1,6 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiArpeggio.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -12,6 +10,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>
@@ -81,7 +80,7 @@ CArpeggioChunk::CArpeggioChunk(uint32_t id, int type)
     : CChunk(kType, id), m_nType(type),
       m_nSpread(static_cast<unsigned char>(std::clamp(CGProperties::GetHiddenInt(kSpreadSetting, kDefaultSpread), 0, 255)))
 {
-    SetCorrespondingMidiObject(new CMidiArpeggio(0xFFFFFFFF));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kArpeggio);
 }
 
 CArpeggioChunk::~CArpeggioChunk()
@@ -90,31 +89,19 @@ CArpeggioChunk::~CArpeggioChunk()
         m_pVe->SetArpeggio(nullptr);
     m_pVe = nullptr;
     // The chord the chain spread plays together again.
-    if (CMidiArpeggio* twin = GetCorrespondingMidiArpeggio())
-        twin->MarkAllForRecalculation();
+    ScoreTwin().MarkGroup(this);
     DropBackLink(true);
     DropBackLink(false);
     delete DetachCorrespondingMidiObject();
 }
 
-CMidiArpeggio* CArpeggioChunk::GetCorrespondingMidiArpeggio() const
-{
-    return dynamic_cast<CMidiArpeggio*>(GetCorrespondingMidiObject());
-}
-
-void CArpeggioChunk::SetCorrespondingMidiArpeggio(CMidiArpeggio* twin)
-{
-    SetCorrespondingMidiObject(twin);
-}
-
 void CArpeggioChunk::ReassociateMidi(bool recalculate)
 {
-    CMidiArpeggio* twin = GetCorrespondingMidiArpeggio();
-    if (twin == nullptr)
-        return;
+    IScoreTwinLink& twin = ScoreTwin();
     // The measures the chain played in play again without the old notes.
-    twin->MarkAllForRecalculation();
-    twin->RemoveAllNotes();
+    if (!twin.MarkGroup(this))
+        return;
+    twin.GroupRemoveAllNotes(this);
     if (m_pVe != nullptr)
         for (CDurationChunk* held : m_pVe->GetVoices()) {
             if (held == nullptr)
@@ -123,18 +110,15 @@ void CArpeggioChunk::ReassociateMidi(bool recalculate)
                 const auto* chunk = dynamic_cast<const CNoteChunk*>(note);
                 const int pitch = chunk != nullptr ? chunk->GetPitch() : 0;
                 if ((pitch >= m_nBottom || m_pDown != nullptr) && (pitch <= m_nTop || m_pUp != nullptr))
-                    if (CMidiNote* midi = note->GetCorrespondingMidiNote())
-                        twin->InsertNote(midi);
+                    twin.GroupInsertNote(this, note);
             }
         }
     // The chain's topmost group is registered wherever the chain's notes lie.
-    if (CMidiArpeggio* top = GetTopmost()->GetCorrespondingMidiArpeggio())
-        top->Reassociate();
-    twin->MarkAllForRecalculation();
+    twin.ReassociateGroup(GetTopmost());
+    twin.MarkGroup(this);
     if (!recalculate || m_pVe == nullptr || m_pVe->GetMeasure() == nullptr)
         return;
-    if (CMidiMeasure* midi = m_pVe->GetMeasure()->GetCorrespondingMidiMeasure())
-        midi->RecalculateAll(true);
+    twin.RecalculateMeasure(m_pVe->GetMeasure(), true);
 }
 
 void CArpeggioChunk::DropBackLink(bool down)
@@ -183,8 +167,7 @@ void CArpeggioChunk::RemoveSelf(bool destroy)
         ve->SetArpeggio(nullptr);
     // The chord plays together again.
     if (CMeasure* measure = ve != nullptr ? ve->GetMeasure() : nullptr)
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->RecalculateAll(true);
+        ScoreTwin().RecalculateMeasure(measure, true);
     if (destroy)
         delete this;
 }

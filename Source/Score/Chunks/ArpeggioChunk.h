@@ -39,7 +39,6 @@
 
 namespace qn {
 
-class CMidiArpeggio;
 class CPasteAssociationsMap;
 class CVerticalEventChunk;
 struct ClipboardData;
@@ -75,10 +74,8 @@ public:
     // Leaves its event; deletes itself with `destroy`.
     void RemoveSelf(bool destroy);
 
-    // The MIDI group that performs the arpeggio (made with it).
-    CMidiArpeggio* GetCorrespondingMidiArpeggio() const;
-    void SetCorrespondingMidiArpeggio(CMidiArpeggio* twin);
-    // The twin takes the MIDI notes of the event's notes in the arpeggio's
+    // The note group that performs the arpeggio (its twin, made with it)
+    // takes the MIDI notes of the event's notes in the arpeggio's
     // range (all of them on a side that links to a partner) and its
     // measures are marked; with `recalculate` the event's MIDI measure is
     // recalculated.

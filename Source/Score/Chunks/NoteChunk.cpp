@@ -283,7 +283,7 @@ void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem)
 CMidiNote* CNoteBaseChunk::GetCorrespondingMidiNote() const
 {
     // Most twins are plain notes: those without the cast's hierarchy walk.
-    CMidiSyncObject* twin = GetCorrespondingMidiObject();
+    CTwinObject* twin = GetCorrespondingMidiObject();
     if (twin != nullptr && typeid(*twin) == typeid(CMidiNote))
         return static_cast<CMidiNote*>(twin);
     return dynamic_cast<CMidiNote*>(twin);

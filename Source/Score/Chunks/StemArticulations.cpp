@@ -1,7 +1,6 @@
 #include "Score/Chunks/StemArticulations.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiArticulationGroups.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <iterator>
@@ -92,8 +91,6 @@ const KindRow* FindKind(ArticulationType kind)
     return nullptr;
 }
 
-constexpr uint32_t kNoGroupID = 0xFFFFFFFF;
-
 } // namespace
 
 CStemArticulation::CStemArticulation()
@@ -172,32 +169,6 @@ ArticulationType CStemArticulation::GetArticulationForCommand(unsigned int comma
         if (row.command == command)
             return row.kind;
     return kArticulationNone;
-}
-
-std::vector<std::unique_ptr<CMidiArticulationGroup>> CStemArticulation::CreateMidiGroups() const
-{
-    std::vector<std::unique_ptr<CMidiArticulationGroup>> groups;
-    if (GetByte(kAccent) != 0)
-        groups.push_back(std::make_unique<CMidiAccent>(kNoGroupID, kMidiGroupAccent));
-    if (GetByte(kSoftAccent) != 0)
-        groups.push_back(std::make_unique<CMidiAccent>(kNoGroupID, kMidiGroupSoftAccent));
-    if (GetByte(kSforzato) == 1)
-        groups.push_back(std::make_unique<CMidiAccent>(kNoGroupID, kMidiGroupSforzato));
-    else if (GetByte(kSforzato) >= 2)
-        groups.push_back(std::make_unique<CMidiAccent>(kNoGroupID, kMidiGroupSforzando));
-    if (GetByte(kStaccato) != 0)
-        groups.push_back(std::make_unique<CMidiStaccatoTenuto>(kNoGroupID, true));
-    if (GetByte(kTenuto) != 0)
-        groups.push_back(std::make_unique<CMidiStaccatoTenuto>(kNoGroupID, false));
-    if (GetByte(kMordent) != 0)
-        groups.push_back(std::make_unique<CMidiMordent>(kNoGroupID, false));
-    if (GetByte(kInvertedMordent) != 0)
-        groups.push_back(std::make_unique<CMidiMordent>(kNoGroupID, true));
-    if (GetByte(kTremoloStrokes) != 0)
-        groups.push_back(std::make_unique<CMidiTremolo>(kNoGroupID));
-    if (GetByte(kTurn) != 0)
-        groups.push_back(std::make_unique<CMidiTurn>(kNoGroupID));
-    return groups;
 }
 
 } // namespace qn

@@ -21,14 +21,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace qn {
 
 class CENFLoader;
 class CENFSaver;
-class CMidiArticulationGroup;
 
 // What a palette command inserts on a stem.
 enum ArticulationType : int
@@ -106,11 +104,6 @@ public:
     // a command (none for a command that inserts no articulation).
     static unsigned int GetCommand(ArticulationType kind);
     static ArticulationType GetArticulationForCommand(unsigned int command);
-
-    // The MIDI groups that perform the marks, in the order the stem adds
-    // them: accent, soft accent, sforzato or sforzando, staccato, tenuto,
-    // mordent, inverted mordent, tremolo, turn; identifiers 0xFFFFFFFF.
-    std::vector<std::unique_ptr<CMidiArticulationGroup>> CreateMidiGroups() const;
 
     bool operator==(const CStemArticulation& other) const { return m_bytes == other.m_bytes; }
     bool operator!=(const CStemArticulation& other) const { return !(*this == other); }

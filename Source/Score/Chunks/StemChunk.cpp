@@ -1,10 +1,7 @@
 #include "Score/Chunks/StemChunk.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Twin/MidiArticulationGroups.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -374,8 +371,8 @@ CNoteChunk* CStemChunk::FindNoteWithMusicPitch(int musicPitch) const
 CNoteChunk* CStemChunk::FindNoteWithMidiPitch(int midiPitch) const
 {
     for (CNoteChunk* note : m_notes.GetList()) {
-        const CMidiNote* twin = note->GetCorrespondingMidiNote();
-        if ((twin != nullptr ? twin->GetPitch() : note->GetMidiPitch(false)) == midiPitch)
+        const int twin = ScoreTwin().TwinPitch(note);
+        if ((twin != -1 ? twin : note->GetMidiPitch(false)) == midiPitch)
             return note;
     }
     return nullptr;
@@ -614,10 +611,9 @@ void CStemChunk::SetParamDirect(StemParamType param, int value)
         break;
     }
     if (CMeasure* measure = GetParentMeasure()) {
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-            midi->MarkForRecalculation(false);
-            midi->RecalculateAll(true);
-        }
+        IScoreTwinLink& twin = ScoreTwin();
+        if (twin.MarkMeasure(measure, false))
+            twin.RecalculateMeasure(measure, true);
     }
 }
 
@@ -655,15 +651,7 @@ void CStemChunk::SetArticulationDirect(const CStemArticulation& set)
 
 void CStemChunk::RecalcMidiArticulation()
 {
-    RemoveAllArticulationGroups();
-    for (std::unique_ptr<CMidiArticulationGroup>& group : m_articulation.CreateMidiGroups())
-        AddArticulationGroup(group.release());
-    if (CMeasure* measure = GetParentMeasure()) {
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-            midi->MarkForRecalculation(false);
-            midi->RecalculateAll(true);
-        }
-    }
+    ScoreTwin().MakeArticulationGroups(this);
 }
 
 bool CStemChunk::HasTopArticulation() const

@@ -1,9 +1,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "MIDI/Model/MidiMetaEvents.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -361,8 +359,7 @@ void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna)
     // The notes play at the new loudness (also when the mark in force goes
     // with its chunk and no set-up of the measure follows).
     if (CMeasure* measure = GetMeasure())
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->MarkForRecalculation(false);
+        ScoreTwin().MarkMeasure(measure, false);
 }
 
 CClefChunk* CVerticalEventChunk::GetClef(int band) const
@@ -395,16 +392,6 @@ void CVerticalEventChunk::OnChangeAccidentalPitch()
     for (CVisitingVe* visiting : {m_pVisitingDown, m_pVisitingUp})
         if (visiting != nullptr && visiting->GetMeasure() != nullptr)
             visiting->GetMeasure()->SetupClefAndSignaturesinVEs();
-}
-
-CMidiLyricText* CVerticalEventChunk::GetCorrespondingMidiLyric() const
-{
-    return dynamic_cast<CMidiLyricText*>(GetCorrespondingMidiObject());
-}
-
-void CVerticalEventChunk::SetCorrespondingMidiLyric(CMidiLyricText* lyric)
-{
-    SetCorrespondingMidiObject(lyric);
 }
 
 void CVerticalEventChunk::ResetGraceDurationData()

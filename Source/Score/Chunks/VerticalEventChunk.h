@@ -41,7 +41,6 @@ class CArcheInfo;
 class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
-class CMidiLyricText;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CSelection;
@@ -193,8 +192,6 @@ public:
     // chooses strings and frets for the event's notes, then the clefs and
     // accidentals are set up again.
     void ManageTabulaturePositions(CScoreOperator* op);
-    CMidiLyricText* GetCorrespondingMidiLyric() const;
-    void SetCorrespondingMidiLyric(CMidiLyricText* lyric);
 
     // Time.
     int GetTimePos() const { return m_nTimePos; }
@@ -210,9 +207,9 @@ public:
     // The syllable of a line (an empty one past the last line).
     CLyricSyllabe GetLyric(int line) const;
     // Stores the syllable on the line (see VerticalEventLyrics.cpp); lines
-    // above 254 are refused, so that the count byte never wraps.  The MIDI
-    // lyric twin after a change of line 0, else null.
-    CMidiLyricText* SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
+    // above 254 are refused, so that the count byte never wraps.  A change
+    // of line 0 reaches the MIDI twin.
+    void SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
     int GetEditedLyricLine() const { return m_nEditedLyricLine; }
     void SetEditedLyricLine(int line) { m_nEditedLyricLine = line; }
     // The drawn width of a line's syllable, 0 past the last line.

@@ -37,14 +37,14 @@ const CVerticalEventChunk* EventOf(const CStaffRect* rect)
 
 } // namespace
 
-CMidiLyricText* CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int line)
+void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int line)
 {
     if (!ValidLine(line))
-        return nullptr;
+        return;
     bool countChanged = false;
     if (line >= GetNumLyricLines()) {
         if (syllable.IsEmpty())
-            return nullptr;
+            return;
         m_lyrics.resize(static_cast<std::size_t>(line) + 1);
         countChanged = true;
     }
@@ -55,14 +55,12 @@ CMidiLyricText* CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syl
     }
     CMeasure* measure = GetMeasure();
     if (measure == nullptr)
-        return nullptr;
+        return;
     if (countChanged)
         measure->RecalculateNumLyricLines();
     if (line != 0)
-        return nullptr;
-    if (!ScoreTwin().ConvertLyric(this, measure))
-        return nullptr;
-    return GetCorrespondingMidiLyric();
+        return;
+    ScoreTwin().ConvertLyric(this, measure);
 }
 
 int CVerticalEventChunk::GetLyricWidth(int line) const

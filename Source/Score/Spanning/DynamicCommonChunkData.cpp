@@ -1,16 +1,16 @@
 #include "Score/Spanning/DynamicCommonChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiCrescendo.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 namespace qn {
 
 CDynamicCommonChunkData::CDynamicCommonChunkData(uint32_t id, const ChunkTypes& types, LongChunkSubType subType)
     : CLongChunkData(types.GetDataType(), id), m_pTypes(&types), m_nSubType(subType)
 {
-    SetCorrespondingMidiObject(new CMidiCrescendo(0xFFFFFFFF));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kCrescendo);
 }
 
 CDynamicCommonChunkData::~CDynamicCommonChunkData()
@@ -55,12 +55,12 @@ void CDynamicCommonChunkData::SaveContents(CENFSaver& saver, bool copyMode) cons
 
 void CDynamicCommonChunkData::AssociateStem(CStemChunk* stem)
 {
-    m_stems.Add(stem, GetCorrespondingMidiCrescendo());
+    m_stems.Add(stem, this);
 }
 
 void CDynamicCommonChunkData::DeassociateStem(CStemChunk* stem)
 {
-    m_stems.Remove(stem, GetCorrespondingMidiCrescendo());
+    m_stems.Remove(stem, this);
 }
 
 void CDynamicCommonChunkData::DeassociateAllStems()
@@ -83,17 +83,7 @@ void CDynamicCommonChunkData::ReassociateStems()
 
 void CDynamicCommonChunkData::ReassociateMidi()
 {
-    m_stems.RefillGroup(GetCorrespondingMidiCrescendo());
-}
-
-CMidiCrescendo* CDynamicCommonChunkData::GetCorrespondingMidiCrescendo() const
-{
-    return dynamic_cast<CMidiCrescendo*>(GetCorrespondingMidiObject());
-}
-
-void CDynamicCommonChunkData::SetCorrespondingMidiCrescendo(CMidiCrescendo* twin)
-{
-    SetCorrespondingMidiObject(twin);
+    m_stems.RefillGroup(this);
 }
 
 } // namespace qn

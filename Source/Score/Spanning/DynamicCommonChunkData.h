@@ -20,7 +20,6 @@
 namespace qn {
 
 class CMeasure;
-class CMidiCrescendo;
 class CScoreOperator;
 class CStemChunk;
 class CVerticalEventChunk;
@@ -82,10 +81,6 @@ public:
     bool IsLast(const CVerticalEventChunk* event) const { return m_stems.IsLastEvent(event); }
     void HighlightAssociated(bool on) override { m_stems.Highlight(on); }
     void ReassociateMidi() override;
-
-    // The MIDI twin (null when there is none or it is of another class).
-    CMidiCrescendo* GetCorrespondingMidiCrescendo() const;
-    void SetCorrespondingMidiCrescendo(CMidiCrescendo* twin);
 
     // Playback velocities at the ends of the span.
     virtual int GetBeginVelocity() const = 0;

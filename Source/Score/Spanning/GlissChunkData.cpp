@@ -1,7 +1,6 @@
 #include "Score/Spanning/GlissChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiGlissando.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -9,6 +8,7 @@
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 
 namespace qn {
@@ -35,7 +35,7 @@ CMeasure* MeasureOf(const CNoteChunk* note)
 
 CGlissChunkData::CGlissChunkData(uint32_t id) : CLongChunkData(kType, id), m_notes(this)
 {
-    SetCorrespondingMidiObject(new CMidiGlissando(0xFFFFFFFF));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kGlissando);
 }
 
 CGlissChunkData::~CGlissChunkData()
@@ -58,21 +58,9 @@ void CGlissChunkData::SetNoteLink(CNoteChunk* note, CGlissChunkData* data, bool 
         if (incoming ? former->GetLastNote() == note : former->GetFirstNote() == note)
             former->DeassociateDirect(note);
     }
-    if (data != nullptr) {
-        if (CMidiGlissando* twin = data->GetCorrespondingMidiGliss())
-            twin->InsertNote(note->GetCorrespondingMidiNote());
-    }
+    if (data != nullptr)
+        ScoreTwin().GroupInsertNote(data, note);
     note->SetGlissando(data, incoming);
-}
-
-CMidiGlissando* CGlissChunkData::GetCorrespondingMidiGliss() const
-{
-    return dynamic_cast<CMidiGlissando*>(GetCorrespondingMidiObject());
-}
-
-void CGlissChunkData::SetCorrespondingMidiGliss(CMidiGlissando* twin)
-{
-    SetCorrespondingMidiObject(twin);
 }
 
 // ---------------------------------------------------------------------------
@@ -98,8 +86,7 @@ void CGlissChunkData::DeassociateDirect(const CNoteChunk* note)
         return;
     m_notes.Deassociate(note);
     auto* named = const_cast<CNoteChunk*>(note);
-    if (CMidiGlissando* twin = GetCorrespondingMidiGliss())
-        twin->RemoveNote(named->GetCorrespondingMidiNote());
+    ScoreTwin().GroupRemoveNote(this, named);
     if (first && named->GetGlissando(false) == this)
         named->SetGlissando(nullptr, false);
     if (last && named->GetGlissando(true) == this)
@@ -124,14 +111,12 @@ bool CGlissChunkData::DeassociateDirect(CChunk* chunk)
 
 void CGlissChunkData::ReassociateMidi()
 {
-    CMidiGlissando* twin = GetCorrespondingMidiGliss();
-    if (twin == nullptr)
-        return;
-    twin->RemoveAllNotes();
+    IScoreTwinLink& twin = ScoreTwin();
+    twin.GroupRemoveAllNotes(this);
     for (const CNoteChunk* note : {GetFirstNote(), GetLastNote()})
         if (note != nullptr)
-            twin->InsertNote(note->GetCorrespondingMidiNote());
-    twin->MarkAllForRecalculation();
+            twin.GroupInsertNote(this, note);
+    twin.MarkGroup(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -33,7 +33,6 @@
 
 namespace qn {
 
-class CMidiGlissando;
 class CNoteChunk;
 
 class CGlissChunkData : public CLongChunkData
@@ -65,10 +64,6 @@ public:
     double GetEndInset() const { return m_dEndInset; }
     // The insets from the notes' head sides.
     void RecalculateDistances();
-
-    // The twin (null when there is none).
-    CMidiGlissando* GetCorrespondingMidiGliss() const;
-    void SetCorrespondingMidiGliss(CMidiGlissando* twin);
 
     // --- Spanning-symbol overrides.
     bool IsToCopy() const override;

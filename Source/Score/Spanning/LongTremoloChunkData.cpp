@@ -1,8 +1,6 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiAltTremolo.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -11,6 +9,7 @@
 #include "Score/Pagging/StaffRect.h"
 #include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 
 namespace qn {
@@ -21,16 +20,9 @@ namespace {
 constexpr int kRectTop = 0x801000;
 constexpr int kRectBottom = 0x800F00;
 
-CMidiMeasure* MidiMeasureOf(const CStemChunk* stem)
+const CNoteChunk* LastNote(const CStemChunk* stem)
 {
-    const CMeasure* measure = stem->GetParentMeasure();
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-}
-
-CMidiNote* LastNoteTwin(const CStemChunk* stem)
-{
-    const CNoteChunk* note = stem != nullptr ? stem->GetLastNote() : nullptr;
-    return note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+    return stem != nullptr ? stem->GetLastNote() : nullptr;
 }
 
 // The free end of a stem: its lower end when it points down, else its
@@ -44,7 +36,7 @@ int FreeEnd(const CStemChunk* stem)
 
 CLongTremoloChunkData::CLongTremoloChunkData(uint32_t id) : CLongChunkData(kType, id)
 {
-    SetCorrespondingMidiObject(new CMidiAltTremolo(0xFFFFFFFF));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kAltTremolo);
 }
 
 CLongTremoloChunkData::~CLongTremoloChunkData()
@@ -117,10 +109,9 @@ bool CLongTremoloChunkData::Place(CStemChunk* stem, bool second)
     place = stem;
     stem->SetLongTremoloDirect(this);
     NoteSpanChanged();
-    if (CMidiAltTremolo* twin = GetCorrespondingMidiTremolo()) {
-        twin->InsertNote(LastNoteTwin(stem));
-        twin->MarkMeasureForRecalculation(MidiMeasureOf(stem));
-    }
+    IScoreTwinLink& twin = ScoreTwin();
+    twin.GroupInsertNote(this, LastNote(stem));
+    twin.MarkGroupMeasure(this, stem->GetParentMeasure());
     return true;
 }
 
@@ -138,11 +129,10 @@ bool CLongTremoloChunkData::DeassociateDirect(CChunk* chunk)
     NoteSpanChanged();
     if (stem->GetLongTremolo() == this)
         stem->SetLongTremoloDirect(nullptr);
-    if (CMidiAltTremolo* twin = GetCorrespondingMidiTremolo()) {
-        for (const CNoteChunk* note : stem->GetNotes().GetList())
-            twin->RemoveNote(note->GetCorrespondingMidiNote());
-        twin->MarkMeasureForRecalculation(MidiMeasureOf(stem));
-    }
+    IScoreTwinLink& twin = ScoreTwin();
+    for (const CNoteChunk* note : stem->GetNotes().GetList())
+        twin.GroupRemoveNote(this, note);
+    twin.MarkGroupMeasure(this, stem->GetParentMeasure());
     return true;
 }
 
@@ -168,27 +158,15 @@ const CMeasure* CLongTremoloChunkData::GetStemMeasure(bool last) const
     return stem != nullptr ? stem->GetParentMeasure() : nullptr;
 }
 
-CMidiAltTremolo* CLongTremoloChunkData::GetCorrespondingMidiTremolo() const
-{
-    return dynamic_cast<CMidiAltTremolo*>(GetCorrespondingMidiObject());
-}
-
-void CLongTremoloChunkData::SetCorrespondingMidiTremolo(CMidiAltTremolo* twin)
-{
-    SetCorrespondingMidiObject(twin);
-}
-
 void CLongTremoloChunkData::ReassociateMidi()
 {
-    CMidiAltTremolo* twin = GetCorrespondingMidiTremolo();
-    if (twin == nullptr)
-        return;
-    twin->RemoveAllNotes();
+    IScoreTwinLink& twin = ScoreTwin();
+    twin.GroupRemoveAllNotes(this);
     if (m_pFirst != nullptr && m_pSecond != nullptr) {
-        twin->InsertNote(LastNoteTwin(m_pFirst));
-        twin->InsertNote(LastNoteTwin(m_pSecond));
+        twin.GroupInsertNote(this, LastNote(m_pFirst));
+        twin.GroupInsertNote(this, LastNote(m_pSecond));
     }
-    twin->MarkAllForRecalculation();
+    twin.MarkGroup(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -197,8 +175,7 @@ void CLongTremoloChunkData::ReassociateMidi()
 void CLongTremoloChunkData::SetNumDirect(int strokes)
 {
     m_nStrokes = strokes;
-    if (CMidiAltTremolo* twin = GetCorrespondingMidiTremolo())
-        twin->MarkAllForRecalculation();
+    ScoreTwin().MarkGroup(this);
     RecalculateAllMidi();
 }
 

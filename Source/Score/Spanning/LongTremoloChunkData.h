@@ -31,7 +31,6 @@
 
 namespace qn {
 
-class CMidiAltTremolo;
 class CStemChunk;
 
 class CLongTremoloChunkData : public CLongChunkData
@@ -71,10 +70,6 @@ public:
     bool DeassociateDirect(CChunk* chunk) override;
     void AssociateStem(CScoreOperator* op, CStemChunk* stem);
     void DeassociateStem(CScoreOperator* op, CStemChunk* stem);
-
-    // The twin (null when there is none).
-    CMidiAltTremolo* GetCorrespondingMidiTremolo() const;
-    void SetCorrespondingMidiTremolo(CMidiAltTremolo* twin);
 
     // --- Spanning-symbol overrides.
     const CMeasure* GetStemMeasure(bool last) const override;

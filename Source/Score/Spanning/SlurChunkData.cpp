@@ -1,9 +1,6 @@
 #include "Score/Spanning/SlurChunkData.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/MidiSlur.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -16,6 +13,7 @@
 #include "Score/Spanning/SpanStems.h"
 #include "Score/Spanning/SpanningSettings.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>
@@ -25,7 +23,6 @@ namespace qn {
 
 namespace {
 
-constexpr uint32_t kNoMidiID = 0xFFFFFFFF;
 // A note's staff pitch with its staff band, without its other flags.
 constexpr int kStaffPitchMask = 0xD0FFFF;
 constexpr int kStepEx = 256;
@@ -77,7 +74,7 @@ CSlurChunkData::CSlurChunkData(uint32_t id) : CArcChunkData(kType, id), m_nExten
     SetPointDirect(kFirstControl, kDefaultSlurControl);
     SetPointDirect(kSecondControl, kDefaultSlurControl);
     SetPointDirect(kEnd, CPoint(0, kDefaultHeight));
-    SetCorrespondingMidiObject(new CMidiSlur(kNoMidiID));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kSlur);
 }
 
 CSlurChunkData::~CSlurChunkData()
@@ -190,8 +187,7 @@ bool CSlurChunkData::SetKindValueDirect(LongChunkValue which, int value)
 void CSlurChunkData::SetExtendDurationValue(int percent, bool on)
 {
     m_nExtension = (percent & kExtensionMask) | (on ? 0 : kExtensionOff);
-    if (CMidiSlur* twin = GetCorrespondingMidiSlur())
-        twin->MarkAllForRecalculation();
+    ScoreTwin().MarkGroup(this);
     RecalculateAllMidi();
 }
 
@@ -308,31 +304,14 @@ void CSlurChunkData::AssociateStem(CStemChunk* stem)
     if (stem == nullptr)
         return;
     m_stems.push_back(stem);
-    UpdateMidiNotes(stem, true);
+    ScoreTwin().GroupTakesStem(this, stem, true);
 }
 
 void CSlurChunkData::DeassociateStem(CStemChunk* stem)
 {
     m_stems.erase(std::remove(m_stems.begin(), m_stems.end(), stem), m_stems.end());
     if (stem != nullptr)
-        UpdateMidiNotes(stem, false);
-}
-
-void CSlurChunkData::UpdateMidiNotes(const CStemChunk* stem, bool insert)
-{
-    CMidiSlur* twin = GetCorrespondingMidiSlur();
-    if (twin == nullptr)
-        return;
-    for (CNoteChunk* note : stem->GetNotes().GetList()) {
-        if (CMidiNote* midi = note->GetCorrespondingMidiNote()) {
-            if (insert)
-                twin->InsertNote(midi);
-            else
-                twin->RemoveNote(midi);
-        }
-    }
-    const CMeasure* measure = stem->GetParentMeasure();
-    twin->MarkMeasureForRecalculation(measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr);
+        ScoreTwin().GroupTakesStem(this, stem, false);
 }
 
 void CSlurChunkData::DeassociateAllStems()
@@ -391,15 +370,12 @@ void CSlurChunkData::ValidateEnsPositions(CScoreOperator* op)
 
 void CSlurChunkData::ReassociateMidi()
 {
-    CMidiSlur* twin = GetCorrespondingMidiSlur();
-    if (twin == nullptr)
-        return;
-    twin->RemoveAllNotes();
+    IScoreTwinLink& twin = ScoreTwin();
+    twin.GroupRemoveAllNotes(this);
     for (const CStemChunk* stem : m_stems)
-        for (CNoteChunk* note : stem->GetNotes().GetList())
-            if (CMidiNote* midi = note->GetCorrespondingMidiNote())
-                twin->InsertNote(midi);
-    twin->MarkAllForRecalculation();
+        for (const CNoteChunk* note : stem->GetNotes().GetList())
+            twin.GroupInsertNote(this, note);
+    twin.MarkGroup(this);
 }
 
 void CSlurChunkData::HighlightAssociated(bool on)
@@ -410,16 +386,6 @@ void CSlurChunkData::HighlightAssociated(bool on)
         else
             stem->Unhighlight();
     }
-}
-
-CMidiSlur* CSlurChunkData::GetCorrespondingMidiSlur() const
-{
-    return dynamic_cast<CMidiSlur*>(GetCorrespondingMidiObject());
-}
-
-void CSlurChunkData::SetCorrespondingMidiSlur(CMidiSlur* slur)
-{
-    SetCorrespondingMidiObject(slur);
 }
 
 // ---------------------------------------------------------------------------

@@ -25,7 +25,6 @@
 
 namespace qn {
 
-class CMidiSlur;
 class CSlurChunk;
 class CStemChunk;
 class CVerticalEventChunk;
@@ -125,12 +124,7 @@ public:
     void DeassociateStem(CStemChunk* stem);
     void DeassociateAllStems();
 
-    CMidiSlur* GetCorrespondingMidiSlur() const;
-    void SetCorrespondingMidiSlur(CMidiSlur* slur);
-
 private:
-    // The stem's notes' MIDI twins join (leave) the twin group.
-    void UpdateMidiNotes(const CStemChunk* stem, bool insert);
     // Heights of stored points without a staff band get the own staff.
     static int WithBand(int height);
 

@@ -1,12 +1,11 @@
 #include "Score/Spanning/SpanStems.h"
-#include "MIDI/Model/MidiNote.h"
 
-#include "MIDI/Twin/MidiSpanGroup.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/HighlightedObjects.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -14,52 +13,32 @@
 
 namespace qn {
 
-namespace {
-
-CMidiMeasure* MidiMeasureOf(const CStemChunk* stem)
-{
-    const CMeasure* measure = stem->GetParentMeasure();
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-}
-
-void InsertNotesOf(const CStemChunk* stem, CMidiSpanGroup* group)
-{
-    for (const CNoteChunk* note : stem->GetNotes().GetList())
-        if (CMidiNote* twin = note->GetCorrespondingMidiNote())
-            group->InsertNote(twin);
-}
-
-} // namespace
-
-void CSpanStems::Add(CStemChunk* stem, CMidiSpanGroup* group)
+void CSpanStems::Add(CStemChunk* stem, const CScoreObject* symbol)
 {
     if (stem == nullptr)
         return;
     m_stems.push_back(stem);
-    if (group == nullptr)
-        return;
-    InsertNotesOf(stem, group);
-    group->MarkMeasureForRecalculation(MidiMeasureOf(stem));
+    if (symbol != nullptr)
+        ScoreTwin().GroupTakesStem(symbol, stem, true);
 }
 
-void CSpanStems::Remove(CStemChunk* stem, CMidiSpanGroup* group)
+void CSpanStems::Remove(CStemChunk* stem, const CScoreObject* symbol)
 {
     m_stems.erase(std::remove(m_stems.begin(), m_stems.end(), stem), m_stems.end());
-    if (group == nullptr || stem == nullptr)
-        return;
-    for (const CNoteChunk* note : stem->GetNotes().GetList())
-        group->RemoveNote(note->GetCorrespondingMidiNote());
-    group->MarkMeasureForRecalculation(MidiMeasureOf(stem));
+    if (symbol != nullptr && stem != nullptr)
+        ScoreTwin().GroupTakesStem(symbol, stem, false);
 }
 
-void CSpanStems::RefillGroup(CMidiSpanGroup* group) const
+void CSpanStems::RefillGroup(const CScoreObject* symbol) const
 {
-    if (group == nullptr)
+    if (symbol == nullptr)
         return;
-    group->RemoveAllNotes();
+    IScoreTwinLink& twin = ScoreTwin();
+    twin.GroupRemoveAllNotes(symbol);
     for (const CStemChunk* stem : m_stems)
-        InsertNotesOf(stem, group);
-    group->MarkAllForRecalculation();
+        for (const CNoteChunk* note : stem->GetNotes().GetList())
+            twin.GroupInsertNote(symbol, note);
+    twin.MarkGroup(symbol);
 }
 
 void CSpanStems::Highlight(bool on) const

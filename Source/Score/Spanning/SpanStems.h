@@ -1,6 +1,6 @@
 // The stems a spanning symbol covers (dynamic spans, trill lines), in staff
-// order, with the MIDI group that plays them: the group holds the MIDI
-// twins of the stems' notes.  Each stem keeps its own list of the symbols
+// order; the symbol's note group (its twin, Score/Structure/ScoreTwinLink.h)
+// holds the twins of the stems' notes.  Each stem keeps its own list of the symbols
 // over it; the stem side calls Add and Remove after updating its list.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace qn {
 
 class CDurationChunk;
 class CMeasureChunk;
-class CMidiSpanGroup;
+class CScoreObject;
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -20,13 +20,15 @@ public:
     const std::vector<CStemChunk*>& GetList() const { return m_stems; }
     bool IsEmpty() const { return m_stems.empty(); }
 
-    // Appends the stem; the group (when there is one) takes the twins of its
-    // notes and marks the stem's MIDI measure.
-    void Add(CStemChunk* stem, CMidiSpanGroup* group);
-    // Removes every entry of the stem; the group drops its notes' twins.
-    void Remove(CStemChunk* stem, CMidiSpanGroup* group);
-    // The group again from nothing: every note twin of every stem in order.
-    void RefillGroup(CMidiSpanGroup* group) const;
+    // Appends the stem; the note group of the symbol (when one is given)
+    // takes the twins of its notes and marks the twin of the stem's measure.
+    void Add(CStemChunk* stem, const CScoreObject* symbol);
+    // Removes every entry of the stem; the symbol's group drops its notes'
+    // twins.
+    void Remove(CStemChunk* stem, const CScoreObject* symbol);
+    // The symbol's group again from nothing: every note twin of every stem
+    // in order.
+    void RefillGroup(const CScoreObject* symbol) const;
     void Highlight(bool on) const;
 
     // Whether the stem is the first (last) entry; false when empty.

@@ -1,9 +1,6 @@
 #include "Score/Spanning/TempoChunkData.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiAccelerando.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -11,6 +8,7 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanStems.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -19,32 +17,9 @@
 
 namespace qn {
 
-namespace {
-
-// The MIDI twins of the notes in the event's four voice slots.
-template <typename Action>
-void ForEachMidiNote(const CVerticalEventChunk* event, Action action)
-{
-    for (const CDurationChunk* held : event->GetVoices()) {
-        if (held == nullptr)
-            continue;
-        for (const CNoteBaseChunk* note = held->GetFirstNote(); note != nullptr; note = held->GetNextNote(note))
-            if (CMidiNote* twin = note->GetCorrespondingMidiNote())
-                action(twin);
-    }
-}
-
-CMidiMeasure* MidiMeasureOf(const CVerticalEventChunk* event)
-{
-    const CMeasure* measure = event->GetMeasure();
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-}
-
-} // namespace
-
 CTempoChunkData::CTempoChunkData(uint32_t id, uint32_t type) : CLongChunkData(type, id)
 {
-    SetCorrespondingMidiObject(new CMidiAccelerando(0xFFFFFFFF));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kAccelerando);
 }
 
 CTempoChunkData::~CTempoChunkData()
@@ -71,21 +46,13 @@ void CTempoChunkData::SaveContents(CENFSaver& saver, bool copyMode) const
 void CTempoChunkData::AssociateVE(CVerticalEventChunk* event)
 {
     m_events.push_back(event);
-    CMidiAccelerando* group = GetCorrespondingMidiAccelerando();
-    if (group == nullptr || event == nullptr)
-        return;
-    ForEachMidiNote(event, [group](CMidiNote* twin) { group->InsertNote(twin); });
-    group->MarkMeasureForRecalculation(MidiMeasureOf(event));
+    ScoreTwin().GroupTakesEvent(this, event, true);
 }
 
 void CTempoChunkData::DeassociateVE(CVerticalEventChunk* event)
 {
     m_events.erase(std::remove(m_events.begin(), m_events.end(), event), m_events.end());
-    CMidiAccelerando* group = GetCorrespondingMidiAccelerando();
-    if (group == nullptr || event == nullptr)
-        return;
-    ForEachMidiNote(event, [group](CMidiNote* twin) { group->RemoveNote(twin); });
-    group->MarkMeasureForRecalculation(MidiMeasureOf(event));
+    ScoreTwin().GroupTakesEvent(this, event, false);
 }
 
 void CTempoChunkData::DeassociateAllVEs()
@@ -161,8 +128,7 @@ void CTempoChunkData::SetEndValue(int value)
 
 void CTempoChunkData::MarkCorrespondingMidi()
 {
-    if (CMidiAccelerando* group = GetCorrespondingMidiAccelerando())
-        group->MarkAllForRecalculation();
+    ScoreTwin().MarkGroup(this);
 }
 
 void CTempoChunkData::RecalculateCorrespondingMidi()
@@ -171,49 +137,21 @@ void CTempoChunkData::RecalculateCorrespondingMidi()
     RecalculateAllMidi();
 }
 
-namespace {
-
-// The MIDI twin of the system of the event's measure, or null.
-const CMidiSystem* MidiSystemOf(const CVerticalEventChunk* event)
-{
-    const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
-    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-    return system != nullptr ? dynamic_cast<const CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
-}
-
-} // namespace
-
-unsigned CTempoChunkData::GetBeginMidiAbsTime() const
-{
-    const CVerticalEventChunk* event = GetFirstVerticalEvent();
-    const CMidiSystem* system = MidiSystemOf(event);
-    if (system == nullptr)
-        return 0;
-    return static_cast<unsigned>(system->GetStartTime() +
-                                 system->GetMidiOffset(static_cast<unsigned>(std::max(event->GetTimePos(), 0))));
-}
-
-unsigned CTempoChunkData::GetEndMidiAbsTime() const
-{
-    const CVerticalEventChunk* event = GetLastVerticalEvent();
-    const CMidiSystem* system = MidiSystemOf(event);
-    if (system == nullptr)
-        return 0;
-    return static_cast<unsigned>(
-        system->GetStartTime() + system->GetMidiOffset(static_cast<unsigned>(std::max(event->GetTimePos(), 0))) +
-        system->GetMidiDuration(static_cast<unsigned>(std::max(event->GetMaxTimeDur(false), 0))));
-}
-
 void CTempoChunkData::ReassociateMidi()
 {
-    CMidiAccelerando* group = GetCorrespondingMidiAccelerando();
-    if (group == nullptr)
-        return;
-    group->RemoveAllNotes();
-    for (const CVerticalEventChunk* event : m_events)
-        if (event != nullptr)
-            ForEachMidiNote(event, [group](CMidiNote* twin) { group->InsertNote(twin); });
-    group->MarkAllForRecalculation();
+    IScoreTwinLink& twin = ScoreTwin();
+    twin.GroupRemoveAllNotes(this);
+    for (const CVerticalEventChunk* event : m_events) {
+        if (event == nullptr)
+            continue;
+        for (const CDurationChunk* held : event->GetVoices()) {
+            if (held == nullptr)
+                continue;
+            for (const CNoteBaseChunk* note = held->GetFirstNote(); note != nullptr; note = held->GetNextNote(note))
+                twin.GroupInsertNote(this, note);
+        }
+    }
+    twin.MarkGroup(this);
 }
 
 void CTempoChunkData::HighlightAssociated(bool on)
@@ -226,16 +164,6 @@ void CTempoChunkData::HighlightAssociated(bool on)
         else
             event->Unhighlight();
     }
-}
-
-CMidiAccelerando* CTempoChunkData::GetCorrespondingMidiAccelerando() const
-{
-    return dynamic_cast<CMidiAccelerando*>(GetCorrespondingMidiObject());
-}
-
-void CTempoChunkData::SetCorrespondingMidiAccelerando(CMidiAccelerando* twin)
-{
-    SetCorrespondingMidiObject(twin);
 }
 
 } // namespace qn

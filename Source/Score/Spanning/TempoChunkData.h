@@ -43,7 +43,6 @@
 
 namespace qn {
 
-class CMidiAccelerando;
 class CVerticalEventChunk;
 
 class CTempoChunkData : public CLongChunkData
@@ -86,20 +85,12 @@ public:
     void SetBeginValue(int value);
     void SetEndValue(int value);
 
-    // The MIDI times of the first event and of the end of the last one.
-    // The MIDI model keeps no system times yet: both answer 0.
-    unsigned GetBeginMidiAbsTime() const;
-    unsigned GetEndMidiAbsTime() const;
     // The twin's steps are made again at the next recalculation (one of the
     // line's ends moved or changed its length).
     void MarkCorrespondingMidi();
 
     void ReassociateMidi() override;
     void HighlightAssociated(bool on) override;
-
-    // The MIDI twin (null when there is none or it is of another class).
-    CMidiAccelerando* GetCorrespondingMidiAccelerando() const;
-    void SetCorrespondingMidiAccelerando(CMidiAccelerando* twin);
 
 protected:
     // The values as the kind's constructor and reader set them.

@@ -1,7 +1,6 @@
 #include "Score/Spanning/TrillChunkData.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Twin/MidiTrill.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Undo/ScoreOperator.h"
@@ -10,6 +9,7 @@
 #include "Score/Spanning/SpanningSettings.h"
 #include "Score/Spanning/TrillChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <cstdlib>
 
@@ -17,7 +17,7 @@ namespace qn {
 
 CTrillChunkData::CTrillChunkData(uint32_t id) : CLongChunkData(kType, id), m_nValue(GetDefaultTrillSpeed())
 {
-    SetCorrespondingMidiObject(new CMidiTrill(0xFFFFFFFF));
+    ScoreTwin().MakeGroup(this, IScoreTwinLink::GroupKind::kTrill);
 }
 
 CTrillChunkData::~CTrillChunkData()
@@ -44,8 +44,7 @@ CTrillChunkData* CTrillChunkData::Create(CScoreOperator* op, CMeasure* measure1,
 void CTrillChunkData::SetValue(int value)
 {
     m_nValue = value;
-    if (CMidiTrill* twin = GetCorrespondingMidiTrill())
-        twin->MarkAllForRecalculation();
+    ScoreTwin().MarkGroup(this);
     RecalculateAllMidi();
 }
 
@@ -136,12 +135,12 @@ void CTrillChunkData::RecordDefaults(CScoreOperator* op)
 
 void CTrillChunkData::AssociateStem(CStemChunk* stem)
 {
-    m_stems.Add(stem, GetCorrespondingMidiTrill());
+    m_stems.Add(stem, this);
 }
 
 void CTrillChunkData::DeassociateStem(CStemChunk* stem)
 {
-    m_stems.Remove(stem, GetCorrespondingMidiTrill());
+    m_stems.Remove(stem, this);
 }
 
 void CTrillChunkData::DeassociateAllStems()
@@ -163,17 +162,7 @@ void CTrillChunkData::ReassociateStems()
 
 void CTrillChunkData::ReassociateMidi()
 {
-    m_stems.RefillGroup(GetCorrespondingMidiTrill());
-}
-
-CMidiTrill* CTrillChunkData::GetCorrespondingMidiTrill() const
-{
-    return dynamic_cast<CMidiTrill*>(GetCorrespondingMidiObject());
-}
-
-void CTrillChunkData::SetCorrespondingMidiTrill(CMidiTrill* twin)
-{
-    SetCorrespondingMidiObject(twin);
+    m_stems.RefillGroup(this);
 }
 
 void CTrillChunkData::PostRecog_SetupPosition()

@@ -25,7 +25,6 @@
 namespace qn {
 
 class CMeasure;
-class CMidiTrill;
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -103,9 +102,6 @@ public:
     bool IsLast(const CVerticalEventChunk* event) const { return m_stems.IsLastEvent(event); }
     void HighlightAssociated(bool on) override { m_stems.Highlight(on); }
     void ReassociateMidi() override;
-
-    CMidiTrill* GetCorrespondingMidiTrill() const;
-    void SetCorrespondingMidiTrill(CMidiTrill* twin);
 
     // After recognition: a begin marker within a notehead's width of the
     // nearest vertical event moves just before it (and an end marker in

@@ -55,6 +55,17 @@ public:
     void RestoreTwinPitch(CNoteBaseChunk*, int) override {}
     void PlayNote(const CNoteBaseChunk*) override {}
     bool IsPlaying(CQuillatone4Doc*) const override { return false; }
+
+    // ---- The note groups of the score's symbols ----
+    void MakeGroup(CScoreObject*, GroupKind) override {}
+    void GroupTakesStem(const CScoreObject*, const CStemChunk*, bool) override {}
+    void GroupTakesEvent(const CScoreObject*, const CVerticalEventChunk*, bool) override {}
+    void GroupInsertNote(const CScoreObject*, const CNoteBaseChunk*) override {}
+    void GroupRemoveNote(const CScoreObject*, const CNoteBaseChunk*) override {}
+    void GroupRemoveAllNotes(const CScoreObject*) override {}
+    void MarkGroupMeasure(const CScoreObject*, const CMeasure*) override {}
+    void ReassociateGroup(const CScoreObject*) override {}
+    void MakeArticulationGroups(CStemChunk*) override {}
 };
 
 CNoTwinLink g_noTwin;

@@ -24,6 +24,7 @@ class CScore;
 class CScoreObject;
 class CScoreOperator;
 class CStaff;
+class CStemChunk;
 class CSystem;
 class CVerticalEventChunk;
 class IControlChange;
@@ -131,6 +132,46 @@ public:
 
     // Whether the document's MIDI model is playing.
     virtual bool IsPlaying(CQuillatone4Doc* document) const = 0;
+
+    // ---- The note groups of the score's symbols ----
+    // A symbol that changes how its notes play (a slur, a trill line, a
+    // dynamic span, a glissando, a two-note tremolo, a tempo line, an
+    // arpeggio) has a
+    // note group as its twin, made with it: the group holds the twins of
+    // the symbol's notes and performs the symbol on them.  Each call does
+    // nothing for a symbol without a group.
+    enum class GroupKind
+    {
+        kSlur,
+        kTrill,
+        kCrescendo,
+        kGlissando,
+        kAltTremolo,
+        kAccelerando,
+        kArpeggio
+    };
+    // The symbol's group of the kind, made and linked as its twin (the
+    // symbol deletes it with itself).
+    virtual void MakeGroup(CScoreObject* symbol, GroupKind kind) = 0;
+    // The twins of the stem's notes join (leave) the group, and the group
+    // marks the twin of the stem's measure.
+    virtual void GroupTakesStem(const CScoreObject* symbol, const CStemChunk* stem, bool joins) = 0;
+    // The same for the notes of the event's voices and the event's measure.
+    virtual void GroupTakesEvent(const CScoreObject* symbol, const CVerticalEventChunk* event, bool joins) = 0;
+    // The note's twin joins (leaves) the group; a note without a twin
+    // leaves as none (a figure made of all its notes then drops what it
+    // added), and joins as nothing.
+    virtual void GroupInsertNote(const CScoreObject* symbol, const CNoteBaseChunk* note) = 0;
+    virtual void GroupRemoveNote(const CScoreObject* symbol, const CNoteBaseChunk* note) = 0;
+    // The group lets go of all its notes.
+    virtual void GroupRemoveAllNotes(const CScoreObject* symbol) = 0;
+    // The group marks the twin of the measure (none without one).
+    virtual void MarkGroupMeasure(const CScoreObject* symbol, const CMeasure* measure) = 0;
+    // The group is registered where its notes lie, and nowhere else.
+    virtual void ReassociateGroup(const CScoreObject* symbol) = 0;
+    // The groups of the stem's articulation marks are made again from its
+    // marks, and the twin of its measure plays again at once.
+    virtual void MakeArticulationGroups(CStemChunk* stem) = 0;
 };
 
 // Installs the link (a static object that outlives every score), or none.

@@ -113,16 +113,17 @@ TEST_F(LyricLinesTest, OnlyLineZeroReachesTheMidiTwin)
 {
     CMidiMeasure midi(1);
     s.measure()->SetCorrespondingMidiObject(&midi);
-    EXPECT_EQ(event->SetLyricLineDirect(Syllable("one", ' ', 1), 1), nullptr);
-    EXPECT_EQ(event->GetCorrespondingMidiLyric(), nullptr);
+    event->SetLyricLineDirect(Syllable("one", ' ', 1), 1);
+    EXPECT_EQ(LyricTwinOf(event), nullptr);
     // A word's last syllable is sent with its blank.
-    CMidiLyricText* twin = event->SetLyricLineDirect(Syllable("zero"), 0);
+    event->SetLyricLineDirect(Syllable("zero"), 0);
+    CMidiLyricText* twin = LyricTwinOf(event);
     ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(event->GetCorrespondingMidiLyric(), twin);
     EXPECT_EQ(twin->GetText(), CString("zero "));
     event->SetLyricLineDirect(Syllable("uno", ' ', 1), 1);
     EXPECT_EQ(twin->GetText(), CString("zero "));
-    EXPECT_EQ(event->SetLyricLineDirect(Syllable("nil"), 0), twin);
+    event->SetLyricLineDirect(Syllable("nil"), 0);
+    EXPECT_EQ(LyricTwinOf(event), twin);
     EXPECT_EQ(twin->GetText(), CString("nil "));
     s.measure()->SetCorrespondingMidiObject(nullptr);
 }

@@ -268,7 +268,7 @@ TEST(StemArticulation, TopAndBottomFollowTheSignOfEveryPlacement)
 std::vector<int> GroupTypes(const A& set)
 {
     std::vector<int> types;
-    for (const auto& group : set.CreateMidiGroups()) {
+    for (const auto& group : MakeArticulationGroups(set)) {
         EXPECT_EQ(group->GetID(), 0xFFFFFFFFu);
         types.push_back(group->GetType());
     }
@@ -294,12 +294,12 @@ TEST(StemArticulation, AMarkWhosePerformanceIsOffStillHasItsGroup)
     A set;
     set.Insert(kArticulationStaccato, true);
     set.SetByte(A::kStaccatoPercent, 0x80 | 50);
-    const auto groups = set.CreateMidiGroups();
+    const auto groups = MakeArticulationGroups(set);
     ASSERT_EQ(groups.size(), 1u);
     const auto* staccato = dynamic_cast<const CMidiStaccatoTenuto*>(groups[0].get());
     ASSERT_NE(staccato, nullptr);
     EXPECT_TRUE(staccato->IsStaccato());
-    EXPECT_TRUE(A().CreateMidiGroups().empty());
+    EXPECT_TRUE(MakeArticulationGroups(A()).empty());
 }
 
 } // namespace

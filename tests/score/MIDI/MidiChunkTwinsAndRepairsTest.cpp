@@ -1374,7 +1374,7 @@ TEST(MidiLyricsTest, ALinkedSyllableLastsAsLongAsItsEvent)
     CVerticalEventChunk* second = notes[1]->GetStem()->GetVe();
     second->SetLyricLineDirect(CLyricSyllabe(CString("rie"), ' ', 0), 0);
     c.Link();
-    const CMidiLyricText* lyric = second->GetCorrespondingMidiLyric();
+    const CMidiLyricText* lyric = LyricTwinOf(second);
     ASSERT_NE(lyric, nullptr);
     const CMidiSyllabe syllable = lyric->GetSyllabe();
     EXPECT_EQ(syllable.GetText(), CString("rie"));
@@ -1406,7 +1406,7 @@ TEST(MidiLyricsTest, ASyllableInsertedAtATimeGoesToTheNearestEvent)
         target = notes[static_cast<size_t>(row.note)]->GetStem()->GetVe();
         EXPECT_EQ(target->GetLyric(0).GetText(), CString("ky"));
         EXPECT_EQ(target->GetLyric(0).GetSeparator(), '-');
-        EXPECT_NE(target->GetCorrespondingMidiLyric(), nullptr);
+        EXPECT_NE(LyricTwinOf(target), nullptr);
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(target->GetNumNonEmptyLyric(), 0);
         (void)made;
@@ -1426,7 +1426,7 @@ TEST(MidiLyricsTest, ASyllableInsertedAtATimeGoesToTheNearestEvent)
     // The syllable the insertion made went with its undo; the redo made the
     // event's twin again.
     EXPECT_NE(made, nullptr);
-    const CMidiLyricText* twin = event->GetCorrespondingMidiLyric();
+    const CMidiLyricText* twin = LyricTwinOf(event);
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->GetCorrespondingVE(), event);
 }

@@ -18,6 +18,7 @@
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
+#include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -145,9 +146,9 @@ TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)
             trill->ChangeVoice(&c.s.op(), 0);
         c.s.op().FinishOperation();
         ASSERT_NE(trill, nullptr);
-        ASSERT_NE(trill->GetCorrespondingMidiTrill(), nullptr);
-        EXPECT_EQ(trill->GetCorrespondingMidiTrill()->GetNotes().size(), 1u);
-        EXPECT_EQ(trill->GetCorrespondingMidiTrill()->GetMeasures().size(), 1u);
+        ASSERT_NE(GroupOf<CMidiTrill>(trill), nullptr);
+        EXPECT_EQ(GroupOf<CMidiTrill>(trill)->GetNotes().size(), 1u);
+        EXPECT_EQ(GroupOf<CMidiTrill>(trill)->GetMeasures().size(), 1u);
         trill->SetValue(row.rate);
         EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), row.expected);
     }

@@ -22,6 +22,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/System.h"
+#include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -251,8 +252,8 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     c.s.op().FinishOperation();
     // The editor's check of the staff's symbols gives the line its events.
     c.s.staff()->CheckLongSymbols();
-    EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
-    EXPECT_EQ(line->GetEndMidiAbsTime(), 960u);
+    EXPECT_EQ(TempoLineBeginTime(*line), 0u);
+    EXPECT_EQ(TempoLineEndTime(*line), 960u);
     // From 100 to 150 over 960 ticks: a tenth is 96 ticks, each step adds
     // (tau x 50) / 864 (integer), the end brings 100 back; the grid goes on
     // from the line's start in the second system.
@@ -592,13 +593,13 @@ TEST(MidiFigureGroupsTest, NotesUnderASlurOverlapButTheLastEndsWhereItDid)
         c.Link();
         CSlurChunkData* slur = SlurOverTheMeasure(c);
         ASSERT_NE(slur, nullptr);
-        ASSERT_NE(slur->GetCorrespondingMidiSlur(), nullptr);
-        ASSERT_EQ(slur->GetCorrespondingMidiSlur()->GetNotes().size(), 4u);
+        ASSERT_NE(GroupOf<CMidiSlur>(slur), nullptr);
+        ASSERT_EQ(GroupOf<CMidiSlur>(slur)->GetNotes().size(), 4u);
         slur->SetExtendDurationValue(row.extension & CSlurChunkData::kExtensionMask,
                                      (row.extension & CSlurChunkData::kExtensionOff) == 0);
         c.midi->RecalculateAllParts(true);
         EXPECT_EQ(Played(c.Track()), row.expected);
-        EXPECT_EQ(slur->GetCorrespondingMidiSlur()->GetEndTime(), 480);
+        EXPECT_EQ(GroupOf<CMidiSlur>(slur)->GetEndTime(), 480);
     }
     EXPECT_EQ(CMidiSlur::SlurredLength(0, 120, 480, 25, false), 150);
     EXPECT_EQ(CMidiSlur::SlurredLength(400, 120, 480, 25, false), 80);

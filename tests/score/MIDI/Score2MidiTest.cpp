@@ -200,7 +200,7 @@ TEST(Score2MidiTest, LyricSyllablesAreSentWithTheirSeparators)
         auto* event = notes[0]->GetStem()->GetVe();
         event->SetLyricLineDirect(CLyricSyllabe(CString("x"), ' ', 0), 0);
         event->SetLyricLineDirect(CLyricSyllabe(CString(row.text), row.separator, 0), 0);
-        CMidiLyricText* lyric = event->GetCorrespondingMidiLyric();
+        CMidiLyricText* lyric = LyricTwinOf(event);
         if (row.sent == nullptr) {
             EXPECT_EQ(lyric, nullptr);
             continue;

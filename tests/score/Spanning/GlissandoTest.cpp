@@ -12,6 +12,7 @@
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/GlissChunkData.h"
+#include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(GlissandoTest, InsertGlissandoJoinsTheNoteToTheNextChordsNoteInOneStep)
     EXPECT_EQ(piece->GetEndX(), b->GetStem()->GetCurrentPos(-1));
     EXPECT_EQ(piece->GetImportantID(), glissando->GetID());
     // Its MIDI twin holds the two notes' twins (none in this score).
-    EXPECT_NE(glissando->GetCorrespondingMidiGliss(), nullptr);
+    EXPECT_NE(GroupOf<CMidiGlissando>(glissando), nullptr);
     // A second one from the same note is refused and records nothing.
     const unsigned actions = s.undo().GetUndoStackLength();
     EXPECT_FALSE(a->CanInsertGlissando());

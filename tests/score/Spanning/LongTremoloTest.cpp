@@ -12,6 +12,7 @@
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
+#include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(LongTremolo, BothStemsLinkBackAndKnowTheirPartner)
     EXPECT_EQ(tremolo->GetNum(), 3);
     EXPECT_EQ(tremolo->GetProperty(kLongChunkTremoloValue), 3);
     EXPECT_EQ(tremolo->GetVoice(), 0);
-    EXPECT_NE(tremolo->GetCorrespondingMidiTremolo(), nullptr);
+    EXPECT_NE(GroupOf<CMidiAltTremolo>(tremolo), nullptr);
     ASSERT_EQ(tremolo->GetNumPieces(), 1);
     EXPECT_EQ(tremolo->GetPieces()[0]->GetBeginX(), first->GetCurrentPos(-1));
     EXPECT_EQ(tremolo->GetPieces()[0]->GetEndX(), second->GetCurrentPos(-1));

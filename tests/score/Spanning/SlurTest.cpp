@@ -11,6 +11,7 @@
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST(SlurSettings, TheExtensionDefaultsSafelyWithoutSettingsAndOnAWorker)
     EXPECT_EQ(slur.GetPoint(0), CPoint(0, CSlurChunkData::kDefaultHeight));
     EXPECT_EQ(slur.GetPoint(1), CPoint(600, 375));
     EXPECT_EQ(slur.GetPoint(2), CPoint(600, 375));
-    EXPECT_NE(slur.GetCorrespondingMidiSlur(), nullptr);
+    EXPECT_NE(GroupOf<CMidiSlur>(&slur), nullptr);
     int onWorker[4] = {};
     std::vector<std::thread> workers;
     for (int& value : onWorker)

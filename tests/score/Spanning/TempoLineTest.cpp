@@ -7,6 +7,7 @@
 
 #include "MIDI/Twin/MidiAccelerando.h"
 #include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST(TempoLine, ListsTheEventsBetweenItsMarkersOnly)
         // Rebuilding again lists each event once.
         line->ReassociateVEs();
         EXPECT_EQ(line->GetVerticalEvents(), expected);
-        EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
-        EXPECT_EQ(line->GetEndMidiAbsTime(), 0u);
+        EXPECT_EQ(TempoLineBeginTime(*line), 0u);
+        EXPECT_EQ(TempoLineEndTime(*line), 0u);
     }
 }
 
@@ -126,7 +127,7 @@ TEST(TempoLine, TheMidiGroupHoldsEachNoteTwinOfTheListedEventsOnce)
         note->SetCorrespondingMidiObject(twins.back().get());
     }
     CAccelerandoChunkData* line = score.AddAccelerando(score.measure(0), 1000, score.measure(0), 20000, 3);
-    CMidiAccelerando* group = line->GetCorrespondingMidiAccelerando();
+    CMidiAccelerando* group = GroupOf<CMidiAccelerando>(line);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetType(), kMidiGroupAccelerando);
     const std::vector<CMidiNote*> expected = {twins[0].get(), twins[1].get(), twins[2].get()};
