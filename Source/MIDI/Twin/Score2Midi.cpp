@@ -1085,7 +1085,7 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
             return nullptr;
         auto* tempo = dynamic_cast<CMidiTempo*>(event);
         if (tempo == nullptr)
-            tempo = change->GetCorrespondingMidiTempo();
+            tempo = GetCorrespondingMidiTempo(change);
         return ConvertTempo(change, midiMeasure, tempo);
     }
     return nullptr;
@@ -1427,8 +1427,8 @@ CMidiTempo* CScore2Midi::ConvertTempoEvent(ITempoChange* change, CMidiMeasure* m
         tempo->InsertSelfToMeasure(midiMeasure);
     }
     tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
-    if (change->GetCorrespondingMidiTempo() != tempo)
-        change->SetCorrespondingMidiTempo(tempo);
+    if (GetCorrespondingMidiTempo(change) != tempo)
+        SetCorrespondingMidiTempo(change, tempo);
     tempo->SetBPM(change->GetBPM());
     return tempo;
 }

@@ -1,5 +1,6 @@
 #include "MIDI/Twin/Score2MidiLink.h"
 
+#include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
@@ -9,6 +10,7 @@
 #include "MIDI/Twin/Score2Midi.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -42,6 +44,20 @@ CMidiSystem* TwinOf(const CSystem* system)
 CMidi* TwinOf(const CScore* score)
 {
     return score != nullptr ? dynamic_cast<CMidi*>(score->GetCorrespondingMidiObject()) : nullptr;
+}
+
+// The MIDI twins of a MIDI message chunk (a controller has one for each
+// time it plays).
+std::vector<CMidiTrackEvent*> TwinsOfMidiChunk(const CMidiChunk* chunk)
+{
+    std::vector<CMidiTrackEvent*> twins;
+    if (const auto* control = dynamic_cast<const IControlChange*>(chunk)) {
+        for (CMidiControlEvent* twin : control->GetCorrespondingMidiControls())
+            twins.push_back(twin);
+    } else if (CMidiTrackEvent* twin = chunk != nullptr ? chunk->GetCorrespondingMidiEvent() : nullptr) {
+        twins.push_back(twin);
+    }
+    return twins;
 }
 
 class CScore2MidiLink final : public IScoreTwinLink
@@ -332,6 +348,55 @@ public:
     {
         CMidi* midi = GetDocumentMidi(document);
         return midi != nullptr && midi->IsPlaying();
+    }
+
+    // --- Where the twins stand, in score terms.
+
+    TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const override
+    {
+        TwinSystemSpan span;
+        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        span.twin = twin != nullptr;
+        if (const CMidiSystem* system = twin != nullptr ? twin->GetSystem() : nullptr) {
+            span.inSystem = true;
+            span.start = system->GetStartTime();
+            span.length = system->GetMeasureBaseDuration();
+        }
+        return span;
+    }
+
+    int TwinSystemIndex(const CMeasure* measure) const override
+    {
+        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        if (twin == nullptr)
+            return kNoTwin;
+        const CMidiSystem* system = twin->GetSystem();
+        const CMidiPart* part = system != nullptr ? system->GetPart() : nullptr;
+        return part != nullptr ? part->FindSystem(system) : -1;
+    }
+
+    long TwinSystemDuration(const CSystem* system) const override
+    {
+        const CMidiSystem* twin = TwinOf(system);
+        return twin != nullptr ? twin->GetMeasureDuration() : 0;
+    }
+
+    std::vector<uint32_t> TwinPlaces(const CMidiChunk* chunk) const override
+    {
+        std::vector<uint32_t> places;
+        for (const CMidiTrackEvent* twin : TwinsOfMidiChunk(chunk)) {
+            const CMidiMeasure* measure = twin->GetMeasure();
+            places.push_back(measure != nullptr ? measure->GetPrevEventID(twin) : 0);
+        }
+        return places;
+    }
+
+    void RestoreTwinPlaces(CMidiChunk* chunk, const std::vector<uint32_t>& places) override
+    {
+        const std::vector<CMidiTrackEvent*> twins = TwinsOfMidiChunk(chunk);
+        for (std::size_t i = 0; i < twins.size() && i < places.size(); ++i)
+            if (CMidiMeasure* measure = twins[i]->GetMeasure())
+                measure->PlaceAfter(twins[i], places[i]);
     }
 };
 

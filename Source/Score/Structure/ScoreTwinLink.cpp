@@ -55,6 +55,13 @@ public:
     void RestoreTwinPitch(CNoteBaseChunk*, int) override {}
     void PlayNote(const CNoteBaseChunk*) override {}
     bool IsPlaying(CQuillatone4Doc*) const override { return false; }
+
+    // Where the twins stand.
+    TwinSystemSpan SystemSpanOfTwin(const CMeasure*) const override { return {}; }
+    int TwinSystemIndex(const CMeasure*) const override { return kNoTwin; }
+    long TwinSystemDuration(const CSystem*) const override { return 0; }
+    std::vector<uint32_t> TwinPlaces(const CMidiChunk*) const override { return {}; }
+    void RestoreTwinPlaces(CMidiChunk*, const std::vector<uint32_t>&) override {}
 };
 
 CNoTwinLink g_noTwin;

@@ -8,6 +8,7 @@
 // whose twins are not there.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace qn {
@@ -16,6 +17,7 @@ class CChunk;
 class CDurationChunk;
 class CMeasure;
 class CMeasureChunk;
+class CMidiChunk;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CPart;
@@ -27,6 +29,16 @@ class CStaff;
 class CSystem;
 class CVerticalEventChunk;
 class IControlChange;
+
+// Where the twin of a measure stands: whether there is one, whether it is
+// in a system, and that system's start and base measure length (ticks).
+struct TwinSystemSpan
+{
+    bool twin = false;
+    bool inSystem = false;
+    long long start = 0;
+    long long length = 0;
+};
 
 class IScoreTwinLink
 {
@@ -131,6 +143,25 @@ public:
 
     // Whether the document's MIDI model is playing.
     virtual bool IsPlaying(CQuillatone4Doc* document) const = 0;
+
+    // --- Where the twins stand, in score terms, for the editing tools and
+    // the MIDI edits written back into the score.
+
+    // The system the measure's twin stands in.
+    virtual TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const = 0;
+    // The index of the system the measure's twin stands in among its MIDI
+    // part's systems: kNoTwin without a twin, -1 when the twin stands in
+    // none.
+    static constexpr int kNoTwin = -2;
+    virtual int TwinSystemIndex(const CMeasure* measure) const = 0;
+    // How long the system's twin plays once (ticks; 0 without a twin).
+    virtual long TwinSystemDuration(const CSystem* system) const = 0;
+    // Where each MIDI twin of a MIDI message chunk stands among its
+    // measure's events (a controller has one twin for each time it plays):
+    // the identifier of the event before it, 0 for none; and the twins put
+    // back after those events, as many as both have (the undo of a move).
+    virtual std::vector<uint32_t> TwinPlaces(const CMidiChunk* chunk) const = 0;
+    virtual void RestoreTwinPlaces(CMidiChunk* chunk, const std::vector<uint32_t>& places) = 0;
 };
 
 // Installs the link (a static object that outlives every score), or none.
