@@ -22,6 +22,8 @@
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 
+#include <set>
+
 namespace qn {
 
 namespace {
@@ -397,6 +399,83 @@ public:
         for (std::size_t i = 0; i < twins.size() && i < places.size(); ++i)
             if (CMidiMeasure* measure = twins[i]->GetMeasure())
                 measure->PlaceAfter(twins[i], places[i]);
+    }
+
+    // --- The score's own twin.
+
+    void UnlinkScoreTwins(const CScore* score) override
+    {
+        if (score == nullptr)
+            return;
+        std::set<CMidi*> twins;
+        if (CMidi* twin = TwinOf(score))
+            twins.insert(twin);
+        for (int i = 0; i < score->GetPartCount(); ++i)
+            if (CMidiPart* twin = TwinOf(score->GetPart(i)))
+                if (CMidi* midi = twin->GetMidi())
+                    twins.insert(midi);
+        for (CMidi* twin : twins)
+            twin->UnlinkScore();
+    }
+
+    void RemovePartTwin(CPart* part) override
+    {
+        CMidiPart* twin = TwinOf(part);
+        if (twin == nullptr)
+            return;
+        part->SetCorrespondingMidiObject(nullptr);
+        if (CMidi* midi = twin->GetMidi()) {
+            // The default tempo stays with the model: it moves to the part that is first now.
+            if (CMidiTempo* tempo = midi->GetDefaultTempoEvent();
+                tempo != nullptr && tempo->GetMeasure() != nullptr && tempo->GetMeasure()->GetTrack() != nullptr &&
+                tempo->GetMeasure()->GetTrack()->GetPart() == twin)
+                tempo->RemoveSelfFromMeasure(tempo->GetMeasure(), false);
+            midi->RemovePart(twin, true);
+            midi->UpdateDefaultTempoEvent();
+        }
+    }
+
+    void DefaultTempoChanged(const CScore* score) override
+    {
+        if (CMidi* twin = TwinOf(score)) {
+            if (CMidiTempo* tempo = twin->GetDefaultTempoEvent())
+                tempo->SetBPM(score->GetDefaultTempoBPM());
+            twin->MarkAllForRecalculation();
+        }
+    }
+
+    bool TwinVolumes(const CScore* score, int slot, int& left, int& right) const override
+    {
+        const CMidi* twin = TwinOf(score);
+        if (twin == nullptr)
+            return false;
+        left = twin->GetLVol(slot);
+        right = twin->GetRVol(slot);
+        return true;
+    }
+
+    void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const override
+    {
+        constexpr int kPanController = 10;
+        constexpr int kVolumeController = 7;
+        const CMidiPart* part = TwinOf(drumPart);
+        const CMidiTrack* track = part != nullptr ? part->GetAutoDrumTrack() : nullptr;
+        bool panFound = false;
+        bool volumeFound = false;
+        for (const CMidiTrackEvent* event = track != nullptr ? track->GetNextEvent(nullptr) : nullptr;
+             event != nullptr && !(panFound && volumeFound); event = track->GetNextEvent(event)) {
+            const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+            if (control == nullptr)
+                continue;
+            const auto value = static_cast<uint32_t>((control->GetValue() >> 7) & 0x7F);
+            if (control->GetControllerNumber() == kPanController && !panFound) {
+                pan = value;
+                panFound = true;
+            } else if (control->GetControllerNumber() == kVolumeController && !volumeFound) {
+                volume = value;
+                volumeFound = true;
+            }
+        }
     }
 };
 

@@ -62,6 +62,11 @@ public:
     long TwinSystemDuration(const CSystem*) const override { return 0; }
     std::vector<uint32_t> TwinPlaces(const CMidiChunk*) const override { return {}; }
     void RestoreTwinPlaces(CMidiChunk*, const std::vector<uint32_t>&) override {}
+    void UnlinkScoreTwins(const CScore*) override {}
+    void RemovePartTwin(CPart*) override {}
+    void DefaultTempoChanged(const CScore*) override {}
+    bool TwinVolumes(const CScore*, int, int&, int&) const override { return false; }
+    void TwinDrumMix(const CPart*, uint32_t&, uint32_t&) const override {}
 };
 
 CNoTwinLink g_noTwin;

@@ -162,6 +162,24 @@ public:
     // back after those events, as many as both have (the undo of a move).
     virtual std::vector<uint32_t> TwinPlaces(const CMidiChunk* chunk) const = 0;
     virtual void RestoreTwinPlaces(CMidiChunk* chunk, const std::vector<uint32_t>& places) = 0;
+
+    // The score's own twin.  A score being destroyed lets its twins go
+    // first (the model of the score and those of its parts), so that its
+    // objects leave without converting or recalculating anything.
+    virtual void UnlinkScoreTwins(const CScore* score) = 0;
+    // The part that leaves the score: its twin leaves the model, the
+    // default tempo moving to the part that is first then.
+    virtual void RemovePartTwin(CPart* part) = 0;
+    // The score's default tempo changed: the twin starts at it at once and
+    // plays again at the next recalculation.
+    virtual void DefaultTempoChanged(const CScore* score) = 0;
+    // The left and right device volumes of the slot as the score's twin
+    // holds them (the console sets them); false, with nothing given,
+    // without a twin.
+    virtual bool TwinVolumes(const CScore* score, int slot, int& left, int& right) const = 0;
+    // The first pan and volume controllers of the drum part's automatic
+    // drum track, as 7-bit values; each left as given without one.
+    virtual void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const = 0;
 };
 
 // Installs the link (a static object that outlives every score), or none.
