@@ -3,6 +3,7 @@
 #include "MIDI/Model/MeasureLyrics.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Playback/PlayHighlight.h"
+#include "MIDI/Twin/PlaybackOrderTwins.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -308,7 +309,7 @@ void CMidiKaraokeView::PrepareLine(CKaraokeLine& line, CPlaybackOrder* order)
         return;
     }
     const bool ordered = order != nullptr && !order->IsEmpty();
-    CMidiSystem* system = ordered ? order->GetMidiSystem(0) : part->GetFirstSystem();
+    CMidiSystem* system = ordered ? GetMidiSystem(*order, 0) : part->GetFirstSystem();
     int x = 0;
     int height = 0;
     for (int i = 0; system != nullptr || (ordered && i < order->GetSize()); ++i) {
@@ -354,7 +355,7 @@ void CMidiKaraokeView::PrepareLine(CKaraokeLine& line, CPlaybackOrder* order)
         if (ordered) {
             if (i + 1 >= order->GetSize())
                 break;
-            system = order->GetMidiSystem(i + 1);
+            system = GetMidiSystem(*order, i + 1);
         } else {
             system = system->GetNextSystem();
         }

@@ -25,6 +25,7 @@ namespace qn {
 
 class CCmdUI;
 class CDrumPatternBanner;
+class CMidiTrack;
 class CPlayHighlight;
 class CPointEx;
 class CQuillatone4Doc;
@@ -408,8 +409,9 @@ public:
     int EditTempoMark(int& beatUnit, int& dots, int& beatsPerMinute) override;
     int EditExpression(CString& text) override;
     CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op, long long time,
-                                             bool& created) override;
+                                             bool& created);
     void EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete) override;
+    bool EditProgramChangeAt(CQuillatone4Doc* document, int part, int staff, long long time) override;
     // The piano-dynamics hint, posted to run after the current event while
     // hidden setting 8365 is on; its check box turns the setting off.
     void ShowPianoDynamicsHint() override;

@@ -8,6 +8,9 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/Model/MidiModel.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Undo/ScoreOperator.h"
 
 namespace qn {
 
@@ -60,6 +63,46 @@ int CQuillatone4View::EditTextStyle(int style, bool lyric)
         return -1;
     CTextStyleDlgInterface dialog(score, &doc->GetScoreOperator());
     return dialog.ProcessTextStyleDlg(style, lyric);
+}
+
+namespace {
+
+// The track of the staff: the n-th track of the part's MIDI twin that is
+// not its tempo track; null past the last.
+CMidiTrack* TrackOfStaff(const CMidi* midi, int part, int staff)
+{
+    const CMidiPart* twin = midi != nullptr ? midi->GetPart(part) : nullptr;
+    if (twin == nullptr || staff < 0)
+        return nullptr;
+    int n = 0;
+    for (int i = 0; i < twin->GetTrackCount(); ++i) {
+        CMidiTrack* track = twin->GetTrack(i);
+        if (track == nullptr || track->IsTempoTrack())
+            continue;
+        if (n++ == staff)
+            return track;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CQuillatone4View::EditProgramChangeAt(CQuillatone4Doc* document, int part, int staff, long long time)
+{
+    CMidi* midi = GetDocumentMidi(document);
+    CMidiTrack* track = TrackOfStaff(midi, part, staff);
+    if (track == nullptr)
+        return false;
+    CScoreOperator* op = nullptr;
+    bool created = false;
+    CMidiTrackEvent* event = GetProgramChangeForTime(midi, track, op, time, created);
+    if (event != nullptr) {
+        EditMidiEvent(midi, event, op, !created);
+        return true;
+    }
+    if (op != nullptr)
+        op->CancelOperation();
+    return false;
 }
 
 void CQuillatone4View::EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete)

@@ -231,8 +231,9 @@ bool CMidiControlEvent::OpMoveScoreController(CScoreOperator* op, long absoluteT
     // score measure.
     const CMidiMeasure* measure = GetMeasure();
     CScopedScoreAction action(op, 44149);
-    m_pScoreControl->OpSetMidiTimePos(op, measure != nullptr && measure->GetSystem() == system ? nullptr : system,
-                                      m_nScoreControlIndex, scoreTime);
+    m_pScoreControl->OpSetMidiTimePos(
+        op, measure != nullptr && measure->GetSystem() == system ? kOwnMidiSystem : system->GetNumber(),
+        m_nScoreControlIndex, scoreTime);
     return true;
 }
 

@@ -266,7 +266,7 @@ bool CMidiTrackEvent::OpMoveScoreChunk(CScoreOperator* op, long absoluteTime)
     if (system == nullptr)
         return false;
     CScopedScoreAction action(op, 44149);
-    chunk->SetTimePos(op, system, scoreTime);
+    chunk->SetTimePos(op, system->GetNumber(), scoreTime);
     return true;
 }
 

@@ -1290,7 +1290,11 @@ void CMidi::SetNewCorrespondingScore(CScore* score)
     DeleteAllParts();
     UpdateDefaultTempoEvent();
     m_nDivision = kDefaultDivision;
-    score->SetupGeneralVolume(this);
+    // The device volumes the score keeps.
+    for (int i = 0; i < CScore::kVolumeSlots; ++i) {
+        SetLVol(score->GetVolume(i, true), i);
+        SetRVol(score->GetVolume(i, false), i);
+    }
     UpdateDefaultTempoEvent();
     CScore2Midi::Convert(score, this);
     SetGlobalLock(CNativeSoundsPlayer::GetInstance()->GetDevice(CNativeSoundsPlayer::kAudioPluginDevice) != nullptr);

@@ -55,6 +55,22 @@ long CMidiTempo::GetRecordTempo() const
     return std::clamp(m_nTempo, 0L, kMaxTempo);
 }
 
+CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk)
+{
+    return chunk != nullptr ? dynamic_cast<CMidiTempo*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+}
+
+CMidiTempo* GetCorrespondingMidiTempo(const ITempoChange* change)
+{
+    return GetMidiTempoTwin(dynamic_cast<const CMeasureChunk*>(change));
+}
+
+void SetCorrespondingMidiTempo(ITempoChange* change, CMidiTempo* tempo)
+{
+    if (auto* chunk = dynamic_cast<CMeasureChunk*>(change))
+        chunk->SetCorrespondingMidiObject(tempo);
+}
+
 ITempoChange* CMidiTempo::GetCorrespondingScoreTempo() const
 {
     return dynamic_cast<ITempoChange*>(GetCorrespondingScoreObject());
@@ -142,7 +158,7 @@ void CMidiTempo::OpChangeTime(CScoreOperator* op, long absoluteTime)
     if (system == nullptr)
         return;
     CScopedScoreAction action(op, kCaptionTempo);
-    score->OpSetMidiTimePos(op, system, scoreTime);
+    score->OpSetMidiTimePos(op, system->GetNumber(), scoreTime);
 }
 
 void CMidiTempo::OpRemove(CScoreOperator* op)
@@ -171,7 +187,7 @@ CMidiTempo* CMidiTempo::OpInsert(CScoreOperator* op, CMidiMeasure* measure, long
             return nullptr;
         mark->ChangeData(op, 4, 0, static_cast<int>(MidiTempoToBPM(tempo)));
         mark->SetHidden(op, true);
-        return mark->GetCorrespondingMidiTempo();
+        return GetCorrespondingMidiTempo(mark);
     }
     auto* event = dynamic_cast<CMidiTempo*>(InsertUnlinked(op, measure, time, kTempo));
     if (event != nullptr)

@@ -11,6 +11,7 @@
 
 namespace qn {
 
+class CMeasureChunk;
 class ITempoChange;
 
 // qn::CMidiTempo (MIDI/Model/MidiTempo.h): a MIDI edit's move of a tempo change to another MIDI
@@ -74,6 +75,13 @@ private:
     long m_nTempo = kDefaultTempo;
     unsigned m_nTimePos = 0;
 };
+
+// The tempo event twin of a score tempo change's chunk, or of the change
+// (null without one or when the twin is of another kind), and the link of
+// a change to one (both sides; null: none).
+CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk);
+CMidiTempo* GetCorrespondingMidiTempo(const ITempoChange* change);
+void SetCorrespondingMidiTempo(ITempoChange* change, CMidiTempo* tempo);
 
 // A time signature: it marks where its system's signature starts and
 // always stands at the start of its system.

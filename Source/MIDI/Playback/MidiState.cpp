@@ -10,6 +10,7 @@
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Playback/PlayHighlight.h"
 #include "MIDI/Timer/MidiTimerDll.h"
+#include "MIDI/Twin/PlaybackOrderTwins.h"
 #include "Score/Pagging/PlaybackOrder.h"
 #include "Score/Structure/Measure.h"
 
@@ -155,7 +156,7 @@ std::int64_t CMidiState::GetFirstPlayTimeForScoreTime(int part, std::int64_t t) 
     const int entry = order->FindNearestSystem(system->GetCorrespondingScoreSystem(), true, true);
     if (entry < 0)
         return 0;
-    CMidiSystem* played = order->GetMidiSystem(entry);
+    CMidiSystem* played = GetMidiSystem(*order, entry);
     if (played == nullptr)
         return 0;
     return t + order->GetTimeForSystem(entry) - played->GetStartTime();
@@ -167,7 +168,7 @@ std::int64_t CMidiState::GetScoreTimeForPlayTime(int part, std::int64_t t) const
     if (order == nullptr)
         return t;
     const int entry = order->FindSystemForTime(static_cast<long>(t));
-    CMidiSystem* system = entry >= 0 ? order->GetMidiSystem(entry) : nullptr;
+    CMidiSystem* system = entry >= 0 ? GetMidiSystem(*order, entry) : nullptr;
     if (system == nullptr)
         return 0;
     return t + system->GetStartTime() - order->GetTimeForSystem(entry);
@@ -565,7 +566,7 @@ void CMidiState::JumpMeasures(int count)
     const std::unique_ptr<CPlaybackOrder> order = OrderOf(0);
     if (order != nullptr && !order->IsEmpty()) {
         int entry = order->FindSystemForTime(static_cast<long>(m_nCurrentPlayTime));
-        if (entry < 0 || order->GetMidiSystem(entry) == nullptr)
+        if (entry < 0 || GetMidiSystem(*order, entry) == nullptr)
             return;
         int steps = 0;
         for (; count > 0 && entry + 1 < order->GetSize(); --count, ++steps)

@@ -2,7 +2,9 @@
 #include "Score/Settings/DrumPatternList.h"
 
 #include "MIDI/Twin/MidiArpeggio.h"
+#include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
@@ -49,6 +51,26 @@ namespace {
 // Every program or test that can make a twin has the converter: the score
 // reaches it from the start (a twin made without a document included).
 [[maybe_unused]] const bool g_linkInstalled = (InstallScore2MidiLink(), true);
+
+// The automatic drum track's pan and volume the file gave, for the
+// percussion instrument of a twin being made (a new one plays the
+// defaults already).
+void SetupDrumMix(const CScore& score, CMidi* midi)
+{
+    if (midi == nullptr ||
+        (score.GetDrumPan() == CScore::kDefaultDrumPan && score.GetDrumVolume() == CScore::kDefaultDrumVolume))
+        return;
+    CInstrumentList* list = midi->GetInstrumentList();
+    CMidiInstrument* percussion = list != nullptr ? list->GetPercussionInstrument() : nullptr;
+    if (percussion == nullptr)
+        return;
+    CMidiInstrument::Mix mix = percussion->GetMix();
+    mix.pan = static_cast<int>(score.GetDrumPan());
+    mix.panSet = true;
+    mix.volume = static_cast<int>(score.GetDrumVolume());
+    mix.volumeSet = true;
+    percussion->SetMixDirect(mix);
+}
 } // namespace
 
 namespace {
@@ -309,7 +331,7 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
         // The percussion instrument plays the drum track's pan and volume
         // the file gave, from the fill on.
         if (CDrumPatternList patterns = score->GetDrumPatternList(); score->GetDrumPart() != nullptr && patterns.IsUsefull())
-            score->SetupDrumMix(midi);
+            SetupDrumMix(*score, midi);
         ConvertDrumTrack(score, midi);
     }
     midi->UpdateDefaultTempoEvent();
@@ -1086,7 +1108,7 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
             return nullptr;
         auto* tempo = dynamic_cast<CMidiTempo*>(event);
         if (tempo == nullptr)
-            tempo = change->GetCorrespondingMidiTempo();
+            tempo = GetCorrespondingMidiTempo(change);
         return ConvertTempo(change, midiMeasure, tempo);
     }
     return nullptr;
@@ -1428,8 +1450,8 @@ CMidiTempo* CScore2Midi::ConvertTempoEvent(ITempoChange* change, CMidiMeasure* m
         tempo->InsertSelfToMeasure(midiMeasure);
     }
     tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
-    if (change->GetCorrespondingMidiTempo() != tempo)
-        change->SetCorrespondingMidiTempo(tempo);
+    if (GetCorrespondingMidiTempo(change) != tempo)
+        SetCorrespondingMidiTempo(change, tempo);
     tempo->SetBPM(change->GetBPM());
     return tempo;
 }

@@ -1,5 +1,6 @@
 #include "MIDI/Twin/Score2MidiLink.h"
 
+#include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiNote.h"
@@ -12,6 +13,7 @@
 #include "MIDI/Twin/SymbolGroups.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
@@ -26,6 +28,7 @@
 #include "Score/Structure/System.h"
 
 #include <memory>
+#include <set>
 
 namespace qn {
 
@@ -49,6 +52,20 @@ CMidiSystem* TwinOf(const CSystem* system)
 CMidi* TwinOf(const CScore* score)
 {
     return score != nullptr ? dynamic_cast<CMidi*>(score->GetCorrespondingMidiObject()) : nullptr;
+}
+
+// The MIDI twins of a MIDI message chunk (a controller has one for each
+// time it plays).
+std::vector<CMidiTrackEvent*> TwinsOfMidiChunk(const CMidiChunk* chunk)
+{
+    std::vector<CMidiTrackEvent*> twins;
+    if (const auto* control = dynamic_cast<const IControlChange*>(chunk)) {
+        for (CMidiControlEvent* twin : control->GetCorrespondingMidiControls())
+            twins.push_back(twin);
+    } else if (CMidiTrackEvent* twin = chunk != nullptr ? chunk->GetCorrespondingMidiEvent() : nullptr) {
+        twins.push_back(twin);
+    }
+    return twins;
 }
 
 class CScore2MidiLink final : public IScoreTwinLink
@@ -398,6 +415,129 @@ public:
         if (CMidiMeasure* midi = TwinOf(stem->GetParentMeasure())) {
             midi->MarkForRecalculation(false);
             midi->RecalculateAll(true);
+    // --- Where the twins stand, in score terms.
+
+    TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const override
+    {
+        TwinSystemSpan span;
+        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        span.twin = twin != nullptr;
+        if (const CMidiSystem* system = twin != nullptr ? twin->GetSystem() : nullptr) {
+            span.inSystem = true;
+            span.start = system->GetStartTime();
+            span.length = system->GetMeasureBaseDuration();
+        }
+        return span;
+    }
+
+    int TwinSystemIndex(const CMeasure* measure) const override
+    {
+        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        if (twin == nullptr)
+            return kNoTwin;
+        const CMidiSystem* system = twin->GetSystem();
+        const CMidiPart* part = system != nullptr ? system->GetPart() : nullptr;
+        return part != nullptr ? part->FindSystem(system) : -1;
+    }
+
+    long TwinSystemDuration(const CSystem* system) const override
+    {
+        const CMidiSystem* twin = TwinOf(system);
+        return twin != nullptr ? twin->GetMeasureDuration() : 0;
+    }
+
+    std::vector<uint32_t> TwinPlaces(const CMidiChunk* chunk) const override
+    {
+        std::vector<uint32_t> places;
+        for (const CMidiTrackEvent* twin : TwinsOfMidiChunk(chunk)) {
+            const CMidiMeasure* measure = twin->GetMeasure();
+            places.push_back(measure != nullptr ? measure->GetPrevEventID(twin) : 0);
+        }
+        return places;
+    }
+
+    void RestoreTwinPlaces(CMidiChunk* chunk, const std::vector<uint32_t>& places) override
+    {
+        const std::vector<CMidiTrackEvent*> twins = TwinsOfMidiChunk(chunk);
+        for (std::size_t i = 0; i < twins.size() && i < places.size(); ++i)
+            if (CMidiMeasure* measure = twins[i]->GetMeasure())
+                measure->PlaceAfter(twins[i], places[i]);
+    }
+
+    // --- The score's own twin.
+
+    void UnlinkScoreTwins(const CScore* score) override
+    {
+        if (score == nullptr)
+            return;
+        std::set<CMidi*> twins;
+        if (CMidi* twin = TwinOf(score))
+            twins.insert(twin);
+        for (int i = 0; i < score->GetPartCount(); ++i)
+            if (CMidiPart* twin = TwinOf(score->GetPart(i)))
+                if (CMidi* midi = twin->GetMidi())
+                    twins.insert(midi);
+        for (CMidi* twin : twins)
+            twin->UnlinkScore();
+    }
+
+    void RemovePartTwin(CPart* part) override
+    {
+        CMidiPart* twin = TwinOf(part);
+        if (twin == nullptr)
+            return;
+        part->SetCorrespondingMidiObject(nullptr);
+        if (CMidi* midi = twin->GetMidi()) {
+            // The default tempo stays with the model: it moves to the part that is first now.
+            if (CMidiTempo* tempo = midi->GetDefaultTempoEvent();
+                tempo != nullptr && tempo->GetMeasure() != nullptr && tempo->GetMeasure()->GetTrack() != nullptr &&
+                tempo->GetMeasure()->GetTrack()->GetPart() == twin)
+                tempo->RemoveSelfFromMeasure(tempo->GetMeasure(), false);
+            midi->RemovePart(twin, true);
+            midi->UpdateDefaultTempoEvent();
+        }
+    }
+
+    void DefaultTempoChanged(const CScore* score) override
+    {
+        if (CMidi* twin = TwinOf(score)) {
+            if (CMidiTempo* tempo = twin->GetDefaultTempoEvent())
+                tempo->SetBPM(score->GetDefaultTempoBPM());
+            twin->MarkAllForRecalculation();
+        }
+    }
+
+    bool TwinVolumes(const CScore* score, int slot, int& left, int& right) const override
+    {
+        const CMidi* twin = TwinOf(score);
+        if (twin == nullptr)
+            return false;
+        left = twin->GetLVol(slot);
+        right = twin->GetRVol(slot);
+        return true;
+    }
+
+    void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const override
+    {
+        constexpr int kPanController = 10;
+        constexpr int kVolumeController = 7;
+        const CMidiPart* part = TwinOf(drumPart);
+        const CMidiTrack* track = part != nullptr ? part->GetAutoDrumTrack() : nullptr;
+        bool panFound = false;
+        bool volumeFound = false;
+        for (const CMidiTrackEvent* event = track != nullptr ? track->GetNextEvent(nullptr) : nullptr;
+             event != nullptr && !(panFound && volumeFound); event = track->GetNextEvent(event)) {
+            const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+            if (control == nullptr)
+                continue;
+            const auto value = static_cast<uint32_t>((control->GetValue() >> 7) & 0x7F);
+            if (control->GetControllerNumber() == kPanController && !panFound) {
+                pan = value;
+                panFound = true;
+            } else if (control->GetControllerNumber() == kVolumeController && !volumeFound) {
+                volume = value;
+                volumeFound = true;
+            }
         }
     }
 };

@@ -9,8 +9,11 @@
 namespace qn {
 
 class CMidiControlEvent;
-class CMidiSystem;
 class CScoreOperator;
+
+// The MIDI system a MIDI edit gives a score object that stays in its
+// measure's system.
+constexpr int kOwnMidiSystem = -1;
 
 class IControlChange
 {
@@ -25,7 +28,10 @@ public:
     virtual int GetValue(int index) = 0;
     virtual void OpSetValue(CScoreOperator* op, int index, int value) = 0;
     virtual unsigned GetMidiTimePos(int index) = 0;
-    virtual void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) = 0;
+    // Undoable move of the event to the time in the score system of the
+    // MIDI system (by its index among its part's systems; kOwnMidiSystem
+    // keeps the measure): a MIDI edit moved its twin.
+    virtual void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) = 0;
 
     // Appends the twin and links it back with the index; null when added,
     // the twin's place in the list (non-null) when it was there already.

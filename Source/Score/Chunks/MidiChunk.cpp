@@ -150,7 +150,7 @@ void CMidiChunk::SetVoiceDirect(int voice)
         event->SetInstrument(staff->GetInstrument(m_nVoice));
 }
 
-void CMidiChunk::SetTimePos(CScoreOperator* op, CMidiSystem* system, uint32_t timePos)
+void CMidiChunk::SetTimePos(CScoreOperator* op, int system, uint32_t timePos)
 {
     // A time in the MIDI system of another measure of the staff: the chunk
     // goes to that measure first (nothing without one).
@@ -363,7 +363,7 @@ void CControlEvChunk::OpSetValue(CScoreOperator* op, int, int value)
         ChangeData(op, DataWith(GetTimePos(), GetVoice(), GetValue1(), value));
 }
 
-void CControlEvChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int, unsigned time)
+void CControlEvChunk::OpSetMidiTimePos(CScoreOperator* op, int system, int, unsigned time)
 {
     SetTimePos(op, system, time);
 }

@@ -99,11 +99,12 @@ public:
     void ChangeData(CScoreOperator* op, const CMidiChunkData& data);
     // The voice, and the twin's instrument of that voice of the staff.
     void SetVoiceDirect(int voice);
-    // A new time (recorded) in the score system of the MIDI system: a
-    // system other than that of the measure's twin takes the chunk to the
-    // staff's measure there first (nothing when there is none); nothing
-    // without a measure or when unchanged.  A null system keeps the measure.
-    void SetTimePos(CScoreOperator* op, CMidiSystem* system, uint32_t timePos);
+    // A new time (recorded) in the score system of the MIDI system (its
+    // index in the part): a system other than that of the measure's twin
+    // takes the chunk to the staff's measure there first (nothing when
+    // there is none); nothing without a measure or when unchanged.
+    // kOwnMidiSystem keeps the measure.
+    void SetTimePos(CScoreOperator* op, int system, uint32_t timePos);
     // A new time and the logical position that stands for it.
     void SetTimePosDirect(uint32_t timePos);
 
@@ -196,7 +197,7 @@ public:
     int GetValue(int) override { return GetValue2(); }
     void OpSetValue(CScoreOperator* op, int index, int value) override;
     unsigned GetMidiTimePos(int) override { return GetTimePos(); }
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) override;
 
     CMidiControlEvent* GetCorrespondingMidiControlEv() const;
     void SetCorrespondingMidiControlEv(CMidiControlEvent* event);

@@ -1,6 +1,5 @@
 #include "Score/Chunks/PedalChunk.h"
 
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Undo/ScoreIdGenerator.h"
@@ -85,24 +84,19 @@ uint32_t NewPedalVisitingID(const CMeasureChunk* owner)
     return generator != nullptr ? generator->GetNewID() : 0;
 }
 
-void MovePedalToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* system, unsigned time)
+void MovePedalToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, int system, unsigned time)
 {
     CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
     if (measure == nullptr)
         return;
-    const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
-    if (twin != nullptr && system != nullptr && twin->GetSystem() != system) {
+    const int own = system != kOwnMidiSystem ? ScoreTwin().TwinSystemIndex(measure) : kOwnMidiSystem;
+    if (own != IScoreTwinLink::kNoTwin && system != kOwnMidiSystem && own != system) {
         // The score system of the same place in the part as the MIDI system.
-        const CMidiPart* midiPart = system->GetPart();
         const CStaff* staff = measure->GetStaff();
         const CSystemManager* manager = staff != nullptr ? staff->GetSystemManager() : nullptr;
-        if (midiPart == nullptr || manager == nullptr)
+        if (system < 0 || manager == nullptr)
             return;
-        int index = -1;
-        for (int i = 0; i < midiPart->GetSystemCount() && index < 0; ++i)
-            if (midiPart->GetSystem(i) == system)
-                index = i;
-        CMeasure* target = index >= 0 ? staff->GetMeasure(index) : nullptr;
+        CMeasure* target = staff->GetMeasure(system);
         if (target == nullptr)
             return;
         chunk->ChangeMeasure(op, target);
@@ -232,7 +226,7 @@ void CPedalChunk::DeassignVisiting(CVisitingPedalChunk* visiting)
         visiting->SetOwnerDirect(nullptr);
 }
 
-void CPedalChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int, unsigned time)
+void CPedalChunk::OpSetMidiTimePos(CScoreOperator* op, int system, int, unsigned time)
 {
     MovePedalToMidiTime(this, op, system, time);
 }
@@ -247,7 +241,7 @@ CVisitingPedalChunk::~CVisitingPedalChunk()
         m_pOwner->DeassignVisiting(this);
 }
 
-void CVisitingPedalChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time)
+void CVisitingPedalChunk::OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time)
 {
     if (m_pOwner != nullptr)
         m_pOwner->OpSetMidiTimePos(op, system, index, time);

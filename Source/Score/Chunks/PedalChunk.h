@@ -78,10 +78,11 @@ template <typename Visiting>
 void DestroyPedalVisiting(std::vector<Visiting*>& visiting);
 
 // Where a pedal sign goes when its event is moved in a MIDI view to `time`
-// of the MIDI system: into its staff's measure of the corresponding score
-// system when its measure's twin lies in another system, then to the
-// position of the time (undoably).  Nothing when something is missing.
-void MovePedalToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* system, unsigned time);
+// of the MIDI system (its index in the part; kOwnMidiSystem: the twin's
+// own): into its staff's measure of that index when its measure's twin
+// lies in another system, then to the position of the time (undoably).
+// Nothing when something is missing.
+void MovePedalToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, int system, unsigned time);
 
 // A visiting chunk of the measure changed its place: the measure's MIDI
 // twin is marked for recalculation (a mark's copy plays at the time of its
@@ -144,7 +145,7 @@ public:
     void SetLogicalPos(int position) override;
     // Three line distances wide for a press, two otherwise.
     void CheckLen() override;
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) override;
 
     // Visiting marks.
     void VerifyVisiting();
@@ -182,7 +183,7 @@ public:
     bool IsOperationRealizable(CStaffRect*, unsigned, unsigned, unsigned) override { return false; }
     unsigned GetMainCommand(CStaffRect*) override { return 0; }
     void CheckLen() override {}
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) override;
 
 private:
     CPedalChunk* m_pOwner = nullptr;

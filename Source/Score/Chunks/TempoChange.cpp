@@ -1,7 +1,5 @@
 #include "Score/Chunks/TempoChange.h"
 
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Structure/Measure.h"
@@ -22,16 +20,16 @@ long long BeatLength(ENF_DURATION noteValue, int dots)
     return length != 0 ? length : CDurationChunk::GetLogTimeDur(kQuarter, 0);
 }
 
-CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
+CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, int midiSystem)
 {
     const CStaff* staff = measure->GetStaff();
     const CSystemManager* manager = measure->GetSystemManager();
     if (staff == nullptr || manager == nullptr)
         return nullptr;
+    const IScoreTwinLink& twins = ScoreTwin();
     for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i) {
         CMeasure* candidate = staff->GetMeasure(static_cast<int>(i));
-        const CMidiMeasure* twin = candidate != nullptr ? candidate->GetCorrespondingMidiMeasure() : nullptr;
-        if (twin != nullptr && twin->GetSystem() == midiSystem)
+        if (candidate != nullptr && twins.TwinSystemIndex(candidate) == midiSystem)
             return candidate;
     }
     return nullptr;
@@ -55,13 +53,13 @@ int TempoValueForBPM(ENF_DURATION noteValue, int dots, long bpm)
     return static_cast<int>(std::min(beats * quarter / length, kMaxTempo));
 }
 
-CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, const CMidiSystem* midiSystem)
+CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, int midiSystem)
 {
     CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
     if (measure == nullptr)
         return nullptr;
-    const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
-    if (twin == nullptr || midiSystem == nullptr || twin->GetSystem() == midiSystem)
+    const int own = midiSystem != kOwnMidiSystem ? ScoreTwin().TwinSystemIndex(measure) : kOwnMidiSystem;
+    if (own == IScoreTwinLink::kNoTwin || midiSystem == kOwnMidiSystem || own == midiSystem)
         return measure;
     CMeasure* target = StaffMeasureInMidiSystem(measure, midiSystem);
     if (target == nullptr)
@@ -80,7 +78,7 @@ const ITempoChange* AsTempoChange(const CMeasureChunk* chunk)
     return dynamic_cast<const ITempoChange*>(chunk);
 }
 
-void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos)
+void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, int midiSystem, unsigned timePos)
 {
     CMeasure* measure = TakeChunkToMidiSystem(chunk, op, midiSystem);
     if (measure == nullptr)
@@ -104,17 +102,6 @@ bool TempoToolAccepts(unsigned mode, unsigned command, unsigned flags, unsigned 
         (command == 0 || command == kATempoCommand || (command >= kFirstTempoCommand && command <= lastCommand)))
         return true;
     return (mode & CChunk::kModeInsert) != 0 && (mode & CChunk::kModeInsertAny) != 0 && command == 0;
-}
-
-CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk)
-{
-    return chunk != nullptr ? dynamic_cast<CMidiTempo*>(chunk->GetCorrespondingMidiObject()) : nullptr;
-}
-
-void SetMidiTempoTwin(CMeasureChunk* chunk, CMidiTempo* tempo)
-{
-    if (chunk != nullptr)
-        chunk->SetCorrespondingMidiObject(tempo);
 }
 
 void UpdateMidiTempoTwin(CMeasureChunk* chunk)

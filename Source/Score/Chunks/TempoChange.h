@@ -5,7 +5,8 @@
 //
 // Tempo changes are measure chunks that implement qn::ITempoChange
 // (TempoChange.h: quarter notes per minute, the time in the measure, the
-// undoable tempo and time edits of the MIDI side, the qn::CMidiTempo twin):
+// undoable tempo and time edits of the MIDI side; the qn::CMidiTempo twin
+// is the MIDI side's, MIDI/Model/MidiTempo.h):
 // metronome marks (TempoMarkChunk.h, 'temk': a beat unit with dots and a
 // value, unit and dots kept in range from any byte), tempo words
 // (TempoSymbolChunk.h, 'temp': a simple symbol whose kinds table gives word,
@@ -20,14 +21,13 @@
 // system into the beginning tempo of the next.
 #pragma once
 
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/NoteValues.h"
 
 namespace qn {
 
 class CMeasure;
 class CMeasureChunk;
-class CMidiSystem;
-class CMidiTempo;
 class CScoreOperator;
 
 class ITempoChange
@@ -42,12 +42,9 @@ public:
     // The time in the measure that the change's place stands for.
     virtual int GetMidiTimePos() const = 0;
     // Undoable move of the change to the time in the score system of the
-    // MIDI system (a MIDI edit moved its twin).
-    virtual void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos) = 0;
-
-    // The MIDI twin (null when the chunk's twin is none or another kind).
-    virtual CMidiTempo* GetCorrespondingMidiTempo() const = 0;
-    virtual void SetCorrespondingMidiTempo(CMidiTempo* tempo) = 0;
+    // MIDI system (by its index among its part's systems; kOwnMidiSystem
+    // keeps the measure): a MIDI edit moved its twin.
+    virtual void OpSetMidiTimePos(CScoreOperator* op, int midiSystem, unsigned timePos) = 0;
 };
 
 // Quarters per minute for a tempo of `value` beats of the dotted note
@@ -65,18 +62,18 @@ ITempoChange* AsTempoChange(CMeasureChunk* chunk);
 const ITempoChange* AsTempoChange(const CMeasureChunk* chunk);
 
 // A chunk of a measure whose twin lies in another MIDI system than the
-// one given (null: none) taken, undoably, to the measure of its staff whose
-// twin lies there; the chunk's measure then, or null when it has none or
-// the staff has no measure there (none, or a system that plays a repeat of
-// another).
-CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, const CMidiSystem* midiSystem);
+// one given (its index in the part; kOwnMidiSystem: none) taken, undoably,
+// to the measure of its staff whose twin lies there; the chunk's measure
+// then, or null when it has none or the staff has no measure there (none,
+// or a system that plays a repeat of another).
+CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, int midiSystem);
 
 // The shared body of the tempo changes' moves from a MIDI edit: nothing
 // without a measure.  A chunk whose measure's twin lies in another MIDI
 // system moves first to the measure of its staff in the score system of
 // that MIDI system (nothing when there is none); then to the position of
 // the time, or the one CanBeMovedTo proposes.
-void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos);
+void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, int midiSystem, unsigned timePos);
 
 // The editor's question for tempo marks and words: any chunk for the
 // option, selection and "select all"; deletion with no tool, "a tempo" or
@@ -84,9 +81,6 @@ void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSy
 // with no tool.
 bool TempoToolAccepts(unsigned mode, unsigned command, unsigned flags, unsigned lastCommand);
 
-// The twin of a tempo change's chunk, and the link to one.
-CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk);
-void SetMidiTempoTwin(CMeasureChunk* chunk, CMidiTempo* tempo);
 // After a change of its tempo: the twin takes the new tempo and time.
 void UpdateMidiTempoTwin(CMeasureChunk* chunk);
 

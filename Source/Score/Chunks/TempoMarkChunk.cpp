@@ -111,19 +111,9 @@ int CTempoMarkChunk::GetMidiTimePos() const
     return GetTimePosFromPosition();
 }
 
-void CTempoMarkChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos)
+void CTempoMarkChunk::OpSetMidiTimePos(CScoreOperator* op, int midiSystem, unsigned timePos)
 {
     MoveTempoChangeToMidiTime(this, op, midiSystem, timePos);
-}
-
-CMidiTempo* CTempoMarkChunk::GetCorrespondingMidiTempo() const
-{
-    return GetMidiTempoTwin(this);
-}
-
-void CTempoMarkChunk::SetCorrespondingMidiTempo(CMidiTempo* tempo)
-{
-    SetMidiTempoTwin(this, tempo);
 }
 
 void CTempoMarkChunk::Load(CENFLoader& loader)

@@ -162,19 +162,9 @@ int CTempoRubatoChunk::GetMidiTimePos() const
     return GetTimePosFromPosition();
 }
 
-void CTempoRubatoChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos)
+void CTempoRubatoChunk::OpSetMidiTimePos(CScoreOperator* op, int midiSystem, unsigned timePos)
 {
     MoveTempoChangeToMidiTime(this, op, midiSystem, timePos);
-}
-
-CMidiTempo* CTempoRubatoChunk::GetCorrespondingMidiTempo() const
-{
-    return GetMidiTempoTwin(this);
-}
-
-void CTempoRubatoChunk::SetCorrespondingMidiTempo(CMidiTempo* tempo)
-{
-    SetMidiTempoTwin(this, tempo);
 }
 
 void CTempoRubatoChunk::Load(CENFLoader& loader)

@@ -55,9 +55,7 @@ public:
     // Nothing for the current tempo or a base tempo of 0 or less.
     void OpSetBPM(CScoreOperator* op, long bpm) override;
     int GetMidiTimePos() const override;
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos) override;
-    CMidiTempo* GetCorrespondingMidiTempo() const override;
-    void SetCorrespondingMidiTempo(CMidiTempo* tempo) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int midiSystem, unsigned timePos) override;
 
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool copyMode) override;

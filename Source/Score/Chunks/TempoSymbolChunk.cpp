@@ -106,19 +106,9 @@ int CTempoSymbolChunk::GetMidiTimePos() const
     return GetTimePosFromPosition();
 }
 
-void CTempoSymbolChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos)
+void CTempoSymbolChunk::OpSetMidiTimePos(CScoreOperator* op, int midiSystem, unsigned timePos)
 {
     MoveTempoChangeToMidiTime(this, op, midiSystem, timePos);
-}
-
-CMidiTempo* CTempoSymbolChunk::GetCorrespondingMidiTempo() const
-{
-    return GetMidiTempoTwin(this);
-}
-
-void CTempoSymbolChunk::SetCorrespondingMidiTempo(CMidiTempo* tempo)
-{
-    SetMidiTempoTwin(this, tempo);
 }
 
 void CTempoSymbolChunk::Load(CENFLoader& loader)

@@ -65,9 +65,7 @@ public:
     int GetBPM() const override;
     void OpSetBPM(CScoreOperator* op, long bpm) override;
     int GetMidiTimePos() const override;
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos) override;
-    CMidiTempo* GetCorrespondingMidiTempo() const override;
-    void SetCorrespondingMidiTempo(CMidiTempo* tempo) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int midiSystem, unsigned timePos) override;
 
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool copyMode) override;

@@ -1,37 +1,8 @@
 #include "Score/Operations/MidiChunkOperations.h"
 
-#include "MIDI/Model/MidiControlEvents.h"
-#include "MIDI/Model/MidiModel.h"
-#include "Score/Chunks/ControlChange.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 namespace qn {
-
-namespace {
-
-// The chunk's MIDI twins (a controller has one for each time it plays).
-std::vector<CMidiTrackEvent*> TwinsOf(const CMidiChunk& chunk)
-{
-    std::vector<CMidiTrackEvent*> twins;
-    if (const auto* control = dynamic_cast<const IControlChange*>(&chunk)) {
-        for (CMidiControlEvent* twin : control->GetCorrespondingMidiControls())
-            twins.push_back(twin);
-    } else if (CMidiTrackEvent* twin = chunk.GetCorrespondingMidiEvent()) {
-        twins.push_back(twin);
-    }
-    return twins;
-}
-
-std::vector<uint32_t> PlacesOf(const CMidiChunk& chunk)
-{
-    std::vector<uint32_t> places;
-    for (const CMidiTrackEvent* twin : TwinsOf(chunk)) {
-        const CMidiMeasure* measure = twin->GetMeasure();
-        places.push_back(measure != nullptr ? measure->GetPrevEventID(twin) : 0);
-    }
-    return places;
-}
-
-} // namespace
 
 COpMidiChunkChg::COpMidiChunkChg(CMidiChunk* chunk, const CMidiChunkData& data) : m_new(data)
 {
@@ -58,15 +29,11 @@ bool COpMidiChunkChg::Execute()
     auto* chunk = dynamic_cast<CMidiChunk*>(GetChunkPtr(kChunk));
     if (chunk == nullptr)
         return false;
-    m_placesBefore = PlacesOf(*chunk);
+    m_placesBefore = ScoreTwin().TwinPlaces(chunk);
     if (!DoIt(chunk, m_new))
         return false;
-    if (m_placesAfter.has_value()) {
-        const std::vector<CMidiTrackEvent*> twins = TwinsOf(*chunk);
-        for (std::size_t i = 0; i < twins.size() && i < m_placesAfter->size(); ++i)
-            if (CMidiMeasure* measure = twins[i]->GetMeasure())
-                measure->PlaceAfter(twins[i], (*m_placesAfter)[i]);
-    }
+    if (m_placesAfter.has_value())
+        ScoreTwin().RestoreTwinPlaces(chunk, *m_placesAfter);
     return true;
 }
 

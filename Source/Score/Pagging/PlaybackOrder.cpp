@@ -1,6 +1,6 @@
 #include "Score/Pagging/PlaybackOrder.h"
 
-#include "MIDI/Model/MidiModel.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -46,23 +46,14 @@ int CPlaybackOrder::FindNearestSystem(const CSystem* system, bool forward, bool 
     return -1;
 }
 
-CMidiSystem* CPlaybackOrder::GetMidiSystem(int index) const
-{
-    if (index < 0 || index >= GetSize())
-        return nullptr;
-    const CSystem* system = m_entries[static_cast<std::size_t>(index)].system;
-    return system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
-}
-
 void CPlaybackOrder::PrepareStarts() const
 {
     if (m_starts.size() == m_entries.size() + 1)
         return;
     m_starts.assign(1, 0);
-    for (int i = 0; i < GetSize(); ++i) {
-        const CMidiSystem* system = GetMidiSystem(i);
-        m_starts.push_back(m_starts.back() + (system != nullptr ? system->GetMeasureDuration() : 0));
-    }
+    const IScoreTwinLink& twins = ScoreTwin();
+    for (const PlaybackOrderData& entry : m_entries)
+        m_starts.push_back(m_starts.back() + twins.TwinSystemDuration(entry.system));
 }
 
 long CPlaybackOrder::GetTimeForSystem(int index) const

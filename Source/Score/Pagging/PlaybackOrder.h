@@ -9,7 +9,6 @@
 
 namespace qn {
 
-class CMidiSystem;
 class CSystem;
 
 struct PlaybackOrderData
@@ -51,9 +50,10 @@ public:
     int FindNearestSystem(const CSystem* system, bool forward, bool backward) const;
 
     // Times.  An entry lasts as long as its system's MIDI twin (0 without
-    // system or twin); the starts are summed once and kept until the order
-    // changes, so a walk sees the lengths of the moment it began.
-    CMidiSystem* GetMidiSystem(int index) const;
+    // system or twin, asked through the score's twin link); the starts are
+    // summed once and kept until the order changes, so a walk sees the
+    // lengths of the moment it began.  The twin of an entry's system:
+    // qn::GetMidiSystem (MIDI/Twin/PlaybackOrderTwins.h).
     // The play time the entry starts at: 0 for an index of 0 or less, the
     // total past the end.
     long GetTimeForSystem(int index) const;

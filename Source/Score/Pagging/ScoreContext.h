@@ -143,7 +143,7 @@
 //
 // The dialogs it opens go through qn::CScoreContextHost
 // (EditAlternativeEnding, EditTempoMark, EditExpression,
-// GetProgramChangeForTime, EditMidiEvent; a context without a view gets
+// EditProgramChangeAt, EditMidiEvent; a context without a view gets
 // Cancel; a dynamic asks for ShowPianoDynamicsHint), which the score view
 // implements (App/View/Quillatone4ViewInsertion.cpp): the alternative ending's
 // passes with qn::CAltEndRepDlg (Dialogs/SymbolProperties/AltEndRepDlg.h), the
@@ -166,7 +166,9 @@
 // note is selected; the barline dialog may split the line at a barline inside
 // it (qn::CENFSystem::SplitSystem, at the summed widths of the line's systems
 // before it); the multi-measure rest count goes to the palettes'
-// qn::CPalCustomRestDlg; qn::CMidiPianoRoll::GetProgramChangeForTime
+// qn::CPalCustomRestDlg; the program change tool asks the twin link where
+// the measure's twin stands (ScoreTwin().SystemSpanOfTwin) and the view
+// finds the staff's track and runs qn::CMidiPianoRoll::GetProgramChangeForTime
 // (App/MidiViews/MidiViews.h: the least MIDI model holds no program changes,
 // so it opens "Insert midi event" on the document's operator and gives none,
 // which the caller cancels), qn::CMidiView::EditEvent (no form: answered
@@ -218,6 +220,7 @@ class CENFPage;
 class CPart;
 class CProgressInterface;
 class CDrumPatternList;
+class CQuillatone4Doc;
 class CQuillatone4View;
 class CRect;
 class CScoreDC;
@@ -246,7 +249,6 @@ class CTabulatureStemChunk;
 class CExpressionChunk;
 class CMeasureChunk;
 class CMidi;
-class CMidiTrack;
 class CPageInfo;
 class CScoreContext;
 class CPageInfoManager;
@@ -386,18 +388,18 @@ public:
         (void)text;
         return 2;
     }
-    // The program change in force on the MIDI track at the time (ticks),
-    // made when there is none (then `created` is set and `op` holds the
-    // operation opened for it); null when there is none to give.
-    virtual CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op,
-                                                     long long time, bool& created)
+    // The MIDI event editor on the program change in force at the time
+    // (ticks) on the track of the part's staff (by their numbers) in the
+    // document's MIDI model, the change made when there is none, as one
+    // step; false when nothing was edited (no such track, or cancelled
+    // before anything was made).
+    virtual bool EditProgramChangeAt(CQuillatone4Doc* document, int part, int staff, long long time)
     {
-        (void)midi;
-        (void)track;
-        (void)op;
+        (void)document;
+        (void)part;
+        (void)staff;
         (void)time;
-        (void)created;
-        return nullptr;
+        return false;
     }
     // The MIDI event editor on the event; its change is recorded in the
     // operator's open operation (`allowDelete`: the editor offers to delete

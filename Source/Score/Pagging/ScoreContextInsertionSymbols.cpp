@@ -5,7 +5,6 @@
 // fermatas.  Each is one undo step of the document's score operator.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -608,61 +607,30 @@ void CScoreContext::InsertRehearsal(int x, int pitchEx, const CTextData& text)
 
 // --- MIDI -------------------------------------------------------------------------
 
-namespace {
-
-// The track of the staff: the n-th track of the part's MIDI twin that is
-// not its tempo track; null past the last.
-CMidiTrack* TrackOfStaff(const CMidi* midi, int part, int staff)
-{
-    const CMidiPart* twin = midi != nullptr ? midi->GetPart(part) : nullptr;
-    if (twin == nullptr || staff < 0)
-        return nullptr;
-    int n = 0;
-    for (int i = 0; i < twin->GetTrackCount(); ++i) {
-        CMidiTrack* track = twin->GetTrack(i);
-        if (track == nullptr || track->IsTempoTrack())
-            continue;
-        if (n++ == staff)
-            return track;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void CScoreContext::ProgramChange(int x)
 {
     if (m_pCurrentStaff == nullptr || m_pHost == nullptr || m_pOperator == nullptr)
         return;
-    CMidi* midi = GetDocumentMidi(m_pOperator->m_pDocument);
-    CMidiTrack* track = TrackOfStaff(midi, m_nCurrentPart, m_pCurrentStaff->Number());
-    if (track == nullptr)
-        return;
     long long time = 0;
     CMeasure* measure = nullptr;
     int local = 0;
-    if (m_pCurrentStaff->FindMeasureForScreenX(x, measure, local, true) && measure != nullptr)
-        if (const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure()) {
-            const CMidiSystem* system = twin->GetSystem();
+    if (m_pCurrentStaff->FindMeasureForScreenX(x, measure, local, true) && measure != nullptr) {
+        const TwinSystemSpan span = ScoreTwin().SystemSpanOfTwin(measure);
+        if (span.twin) {
             const int width = measure->GetCurrentWidth();
             // A measure with no width has no time to point at.
-            if (system == nullptr || width <= 0)
+            if (!span.inSystem || width <= 0)
                 return;
             int offset = 0;
             m_pCurrentStaff->GetLocalPosInMeasure(measure, x, &offset);
-            time = static_cast<long long>(std::trunc(static_cast<double>(system->GetMeasureBaseDuration()) *
-                                                     (static_cast<double>(offset) / width))) +
-                   system->GetStartTime();
+            time = static_cast<long long>(
+                       std::trunc(static_cast<double>(span.length) * (static_cast<double>(offset) / width))) +
+                   span.start;
         }
-    CScoreOperator* op = nullptr;
-    bool created = false;
-    CMidiTrackEvent* event = m_pHost->GetProgramChangeForTime(midi, track, op, time, created);
-    if (event != nullptr) {
-        m_pHost->EditMidiEvent(midi, event, op, !created);
+    }
+    if (m_pHost->EditProgramChangeAt(m_pOperator->m_pDocument, m_nCurrentPart, m_pCurrentStaff->Number(), time)) {
         RearrangePages();
         Revalidate(false);
-    } else if (op != nullptr) {
-        op->CancelOperation();
     }
 }
 

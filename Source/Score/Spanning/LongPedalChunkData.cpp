@@ -669,7 +669,7 @@ unsigned CLongPedalStepChunk::GetMidiTimePos(int)
     return static_cast<unsigned>(GetTimePosFromPosition());
 }
 
-void CLongPedalStepChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int, unsigned time)
+void CLongPedalStepChunk::OpSetMidiTimePos(CScoreOperator* op, int system, int, unsigned time)
 {
     MovePedalToMidiTime(this, op, system, time);
 }
@@ -775,8 +775,7 @@ unsigned CLongPedalStepVisitingChunk::GetMidiTimePos(int index)
     return m_pStep != nullptr ? m_pStep->GetMidiTimePos(index) : 0;
 }
 
-void CLongPedalStepVisitingChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index,
-                                                   unsigned time)
+void CLongPedalStepVisitingChunk::OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time)
 {
     if (m_pStep != nullptr)
         m_pStep->OpSetMidiTimePos(op, system, index, time);

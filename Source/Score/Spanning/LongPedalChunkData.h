@@ -245,7 +245,7 @@ public:
     int GetValue(int index) override;
     void OpSetValue(CScoreOperator*, int, int) override {}
     unsigned GetMidiTimePos(int index) override;
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) override;
 
     // Visiting steps.
     void VerifyVisiting();
@@ -286,7 +286,7 @@ public:
     int GetValue(int index) override;
     void OpSetValue(CScoreOperator* op, int index, int value) override;
     unsigned GetMidiTimePos(int index) override;
-    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+    void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) override;
 
 private:
     CLongPedalStepChunk* m_pStep = nullptr;

@@ -7,11 +7,6 @@
 #include "Score/Records/IDRecalculator.h"
 #include "Score/Records/OlderFormatImport.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Model/InstrumentList.h"
-#include "MIDI/Model/MidiControlEvents.h"
-#include "MIDI/Model/MidiInstrument.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/PalSavedState.h"
@@ -55,36 +50,10 @@ constexpr int kLoadSteps = 8;
 // default (vertical) applies while the application holds no properties.
 constexpr ViewModeType kDefaultViewMode = kViewVertical;
 // What the drum track's pan and volume are saved as without a MIDI twin.
-constexpr uint32_t kDefaultDrumPan = 64;
-constexpr uint32_t kDefaultDrumVolume = 100;
+constexpr uint32_t kDefaultDrumPan = CScore::kDefaultDrumPan;
+constexpr uint32_t kDefaultDrumVolume = CScore::kDefaultDrumVolume;
 constexpr int kPanController = 10;
 constexpr int kVolumeController = 7;
-
-// The first pan and volume controllers of the drum part's automatic drum
-// track, as 7-bit values; the defaults without part, track or controller.
-void DrumMixOfTwin(const CPart* drumPart, uint32_t& pan, uint32_t& volume)
-{
-    pan = kDefaultDrumPan;
-    volume = kDefaultDrumVolume;
-    const auto* part = drumPart != nullptr ? dynamic_cast<const CMidiPart*>(drumPart->GetCorrespondingMidiObject()) : nullptr;
-    const CMidiTrack* track = part != nullptr ? part->GetAutoDrumTrack() : nullptr;
-    bool panFound = false;
-    bool volumeFound = false;
-    for (const CMidiTrackEvent* event = track != nullptr ? track->GetNextEvent(nullptr) : nullptr;
-         event != nullptr && !(panFound && volumeFound); event = track->GetNextEvent(event)) {
-        const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
-        if (control == nullptr)
-            continue;
-        const auto value = static_cast<uint32_t>((control->GetValue() >> 7) & 0x7F);
-        if (control->GetControllerNumber() == kPanController && !panFound) {
-            pan = value;
-            panFound = true;
-        } else if (control->GetControllerNumber() == kVolumeController && !volumeFound) {
-            volume = value;
-            volumeFound = true;
-        }
-    }
-}
 
 constexpr unsigned int kStringLoadingFile = 262;
 constexpr unsigned int kCaptionSetDefaultTempo = 44098;
@@ -154,15 +123,7 @@ CScore::~CScore()
     // The twin lets go first: the departures of the score's objects below
     // then convert and recalculate nothing (each released signature would
     // recalculate the systems still there).
-    std::set<CMidi*> twins;
-    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
-        twins.insert(twin);
-    for (const auto& part : m_parts)
-        if (auto* twin = part ? dynamic_cast<CMidiPart*>(part->GetCorrespondingMidiObject()) : nullptr)
-            if (CMidi* midi = twin->GetMidi())
-                twins.insert(midi);
-    for (CMidi* twin : twins)
-        twin->UnlinkScore();
+    ScoreTwin().UnlinkScoreTwins(this);
     m_pDrumPart = nullptr;
     m_parts.clear();
     m_detached.clear();
@@ -469,17 +430,23 @@ void CScore::SaveContents(CENFSaver& saver) const
     PutENFNumber<uint32_t>(saver, m_pDrumPart != nullptr ? m_pDrumPart->GetID() : 0);
     // The MIDI twin holds the volumes the console set; without a twin the
     // score's own table is written, so that the values read are not lost.
-    const auto* twin = dynamic_cast<const CMidi*>(GetCorrespondingMidiObject());
+    const IScoreTwinLink& twins = ScoreTwin();
+    bool twin = false;
     for (int i = 0; i < kVolumeSlots; ++i) {
-        const int left = twin != nullptr ? twin->GetLVol(i) : m_leftVolumes[static_cast<std::size_t>(i)];
-        const int right = twin != nullptr ? twin->GetRVol(i) : m_rightVolumes[static_cast<std::size_t>(i)];
+        int left = m_leftVolumes[static_cast<std::size_t>(i)];
+        int right = m_rightVolumes[static_cast<std::size_t>(i)];
+        twin = twins.TwinVolumes(this, i, left, right);
         PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(left));
         PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(right));
     }
     uint32_t drumPan = m_nDrumPan;
     uint32_t drumVolume = m_nDrumVolume;
-    if (twin != nullptr)
-        DrumMixOfTwin(m_pDrumPart, drumPan, drumVolume);
+    if (twin) {
+        // The drum track's mix, the defaults where it has none.
+        drumPan = kDefaultDrumPan;
+        drumVolume = kDefaultDrumVolume;
+        twins.TwinDrumMix(m_pDrumPart, drumPan, drumVolume);
+    }
     PutENFNumber<uint32_t>(saver, drumPan);
     PutENFNumber<uint32_t>(saver, drumVolume);
     PutENFNumber<uint8_t>(saver, m_bScanSynchronised ? 1 : 0);
@@ -632,18 +599,7 @@ bool CScore::DeletePart(int index)
     m_parts.erase(m_parts.begin() + index);
     if (m_pDrumPart == part.get())
         m_pDrumPart = nullptr;
-    if (auto* twin = dynamic_cast<CMidiPart*>(part->GetCorrespondingMidiObject())) {
-        part->SetCorrespondingMidiObject(nullptr);
-        if (CMidi* midi = twin->GetMidi()) {
-            // The default tempo stays with the model: it moves to the part that is first now.
-            if (CMidiTempo* tempo = midi->GetDefaultTempoEvent();
-                tempo != nullptr && tempo->GetMeasure() != nullptr && tempo->GetMeasure()->GetTrack() != nullptr &&
-                tempo->GetMeasure()->GetTrack()->GetPart() == twin)
-                tempo->RemoveSelfFromMeasure(tempo->GetMeasure(), false);
-            midi->RemovePart(twin, true);
-            midi->UpdateDefaultTempoEvent();
-        }
-    }
+    ScoreTwin().RemovePartTwin(part.get());
     part.reset();
     RenumberParts();
     // Its pages went with it.
@@ -756,11 +712,7 @@ void CScore::SetDefaultTempoDirect(ENF_DURATION noteValue, int dots, int value)
     // The model that plays the score starts at the new tempo at once; what
     // plays relative to it (a fermata's hold) follows at the next
     // recalculation.
-    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject())) {
-        if (CMidiTempo* tempo = twin->GetDefaultTempoEvent())
-            tempo->SetBPM(GetDefaultTempoBPM());
-        twin->MarkAllForRecalculation();
-    }
+    ScoreTwin().DefaultTempoChanged(this);
 }
 
 void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dots, int value)
@@ -826,33 +778,6 @@ void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part)
         m_drumPatterns.RemoveAll();
     m_pDrumPart = part;
     ScoreTwin().ConvertDrumTrack(this);
-}
-
-void CScore::SetupGeneralVolume(CMidi* midi) const
-{
-    if (midi == nullptr)
-        return;
-    for (int i = 0; i < kVolumeSlots; ++i) {
-        midi->SetLVol(m_leftVolumes[static_cast<std::size_t>(i)], i);
-        midi->SetRVol(m_rightVolumes[static_cast<std::size_t>(i)], i);
-    }
-}
-
-void CScore::SetupDrumMix(CMidi* midi) const
-{
-    // A new percussion instrument plays these already.
-    if (midi == nullptr || (m_nDrumPan == kDefaultDrumPan && m_nDrumVolume == kDefaultDrumVolume))
-        return;
-    CInstrumentList* list = midi->GetInstrumentList();
-    CMidiInstrument* percussion = list != nullptr ? list->GetPercussionInstrument() : nullptr;
-    if (percussion == nullptr)
-        return;
-    CMidiInstrument::Mix mix = percussion->GetMix();
-    mix.pan = static_cast<int>(m_nDrumPan);
-    mix.panSet = true;
-    mix.volume = static_cast<int>(m_nDrumVolume);
-    mix.volumeSet = true;
-    percussion->SetMixDirect(mix);
 }
 
 int CScore::GetVolume(int index, bool left) const

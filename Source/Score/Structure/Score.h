@@ -94,7 +94,6 @@ class CENFLoader;
 class CENFPage;
 class CENFSaver;
 class CMeasure;
-class CMidi;
 class CNewScoreTemplates;
 class CPageInfo;
 class CPageInfoManager;
@@ -248,11 +247,12 @@ public:
     void SetDrumPatternList(const CDrumPatternList* list, CPart* part);
     // The volume table kept for the MIDI twin, indexes 0 to 31.
     int GetVolume(int index, bool left) const;
-    // Copies the 32 left and 32 right device volumes into the MIDI model.
-    void SetupGeneralVolume(CMidi* midi) const;
-    // The automatic drum track's pan and volume the file gave (64 and 100
-    // by default) to the percussion instrument of a twin being made.
-    void SetupDrumMix(CMidi* midi) const;
+    // The automatic drum track's pan and volume the file gave (7-bit), for
+    // the percussion instrument of a twin being made.
+    static constexpr uint32_t kDefaultDrumPan = 64;
+    static constexpr uint32_t kDefaultDrumVolume = 100;
+    uint32_t GetDrumPan() const { return m_nDrumPan; }
+    uint32_t GetDrumVolume() const { return m_nDrumVolume; }
     // Gives every part the page templates at positions 0 to 3 and the
     // page-numbering settings of the given manager.
     void ChangePageTemplatesInAllParts(CScoreOperator* op, const CPageInfoManager& templates, bool keepLayout,

@@ -66,6 +66,17 @@ public:
     void MarkGroupMeasure(const CScoreObject*, const CMeasure*) override {}
     void ReassociateGroup(const CScoreObject*) override {}
     void MakeArticulationGroups(CStemChunk*) override {}
+    // Where the twins stand.
+    TwinSystemSpan SystemSpanOfTwin(const CMeasure*) const override { return {}; }
+    int TwinSystemIndex(const CMeasure*) const override { return kNoTwin; }
+    long TwinSystemDuration(const CSystem*) const override { return 0; }
+    std::vector<uint32_t> TwinPlaces(const CMidiChunk*) const override { return {}; }
+    void RestoreTwinPlaces(CMidiChunk*, const std::vector<uint32_t>&) override {}
+    void UnlinkScoreTwins(const CScore*) override {}
+    void RemovePartTwin(CPart*) override {}
+    void DefaultTempoChanged(const CScore*) override {}
+    bool TwinVolumes(const CScore*, int, int&, int&) const override { return false; }
+    void TwinDrumMix(const CPart*, uint32_t&, uint32_t&) const override {}
 };
 
 CNoTwinLink g_noTwin;

@@ -8,6 +8,7 @@
 // whose twins are not there.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace qn {
@@ -16,6 +17,7 @@ class CChunk;
 class CDurationChunk;
 class CMeasure;
 class CMeasureChunk;
+class CMidiChunk;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CPart;
@@ -28,6 +30,16 @@ class CStemChunk;
 class CSystem;
 class CVerticalEventChunk;
 class IControlChange;
+
+// Where the twin of a measure stands: whether there is one, whether it is
+// in a system, and that system's start and base measure length (ticks).
+struct TwinSystemSpan
+{
+    bool twin = false;
+    bool inSystem = false;
+    long long start = 0;
+    long long length = 0;
+};
 
 class IScoreTwinLink
 {
@@ -172,6 +184,42 @@ public:
     // The groups of the stem's articulation marks are made again from its
     // marks, and the twin of its measure plays again at once.
     virtual void MakeArticulationGroups(CStemChunk* stem) = 0;
+    // --- Where the twins stand, in score terms, for the editing tools and
+    // the MIDI edits written back into the score.
+
+    // The system the measure's twin stands in.
+    virtual TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const = 0;
+    // The index of the system the measure's twin stands in among its MIDI
+    // part's systems: kNoTwin without a twin, -1 when the twin stands in
+    // none.
+    static constexpr int kNoTwin = -2;
+    virtual int TwinSystemIndex(const CMeasure* measure) const = 0;
+    // How long the system's twin plays once (ticks; 0 without a twin).
+    virtual long TwinSystemDuration(const CSystem* system) const = 0;
+    // Where each MIDI twin of a MIDI message chunk stands among its
+    // measure's events (a controller has one twin for each time it plays):
+    // the identifier of the event before it, 0 for none; and the twins put
+    // back after those events, as many as both have (the undo of a move).
+    virtual std::vector<uint32_t> TwinPlaces(const CMidiChunk* chunk) const = 0;
+    virtual void RestoreTwinPlaces(CMidiChunk* chunk, const std::vector<uint32_t>& places) = 0;
+
+    // The score's own twin.  A score being destroyed lets its twins go
+    // first (the model of the score and those of its parts), so that its
+    // objects leave without converting or recalculating anything.
+    virtual void UnlinkScoreTwins(const CScore* score) = 0;
+    // The part that leaves the score: its twin leaves the model, the
+    // default tempo moving to the part that is first then.
+    virtual void RemovePartTwin(CPart* part) = 0;
+    // The score's default tempo changed: the twin starts at it at once and
+    // plays again at the next recalculation.
+    virtual void DefaultTempoChanged(const CScore* score) = 0;
+    // The left and right device volumes of the slot as the score's twin
+    // holds them (the console sets them); false, with nothing given,
+    // without a twin.
+    virtual bool TwinVolumes(const CScore* score, int slot, int& left, int& right) const = 0;
+    // The first pan and volume controllers of the drum part's automatic
+    // drum track, as 7-bit values; each left as given without one.
+    virtual void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const = 0;
 };
 
 // Installs the link (a static object that outlives every score), or none.

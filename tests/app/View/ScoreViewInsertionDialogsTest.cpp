@@ -23,6 +23,10 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace qn {
 namespace {
 
@@ -123,6 +127,54 @@ TEST_F(ScoreViewInsertionDialogsTest, AProgramChangeTheRollCannotMakeIsCancelled
     op = nullptr;
     EXPECT_EQ(m_view->GetProgramChangeForTime(midi, nullptr, op, 0, created), nullptr);
     EXPECT_EQ(op, nullptr);
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, TheProgramChangeToolEditsTheChangeOnTheStaffsTrack)
+{
+    CQuillatone4Doc* document = m_view->GetDocument();
+    ASSERT_NE(document, nullptr);
+    auto* midi = new CMidi;
+    midi->CreateMidi(document);
+    document->SetMidi(midi);
+    CMidiPart* part = midi->AddPart(1);
+    part->SetMidi(midi);
+    part->AddSystem(2, {});
+    part->InsertTrack(0, new CMidiTrack(3, part, true));
+    part->InsertTrack(1, new CMidiTrack(4, part));
+    CMidiTrack* track = part->GetTrack(1);
+    const unsigned recorded = document->GetUndoManager().GetUndoStackLength();
+    CScoreOperator& op = document->GetScoreOperator();
+    std::vector<std::string> asked;
+    int answer = IDCANCEL;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request.text.toStdString());
+        return QVariant::fromValue(DialogModalAction([&answer](CDialog* dialog) { dialog->EndDialog(answer); }));
+    });
+    const auto changeAt = [&](long time) {
+        return track->GetEventForTime(time, CMidiTrackEvent::kProgramChange, 0);
+    };
+    // The first staff's track is the first that is not the tempo track: the
+    // change made there for the event dialog goes again with Cancel.
+    EXPECT_TRUE(m_view->EditProgramChangeAt(document, 0, 0, 960));
+    EXPECT_EQ(asked, std::vector<std::string>{"CMidiEventDialog"});
+    EXPECT_EQ(op.m_nDepth, 0);
+    EXPECT_EQ(document->GetUndoManager().GetUndoStackLength(), recorded);
+    EXPECT_EQ(changeAt(960), nullptr);
+    // OK keeps it, as one step.
+    answer = IDOK;
+    EXPECT_TRUE(m_view->EditProgramChangeAt(document, 0, 0, 960));
+    EXPECT_EQ(op.m_nDepth, 0);
+    EXPECT_EQ(document->GetUndoManager().GetUndoStackLength(), recorded + 1);
+    EXPECT_NE(changeAt(960), nullptr);
+    // The second staff, another part and a negative staff have no track:
+    // nothing is opened or recorded.
+    asked.clear();
+    for (const std::pair<int, int>& where : {std::pair<int, int>{0, 1}, {1, 0}, {0, -1}}) {
+        EXPECT_FALSE(m_view->EditProgramChangeAt(document, where.first, where.second, 0));
+        EXPECT_EQ(op.m_nDepth, 0);
+    }
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(document->GetUndoManager().GetUndoStackLength(), recorded + 1);
 }
 
 TEST_F(ScoreViewInsertionDialogsTest, TheEventDialogFinishesOrCancelsTheGivenOperation)

@@ -201,7 +201,7 @@ TEST(MidiChunk, CreationAndChangesUndoAndRedo)
         [&] { key->ChangeVoice(&s.op(), 3); },
         [&] { text->SetTextData(&s.op(), CString("coda")); },
         [&] { control->OpSetValue(&s.op(), 0, 64); },
-        [&] { control->SetTimePos(&s.op(), nullptr, 99); },
+        [&] { control->SetTimePos(&s.op(), kOwnMidiSystem, 99); },
     };
     for (const auto& change : changes) {
         s.ExpectUndoAndRedo([&] {

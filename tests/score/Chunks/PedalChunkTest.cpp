@@ -122,11 +122,11 @@ TEST(PedalMark, AnEventMovedInAMidiViewMovesTheMarkToThePlaceOfItsTime)
     // Through the visiting mark: it answers for its owner.
     CVisitingPedalChunk* visiting = mark->GetVisitingForStaff(score.staff(1));
     ASSERT_NE(visiting, nullptr);
-    score.InOperation([&] { visiting->OpSetMidiTimePos(&score.op(), nullptr, 0, time); });
+    score.InOperation([&] { visiting->OpSetMidiTimePos(&score.op(), kOwnMidiSystem, 0, time); });
     EXPECT_EQ(mark->GetLogicalPos(), position);
     EXPECT_EQ(mark->GetVisiting()[0]->GetLogicalPos(), position);
     // The same time again changes nothing.
-    mark->OpSetMidiTimePos(nullptr, nullptr, 0, time);
+    mark->OpSetMidiTimePos(nullptr, kOwnMidiSystem, 0, time);
     EXPECT_EQ(mark->GetLogicalPos(), position);
     // The move was an edit: undo takes the mark and its copy back.
     ASSERT_TRUE(score.undo().Undo());

@@ -648,8 +648,8 @@ TEST(TempoChunks, TheTwinPlaysEachNewTempo)
     std::vector<std::unique_ptr<CMidiTempo>> twins;
     for (ITempoChange* change : std::vector<ITempoChange*>{mark, word, rubato}) {
         twins.push_back(std::make_unique<CMidiTempo>(0xFFFFFFFF));
-        change->SetCorrespondingMidiTempo(twins.back().get());
-        EXPECT_EQ(change->GetCorrespondingMidiTempo(), twins.back().get());
+        SetCorrespondingMidiTempo(change, twins.back().get());
+        EXPECT_EQ(GetCorrespondingMidiTempo(change), twins.back().get());
     }
     mark->SetData(kHalf, 0, 40, true);
     EXPECT_EQ(twins[0]->GetBPM(), 80);
@@ -676,13 +676,13 @@ TEST(TempoChunks, AMidiEditMovesTheChangeWithinItsMeasure)
     ASSERT_GT(length, 0);
     const unsigned half = static_cast<unsigned>(length / 2);
     // The MIDI editor's action.
-    s.ExpectUndoAndRedo([&] { InAction(s, [&] { return mark->OpSetMidiTimePos(&s.op(), nullptr, half), mark; }); });
+    s.ExpectUndoAndRedo([&] { InAction(s, [&] { return mark->OpSetMidiTimePos(&s.op(), kOwnMidiSystem, half), mark; }); });
     EXPECT_EQ(mark->GetLogicalPos(), s.measure()->GetXPosForTimePos(half));
     EXPECT_NE(mark->GetLogicalPos(), 0);
 
     // Without a measure nothing happens.
     CTempoRubatoChunk loose(9);
-    loose.OpSetMidiTimePos(&s.op(), nullptr, half);
+    loose.OpSetMidiTimePos(&s.op(), kOwnMidiSystem, half);
     EXPECT_EQ(loose.GetLogicalPos(), 0);
     EXPECT_EQ(loose.GetBaseBPM(), CTempoRubatoChunk::kFallbackBPM);
 }

@@ -5,6 +5,7 @@
 #include "MidiTestSupport.h"
 
 #include "MIDI/Model/MidiIterators.h"
+#include "MIDI/Twin/PlaybackOrderTwins.h"
 #include "Score/Pagging/PlaybackOrder.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,8 @@ TEST(MidiIterators, TimesOfAPlaybackOrder)
     for (const Find& f : {Find{-5, 0}, Find{0, 0}, Find{bar - 1, 0}, Find{bar, 1}, Find{5 * bar, 6},
                           Find{6 * bar, 6}, Find{100 * bar, 6}})
         EXPECT_EQ(r.order.FindSystemForTime(f.time), f.index) << f.time;
-    EXPECT_EQ(r.order.GetMidiSystem(5), nullptr);
-    EXPECT_EQ(r.order.GetMidiSystem(6), r.part->GetSystem(2));
+    EXPECT_EQ(GetMidiSystem(r.order, 5), nullptr);
+    EXPECT_EQ(GetMidiSystem(r.order, 6), r.part->GetSystem(2));
     EXPECT_EQ(CPlaybackOrder().FindSystemForTime(0), -1);
     EXPECT_EQ(CPlaybackOrder().GetTimeForSystem(3), 0);
 }

@@ -268,7 +268,7 @@ public:
     int GetValue(int index) override { return 10 * (index + 1); }
     void OpSetValue(CScoreOperator*, int, int) override {}
     unsigned GetMidiTimePos(int index) override { return static_cast<unsigned>(43008 * index); }
-    void OpSetMidiTimePos(CScoreOperator*, CMidiSystem*, int, unsigned) override {}
+    void OpSetMidiTimePos(CScoreOperator*, int, int, unsigned) override {}
     int count = 1;
 };
 

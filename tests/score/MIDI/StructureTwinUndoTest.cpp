@@ -264,7 +264,7 @@ TEST(StructureTwinUndo, ATempoMarkInAnEmptySystemOfNoLengthActsWhereTheNextSyste
     c.s.part().UpdateStaffNameChunks();
     c.Link();
     ASSERT_EQ(c.s.measure(0)->GetCorrespondingMidiMeasure()->GetSystem()->GetMeasureDuration(), 0);
-    const CMidiTempo* tempo = mark->GetCorrespondingMidiTempo();
+    const CMidiTempo* tempo = GetCorrespondingMidiTempo(mark);
     ASSERT_NE(tempo, nullptr);
     EXPECT_EQ(tempo->GetAbsTime(), 0);
     EXPECT_EQ(tempo->GetBPM(), 200);

@@ -8,7 +8,6 @@
 #include "PaggingTestSupport.h"
 #include "TwoStaffScore.h"
 
-#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -81,18 +80,12 @@ public:
         return answer;
     }
     void ShowPianoDynamicsHint() override { ++hints; }
-    CMidiTrackEvent* GetProgramChangeForTime(CMidi*, CMidiTrack* track, CScoreOperator*& op, long long time,
-                                             bool& created) override
+    bool EditProgramChangeAt(CQuillatone4Doc* document, int part, int staff, long long time) override
     {
-        asked.push_back("program change at " + std::to_string(time));
-        programTrack = track;
-        // No program change to give: an operation opened for one stays
-        // open for the caller, as the piano roll leaves it.
-        op = programOperator;
-        if (op != nullptr)
-            op->BeginOperation(44181);
-        created = false;
-        return nullptr;
+        asked.push_back("program change part " + std::to_string(part) + " staff " + std::to_string(staff) + " at " +
+                        std::to_string(time));
+        programDocument = document;
+        return false;
     }
 
     RecordingCDC dc;
@@ -101,8 +94,7 @@ public:
     uint32_t endingMask = 3;
     CString expression{"dolce"};
     int hints = 0;
-    CScoreOperator* programOperator = nullptr;
-    CMidiTrack* programTrack = nullptr;
+    CQuillatone4Doc* programDocument = nullptr;
 };
 
 // The context over the two-staff score in insert mode, clicking with tools.
@@ -878,28 +870,21 @@ TEST_F(InsertionTest, AnExpressionIsMadeOrChangedFromTheDialog)
     EXPECT_EQ(host.asked.back(), "expression dolce");
 }
 
-TEST_F(InsertionTest, AProgramChangeWithoutAnEventCancelsWhatWasOpened)
+TEST_F(InsertionTest, TheProgramChangeToolAsksTheViewForTheClickedStaffsChange)
 {
-    auto* midi = new CMidi;
-    CMidiPart* part = midi->AddPart(1);
-    part->SetMidi(midi);
-    part->AddSystem(2, {});
-    part->InsertTrack(0, new CMidiTrack(3, part, true));
-    part->InsertTrack(1, new CMidiTrack(4, part));
     CQuillatone4Doc* document = s.op().m_pDocument;
     ASSERT_NE(document, nullptr);
-    document->SetMidi(midi);
-    host.programOperator = &s.op();
     Tool(16576);
-    // The treble's track is the first that is not the tempo track; the
-    // bass has none.
-    ExpectNothing([&] { Click(PointAt(0, 1, 0x8004, 0.5)); });
-    EXPECT_EQ(host.programTrack, part->GetTrack(1));
-    EXPECT_EQ(s.op().m_nDepth, 0);
-    host.asked.clear();
-    ExpectNothing([&] { Click(PointAt(1, 1, 0x8004, 0.5)); });
-
-    EXPECT_TRUE(host.asked.empty());
+    // Measures without MIDI twins point at the start; a change the view
+    // does not make leaves the score as it was.
+    for (int staff : {0, 1}) {
+        host.asked.clear();
+        ExpectNothing([&] { Click(PointAt(staff, 1, 0x8004, 0.5)); });
+        ASSERT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.asked.back(), "program change part 0 staff " + std::to_string(staff) + " at 0");
+        EXPECT_EQ(host.programDocument, document);
+        EXPECT_EQ(s.op().m_nDepth, 0);
+    }
 }
 
 // --- Text starts, rubber band, sound arithmetic -----------------------------------

@@ -151,7 +151,7 @@ TEST(LongPedal, StepsAnswerTheSustainEventsOfTheirPlaceInThePedal)
     EXPECT_EQ(steps[0]->GetValue(-1), 0);
     // An event moved in a MIDI view moves the step, through its copy too.
     const unsigned time = static_cast<unsigned>(score.measureOf(0, 1)->GetTimeLength() / 4);
-    score.InOperation([&] { steps[2]->GetVisiting()[0]->OpSetMidiTimePos(&score.op(), nullptr, 0, time); });
+    score.InOperation([&] { steps[2]->GetVisiting()[0]->OpSetMidiTimePos(&score.op(), kOwnMidiSystem, 0, time); });
     EXPECT_EQ(steps[2]->GetLogicalPos(), score.measureOf(0, 1)->GetXPosForTimePos(time));
     EXPECT_EQ(steps[2]->GetVisiting()[0]->GetLogicalPos(), steps[2]->GetLogicalPos());
     // Setting a value changes nothing.
