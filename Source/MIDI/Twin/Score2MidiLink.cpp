@@ -415,6 +415,9 @@ public:
         if (CMidiMeasure* midi = TwinOf(stem->GetParentMeasure())) {
             midi->MarkForRecalculation(false);
             midi->RecalculateAll(true);
+        }
+    }
+
     // --- Where the twins stand, in score terms.
 
     TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const override
@@ -542,10 +545,14 @@ public:
     }
 };
 
-CScore2MidiLink g_score2MidiLink;
-
 } // namespace
 
-void InstallScore2MidiLink() { SetScoreTwinLink(&g_score2MidiLink); }
+void InstallScore2MidiLink()
+{
+    // Never destroyed: score objects that go after the statics at exit
+    // still reach it.
+    static auto* link = new CScore2MidiLink();
+    SetScoreTwinLink(link);
+}
 
 } // namespace qn

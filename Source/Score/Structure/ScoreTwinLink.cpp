@@ -79,7 +79,13 @@ public:
     void TwinDrumMix(const CPart*, uint32_t&, uint32_t&) const override {}
 };
 
-CNoTwinLink g_noTwin;
+// Never destroyed: a score object that goes after the statics at exit
+// still finds a link.
+CNoTwinLink& NoTwin()
+{
+    static auto* none = new CNoTwinLink();
+    return *none;
+}
 std::atomic<IScoreTwinLink*> g_twinLink{nullptr};
 
 } // namespace
@@ -89,7 +95,7 @@ void SetScoreTwinLink(IScoreTwinLink* link) { g_twinLink.store(link); }
 IScoreTwinLink& ScoreTwin()
 {
     IScoreTwinLink* link = g_twinLink.load();
-    return link != nullptr ? *link : g_noTwin;
+    return link != nullptr ? *link : NoTwin();
 }
 
 } // namespace qn

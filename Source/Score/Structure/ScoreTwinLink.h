@@ -184,6 +184,7 @@ public:
     // The groups of the stem's articulation marks are made again from its
     // marks, and the twin of its measure plays again at once.
     virtual void MakeArticulationGroups(CStemChunk* stem) = 0;
+
     // --- Where the twins stand, in score terms, for the editing tools and
     // the MIDI edits written back into the score.
 
@@ -222,7 +223,7 @@ public:
     virtual void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const = 0;
 };
 
-// Installs the link (a static object that outlives every score), or none.
+// Installs the link (an object that outlives every score: never destroyed), or none.
 void SetScoreTwinLink(IScoreTwinLink* link);
 // The installed link, or one that does nothing.
 IScoreTwinLink& ScoreTwin();
