@@ -312,9 +312,19 @@ void CLocMgrKeySign::RemoveKeySignStems()
         CLocStave* stave = page->GetLocStave(e.stave);
         if (stave == nullptr)
             continue;
+        // A stroke of a sign ends within the sign.  A stick that reaches a
+        // line spacing and more past it, up to a beam or down to a head out
+        // of the sign's rows, is a note's stem beside a sign (an accidental
+        // and a fingering digit the search took for a key); the heads find
+        // it, and a stem with a head later tells the sign is the note's.
+        const int reach = stave->GetParams().GetLineSpacing();
+        const auto signStroke = [&](const CRect& stick, const CRect& sign) {
+            return stick.top >= sign.top - reach && stick.bottom <= sign.bottom + reach;
+        };
         auto sweep = [&](const CRect& r) {
             for (int s = 0; s < stave->GetStemCount();) {
-                if (Touch(stave->GetLocStem(s).m_rcVertStick, r)) {
+                const CRect& stick = stave->GetLocStem(s).m_rcVertStick;
+                if (Touch(stick, r) && (reach <= 0 || signStroke(stick, r))) {
                     page->RemoveStem(e.stave, s);
                     e.stemsTaken = true;
                 } else {
