@@ -1910,6 +1910,49 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
         width = widthAfter;
         changed = true;
     }
+    // A beamed group that opens on a head a dotted note of another voice
+    // shares, both read with the one dot beside it: the dot is the other
+    // note's where the group, begun on a beat, ends on one only without it
+    // (the first of six sixteenths that fill a beat of 6/8 under a dotted
+    // quarter).
+    const int numerator = signature->GetNumerator();
+    const int denominator = std::max(1, signature->GetDenominator());
+    const bool compound = denominator >= 8 && numerator > 3 && numerator % 3 == 0;
+    const long long beat = static_cast<long long>(kWholeNoteTime) / denominator * (compound ? 3 : 1);
+    const auto onBeat = [&](long long time) {
+        const long long off = time % beat;
+        return off <= kSlack || beat - off <= kSlack;
+    };
+    for (std::size_t i = 0; i < starts.size() && beat > 0; ++i) {
+        const CVerticalEventChunk* event = starts[i].event;
+        if (event->GetGraceType() != kGraceNone || !onBeat(starts[i].time))
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(v));
+            const long long dot = OneDotWorth(stem);
+            const CBeamChunkData* beam = stem != nullptr ? stem->GetBeam() : nullptr;
+            if (dot == 0 || beam == nullptr || beam->GetStems().empty() || beam->GetStems().front() != stem ||
+                !SharesDottedHead(starts, i, v, stem, kSlack))
+                continue;
+            const CDurationChunk* last = beam->GetStems().back();
+            long long end = -1;
+            for (std::size_t j = i; j < starts.size() && last->GetParentMeasure() == this; ++j)
+                if (starts[j].event == last->GetVe())
+                    end = static_cast<long long>(starts[j].time) + last->GetLogTimeDur(true);
+            if (end <= static_cast<long long>(starts[i].time) || onBeat(end) || !onBeat(end - dot))
+                continue;
+            stem->ChangeDots(op, 0, false);
+            std::vector<PlannedStart> trial;
+            const uint32_t widthAfter = PlanTimePositions(trial);
+            if (widthAfter > width) {
+                stem->ChangeDots(op, 1, false);
+                continue;
+            }
+            starts = std::move(trial);
+            width = widthAfter;
+            changed = true;
+        }
+    }
     if (changed)
         SetupTimePositions(false);
     return changed;

@@ -717,6 +717,57 @@ TEST(MeasureRecogCleanup, ImpliedTripletsGoOnInAVoiceThatWaitsForAnother)
     }
 }
 
+// A beamed group of sixteenths in 6/8 whose first head a dotted quarter of
+// another voice shares, both read with the dot beside that head.  The dot
+// is the quarter's where the group, begun on the beat, ends on the next
+// beat only without it; a group that needs the dot to end on the beat, a
+// quarter of another pitch or one without a dot leave it where it is read.
+TEST(MeasureRecogCleanup, TheDotOfAHeadABeamedGroupSharesIsTheLongerNotes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ENF_DURATION> group;  // the beamed values, the first read with a dot
+        int quarterPitch;
+        int quarterDots;
+        int firstDotsAfter;
+    };
+    const Case cases[] = {
+        {"six sixteenths on the quarter's head", {k16th, k16th, k16th, k16th, k16th, k16th}, 0x8004, 1, 0},
+        {"a dotted sixteenth, a thirty-second and four sixteenths", {k16th, k32nd, k16th, k16th, k16th, k16th}, 0x8004,
+         1, 1},
+        {"the quarter on another head", {k16th, k16th, k16th, k16th, k16th, k16th}, 0x8000, 1, 1},
+        {"the quarter without a dot", {k16th, k16th, k16th, k16th, k16th, k16th}, 0x8004, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(6, 8, false);
+        CMeasure* m = s.measure(0);
+        CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+        int position = 100;
+        CStemChunk* first = nullptr;
+        for (std::size_t i = 0; i < c.group.size(); ++i) {
+            CVerticalEventChunk* event = s.AddEvent(m, position);
+            CStemChunk* stem = s.AddStem(event, 0, c.group[i], i == 0 ? 1 : 0);
+            s.AddNote(stem, 0x8004);
+            beam->AssociateDirect(stem);
+            if (i == 0) {
+                first = stem;
+                s.AddNote(s.AddStem(event, 1, kQuarter, c.quarterDots), c.quarterPitch);
+            }
+            position += 600;
+        }
+        s.AddNote(s.AddStem(s.AddEvent(m, position), 0, kQuarter, 1), 0x8004);
+        s.staff()->CheckLongSymbols();
+        m->SetupTimePositions(false);
+        const bool changed = m->PostRecogSharedHeadDots(&s.op());
+        EXPECT_EQ(first->GetNumDots(), c.firstDotsAfter);
+        EXPECT_EQ(changed, c.firstDotsAfter == 0);
+    }
+}
+
 // One voice of a measure written as tokens: a value (4, 8, 16; "r" before
 // it a rest), "[" before it beginning a beam and "]" after it ending one,
 // "t" before a note putting it in a printed triplet (3 in the time of 2)
