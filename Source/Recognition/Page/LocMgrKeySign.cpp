@@ -312,9 +312,23 @@ void CLocMgrKeySign::RemoveKeySignStems()
         CLocStave* stave = page->GetLocStave(e.stave);
         if (stave == nullptr)
             continue;
+        // A stroke of a sign ends within the rows of the key it is read
+        // in.  A stick that reaches a line spacing and more past them, up
+        // to a beam or down to a head out of those rows, is a note's stem
+        // beside a sign (an accidental and a fingering digit the search
+        // took for a key); the heads find it, and a stem with a head later
+        // tells the sign is the note's.  A stick within the key's rows that
+        // runs past one of its signs is a stroke of the key still: the
+        // strokes of a barline the search took for two sharps run past
+        // each of them, but not past both.
+        const int reach = stave->GetParams().GetLineSpacing();
+        const auto keyStroke = [&](const CRect& stick) {
+            return stick.top >= e.rect.top - reach && stick.bottom <= e.rect.bottom + reach;
+        };
         auto sweep = [&](const CRect& r) {
             for (int s = 0; s < stave->GetStemCount();) {
-                if (Touch(stave->GetLocStem(s).m_rcVertStick, r)) {
+                const CRect& stick = stave->GetLocStem(s).m_rcVertStick;
+                if (Touch(stick, r) && (reach <= 0 || keyStroke(stick))) {
                     page->RemoveStem(e.stave, s);
                     e.stemsTaken = true;
                 } else {

@@ -1659,96 +1659,133 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
     constexpr long long kSlack = 5;
     const long long bar = signature->GetTimeDuration();
     bool made = false;
-    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
-        // The voice's chunks in time order, grace notes left out.
-        std::vector<CDurationChunk*> chunks;
-        for (const CVerticalEventChunk* event : EventsOf(m_chunks))
-            if (event->GetGraceType() == kGraceNone)
-                if (CDurationChunk* occupant = event->GetVoiceChunk(v))
-                    chunks.push_back(occupant);
-        long long total = 0;
-        // Whole beamed groups of three of one value, the same with the runs
-        // of longer beams, and whole groups of three of any values.
-        std::vector<std::vector<CDurationChunk*>> groups, withRuns, anyValues;
-        std::vector<const CBeamChunkData*> seen;
-        std::size_t free = 0;  // the first chunk no group holds
-        long long third = 0;     // what making every whole group of one value a triplet takes off
-        long long runsThird = 0; // what the runs of longer beams take off besides
-        long long anyThird = 0;  // the same for the groups of any values
-        long long shortest = bar;
-        for (std::size_t i = 0; i < chunks.size(); ++i) {
-            total += chunks[i]->GetLogTimeDur(true);
-            const CBeamChunkData* beam = chunks[i]->GetBeam();
-            if (beam == nullptr || std::find(seen.begin(), seen.end(), beam) != seen.end())
+    std::vector<PlannedStart> starts;
+    // Whether a voice of the bar but `voice` holds a beamed group of three
+    // in a tuplet.
+    const auto otherVoiceHoldsTriplets = [this](int voice) {
+        for (int w = 0; w < CVerticalEventChunk::kVoices; ++w)
+            if (w != voice && HoldsTripletGroup(this, w))
+                return true;
+        return false;
+    };
+    // A second round: the triplets made in one voice time the events that
+    // another voice waits at.
+    constexpr int kRounds = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        bool madeThisRound = false;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            PlanTimePositions(starts);
+            // The voice's chunks in time order, grace notes left out, and where
+            // it ends as the bar is timed: later than its values add up to
+            // where it waits at an event the other voices time (a group whose
+            // first head a quarter of another voice shares begins with it).
+            std::vector<CDurationChunk*> chunks;
+            long long end = 0;
+            for (const PlannedStart& start : starts)
+                if (start.event->GetGraceType() == kGraceNone)
+                    if (CDurationChunk* occupant = start.event->GetVoiceChunk(v)) {
+                        chunks.push_back(occupant);
+                        end = std::max(end, static_cast<long long>(start.time) + occupant->GetLogTimeDur(true));
+                    }
+            long long total = 0;
+            // Whole beamed groups of three of one value, the same with the runs
+            // of longer beams, and whole groups of three of any values.
+            std::vector<std::vector<CDurationChunk*>> groups, withRuns, anyValues;
+            std::vector<const CBeamChunkData*> seen;
+            std::size_t free = 0;  // the first chunk no group holds
+            long long third = 0;     // what making every whole group of one value a triplet takes off
+            long long runsThird = 0; // what the runs of longer beams take off besides
+            long long anyThird = 0;  // the same for the groups of any values
+            long long shortest = bar;
+            for (std::size_t i = 0; i < chunks.size(); ++i) {
+                total += chunks[i]->GetLogTimeDur(true);
+                const CBeamChunkData* beam = chunks[i]->GetBeam();
+                if (beam == nullptr || std::find(seen.begin(), seen.end(), beam) != seen.end())
+                    continue;
+                seen.push_back(beam);
+                for (TripletGroup& group : GroupsOfThree(*beam, chunks, i, free, this, v)) {
+                    const std::vector<CDurationChunk*>& members = group.members;
+                    free = static_cast<std::size_t>(
+                        std::find(chunks.begin(), chunks.end(), members.back()) - chunks.begin() + 1);
+                    if (compound && std::any_of(members.begin(), members.end(), [&](const CDurationChunk* member) {
+                            return member->GetLogTimeDur(true) >= unit;
+                        }))
+                        continue;
+                    long long sum = 0;
+                    bool plain = true;
+                    for (const CDurationChunk* member : members) {
+                        sum += member->GetLogTimeDur(true);
+                        plain = plain && SameValue(member, members.front());
+                    }
+                    if (!group.wholeBeam) {
+                        runsThird += sum / 3;
+                        withRuns.push_back(members);
+                        continue;
+                    }
+                    for (const CDurationChunk* member : members)
+                        shortest = std::min<long long>(shortest, member->GetLogTimeDur(true));
+                    anyThird += sum / 3;
+                    anyValues.push_back(members);
+                    if (!plain)
+                        continue;
+                    groups.push_back(members);
+                    third += sum / 3;
+                }
+            }
+            withRuns.insert(withRuns.end(), groups.begin(), groups.end());
+            const bool before = HoldsTripletGroup(GetPrevMeasure(), v);
+            // The groups that leave the voice at its bar once triplets, when
+            // it runs to `length`.
+            const auto choose = [&](long long length) -> std::vector<std::vector<CDurationChunk*>>* {
+                if (length <= bar + kSlack)
+                    return nullptr;
+                if (!groups.empty() && std::llabs(length - third - bar) <= kSlack)
+                    return &groups;
+                // Triplets within longer beams: a run of equal values beamed on
+                // with other notes, or several triplets under one beam.
+                if (runsThird > 0 && std::llabs(length - third - runsThird - bar) <= kSlack)
+                    return &withRuns;
+                if (!anyValues.empty() && before) {
+                    // The triplets of the measure before go on here, where a
+                    // value within a group was misread (a dot read beside a
+                    // head): all its groups of three are triplets when that
+                    // leaves the voice at its bar, over it by less than half
+                    // the groups' shortest value.
+                    const long long after = length - anyThird;
+                    // What a dot read beside one head of the groups leaves over
+                    // the bar stays below half their shortest value (a third of
+                    // it for an eighth's dot); a note too many is more.
+                    const long long misreadLimit = shortest / 2;
+                    if (after >= bar - kSlack && after < bar + misreadLimit)
+                        return &anyValues;
+                }
+                return nullptr;
+            };
+            std::vector<std::vector<CDurationChunk*>>* chosen = choose(total);
+            // A voice that waits at events the other voices time ends where
+            // they let it: its triplets go on beside those of another voice
+            // of the bar or of its own in the bar before.
+            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v)))
+                chosen = choose(end);
+            if (chosen == nullptr)
                 continue;
-            seen.push_back(beam);
-            for (TripletGroup& group : GroupsOfThree(*beam, chunks, i, free, this, v)) {
-                const std::vector<CDurationChunk*>& members = group.members;
-                free = static_cast<std::size_t>(
-                    std::find(chunks.begin(), chunks.end(), members.back()) - chunks.begin() + 1);
-                if (compound && std::any_of(members.begin(), members.end(), [&](const CDurationChunk* member) {
-                        return member->GetLogTimeDur(true) >= unit;
-                    }))
-                    continue;
-                long long sum = 0;
-                bool plain = true;
-                for (const CDurationChunk* member : members) {
-                    sum += member->GetLogTimeDur(true);
-                    plain = plain && SameValue(member, members.front());
+            for (const std::vector<CDurationChunk*>& members : *chosen) {
+                // A group of six holds two triplets.
+                for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {
+                    const int from = std::max(0, members[first]->GetVe()->GetLogicalPos() - 1);
+                    const int to = members[first + kTripletStems - 1]->GetVe()->GetLogicalPos() + 1;
+                    CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
+                    if (tuplet == nullptr)
+                        continue;
+                    tuplet->ChangeVoice(op, v);
+                    tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
+                    made = true;
+                    madeThisRound = true;
                 }
-                if (!group.wholeBeam) {
-                    runsThird += sum / 3;
-                    withRuns.push_back(members);
-                    continue;
-                }
-                for (const CDurationChunk* member : members)
-                    shortest = std::min<long long>(shortest, member->GetLogTimeDur(true));
-                anyThird += sum / 3;
-                anyValues.push_back(members);
-                if (!plain)
-                    continue;
-                groups.push_back(members);
-                third += sum / 3;
             }
         }
-        if (total <= bar + kSlack)
-            continue;
-        withRuns.insert(withRuns.end(), groups.begin(), groups.end());
-        std::vector<std::vector<CDurationChunk*>>* chosen = nullptr;
-        if (!groups.empty() && std::llabs(total - third - bar) <= kSlack) {
-            chosen = &groups;
-        } else if (runsThird > 0 && std::llabs(total - third - runsThird - bar) <= kSlack) {
-            // Triplets within longer beams: a run of equal values beamed
-            // on with other notes, or several triplets under one beam.
-            chosen = &withRuns;
-        } else if (!anyValues.empty() && HoldsTripletGroup(GetPrevMeasure(), v)) {
-            // The triplets of the measure before go on here, where a value
-            // within a group was misread (a dot read beside a head): all its
-            // groups of three are triplets when that leaves the voice at its
-            // bar, over it by less than half the groups' shortest value.
-            const long long after = total - anyThird;
-            // What a dot read beside one head of the groups leaves over the
-            // bar stays below half their shortest value (a third of it for
-            // an eighth's dot); a note too many is more.
-            const long long misreadLimit = shortest / 2;
-            if (after >= bar - kSlack && after < bar + misreadLimit)
-                chosen = &anyValues;
-        }
-        if (chosen == nullptr)
-            continue;
-        for (const std::vector<CDurationChunk*>& members : *chosen) {
-            // A group of six holds two triplets.
-            for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {
-                const int from = std::max(0, members[first]->GetVe()->GetLogicalPos() - 1);
-                const int to = members[first + kTripletStems - 1]->GetVe()->GetLogicalPos() + 1;
-                CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
-                if (tuplet == nullptr)
-                    continue;
-                tuplet->ChangeVoice(op, v);
-                tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
-                made = true;
-            }
-        }
+        if (!madeThisRound)
+            break;
     }
     if (made) {
         m_pStaff->CheckLongSymbols();
@@ -1872,6 +1909,49 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
         starts = std::move(trial);
         width = widthAfter;
         changed = true;
+    }
+    // A beamed group that opens on a head a dotted note of another voice
+    // shares, both read with the one dot beside it: the dot is the other
+    // note's where the group, begun on a beat, ends on one only without it
+    // (the first of six sixteenths that fill a beat of 6/8 under a dotted
+    // quarter).
+    const int numerator = signature->GetNumerator();
+    const int denominator = std::max(1, signature->GetDenominator());
+    const bool compound = denominator >= 8 && numerator > 3 && numerator % 3 == 0;
+    const long long beat = static_cast<long long>(kWholeNoteTime) / denominator * (compound ? 3 : 1);
+    const auto onBeat = [&](long long time) {
+        const long long off = time % beat;
+        return off <= kSlack || beat - off <= kSlack;
+    };
+    for (std::size_t i = 0; i < starts.size() && beat > 0; ++i) {
+        const CVerticalEventChunk* event = starts[i].event;
+        if (event->GetGraceType() != kGraceNone || !onBeat(starts[i].time))
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(v));
+            const long long dot = OneDotWorth(stem);
+            const CBeamChunkData* beam = stem != nullptr ? stem->GetBeam() : nullptr;
+            if (dot == 0 || beam == nullptr || beam->GetStems().empty() || beam->GetStems().front() != stem ||
+                !SharesDottedHead(starts, i, v, stem, kSlack))
+                continue;
+            const CDurationChunk* last = beam->GetStems().back();
+            long long end = -1;
+            for (std::size_t j = i; j < starts.size() && last->GetParentMeasure() == this; ++j)
+                if (starts[j].event == last->GetVe())
+                    end = static_cast<long long>(starts[j].time) + last->GetLogTimeDur(true);
+            if (end <= static_cast<long long>(starts[i].time) || onBeat(end) || !onBeat(end - dot))
+                continue;
+            stem->ChangeDots(op, 0, false);
+            std::vector<PlannedStart> trial;
+            const uint32_t widthAfter = PlanTimePositions(trial);
+            if (widthAfter > width) {
+                stem->ChangeDots(op, 1, false);
+                continue;
+            }
+            starts = std::move(trial);
+            width = widthAfter;
+            changed = true;
+        }
     }
     if (changed)
         SetupTimePositions(false);

@@ -88,5 +88,36 @@ TEST(RealPageAccidentals, TheNaturalBeforeASecondIsTheHeadItIsCentredOn)
               (std::vector<int>{62, 64, 64, 70, 70, 74, 64, 70, 62, 64}));
 }
 
+// The last two systems of a guitar study in E major (four sharps), bars 11
+// to 16.  Bars 14 and 16 open on a bass G sharp whose head the first of six
+// beamed sixteenths shares; the second sixteenth is a B sharp whose sharp
+// stands between that long stem and its head, the fingering 1 of the next
+// note right of its stem: sign, stick and digit look like a key change of two
+// sharps.  The stem reaches from the beam down to its head, past the signs,
+// and keeps its note: each B sharp is read, and holds for the B later in its
+// bar.
+TEST(RealPageAccidentals, ASharpAndAFingeringBesideAStemAreNoKeyChange)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-fingering-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<int> bSharps, bNaturals;  // per measure
+    run.ForEachMeasure([&](const CMeasure& m) {
+        int sharp = 0, natural = 0;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                for (const CNoteChunk* n : stem->GetNotes().GetList()) {
+                    sharp += n->GetMidiPitch(false) == 60 ? 1 : 0;
+                    natural += n->GetMidiPitch(false) == 59 ? 1 : 0;
+                }
+        bSharps.push_back(sharp);
+        bNaturals.push_back(natural);
+    });
+    ASSERT_EQ(bSharps.size(), 6U);
+    EXPECT_EQ(bSharps[3], 2);
+    EXPECT_EQ(bSharps[5], 4);
+    EXPECT_EQ(bNaturals[3], 0);
+    EXPECT_EQ(bNaturals[5], 0);
+}
+
 } // namespace
 } // namespace qn

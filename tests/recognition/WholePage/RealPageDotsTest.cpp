@@ -169,5 +169,40 @@ TEST(RealPageDots, ADotBesideAHeadTwoVoicesShareIsTheDottedVoicesOnly)
     }
 }
 
+// The first five systems of a guitar study in 6/8, from its pickup to bar
+// 16.  Bar 14, the first of the last system, opens on a bass G sharp, a
+// dotted quarter with its stem down, whose head the first of six beamed
+// sixteenths going up shares; the one dot beside the head is the dotted
+// quarter's.  The sixteenths fill the bar's first beat, each a sixteenth
+// after the other.
+TEST(RealPageDots, TheDotOfAHeadABeamedGroupSharesIsTheLongerNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-sixteenths-sharing-a-dotted-head.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    const CSystem* opening = lines.back()->GetSystem(0);
+    const CMeasure* bar = opening != nullptr ? opening->GetMeasureRef(0) : nullptr;
+    ASSERT_NE(bar, nullptr);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    std::vector<CMeasure::PlannedStart> starts;
+    bar->PlanTimePositions(starts);
+    std::vector<int> sixteenths;  // the times the beamed sixteenths start at
+    int dottedShort = 0;          // dotted values shorter than a quarter
+    for (const CMeasure::PlannedStart& start : starts)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = start.event->GetVoiceChunk(v); d != nullptr && d->GetType() == CStemChunk::kType) {
+                if (d->GetDuration() == k16th && d->GetBeam() != nullptr)
+                    sixteenths.push_back(static_cast<int>(start.time));
+                dottedShort += d->GetNumDots() > 0 && d->GetDuration() > kQuarter ? 1 : 0;
+            }
+    std::sort(sixteenths.begin(), sixteenths.end());
+    ASSERT_GE(sixteenths.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(sixteenths[i], static_cast<int>(i) * sixteenth) << "sixteenth " << i;
+    EXPECT_EQ(dottedShort, 0);
+}
+
 } // namespace
 } // namespace qn

@@ -46,6 +46,49 @@ TEST(RealPageTuplets, ImpliedTripletsGoOnWhereAValueInAGroupIsMisread)
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 12}, {12, 12}, {12, 12}}));
 }
 
+// The first three lines of a nocturne in 4/4 whose left hand plays beamed
+// groups of three eighths, marked as triplets in the first bar only.  In
+// the last bar of the third line the first head of each group but the
+// first is shared with a quarter whose stem goes down, a second voice, and
+// the groups' eighths and those quarters fall into voices of their own.
+// Every eighth of the bar is a triplet eighth, each quarter enters with the
+// first eighth of its group, and the bar ends with its fourth beat.
+TEST(RealPageTuplets, ImpliedTripletsGoOnBesideTheQuartersOfASecondVoice)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-implied-triplets-beside-shared-heads.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    const CSystem* column = lines.back()->GetSystem(lines.back()->GetNumOfSystems() - 1);
+    const CMeasure* left = column != nullptr ? column->GetMeasureRef(1) : nullptr;
+    ASSERT_NE(left, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(left->PlanTimePositions(starts), static_cast<uint32_t>(4 * quarter));
+    std::vector<int> eighths, quarters;  // the times they start at
+    int inTuplet = 0;
+    for (const CMeasure::PlannedStart& start : starts)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const CDurationChunk* d = start.event->GetVoiceChunk(v);
+            if (d == nullptr || d->GetType() == CRestChunk::kType || start.event->GetGraceType() != kGraceNone)
+                continue;
+            if (d->GetDuration() == kEighth) {
+                eighths.push_back(static_cast<int>(start.time));
+                inTuplet += d->GetTupletCount() != 0 ? 1 : 0;
+            } else if (d->GetDuration() == kQuarter) {
+                quarters.push_back(static_cast<int>(start.time));
+            }
+        }
+    std::sort(eighths.begin(), eighths.end());
+    ASSERT_EQ(eighths.size(), 12u);
+    EXPECT_EQ(inTuplet, 12);
+    for (std::size_t i = 0; i < eighths.size(); ++i)
+        EXPECT_NEAR(eighths[i], static_cast<int>(i) * quarter / 3, 5) << "eighth " << i;
+    std::sort(quarters.begin(), quarters.end());
+    EXPECT_EQ(quarters, (std::vector<int>{quarter, 2 * quarter, 3 * quarter}));
+}
+
 // The first line of a cello prelude in 12/8, its groups of three eighths
 // plain eighths of the time, with the words "(forte)", "piano" and "forte"
 // under the beams.  A letter of a word under a group is no tuplet's number:

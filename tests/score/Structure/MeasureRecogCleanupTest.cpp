@@ -636,6 +636,138 @@ TEST(MeasureRecogCleanup, ImpliedTripletsGoOnFromTheMeasureBeforeOverAMisreadVal
     }
 }
 
+// Beamed groups of three eighths in 4/4 whose first heads a second voice's
+// quarters share: the groups' voice waits at the events of the quarters
+// after the second voice's first beat, so its values alone leave it short
+// of its time on the page.  Beside triplets of the second voice (printed,
+// or implied by that voice's own values) the groups are triplets too and
+// the bar ends with its fourth beat; beside four plain quarters they are
+// left as they are read.
+TEST(MeasureRecogCleanup, ImpliedTripletsGoOnInAVoiceThatWaitsForAnother)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstBeatGroup;  // the second voice opens with three beamed eighths, else a quarter
+        bool printed;         // that group carries its 3
+        int inTriplets;       // eighths of the first voice in triplets afterwards
+    };
+    const Case cases[] = {
+        {"beside a printed triplet", true, true, 9},
+        {"beside a group its own voice's values make a triplet", true, false, 9},
+        {"beside four quarters", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(4, 4, false);
+        CMeasure* m = s.measure(0);
+        int position = 100;
+        std::vector<CStemChunk*> opening;
+        if (c.firstBeatGroup) {
+            CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+            for (int i = 0; i < 3; ++i) {
+                CStemChunk* stem = s.AddStem(s.AddEvent(m, position), 1, kEighth);
+                s.AddNote(stem, 0x8000);
+                beam->AssociateDirect(stem);
+                opening.push_back(stem);
+                position += 600;
+            }
+        } else {
+            s.AddNote(s.AddStem(s.AddEvent(m, position), 1, kQuarter), 0x8000);
+            position += 1800;
+        }
+        std::vector<CStemChunk*> eighths;
+        for (int g = 0; g < 3; ++g) {
+            CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+            for (int i = 0; i < 3; ++i) {
+                CVerticalEventChunk* event = s.AddEvent(m, position);
+                CStemChunk* stem = s.AddStem(event, 0, kEighth);
+                s.AddNote(stem, 0x8004);
+                beam->AssociateDirect(stem);
+                eighths.push_back(stem);
+                if (i == 0)
+                    s.AddNote(s.AddStem(event, 1, kQuarter), 0x8004);
+                position += 600;
+            }
+        }
+        if (c.printed) {
+            s.op().BeginOperation(0);
+            CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), m, opening.front()->GetVe()->GetLogicalPos() - 1,
+                                                                m, opening.back()->GetVe()->GetLogicalPos() + 1);
+            ASSERT_NE(tuplet, nullptr);
+            tuplet->ChangeVoice(&s.op(), 1);
+            tuplet->SetData(&s.op(), 3, 2, CTupletChunkData::GetStringFor(2, 3));
+            s.op().FinishOperation();
+        }
+        s.staff()->CheckLongSymbols();
+        m->SetupTimePositions(false);
+        m->PostRecogImpliedTriplets(&s.op());
+        int inTriplets = 0;
+        for (const CStemChunk* stem : eighths)
+            inTriplets += stem->GetTupletCount() != 0 ? 1 : 0;
+        EXPECT_EQ(inTriplets, c.inTriplets);
+        if (c.inTriplets == 0)
+            continue;
+        for (const CStemChunk* stem : opening)
+            EXPECT_EQ(stem->GetTupletCount(), 1);
+        std::vector<CMeasure::PlannedStart> starts;
+        EXPECT_EQ(m->PlanTimePositions(starts), static_cast<uint32_t>(time->GetTimeDuration()));
+    }
+}
+
+// A beamed group of sixteenths in 6/8 whose first head a dotted quarter of
+// another voice shares, both read with the dot beside that head.  The dot
+// is the quarter's where the group, begun on the beat, ends on the next
+// beat only without it; a group that needs the dot to end on the beat, a
+// quarter of another pitch or one without a dot leave it where it is read.
+TEST(MeasureRecogCleanup, TheDotOfAHeadABeamedGroupSharesIsTheLongerNotes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ENF_DURATION> group;  // the beamed values, the first read with a dot
+        int quarterPitch;
+        int quarterDots;
+        int firstDotsAfter;
+    };
+    const Case cases[] = {
+        {"six sixteenths on the quarter's head", {k16th, k16th, k16th, k16th, k16th, k16th}, 0x8004, 1, 0},
+        {"a dotted sixteenth, a thirty-second and four sixteenths", {k16th, k32nd, k16th, k16th, k16th, k16th}, 0x8004,
+         1, 1},
+        {"the quarter on another head", {k16th, k16th, k16th, k16th, k16th, k16th}, 0x8000, 1, 1},
+        {"the quarter without a dot", {k16th, k16th, k16th, k16th, k16th, k16th}, 0x8004, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(6, 8, false);
+        CMeasure* m = s.measure(0);
+        CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+        int position = 100;
+        CStemChunk* first = nullptr;
+        for (std::size_t i = 0; i < c.group.size(); ++i) {
+            CVerticalEventChunk* event = s.AddEvent(m, position);
+            CStemChunk* stem = s.AddStem(event, 0, c.group[i], i == 0 ? 1 : 0);
+            s.AddNote(stem, 0x8004);
+            beam->AssociateDirect(stem);
+            if (i == 0) {
+                first = stem;
+                s.AddNote(s.AddStem(event, 1, kQuarter, c.quarterDots), c.quarterPitch);
+            }
+            position += 600;
+        }
+        s.AddNote(s.AddStem(s.AddEvent(m, position), 0, kQuarter, 1), 0x8004);
+        s.staff()->CheckLongSymbols();
+        m->SetupTimePositions(false);
+        const bool changed = m->PostRecogSharedHeadDots(&s.op());
+        EXPECT_EQ(first->GetNumDots(), c.firstDotsAfter);
+        EXPECT_EQ(changed, c.firstDotsAfter == 0);
+    }
+}
+
 // One voice of a measure written as tokens: a value (4, 8, 16; "r" before
 // it a rest), "[" before it beginning a beam and "]" after it ending one,
 // "t" before a note putting it in a printed triplet (3 in the time of 2)
