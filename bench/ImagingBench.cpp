@@ -1,10 +1,11 @@
 // A 300-dpi A4 page (2480 x 3508): threshold and reduction, a bitonal turn
 // by 1.5 degrees (library rotation and the in-place shears), despeckling,
 // a 20-page G4 file written and read back, and the bitonal page made into
-// the picture a score window shows under its page (a third of its size).
-// Targets on one core in a Release build: threshold and reduction under
-// 20 ms, the turn under 60 ms, despeckling under 40 ms, the 20-page file
-// under 2 s, the picture of the page under 8 ms.
+// the picture a score window shows under its page (a third of its size),
+// the share of dark impulses on a grey page.  Targets on one core in a
+// Release build: threshold and reduction under 15 ms, the turn under 60 ms,
+// despeckling under 40 ms, the 20-page file under 2 s, the picture of the
+// page under 12 ms, the share of impulses under 5 ms.
 #include "QtBenchMain.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
@@ -12,6 +13,7 @@
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Mac/MacOthers/Imaging/ImgGeometry.h"
+#include "Mac/MacOthers/Imaging/ImgImpulseNoise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,6 +132,17 @@ void BM_DespecklePage(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_DespecklePage)->Unit(benchmark::kMillisecond);
+
+// The share of dark impulses on a clean grey page, which the loading of a
+// grey page asks before it thresholds the page.
+void BM_DarkImpulseShareOfGreyPage(benchmark::State& state)
+{
+    qn::IMGSTRUCT* grey = GreyPage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qn::DarkImpulseShare(grey));
+    qn::FreeImg(grey);
+}
+BENCHMARK(BM_DarkImpulseShareOfGreyPage)->Unit(benchmark::kMillisecond);
 
 void BM_WriteAndReadTwentyPageG4File(benchmark::State& state)
 {

@@ -405,12 +405,25 @@ unsigned char OptimalThreshold(const IMGSTRUCT* img)
 {
     const int width = GetWidth(img);
     const int height = GetHeight(img);
-    std::array<long long, 256> counts{};
+    // Four counts of each value, one for each of four neighbouring pixels:
+    // a page is mostly of one value, whose single count would have each
+    // pixel wait for the one before.
+    std::array<std::array<long long, 256>, 4> partCounts{};
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = GetLine(img, y);
-        for (int x = 0; x < width; ++x)
-            ++counts[row[x]];
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            ++partCounts[0][row[x]];
+            ++partCounts[1][row[x + 1]];
+            ++partCounts[2][row[x + 2]];
+            ++partCounts[3][row[x + 3]];
+        }
+        for (; x < width; ++x)
+            ++partCounts[0][row[x]];
     }
+    std::array<long long, 256> counts{};
+    for (std::size_t g = 0; g < counts.size(); ++g)
+        counts[g] = partCounts[0][g] + partCounts[1][g] + partCounts[2][g] + partCounts[3][g];
     const double total = static_cast<double>(width) * height;
     std::array<double, 256> p{};
     double m = 0.0;
