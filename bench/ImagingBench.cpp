@@ -2,10 +2,11 @@
 // by 1.5 degrees (library rotation and the in-place shears), despeckling,
 // a 20-page G4 file written and read back, and the bitonal page made into
 // the picture a score window shows under its page (a third of its size),
-// the share of dark impulses on a grey page.  Targets on one core in a
-// Release build: threshold and reduction under 15 ms, the turn under 60 ms,
-// despeckling under 40 ms, the 20-page file under 2 s, the picture of the
-// page under 12 ms, the share of impulses under 5 ms.
+// a bitonal page made grey and the share of dark impulses on a grey page.
+// Targets on one core in a Release build: threshold and reduction under
+// 15 ms, the turn under 60 ms, despeckling under 40 ms, the 20-page file
+// under 2 s, the picture of the page under 12 ms, the grey page under 5 ms,
+// the share of impulses under 5 ms.
 #include "QtBenchMain.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
@@ -132,6 +133,21 @@ void BM_DespecklePage(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_DespecklePage)->Unit(benchmark::kMillisecond);
+
+// A bitonal page made grey, as the recognition's loading makes the grey
+// page of a bitonal one.
+void BM_BitonalPageMadeGrey(benchmark::State& state)
+{
+    qn::IMGSTRUCT* page = MusicPage();
+    for (auto _ : state) {
+        qn::IMGSTRUCT grey;
+        qn::BINARYToGRAY(&grey, page);
+        benchmark::DoNotOptimize(grey.bits);
+        qn::FreeImgstruct(&grey);
+    }
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_BitonalPageMadeGrey)->Unit(benchmark::kMillisecond);
 
 // The share of dark impulses on a clean grey page, which the loading of a
 // grey page asks before it thresholds the page.

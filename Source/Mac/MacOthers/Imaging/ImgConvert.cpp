@@ -128,8 +128,29 @@ int ColourToGray(IMGSTRUCT* dst, const IMGSTRUCT* src, int bytesPerPixel)
 
 int BINARYToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
 {
-    return ToGray(dst, src,
-                  [](const unsigned char* in, int x) { return static_cast<unsigned char>(Bit(in, x) ? 0 : 255); });
+    const int width = GetWidth(src);
+    const int height = GetHeight(src);
+    const int code = AllocLike(dst, src, GRAY, width, height);
+    if (code != 0)
+        return code;
+    // Set bits black, clear ones white; eight pixels at once where a byte
+    // holds no set bit (most of a page).
+    const int fullBytes = width / 8;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = GetLine(src, y);
+        unsigned char* out = GetLine(dst, y);
+        for (int b = 0; b < fullBytes; ++b) {
+            if (in[b] == 0) {
+                std::memset(out + 8 * b, 255, 8);
+                continue;
+            }
+            for (int x = 8 * b; x < 8 * b + 8; ++x)
+                out[x] = static_cast<unsigned char>(Bit(in, x) ? 0 : 255);
+        }
+        for (int x = 8 * fullBytes; x < width; ++x)
+            out[x] = static_cast<unsigned char>(Bit(in, x) ? 0 : 255);
+    }
+    return 0;
 }
 
 int COLOR24ToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
