@@ -135,10 +135,13 @@ void BM_DespecklePage(benchmark::State& state)
 BENCHMARK(BM_DespecklePage)->Unit(benchmark::kMillisecond);
 
 // A bitonal page made grey, as the recognition's loading makes the grey
-// page of a bitonal one.
+// page of a bitonal one (whose paper is set bits there): the argument 1
+// takes the page inverted.
 void BM_BitonalPageMadeGrey(benchmark::State& state)
 {
     qn::IMGSTRUCT* page = MusicPage();
+    if (state.range(0) == 1)
+        qn::InvertImg(page);
     for (auto _ : state) {
         qn::IMGSTRUCT grey;
         qn::BINARYToGRAY(&grey, page);
@@ -147,7 +150,7 @@ void BM_BitonalPageMadeGrey(benchmark::State& state)
     }
     qn::FreeImg(page);
 }
-BENCHMARK(BM_BitonalPageMadeGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitonalPageMadeGrey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The share of dark impulses on a clean grey page, which the loading of a
 // grey page asks before it thresholds the page.

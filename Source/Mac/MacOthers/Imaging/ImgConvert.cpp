@@ -133,15 +133,16 @@ int BINARYToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
     const int code = AllocLike(dst, src, GRAY, width, height);
     if (code != 0)
         return code;
-    // Set bits black, clear ones white; eight pixels at once where a byte
-    // holds no set bit (most of a page).
+    // Set bits black, clear ones white; eight pixels at once where a byte's
+    // bits are all alike (most of a page, whether its paper is clear bits
+    // or set ones).
     const int fullBytes = width / 8;
     for (int y = 0; y < height; ++y) {
         const unsigned char* in = GetLine(src, y);
         unsigned char* out = GetLine(dst, y);
         for (int b = 0; b < fullBytes; ++b) {
-            if (in[b] == 0) {
-                std::memset(out + 8 * b, 255, 8);
+            if (in[b] == 0 || in[b] == 0xFF) {
+                std::memset(out + 8 * b, in[b] == 0 ? 255 : 0, 8);
                 continue;
             }
             for (int x = 8 * b; x < 8 * b + 8; ++x)
