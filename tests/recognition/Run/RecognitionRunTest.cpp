@@ -34,6 +34,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "Recognition/Symbols/LocTABRecognizer.h"
+#include "Recognition/Text/QNPix.h"
 #include "Recognition/Text/TextOcr.h"
 
 #include <gtest/gtest.h>
