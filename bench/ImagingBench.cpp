@@ -1,12 +1,20 @@
 // A 300-dpi A4 page (2480 x 3508): threshold and reduction, a bitonal turn
 // by 1.5 degrees (library rotation and the in-place shears), despeckling,
-// and a 20-page G4 file written and read back.  Targets on one core in a
-// Release build: threshold and reduction under 20 ms, the turn under 60 ms,
-// despeckling under 40 ms, the 20-page file under 2 s.
+// a 20-page G4 file written and read back, and the bitonal page made into
+// the picture a score window shows under its page (a third of its size),
+// a bitonal page made grey and the share of dark impulses on a grey page.
+// Targets on one core in a Release build: threshold and reduction under
+// 15 ms, the turn under 60 ms, despeckling under 40 ms, the 20-page file
+// under 2 s, the picture of the page under 12 ms, the grey page under 5 ms,
+// the share of impulses under 5 ms.
+#include "QtBenchMain.h"
+
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Mac/MacOthers/Imaging/ImgGeometry.h"
+#include "Mac/MacOthers/Imaging/ImgImpulseNoise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +22,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -125,6 +134,35 @@ void BM_DespecklePage(benchmark::State& state)
 }
 BENCHMARK(BM_DespecklePage)->Unit(benchmark::kMillisecond);
 
+// A bitonal page made grey, as the recognition's loading makes the grey
+// page of a bitonal one (whose paper is set bits there): the argument 1
+// takes the page inverted.
+void BM_BitonalPageMadeGrey(benchmark::State& state)
+{
+    qn::IMGSTRUCT* page = MusicPage();
+    if (state.range(0) == 1)
+        qn::InvertImg(page);
+    for (auto _ : state) {
+        qn::IMGSTRUCT grey;
+        qn::BINARYToGRAY(&grey, page);
+        benchmark::DoNotOptimize(grey.bits);
+        qn::FreeImgstruct(&grey);
+    }
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_BitonalPageMadeGrey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The share of dark impulses on a clean grey page, which the loading of a
+// grey page asks before it thresholds the page.
+void BM_DarkImpulseShareOfGreyPage(benchmark::State& state)
+{
+    qn::IMGSTRUCT* grey = GreyPage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qn::DarkImpulseShare(grey));
+    qn::FreeImg(grey);
+}
+BENCHMARK(BM_DarkImpulseShareOfGreyPage)->Unit(benchmark::kMillisecond);
+
 void BM_WriteAndReadTwentyPageG4File(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -147,4 +185,28 @@ BENCHMARK(BM_WriteAndReadTwentyPageG4File)->Unit(benchmark::kMillisecond)->Itera
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The bitonal page as a score window shows its scan: each pixel of the
+// picture the share of white in its box of the page.
+void BM_BitonalPageZoomedForTheScreen(benchmark::State& state)
+{
+    qn::IMGSTRUCT* page = MusicPage();
+    const unsigned int rowSize = qn::CBitmap::Mac_GetBitmap1RowSize(kWidth);
+    // The rows bottom up, as the scan's picture keeps them.
+    std::vector<unsigned char> bits(static_cast<std::size_t>(rowSize) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(bits.data() + static_cast<std::size_t>(kHeight - 1 - y) * rowSize, qn::GetLine(page, y),
+                    static_cast<std::size_t>((kWidth + 7) / 8));
+    qn::FreeImg(page);
+    for (auto _ : state) {
+        qn::CBitmap bitmap;
+        const bool made =
+            bitmap.Mac_CreateBWBitmap(kWidth / 3, kHeight / 3, kWidth, kHeight, bits.data(), false, false);
+        benchmark::DoNotOptimize(made);
+    }
+}
+BENCHMARK(BM_BitonalPageZoomedForTheScreen)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}

@@ -224,6 +224,16 @@ TEST(PixelConversions, ThresholdsAndGreyLevels)
     ASSERT_EQ(BINARYToGRAY(&back, MakeBits({"#.#."}).get()), 0);
     EXPECT_EQ(std::vector<int>(GetLine(&back, 0), GetLine(&back, 0) + 4), (std::vector<int>{0, 255, 0, 255}));
     FreeImgstruct(&back);
+    // Whole white and whole black bytes, bytes of ink at their first and
+    // last bits and a part byte at the row's end.
+    const std::vector<std::string> rows = {"................#......##......#...#.#", "########.......................#.....#",
+                                           "######################################"};
+    ASSERT_EQ(BINARYToGRAY(&back, MakeBits(rows).get()), 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < static_cast<int>(rows[0].size()); ++x)
+            EXPECT_EQ(GetLine(&back, y)[x], rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' ? 0 : 255)
+                << x << ", " << y;
+    FreeImgstruct(&back);
     FreeImgstruct(&bits);
 
     // Uniform pages score 0 everywhere: the lowest candidate wins.

@@ -272,6 +272,10 @@ public:
     // The walks over a whole score the state reports made so far: a live
     // report walks again only after something may have changed the score.
     static std::uint64_t GetStateReportScoreWalks();
+    // The listings of a page's staves and symbols the state reports made so
+    // far: a live report lists its page again only after something may have
+    // changed it or moved it on the screen.
+    static std::uint64_t GetStateReportPageListings();
 
     // The selector, the area's place and docking of tool bars (MainFrmAccessors.cpp).
     // Shows or hides the palette selector.

@@ -92,6 +92,8 @@
 #include <QtCore/QTextStream>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtGui/QCursor>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
@@ -115,10 +117,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace qn {
 
@@ -131,6 +135,8 @@ constexpr char kPictureWantedFile[] = "picture.wanted";
 
 // The score walks the reports made (the live report's kept text counts none).
 std::uint64_t theScoreWalks = 0;
+// The listings of a page's symbols the reports made (likewise).
+std::uint64_t thePageListings = 0;
 
 // Counts the events the program handles that may change a score: every one
 // but the timers', the painting's and the object tree's bookkeeping (a
@@ -204,12 +210,40 @@ struct ScoreWalk
     QStringList marked;     // the measures the score marks, sorted
 };
 
+// What the listing of the current page's staves and symbols was made
+// from: the score walk's key, the page, the zoom, where the page area lies
+// on the screen, and of each staff of the page its hit and velocity
+// rectangles' counts (the rectangles are made as the page is drawn).
+struct PageListingKey
+{
+    ScoreWalkKey walk;
+    const void* page = nullptr;
+    double zoom = 0.0;
+    QPoint origin;
+    std::vector<std::uintptr_t> staves;
+
+    bool operator==(const PageListingKey& other) const
+    {
+        return walk == other.walk && page == other.page && zoom == other.zoom && origin == other.origin &&
+               staves == other.staves;
+    }
+};
+
+// The text of the last page listing with its key.
+struct PageListing
+{
+    bool made = false;
+    PageListingKey key;
+    QString text;
+};
+
 // A live report's state between its writes.
 struct LiveReport
 {
     QString lastText;       // the text written last
     EventCounter* events = nullptr;
     ScoreWalk walk;
+    PageListing page;
 };
 
 // The shown document window's status bar once its page pane is written.
@@ -639,9 +673,8 @@ QStringList MarkedMeasures(CScoreContext& context)
     return marked;
 }
 
-// The score walks' text: a live report's kept one while its key holds,
-// else made again (into the live report's, or into `fresh`).
-const ScoreWalk& WalkScore(CQuillatone4View& view, CScoreContext& context, LiveReport* live, ScoreWalk& fresh)
+// What a score walk of the view's score would be made from now.
+ScoreWalkKey KeyOfScoreWalk(CQuillatone4View& view, CScoreContext& context, LiveReport* live)
 {
     ScoreWalkKey key;
     key.score = context.m_pScore;
@@ -658,6 +691,14 @@ const ScoreWalk& WalkScore(CQuillatone4View& view, CScoreContext& context, LiveR
         key.modified = doc->GetModifiedState();
     }
     key.events = live != nullptr && live->events != nullptr ? live->events->GetCount() : 0;
+    return key;
+}
+
+// The score walks' text: a live report's kept one while its key holds,
+// else made again (into the live report's, or into `fresh`).
+const ScoreWalk& WalkScore(CQuillatone4View& view, CScoreContext& context, LiveReport* live, ScoreWalk& fresh)
+{
+    const ScoreWalkKey key = KeyOfScoreWalk(view, context, live);
     ScoreWalk& walk = live != nullptr ? live->walk : fresh;
     if (live != nullptr && live->walk.made && live->walk.key == key)
         return walk;
@@ -670,6 +711,62 @@ const ScoreWalk& WalkScore(CQuillatone4View& view, CScoreContext& context, LiveR
     out.flush();
     walk.marked = MarkedMeasures(context);
     return walk;
+}
+
+// The current page's staves (their lines on the screen, their texts and
+// lyrics), the velocity lanes' rectangles while they are made and the
+// symbols' hit rectangles with the tool that makes each symbol.
+void WritePageListing(CScoreContext& context, const CENFPage& page, QTextStream& out,
+                      const std::function<QRect(const CRect&)>& onScreen,
+                      const std::function<QString(CStaffRect*)>& symbolLine)
+{
+    CScoreDC& pages = context.GetPagesDC();
+    // A long page lists its first symbols only.
+    constexpr int kMostSymbols = 400;
+    int listed = 0;
+    for (int line = 0; line < page.GetNumOfSystems(); ++line) {
+        const CENFSystem* system = page.GetENFSystem(line);
+        for (int index = 0; system != nullptr && index < system->GetNumOfStaffs(); ++index) {
+            CENFStaff* staff = system->GetStaff(index);
+            if (staff != nullptr && staff->GetStaff() != nullptr) {
+                // The staff's lines on the screen: from its left to its right
+                // end, from the top line to the bottom line.
+                pages.SetCurrentStaff(staff);
+                const double zoom = context.GetZoom() > 0.0 ? context.GetZoom() : 100.0;
+                const CRect lines(static_cast<int>(staff->GetRect().left * zoom / 100.0),
+                                  pages.GetScaledPosForPitch(0x8008 | CScoreDC::kSelectorOwn),
+                                  static_cast<int>(staff->GetRect().right * zoom / 100.0),
+                                  pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
+                // Then its number of lines and whether it is a tablature.
+                const CMeasure* first = staff->GetMeasures().empty() ? nullptr : staff->GetMeasures().front();
+                out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << " | "
+                    << (first != nullptr ? first->GetNumStaffLines() : 0) << " | "
+                    << (staff->GetStaff()->IsTabulature() ? "tablature" : "notes") << '\n';
+                WriteTextsAndLyrics(*staff, out);
+            }
+            // The velocity lane's rectangles while it is made: the chord's
+            // measure, the rectangle on the screen, the chord's velocity.
+            if (staff != nullptr && staff->AreVelocityRectanglesMade())
+                for (int index : staff->GetVelocityRects()) {
+                    const CVelocityControllerRect* lane = staff->GetVelocityRectAt(index);
+                    auto* chord = lane != nullptr ? dynamic_cast<CVerticalEventChunk*>(lane->GetChunk()) : nullptr;
+                    if (chord == nullptr)
+                        continue;
+                    out << "velocity: " << MeasureName(chord) << " | "
+                        << Place(onScreen(context.GetDeviceRect(staff, lane->m_nLeft, lane->m_nTop, lane->m_nRight,
+                                                                 lane->m_nBottom)))
+                        << " | " << chord->GetVelocity() << '\n';
+                }
+            for (int r = 0; staff != nullptr && r < static_cast<int>(staff->GetSymbolRects().size()); ++r) {
+                CStaffRect* rect = staff->GetStaffRectAt(staff->GetSymbolRects()[static_cast<std::size_t>(r)]);
+                if (rect == nullptr || rect->GetChunk() == nullptr)
+                    continue;
+                if (++listed > kMostSymbols)
+                    return;
+                out << "symbol: " << symbolLine(rect) << '\n';
+            }
+        }
+    }
 }
 
 // The active score view: its zoom and page layout, the selection (how many
@@ -802,52 +899,39 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
     if (page == nullptr || context->m_pScore == nullptr ||
         context->GetLayoutGeneration() != context->m_pScore->GetLayoutGeneration())
         return;
-    // A long page lists its first symbols only.
-    constexpr int kMostSymbols = 400;
-    int listed = 0;
+    // The page's listing, kept by a live report while what it was made from
+    // holds (an idle window lists its page once).
+    PageListingKey key;
+    key.walk = KeyOfScoreWalk(*view, *context, live);
+    key.page = page;
+    key.zoom = context->GetZoom();
+    const CPoint pageOrigin = view->FromPageArea(CPoint(0, 0));
+    key.origin = widget->mapToGlobal(QPoint(pageOrigin.x, pageOrigin.y));
     for (int line = 0; line < page->GetNumOfSystems(); ++line) {
         const CENFSystem* system = page->GetENFSystem(line);
         for (int index = 0; system != nullptr && index < system->GetNumOfStaffs(); ++index) {
             CENFStaff* staff = system->GetStaff(index);
-            if (staff != nullptr && staff->GetStaff() != nullptr) {
-                // The staff's lines on the screen: from its left to its right
-                // end, from the top line to the bottom line.
-                pages.SetCurrentStaff(staff);
-                const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
-                const CRect lines(static_cast<int>(staff->GetRect().left * zoom / 100.0),
-                                  pages.GetScaledPosForPitch(0x8008 | CScoreDC::kSelectorOwn),
-                                  static_cast<int>(staff->GetRect().right * zoom / 100.0),
-                                  pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
-                // Then its number of lines and whether it is a tablature.
-                const CMeasure* first = staff->GetMeasures().empty() ? nullptr : staff->GetMeasures().front();
-                out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << " | "
-                    << (first != nullptr ? first->GetNumStaffLines() : 0) << " | "
-                    << (staff->GetStaff()->IsTabulature() ? "tablature" : "notes") << '\n';
-                WriteTextsAndLyrics(*staff, out);
-            }
-            // The velocity lane's rectangles while it is made: the chord's
-            // measure, the rectangle on the screen, the chord's velocity.
-            if (staff != nullptr && staff->AreVelocityRectanglesMade())
-                for (int index : staff->GetVelocityRects()) {
-                    const CVelocityControllerRect* lane = staff->GetVelocityRectAt(index);
-                    auto* chord = lane != nullptr ? dynamic_cast<CVerticalEventChunk*>(lane->GetChunk()) : nullptr;
-                    if (chord == nullptr)
-                        continue;
-                    out << "velocity: " << MeasureName(chord) << " | "
-                        << Place(onScreen(context->GetDeviceRect(staff, lane->m_nLeft, lane->m_nTop, lane->m_nRight,
-                                                                 lane->m_nBottom)))
-                        << " | " << chord->GetVelocity() << '\n';
-                }
-            for (int r = 0; staff != nullptr && r < static_cast<int>(staff->GetSymbolRects().size()); ++r) {
-                CStaffRect* rect = staff->GetStaffRectAt(staff->GetSymbolRects()[static_cast<std::size_t>(r)]);
-                if (rect == nullptr || rect->GetChunk() == nullptr)
-                    continue;
-                if (++listed > kMostSymbols)
-                    return;
-                out << "symbol: " << symbolLine(rect) << '\n';
-            }
+            key.staves.push_back(reinterpret_cast<std::uintptr_t>(staff));
+            if (staff == nullptr)
+                continue;
+            key.staves.push_back(staff->GetSymbolRects().size());
+            key.staves.push_back(staff->AreVelocityRectanglesMade() ? staff->GetVelocityRects().size() + 1 : 0);
         }
     }
+    if (live != nullptr && live->page.made && live->page.key == key) {
+        out << live->page.text;
+        return;
+    }
+    ++thePageListings;
+    PageListing freshListing;
+    PageListing& listing = live != nullptr ? live->page : freshListing;
+    listing.made = true;
+    listing.key = std::move(key);
+    listing.text.clear();
+    QTextStream pageOut(&listing.text);
+    WritePageListing(*context, *page, pageOut, onScreen, symbolLine);
+    pageOut.flush();
+    out << listing.text;
 }
 
 void WritePianoRoll(const CMidiPianoRoll& roll, QTextStream& out)
@@ -1108,6 +1192,11 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
 std::uint64_t CMainFrame::GetStateReportScoreWalks()
 {
     return theScoreWalks;
+}
+
+std::uint64_t CMainFrame::GetStateReportPageListings()
+{
+    return thePageListings;
 }
 
 void CMainFrame::StartStateReportIfAsked()

@@ -88,8 +88,9 @@ const char* CRecogItem::LoadPage(bool convert)
     ReleasePages();
     m_picture.Reset();
     m_bitonalAsInFile = false;
-    // A PNG file's picture as decoded for the page, from which the picture
-    // for the text engines is made without decoding the file again.
+    // A PNG file's picture, or a grey TIFF page, as decoded for the page,
+    // from which the picture for the text engines is made without decoding
+    // the file again.
     DecodedPng png;
     try {
         // The page converted is only worked on: no display copy of it.

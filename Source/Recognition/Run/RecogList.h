@@ -20,7 +20,8 @@ class CRecogList;
 
 // Recognition run: the input list (Recognition/Run/RecogList.h: qn::CRecogItem with its loading,
 // bitonal and grey holders and Leptonica picture, each page file decoded once (the picture of a PNG
-// page made from Qt's decoding, the part's scan taken from the bitonal page held), part headers with
+// page made from Qt's decoding, of a grey TIFF page from the loading's, the part's scan taken from the
+// bitonal page held), part headers with
 // their sub-lists; qn::CRecogList with its cursor), the page record
 // (Recognition/Run/RecognizedPageInfo.h) - the recognition dialog (Recognition/Run/RecognitionDlg.h:
 // sorted page entries, part groups, moves, save as one TIFF written beside the target and renamed over

@@ -73,7 +73,7 @@ bool QNPix::FromDecodedPng(const DecodedPng& png)
     Reset(nullptr);
     const QImage& image = png.image;
     const bool grey = image.format() == QImage::Format_Grayscale8;
-    if (image.isNull() || (!grey && image.format() != QImage::Format_RGB32))
+    if (image.isNull() || (!grey && image.format() != QImage::Format_RGB32) || (png.tiff && !grey))
         return false;
     Pix* pix = pixCreateNoInit(image.width(), image.height(), grey ? 8 : 32);
     if (pix == nullptr)
@@ -101,10 +101,18 @@ bool QNPix::FromDecodedPng(const DecodedPng& png)
     }
     if (grey)
         pixEndianByteSwap(pix);
-    // As Leptonica's PNG reader turns dots per metre into dots per inch.
-    pixSetXRes(pix, static_cast<l_int32>(static_cast<l_float32>(png.dotsPerMeterX) / 39.37 + 0.5));
-    pixSetYRes(pix, static_cast<l_int32>(static_cast<l_float32>(png.dotsPerMeterY) / 39.37 + 0.5));
-    pixSetInputFormat(pix, IFF_PNG);
+    if (png.tiff) {
+        pixSetXRes(pix, png.tiff->xDpi);
+        pixSetYRes(pix, png.tiff->yDpi);
+        // As Leptonica's reader of TIFF pages in memory marks them,
+        // whatever their compression.
+        pixSetInputFormat(pix, IFF_TIFF);
+    } else {
+        // As Leptonica's PNG reader turns dots per metre into dots per inch.
+        pixSetXRes(pix, static_cast<l_int32>(static_cast<l_float32>(png.dotsPerMeterX) / 39.37 + 0.5));
+        pixSetYRes(pix, static_cast<l_int32>(static_cast<l_float32>(png.dotsPerMeterY) / 39.37 + 0.5));
+        pixSetInputFormat(pix, IFF_PNG);
+    }
     if (png.text)
         pixSetText(pix, png.text->c_str());
     m_pix = pix;

@@ -50,7 +50,9 @@ public:
     // this is, made from that picture without decoding the file again: for
     // 8-bit grey pictures and 8-bit RGB ones without alpha (the same pixels,
     // depth, resolution and text); false, and the wrapper empty, for other
-    // pictures (which Leptonica may read otherwise).
+    // pictures (which Leptonica may read otherwise).  Likewise the picture
+    // Leptonica reads from a grey TIFF page in memory, made from the page
+    // kept as decoded (the same pixels, resolution and description).
     bool FromDecodedPng(const DecodedPng& png);
 
 private:

@@ -1,6 +1,7 @@
-// The live state report on a score window: the score is walked again only
-// after the program handled something that may have changed it, and the
-// text still follows every change.
+// The live state report on a score window: the score is walked, and its
+// page's symbols listed, again only after the program handled something
+// that may have changed them, and the text still follows every change and
+// every move of the window.
 #include "../ScoreViewTestSupport.h"
 
 #include "../../score/Chunks/ChunkTestSupport.h"
@@ -14,7 +15,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +84,32 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
+    // The place on the screen of the first symbol the report lists: "x y".
+    QString FirstSymbolPlace() const
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^symbol: [^|]*\\| (-?\\d+ -?\\d+) "), QRegularExpression::MultilineOption)
+                .match(State());
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+
+    // Runs the event loop until the counter has not moved for a second (or
+    // eight seconds have passed); its value then.
+    static std::uint64_t Settled(const std::function<std::uint64_t()>& counter)
+    {
+        QElapsedTimer settling;
+        settling.start();
+        std::uint64_t count = counter();
+        for (int still = 0; still < 1000 && settling.elapsed() < 8000; still += 20) {
+            RunFor(20);
+            if (counter() != count) {
+                count = counter();
+                still = 0;
+            }
+        }
+        return count;
+    }
+
     QTemporaryDir m_report;
 };
 
@@ -114,6 +143,30 @@ TEST_F(StateReportScoreWalkTest, AnUnchangedScoreIsWalkedOnceAndAChangeIsReporte
     view->OnEditClear();
     EXPECT_TRUE(RunUntil([&] { return !State().contains("| notes 12 |"); })) << State().toStdString();
     EXPECT_GT(CMainFrame::GetStateReportScoreWalks(), walks);
+}
+
+TEST_F(StateReportScoreWalkTest, AnIdlePageIsListedOnceAndAMoveOfTheWindowIsReported)
+{
+    CQuillatone4View* view = OpenBytes(Chords());
+    ASSERT_NE(view, nullptr);
+    QWidget* window = m_frame->GetSafeHwnd();
+    window->show();
+    ASSERT_TRUE(RunUntil([&] { return !FirstSymbolPlace().isEmpty(); })) << State().toStdString();
+    const std::uint64_t listings = Settled(&CMainFrame::GetStateReportPageListings);
+    // Listed on the report's period, the page would be listed about ten
+    // times here.
+    RunFor(1000);
+    EXPECT_LE(CMainFrame::GetStateReportPageListings(), listings + 1);
+
+    // The window moved: the symbols' places on the screen move with it.
+    const QStringList before = FirstSymbolPlace().split(' ');
+    ASSERT_EQ(before.size(), 2);
+    window->move(window->pos() + QPoint(40, 30));
+    const QString expected =
+        QStringLiteral("%1 %2").arg(before[0].toInt() + 40).arg(before[1].toInt() + 30);
+    EXPECT_TRUE(RunUntil([&] { return FirstSymbolPlace() == expected; }))
+        << FirstSymbolPlace().toStdString() << " for " << expected.toStdString();
+    EXPECT_GT(CMainFrame::GetStateReportPageListings(), listings);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -162,6 +164,31 @@ TEST(ProgressRun, AWorkerThatReturnsAtOnceStillShowsTheDialogUntilTheFirstRefres
     EXPECT_TRUE(shown);
     EXPECT_TRUE(endedByTimer);
     EXPECT_EQ(progress.GetEndCode(), 0);
+}
+
+TEST(ProgressRun, TheDialogEndsAsSoonAsTheWorkIsDoneWithoutWaitingForItsPeriod)
+{
+    std::atomic<bool> release{false};
+    CProgressInterface progress(
+        [&](CProgressInterface*) {
+            WaitFor(release);
+            return true;
+        },
+        1);
+    int endCodeAfterThePostedEvents = -1;
+    DialogAnswerer answerer([&](CDialog* d) {
+        auto* dialog = static_cast<CProgressDlg*>(d);
+        // The dialog's first period, then the work ends.
+        dialog->Refresh();
+        release = true;
+        while (!dialog->IsDone())
+            Pause();
+        // What the worker posted runs, and no timer.
+        QCoreApplication::sendPostedEvents();
+        endCodeAfterThePostedEvents = dialog->GetEndCode();
+    });
+    EXPECT_EQ(progress.Run(), 1);
+    EXPECT_EQ(endCodeAfterThePostedEvents, 0);
 }
 
 TEST(ProgressRun, RefreshShowsPositionMessageAndTimes)

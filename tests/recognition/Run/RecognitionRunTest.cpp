@@ -14,6 +14,8 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Mac/MacOthers/Imaging/QImageToImg.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Run/RecogBlocks.h"
 #include "Recognition/Run/RecogList.h"
@@ -32,6 +34,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "Recognition/Symbols/LocTABRecognizer.h"
+#include "Recognition/Text/QNPix.h"
 #include "Recognition/Text/TextOcr.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +200,87 @@ TEST(RecogItem, APngPagesPictureIsWhatLeptonicaReadsFromTheFile)
         ASSERT_EQ(pixEqual(made, read, &same), 0);
         EXPECT_EQ(same, 1) << "the pixels Leptonica reads";
         pixDestroy(&read);
+    }
+    std::filesystem::remove_all(folder);
+    pixDestroy(&colour);
+    pixDestroy(&grey);
+    pixDestroy(&page);
+}
+
+// Likewise for a TIFF page: a grey page is kept as the loading decoded it
+// and its picture is made from that, which must be what Leptonica reads
+// from the page in memory (pixels, resolution, description, input format)
+// with each compression, and on the second page of a file; pages of other
+// kinds are still read by Leptonica.
+TEST(RecogItem, AGreyTiffPagesPictureIsWhatLeptonicaReadsFromThePage)
+{
+    Pix* page = pixRead(PagePath("lines-150.tif").c_str());
+    ASSERT_NE(page, nullptr);
+    const int w = pixGetWidth(page);
+    const int h = pixGetHeight(page);
+    Pix* grey = pixCreate(w, h, 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            l_uint32 ink = 0;
+            pixGetPixel(page, x, y, &ink);
+            pixSetPixel(grey, x, y, ink != 0 ? static_cast<l_uint32>((x + y) % 40) : 200u + (x * 7 + y * 3) % 56);
+        }
+    Pix* colour = pixConvertTo32(grey);
+    struct Case
+    {
+        const char* name;
+        Pix* pix;
+        int resolution;
+        l_int32 format;
+        bool kept;
+        bool secondPage;
+    };
+    const std::string folder = ::testing::TempDir() + "tiff-pages";
+    std::filesystem::create_directories(folder);
+    for (const Case& c :
+         {Case{"grey lzw 300", grey, 300, IFF_TIFF_LZW, true, false},
+          Case{"grey packbits 72", grey, 72, IFF_TIFF_PACKBITS, true, false},
+          Case{"grey zip without", grey, 0, IFF_TIFF_ZIP, true, false},
+          Case{"grey plain 200", grey, 200, IFF_TIFF, true, false},
+          Case{"grey second page", grey, 300, IFF_TIFF_LZW, true, true},
+          Case{"bitonal", page, 150, IFF_TIFF_G4, false, false},
+          Case{"colour", colour, 150, IFF_TIFF_LZW, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/page.tif";
+        pixSetResolution(c.pix, c.resolution, c.resolution);
+        pixSetText(c.pix, c.name);
+        if (c.secondPage) {
+            ASSERT_EQ(pixWriteTiff(path.c_str(), page, IFF_TIFF_G4, "w"), 0);
+            ASSERT_EQ(pixWriteTiff(path.c_str(), c.pix, c.format, "a"), 0);
+        } else {
+            ASSERT_EQ(pixWriteTiff(path.c_str(), c.pix, c.format, "w"), 0);
+        }
+        const int number = c.secondPage ? 2 : 1;
+        DecodedPng decoded;
+        unsigned short code = 0;
+        int pages = 0;
+        IMGSTRUCT* loaded = LoadOneImgCompBW(path.c_str(), number, 0, &code, &pages, &decoded);
+        ASSERT_NE(loaded, nullptr);
+        FreeImg(loaded);
+        EXPECT_EQ(decoded.tiff.has_value(), c.kept);
+        CRecogItem item(path.c_str(), number, nullptr);
+        ASSERT_TRUE(item.LoadImage(true));
+        // As the item's picture was read from the file.
+        QNPix fromFile;
+        ASSERT_TRUE(fromFile.Load(path, number - 1));
+        Pix* read = fromFile.Get();
+        Pix* made = item.m_picture.Get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(pixGetDepth(made), pixGetDepth(read));
+        EXPECT_EQ(pixGetColormap(made) != nullptr, pixGetColormap(read) != nullptr);
+        EXPECT_EQ(pixGetXRes(made), pixGetXRes(read));
+        EXPECT_EQ(pixGetYRes(made), pixGetYRes(read));
+        EXPECT_EQ(pixGetInputFormat(made), pixGetInputFormat(read));
+        EXPECT_EQ(pixGetSpp(made), pixGetSpp(read));
+        EXPECT_STREQ(pixGetText(made), pixGetText(read));
+        l_int32 same = 0;
+        ASSERT_EQ(pixEqual(made, read, &same), 0);
+        EXPECT_EQ(same, 1) << "the pixels Leptonica reads";
     }
     std::filesystem::remove_all(folder);
     pixDestroy(&colour);

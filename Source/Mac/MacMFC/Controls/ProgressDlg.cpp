@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
@@ -207,6 +208,20 @@ CString CProgressDlg::FormatDuration(long long seconds)
     return CString(text);
 }
 
+void CProgressDlg::SetDone()
+{
+    m_bDone.store(true, std::memory_order_release);
+    // Run by the dialog's thread, and not at all once the dialog is gone;
+    // before the dialog's first refresh its own period ends it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_bRefreshed && GetSafeHwnd() != nullptr)
+                Refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 void CProgressDlg::SetMessageText(const CString& text)
 {
     std::lock_guard<std::mutex> lock(m_messageMutex);
@@ -236,6 +251,7 @@ void CProgressDlg::Refresh()
     }
     m_strMessage = GetMessageText();
     UpdateData(0);
+    m_bRefreshed = true;
     if (IsDone())
         EndDialog(0);
     else if (GetSafeHwnd() != nullptr)

@@ -1,6 +1,7 @@
 // The modal dialog of a long operation: a message, a bar, the elapsed,
 // remaining and total times and a Cancel button, refreshed every 500 ms
-// from fields that a worker thread writes.
+// from fields that a worker thread writes, and after its first refresh
+// once more as soon as the work is done.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Button.h"
@@ -55,7 +56,11 @@ public:
     void SetShownPosition(double position) { m_shownPosition.store(position); }
     double GetShownPosition() const { return m_shownPosition.load(); }
     bool IsDone() const { return m_bDone.load(std::memory_order_acquire); }
-    void SetDone() { m_bDone.store(true, std::memory_order_release); }
+    // Marks the work done and, once the dialog has been refreshed, has the
+    // dialog's thread refresh it at once: the dialog ends without waiting
+    // for its next period (work that ends sooner still shows the dialog
+    // until its first refresh).
+    void SetDone();
     bool IsCancelled() const { return m_bCancelled.load(); }
     void SetCancelled() { m_bCancelled.store(true); }
     void SetMessageText(const CString& text);
@@ -72,6 +77,8 @@ protected:
     QProgressBar* ProgressBar() const;
 
     bool m_bHiddenUntilShown = true;
+    // Whether Refresh has run; GUI thread.
+    bool m_bRefreshed = false;
     // The fraction of the whole that the dialog shows, 0 to 1.
     std::atomic<double> m_shownPosition{0.0};
     // Written last by the worker, after its result.

@@ -43,15 +43,47 @@ unsigned int ColourSum(Pixel p) { return BlueOf(p) + GreenOf(p) + RedOf(p); }
 // Set bits are black ink: opaque output is the grey share of the clear (white)
 // bits, transparent output is black whose alpha is the share of set bits;
 // inverting exchanges the roles of the two.
-Pixel BlackAndWhitePixel(int set, int clear, bool bTransparent, bool bInvert)
+// The same from the two shares, each out of 255.
+Pixel BlackAndWhitePixelOfShares(unsigned int setShare, unsigned int clearShare, bool bTransparent, bool bInvert)
 {
-    const int count = set + clear;
-    const unsigned int setShare = static_cast<unsigned int>(set * 255 / count);
-    const unsigned int clearShare = static_cast<unsigned int>(clear * 255 / count);
     if (bTransparent)
         return BlackWithAlpha(bInvert ? clearShare : setShare);
     return OpaqueGrey(bInvert ? setShare : clearShare);
 }
+
+unsigned int ShareOf(int part, int count)
+{
+    return static_cast<unsigned int>(part * 255 / count);
+}
+
+Pixel BlackAndWhitePixel(int set, int clear, bool bTransparent, bool bInvert)
+{
+    const int count = set + clear;
+    return BlackAndWhitePixelOfShares(ShareOf(set, count), ShareOf(clear, count), bTransparent, bInvert);
+}
+
+// The shares of the parts of boxes of a few sizes, each size's worked out
+// once (a scaled picture's boxes come in two or three sizes).
+class BoxShares
+{
+public:
+    unsigned int Of(int part, int count)
+    {
+        if (count > kLargestTabled)
+            return ShareOf(part, count);
+        if (static_cast<size_t>(count) >= m_shares.size())
+            m_shares.resize(static_cast<size_t>(count) + 1);
+        std::vector<unsigned int>& shares = m_shares[static_cast<size_t>(count)];
+        if (shares.empty())
+            for (int each = 0; each <= count; ++each)
+                shares.push_back(ShareOf(each, count));
+        return shares[static_cast<size_t>(part)];
+    }
+
+private:
+    static constexpr int kLargestTabled = 4096;
+    std::vector<std::vector<unsigned int>> m_shares;
+};
 
 Pixel GreyPixel(unsigned int mean, bool bTransparent)
 {
@@ -289,17 +321,37 @@ bool CBitmap::Mac_CreateBWBitmap(int width, int height, int sourceWidth, int sou
     const unsigned int rowSize = Mac_GetBitmap1RowSize(static_cast<unsigned int>(sourceWidth));
     const std::vector<Span> columns = SourceSpans(width, sourceWidth);
     const std::vector<Span> rows = SourceSpans(height, sourceHeight);
+    // Each row of boxes reads its source rows once: the set bits of every
+    // source column over the box's rows, then summed from the left, so that
+    // a box's count is the difference of two sums.
+    const size_t sourceColumns = static_cast<size_t>(sourceWidth);
+    std::vector<int> columnSets(sourceColumns);
+    std::vector<int> setsBefore(sourceColumns + 1);
+    BoxShares shares;
     Pixel* out = m_pPixels;
     for (const Span& rowSpan : rows) {
-        for (const Span& columnSpan : columns) {
-            int set = 0;
-            int clear = 0;
-            for (int sy = rowSpan.first; sy <= rowSpan.last; ++sy) {
-                const unsigned char* row = StoredRow(bits, sourceHeight, rowSize, sy);
-                for (int sx = columnSpan.first; sx <= columnSpan.last; ++sx)
-                    ++(BitAt(row, sx) ? set : clear);
+        std::fill(columnSets.begin(), columnSets.end(), 0);
+        for (int sy = rowSpan.first; sy <= rowSpan.last; ++sy) {
+            const unsigned char* row = StoredRow(bits, sourceHeight, rowSize, sy);
+            // Most of a page is white: a byte without a set bit adds nothing.
+            for (size_t sx = 0; sx < sourceColumns; sx += 8) {
+                const unsigned int byte = row[sx >> 3];
+                if (byte == 0)
+                    continue;
+                const size_t end = std::min(sx + 8, sourceColumns);
+                for (size_t bit = sx; bit < end; ++bit)
+                    columnSets[bit] += (byte >> (7 - (bit - sx))) & 1u;
             }
-            *out++ = BlackAndWhitePixel(set, clear, bTransparent, bInvert);
+        }
+        for (size_t sx = 0; sx < sourceColumns; ++sx)
+            setsBefore[sx + 1] = setsBefore[sx] + columnSets[sx];
+        const int boxRows = rowSpan.last - rowSpan.first + 1;
+        for (const Span& columnSpan : columns) {
+            const int set = setsBefore[static_cast<size_t>(columnSpan.last) + 1] -
+                            setsBefore[static_cast<size_t>(columnSpan.first)];
+            const int count = (columnSpan.last - columnSpan.first + 1) * boxRows;
+            *out++ = BlackAndWhitePixelOfShares(shares.Of(set, count), shares.Of(count - set, count), bTransparent,
+                                                bInvert);
         }
     }
     m_bTransparent = bTransparent;

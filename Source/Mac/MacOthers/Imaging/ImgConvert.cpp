@@ -128,8 +128,30 @@ int ColourToGray(IMGSTRUCT* dst, const IMGSTRUCT* src, int bytesPerPixel)
 
 int BINARYToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
 {
-    return ToGray(dst, src,
-                  [](const unsigned char* in, int x) { return static_cast<unsigned char>(Bit(in, x) ? 0 : 255); });
+    const int width = GetWidth(src);
+    const int height = GetHeight(src);
+    const int code = AllocLike(dst, src, GRAY, width, height);
+    if (code != 0)
+        return code;
+    // Set bits black, clear ones white; eight pixels at once where a byte's
+    // bits are all alike (most of a page, whether its paper is clear bits
+    // or set ones).
+    const int fullBytes = width / 8;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = GetLine(src, y);
+        unsigned char* out = GetLine(dst, y);
+        for (int b = 0; b < fullBytes; ++b) {
+            if (in[b] == 0 || in[b] == 0xFF) {
+                std::memset(out + 8 * b, in[b] == 0 ? 255 : 0, 8);
+                continue;
+            }
+            for (int x = 8 * b; x < 8 * b + 8; ++x)
+                out[x] = static_cast<unsigned char>(Bit(in, x) ? 0 : 255);
+        }
+        for (int x = 8 * fullBytes; x < width; ++x)
+            out[x] = static_cast<unsigned char>(Bit(in, x) ? 0 : 255);
+    }
+    return 0;
 }
 
 int COLOR24ToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
@@ -405,12 +427,25 @@ unsigned char OptimalThreshold(const IMGSTRUCT* img)
 {
     const int width = GetWidth(img);
     const int height = GetHeight(img);
-    std::array<long long, 256> counts{};
+    // Four counts of each value, one for each of four neighbouring pixels:
+    // a page is mostly of one value, whose single count would have each
+    // pixel wait for the one before.
+    std::array<std::array<long long, 256>, 4> partCounts{};
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = GetLine(img, y);
-        for (int x = 0; x < width; ++x)
-            ++counts[row[x]];
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            ++partCounts[0][row[x]];
+            ++partCounts[1][row[x + 1]];
+            ++partCounts[2][row[x + 2]];
+            ++partCounts[3][row[x + 3]];
+        }
+        for (; x < width; ++x)
+            ++partCounts[0][row[x]];
     }
+    std::array<long long, 256> counts{};
+    for (std::size_t g = 0; g < counts.size(); ++g)
+        counts[g] = partCounts[0][g] + partCounts[1][g] + partCounts[2][g] + partCounts[3][g];
     const double total = static_cast<double>(width) * height;
     std::array<double, 256> p{};
     double m = 0.0;

@@ -318,10 +318,62 @@ bool StripsInsideFile(TIFF* tif)
     return true;
 }
 
+// Keeps the page just decoded as it stands in the file when it is one grey
+// sample of 8 bits from black, without a palette, rows from the top, its
+// resolution in inches or none: the page a picture reader would decode from
+// the file, with its resolution rounded as that reader rounds it.  Other
+// pages are not kept.
+void KeepGreyTiffPage(TIFF* tif, const IMGSTRUCT& page, DecodedPng& decoded)
+{
+    uint16_t bitsPerSample = 1;
+    uint16_t samples = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    uint16_t unit = RESUNIT_INCH;
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    float xRead = 0.0f;
+    float yRead = 0.0f;
+    const bool xGiven = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xRead) != 0;
+    const bool yGiven = TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yRead) != 0;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || photometric != PHOTOMETRIC_MINISBLACK ||
+        bitsPerSample != 8 || samples != 1 || orientation != ORIENTATION_TOPLEFT ||
+        sampleFormat != SAMPLEFORMAT_UINT || TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) ||
+        GetType(&page) != GRAY || xGiven != yGiven || (xGiven && unit != RESUNIT_INCH) ||
+        !(xRead >= 0.0f && xRead < 100000.0f && yRead >= 0.0f && yRead < 100000.0f))
+        return;
+    const int width = GetWidth(&page);
+    const int height = GetHeight(&page);
+    QImage image(width, height, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), GetLine(&page, y), static_cast<std::size_t>(width));
+    DecodedTiffPage tiff;
+    tiff.xDpi = static_cast<int>(static_cast<double>(xRead) + 0.5);
+    tiff.yDpi = static_cast<int>(static_cast<double>(yRead) + 0.5);
+    char* description = nullptr;
+    decoded.text.reset();
+    if (TIFFGetField(tif, TIFFTAG_IMAGEDESCRIPTION, &description) && description != nullptr)
+        decoded.text = std::string(description);
+    decoded.image = std::move(image);
+    decoded.tiff = tiff;
+}
+
 // The pages of a TIFF file; with `only` (from 1) that page alone, the others
 // passed over without being decoded, and `pageCount` the number of pages the
 // file's directories name (the pages after `only` are counted, not read).
-tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask, int only = 0, int* pageCount = nullptr)
+// `decoded`, when given with `only`, keeps that page as decoded when it is
+// grey (KeepGreyTiffPage).
+tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask, int only = 0, int* pageCount = nullptr,
+                           DecodedPng* decoded = nullptr)
 {
     if (handler == nullptr)
         return nullptr;
@@ -359,6 +411,8 @@ tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask, int o
             FreeSetofimgstruct(set);
             return nullptr;
         }
+        if (decoded != nullptr && only > 0)
+            KeepGreyTiffPage(handler->tif, page, *decoded);
         if (bitonal && !MakeBitonal(&page, ask)) {
             FreeImgstruct(&page);
             FreeSetofimgstruct(set);
@@ -510,7 +564,7 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
             TIFFGetCompression(handler, &compression);
             *code = compression;
         }
-        set = ReadSet(handler, bitonal, ask, only, pageCount);
+        set = ReadSet(handler, bitonal, ask, only, pageCount, png);
         CloseTIFF(handler);
         return set;
     }

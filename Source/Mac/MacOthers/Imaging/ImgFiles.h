@@ -172,7 +172,10 @@ tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned sho
 // Page `page` (from 1) of a file as LoadMultipleImgCompBW reads it, without
 // decoding the file's other pages; `pageCount` the file's pages (0 when the
 // file gave none).  Null when the page cannot be read (LastDamagedPage and
-// LastLoadProblem say why) or is past the file's last page.
+// LastLoadProblem say why) or is past the file's last page.  `png` as
+// LoadOtherImageSet fills it for a PNG file; for a TIFF file it keeps the
+// page as decoded before it is made bitonal when the page is grey, with its
+// resolution and description (QImageToImg.h: DecodedPng).
 IMGSTRUCT* LoadOneImgCompBW(const char* path, int page, int ask, unsigned short* code, int* pageCount,
                             DecodedPng* png = nullptr);
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -76,10 +77,24 @@ double DarkImpulseShare(const IMGSTRUCT* grey)
     const int width = GetWidth(grey);
     const int height = GetHeight(grey);
     long long dark = 0;
+    // Eight pixels at once where all of them are light (128 or more, the
+    // high bit of each byte set): none of them can be a dark impulse.
+    static_assert(255 - kImpulseContrast <= 128, "a pixel of 128 or more is too light to be a dark impulse");
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     for (int y = 1; y + 1 < height; ++y) {
         const Window window{GetLine(grey, y - 1), GetLine(grey, y), GetLine(grey, y + 1)};
-        for (int x = 1; x + 1 < width; ++x)
+        for (int x = 1; x + 1 < width;) {
+            if (x + 8 < width) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, window.row + x, sizeof eight);
+                if ((eight & kHighBits) == kHighBits) {
+                    x += 8;
+                    continue;
+                }
+            }
             dark += window.IsDarkImpulse(x);
+            ++x;
+        }
     }
     return static_cast<double>(dark) / (static_cast<double>(width) * height);
 }

@@ -31,6 +31,18 @@ IMGSTRUCT* QImageToIMG(QImage& image);
 // reader of the same page need not decode the file again; its image stays
 // null for other files (and for PNG files whose first text chunk is
 // compressed or international).
+// What a grey TIFF page says of itself besides its pixels and description,
+// as a picture reader takes it: its resolution in whole dots per inch (0
+// without one).
+struct DecodedTiffPage
+{
+    int xDpi = 0;
+    int yDpi = 0;
+};
+
+// The same record also takes a grey TIFF page as the library's TIFF loading
+// decoded it (ImgFiles.h: LoadOneImgCompBW), before it is made bitonal:
+// then `tiff` is set and `text` is the page's description, if any.
 struct DecodedPng
 {
     QImage image;
@@ -40,6 +52,8 @@ struct DecodedPng
     int dotsPerMeterY = 0;
     // The text of the file's first text chunk (after its keyword), if any.
     std::optional<std::string> text;
+    // Set for a grey TIFF page.
+    std::optional<DecodedTiffPage> tiff;
 };
 tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known = nullptr,
                                      DecodedPng* png = nullptr);
