@@ -1060,5 +1060,53 @@ TEST(MidiFigureGroupsTest, ANoteOfATremoloAndATrillPlaysTheSameWhateverTheOrderI
         }
 }
 
+// A trilled note tied on to a note of another voice: the tied note sounds
+// on the instrument of the chain's first note, as a fresh conversion of the
+// score ties the two before the trill lays out its strokes.  An edit of the
+// tied note alone found the first note cut short by the trill's first
+// stroke, left the tie and played the note on its own voice's instrument.
+TEST(MidiFigureGroupsTest, ANoteTiedFromATrilledNoteStaysTiedWhenItAloneIsEdited)
+{
+    ConvertedScore c(2);
+    CNoteChunk* first = Spaced(c, c.s.measure(0), {{60, kHalf}, {64, kHalf}})[1];
+    CNoteChunk* tied = Spaced(c, c.s.measure(1), {{64, kWhole}})[0];
+    c.s.part().UpdateStaffNameChunks();
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        tied->GetStem()->ChangeVoice(&c.s.op(), 1);
+        ASSERT_TRUE(first->CanInsertTie());
+        first->InsertTie(&c.s.op(), false, false);
+    }
+    ASSERT_EQ(first->GetNextTiedNote(), tied);
+    ASSERT_EQ(first->GetVoice(), 0);
+    ASSERT_EQ(tied->GetVoice(), 1);
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        const int at = first->GetStem()->GetVe()->GetLogicalPos();
+        CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), at - 1, c.s.measure(0), at + 1);
+        ASSERT_NE(trill, nullptr);
+        trill->ChangeVoice(&c.s.op(), 0);  // as the editor's insertion gives it its stems
+        trill->SetValue(8);
+    }
+    c.s.staff()->CheckLongSymbols();
+    ASSERT_NE(c.s.staff()->GetInstrument(0), c.s.staff()->GetInstrument(1));
+    ExpectLikeAFreshConversion(c, "as converted");
+    ASSERT_LT(Twin(first)->GetDuration(), Twin(first)->GetDisplayDuration()) << "the trill plays";
+    EXPECT_EQ(Twin(tied)->GetInstrument(), Twin(first)->GetInstrument());
+    for (const int velocity : {30, 110}) {
+        const std::string when = "after the tied note's velocity " + std::to_string(velocity);
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            tied->SetVelocity(&c.s.op(), velocity);
+        });
+        ExpectLikeAFreshConversion(c, when);
+        EXPECT_EQ(Twin(tied)->GetInstrument(), Twin(first)->GetInstrument()) << when;
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, when + ", undone");
+        ASSERT_TRUE(c.s.undo().Redo());
+    }
+}
+
 } // namespace
 } // namespace qn::test
