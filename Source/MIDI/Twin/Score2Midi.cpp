@@ -807,13 +807,16 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     // Ties backward.  The note before ends where its conversion ends it,
     // not where a group cut its sound short (a trill's first stroke, a
     // tremolo's first half): a conversion of the whole score ties the two
-    // before any group is laid out.
+    // before any group is laid out, and the groups of the note before lay
+    // out again with the tie (their last note carries it on).
     CMidiNote* previous = nullptr;
+    bool previousCut = false;
     CNoteBaseChunk* tiedFrom = note->GetPrevTiedNote();
     if (tiedFrom != nullptr)
         previous = tiedFrom->GetCorrespondingMidiNote();
     if (previous != nullptr) {
-        long previousEnd = previous->GetTime() + previous->GetDuration();
+        const long playedEnd = previous->GetTime() + previous->GetDuration();
+        long previousEnd = playedEnd;
         const CDurationChunk* stem = tiedFrom->GetParent();
         const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
         if (measure != nullptr && measure->GetCorrespondingMidiMeasure() == previous->GetMeasure()) {
@@ -821,6 +824,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
             const long previousDuration = GetNoteDuration(tiedFrom, previous->GetMeasure(), previousOffset);
             previousEnd = previousOffset + previousDuration;
         }
+        previousCut = previousEnd != playedEnd;
         if (previous->GetPitch() != pitch ||
             !AreNotesSequential(previousEnd, previous->GetMeasure(), offset, midiMeasure))
             previous = nullptr;
@@ -829,8 +833,11 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     // groups laid out after that one while the tie was not yet there (an
     // earlier note whose measure was performed before this note had its
     // twin): those continuations would sound on alone.
-    if (previous != nullptr && previous->GetNextTiedNote() != midiNote)
+    if (previous != nullptr && previous->GetNextTiedNote() != midiNote) {
         RemoveAutomaticTiedNotes(previous);
+        if (previousCut && previous->GetMeasure() != nullptr)
+            previous->GetMeasure()->MarkForRecalculation(true);
+    }
     midiNote->SetPrevTiedNote(previous);
     midiNote->SetPrevAddedNote(nullptr);
 

@@ -1106,6 +1106,23 @@ TEST(MidiFigureGroupsTest, ANoteTiedFromATrilledNoteStaysTiedWhenItAloneIsEdited
         ExpectLikeAFreshConversion(c, when + ", undone");
         ASSERT_TRUE(c.s.undo().Redo());
     }
+    // The tied note's pitch changed in its MIDI event, away from the first
+    // note's and back: the tie comes back with it, the trill's strokes laid
+    // out again up to it.
+    for (const char* pitch : {"65", "64"}) {
+        const std::string when = std::string("after the tied note's pitch ") + pitch;
+        std::unique_ptr<CMidiParam> param = Twin(tied)->GetParam(4);
+        ASSERT_NE(param, nullptr);
+        ASSERT_TRUE(param->Set(CString(pitch)));
+        ExpectUndoRedoWithMidi(c, [&] { EXPECT_TRUE(param->UpdateInEvent(&c.s.op())); });
+        ExpectLikeAFreshConversion(c, when);
+        const SmfBytes played = c.Smf();
+        c.midi->RecalculateAllParts(true);
+        EXPECT_TRUE(c.Smf() == played) << when << ": the twin plays otherwise once worked out again";
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, when + ", undone");
+        ASSERT_TRUE(c.s.undo().Redo());
+    }
 }
 
 } // namespace
