@@ -11,9 +11,11 @@
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Twin/MidiFermata.h"
 #include "MIDI/Twin/MidiGlissando.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Twin/MidiSlur.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/StemArticulations.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
@@ -1122,6 +1124,53 @@ TEST(MidiFigureGroupsTest, ANoteTiedFromATrilledNoteStaysTiedWhenItAloneIsEdited
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, when + ", undone");
         ASSERT_TRUE(c.s.undo().Redo());
+    }
+}
+
+// A chord held past its barline (a tenuto of more than its value) goes on
+// into the next measure in tied pieces, which start together there: they
+// play in the order of the chord's notes, as a fresh conversion of the
+// score plays them, whichever piece was laid out again last.  A note's
+// chain laid out again (as its groups or an undo lay it out) put its piece
+// after the others of the moment, and the next measure kept it there.
+TEST(MidiFigureGroupsTest, ThePiecesOfAChordHeldPastItsBarlinePlayInTheChordsOrder)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    CNoteChunk* lower = notes[3];
+    CNoteChunk* upper = c.s.AddNote(lower->GetStem(), ConvertedScore::StaffPitchOf(72));
+    CStemArticulation held;
+    held.SetByte(CStemArticulation::kTenuto, 1);
+    held.SetByte(CStemArticulation::kTenutoPercent, 30);
+    lower->GetStem()->SetArticulationDirect(held);
+    c.Line(c.s.measure(1), {{67, kWhole}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "as converted");
+    ASSERT_NE(Twin(lower)->GetNextTiedNote(), nullptr) << "the chord goes on into the next measure";
+    ASSERT_NE(Twin(upper)->GetNextTiedNote(), nullptr);
+    const auto startOfNext = [&c] {
+        return test::Played(static_cast<const CMidiMeasure*>(c.s.measure(1)->GetCorrespondingMidiMeasure()));
+    };
+    const std::vector<std::string> next = startOfNext();
+    for (CNoteChunk* note : {lower, upper, lower}) {
+        SCOPED_TRACE(note == upper ? "the upper note laid out again" : "the lower note laid out again");
+        CMidiNote* twin = Twin(note);
+        ASSERT_TRUE(c.Track()->SetNoteLength(twin, twin->GetTotalDuration(kMidiPlayTime)));
+        c.midi->GetPart(0)->GetRecalculator()->RecalculateDirtyMeasures(true);
+        EXPECT_EQ(startOfNext(), next);
+        ExpectLikeAFreshConversion(c, "laid out again");
+    }
+    for (CNoteChunk* note : {lower, upper}) {
+        const std::string what = note == upper ? "the upper notehead" : "the lower notehead";
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScoreContext context(nullptr, &c.s.op(), nullptr);
+            context.DeleteNoteHead(note);
+        });
+        ExpectLikeAFreshConversion(c, "after the deletion of " + what);
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo of the deletion of " + what);
     }
 }
 
