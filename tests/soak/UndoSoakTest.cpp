@@ -76,7 +76,9 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // clef (67); a two-note tremolo's strokes made again for the other note
     // of the pair on the instrument they had (42), and a note tied from a
     // trilled note of another voice converted again alone (177), or tied on
-    // again while the trill's strokes stayed as they were (126, 198).
+    // again while the trill's strokes stayed as they were (126, 198); and
+    // the tied pieces of a chord held past its barline laid out again in
+    // another order than a fresh conversion's (136 again).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {34,  42,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,  99,  101, 112,
                          119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 184, 188,
