@@ -73,10 +73,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // a ledger head of the staff above (34, 58, 61, 74, 92, 99, 112, 128,
     // 136, 144, 157, 161, 169, 190); and the undo of an accidental on a
     // note whose stem a vertical alignment had joined to an event before a
-    // clef (67).
+    // clef (67); a two-note tremolo's strokes made again for the other note
+    // of the pair on the instrument they had (42), and a note tied from a
+    // trilled note of another voice converted again alone (177), or tied on
+    // again while the trill's strokes stayed as they were (126, 198); and
+    // the tied pieces of a chord held past its barline laid out again in
+    // another order than a fresh conversion's (136 again).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {34,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,  99,  101, 112, 119, 128,
-                         131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 184, 188, 190, 210, 212, 222, 239})
+        for (int seed : {34,  42,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,  99,  101, 112,
+                         119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 184, 188,
+                         190, 198, 210, 212, 222, 239})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -46,6 +46,23 @@ CMidiSystem* GetOrCreateSystemForNote(CMidiPart& part, long time)
     return part.GetOrCreateSystemForTime(time, false);
 }
 
+// A piece of a chain come into a measure at its start: when the start holds
+// other events, the measure is worked out again, which puts the events of
+// the moment in the score's order, as a conversion of the whole score
+// leaves them, not in the order their pieces came in.
+void OrderPieceMoment(CMidiMeasure& measure, const CMidiNote& piece)
+{
+    for (int i = 0; i < measure.GetNumEvents(); ++i) {
+        const CMidiTrackEvent* event = measure.GetEvent(i);
+        if (event->GetTime() != piece.GetTime())
+            return;
+        if (event != &piece) {
+            measure.MarkForRecalculation(false);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool CMidiTrack::IsLayingOut() const
@@ -261,12 +278,15 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
             if (made) {
                 measure->InsertEvent(following);
                 following->SetPrevTiedNote(cur);
+                OrderPieceMoment(*measure, *following);
             } else if (following->GetMeasure() == measure) {
                 measure->SortEvent(following, nullptr);
+                OrderPieceMoment(*measure, *following);
             } else {
                 if (following->GetMeasure() != nullptr)
                     following->RemoveSelfFromMeasure(following->GetMeasure(), false);
                 measure->InsertEvent(following);
+                OrderPieceMoment(*measure, *following);
             }
             room = measure->GetMeasureDuration() - following->GetTime();
             cur = following;

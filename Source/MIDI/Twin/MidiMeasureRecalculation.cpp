@@ -190,18 +190,20 @@ bool CMidiMeasure::PutMomentsInScoreOrder()
         shared = !MidiTrackEventComparerSameSystem(events[i - 1], events[i]);
     if (!shared)
         return false;
-    std::unordered_map<const CScoreSyncObject*, int> rank;
-    const auto rankChunks = [&rank](const CMeasure& measure) {
+    using Ranks = std::unordered_map<const CScoreSyncObject*, int>;
+    Ranks rank;
+    const auto rankChunksInto = [](const CMeasure& measure, Ranks& into) {
         for (const CMeasureChunk* chunk : measure.GetChunksInFileOrder()) {
             if (chunk->GetType() == CVerticalEventChunk::kType)
                 for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
                     if (stem != nullptr)
                         for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr;
                              note = stem->GetNextNote(note))
-                            rank.emplace(note, static_cast<int>(rank.size()));
-            rank.emplace(chunk, static_cast<int>(rank.size()));
+                            into.emplace(note, static_cast<int>(into.size()));
+            into.emplace(chunk, static_cast<int>(into.size()));
         }
     };
+    const auto rankChunks = [&](const CMeasure& measure) { rankChunksInto(measure, rank); };
     if (score != nullptr) {
         rankChunks(*score);
     } else {
@@ -235,7 +237,30 @@ bool CMidiMeasure::PutMomentsInScoreOrder()
     // groups add follow them, as a fresh conversion adds them after the
     // score's (among themselves they go in the order of their groups,
     // below): the repair of tempi at one time keeps the last of them.
-    auto placeOf = [&rankOf, score](const CMidiTrackEvent* event) -> long long {
+    // The continuations of notes of earlier measures (a long note's tied
+    // rest of its length) follow those of this measure's notes: in the
+    // order of their notes' times, and at one time in the order of the
+    // notes in their own measure, as a fresh conversion makes them.
+    std::unordered_map<const CMeasure*, Ranks> elsewhere;
+    auto continuationPlace = [&](const CMidiNote* origin) -> long long {
+        const auto* note = dynamic_cast<const CNoteBaseChunk*>(origin->GetCorrespondingScoreObject());
+        const CDurationChunk* stem = note != nullptr ? note->GetParent() : nullptr;
+        const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+        const long time = origin->GetAbsTime();
+        if (measure == nullptr || measure == score || time < 0)
+            return -1;
+        auto [ranks, made] = elsewhere.try_emplace(measure);
+        if (made)
+            rankChunksInto(*measure, ranks->second);
+        const auto found = ranks->second.find(note);
+        if (found == ranks->second.end())
+            return -1;
+        constexpr long long kElsewhere = (1LL << 62) + (1LL << 61);
+        constexpr long long kRankRoom = 1LL << 24;
+        return kElsewhere + (std::min(static_cast<long long>(time), (1LL << 36) - 1) << 24) +
+               std::min(static_cast<long long>(found->second), kRankRoom - 1);
+    };
+    auto placeOf = [&rankOf, &continuationPlace, score](const CMidiTrackEvent* event) -> long long {
         const auto* end = event->AsDurationEnd();
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
         if (made == nullptr || !made->IsAutomatic())
@@ -249,7 +274,10 @@ bool CMidiMeasure::PutMomentsInScoreOrder()
             note = note->GetPrevAddedNote() != nullptr ? note->GetPrevAddedNote() : note->GetPrevTiedNote();
         const long long origin = note != nullptr && !note->IsAutomatic() ? rankOf(note) : -1;
         constexpr long long kAdded = 1LL << 62;
-        return origin >= 0 ? kAdded + origin : std::numeric_limits<long long>::max();
+        if (origin >= 0)
+            return kAdded + origin;
+        const long long other = note != nullptr && !note->IsAutomatic() ? continuationPlace(note) : -1;
+        return other >= 0 ? other : std::numeric_limits<long long>::max();
     };
     bool reordered = false;
     for (std::size_t first = 0; first < events.size();) {

@@ -414,8 +414,11 @@ CMidiNote* CMidiNoteGroup::MakeFigureNote(CMidiNote* main, const std::vector<CMi
     if (note == nullptr) {
         CMidi* midi = measure != nullptr ? measure->GetMidi() : nullptr;
         note = new CMidiNote(midi != nullptr ? midi->GenID() : CMidiObject::kNoID, *main);
-        note->SetInstrumentInternal(main->GetInstrument());
     }
+    // A note kept from the figure before may have been made for the other
+    // note of a pair (a tremolo's, whose order can change): it sounds on the
+    // instrument of the note it now stands for, as a new one would.
+    note->SetInstrumentInternal(main->GetInstrument());
     note->SetPrevTiedNote(nullptr);
     note->SetNextTiedNote(nullptr);
     note->SetPrevAddedNote(nullptr);

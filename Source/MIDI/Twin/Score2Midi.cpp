@@ -827,20 +827,40 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     midiNote->SetNextTiedNote(next);
     midiNote->SetNextAddedNote(nullptr);
 
-    // Ties backward.
+    // Ties backward.  The note before ends where its conversion ends it,
+    // not where a group cut its sound short (a trill's first stroke, a
+    // tremolo's first half): a conversion of the whole score ties the two
+    // before any group is laid out, and the groups of the note before lay
+    // out again with the tie (their last note carries it on).
     CMidiNote* previous = nullptr;
-    if (CNoteBaseChunk* tied = note->GetPrevTiedNote())
-        previous = tied->GetCorrespondingMidiNote();
-    if (previous != nullptr && (previous->GetPitch() != pitch ||
-                                !AreNotesSequential(previous->GetTime() + previous->GetDuration(),
-                                                    previous->GetMeasure(), offset, midiMeasure)))
-        previous = nullptr;
+    bool previousCut = false;
+    CNoteBaseChunk* tiedFrom = note->GetPrevTiedNote();
+    if (tiedFrom != nullptr)
+        previous = tiedFrom->GetCorrespondingMidiNote();
+    if (previous != nullptr) {
+        const long playedEnd = previous->GetTime() + previous->GetDuration();
+        long previousEnd = playedEnd;
+        const CDurationChunk* stem = tiedFrom->GetParent();
+        const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+        if (measure != nullptr && measure->GetCorrespondingMidiMeasure() == previous->GetMeasure()) {
+            long previousOffset = 0;
+            const long previousDuration = GetNoteDuration(tiedFrom, previous->GetMeasure(), previousOffset);
+            previousEnd = previousOffset + previousDuration;
+        }
+        previousCut = previousEnd != playedEnd;
+        if (previous->GetPitch() != pitch ||
+            !AreNotesSequential(previousEnd, previous->GetMeasure(), offset, midiMeasure))
+            previous = nullptr;
+    }
     // The note tied on from the one before takes the place of what the
     // groups laid out after that one while the tie was not yet there (an
     // earlier note whose measure was performed before this note had its
     // twin): those continuations would sound on alone.
-    if (previous != nullptr && previous->GetNextTiedNote() != midiNote)
+    if (previous != nullptr && previous->GetNextTiedNote() != midiNote) {
         RemoveAutomaticTiedNotes(previous);
+        if (previousCut && previous->GetMeasure() != nullptr)
+            previous->GetMeasure()->MarkForRecalculation(true);
+    }
     midiNote->SetPrevTiedNote(previous);
     midiNote->SetPrevAddedNote(nullptr);
 

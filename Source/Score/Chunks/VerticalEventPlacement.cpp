@@ -9,8 +9,11 @@
 #include "Score/IntRange.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/TempoChunkData.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qn {
 
@@ -143,10 +146,31 @@ void CVerticalEventChunk::SetupLongSymbolsPos(CScoreOperator* op)
 
 void CVerticalEventChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)
 {
-    // Tempo lines are not kept by events yet: the voices' symbols only.
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr)
             chunk->MoveAllLongSymbolBegsTo(op, position, anyMeasure, force);
+    // The tempo lines the event starts, as the voices' symbols: a begin
+    // marker past the event comes back before it, one before it of a line
+    // over more events follows it unless forced to stay.
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return;
+    for (CTempoChunkData* line : std::vector<CTempoChunkData*>(m_tempoLines)) {
+        if (line == nullptr || line->GetFirstVerticalEvent() != this)
+            continue;
+        CLongChunkEnd* marker = line->GetBeginChunk();
+        if (marker == nullptr || marker->GetMeasure() == nullptr)
+            continue;
+        if (marker->GetMeasure() != measure) {
+            if (!anyMeasure)
+                continue;
+        } else if (marker->GetLogicalPos() <= position && (force || line->GetVerticalEvents().size() < 2)) {
+            continue;
+        }
+        if (marker->GetMeasure() == measure && marker->GetLogicalPos() == position)
+            continue;
+        marker->MoveTo(op, measure, position);
+    }
 }
 
 void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)

@@ -844,5 +844,58 @@ TEST(MidiNoteGroupsTest, AVelocityUnderASoftMarkKeepsABaseTheFileHolds)
     }
 }
 
+// A group whose figure repeats one of two notes, as a two-note tremolo's
+// strokes repeat either of its notes: which one the next recalculation
+// repeats is the test's to choose.
+class CRepeatingGroup : public CMidiNoteGroup
+{
+public:
+    CRepeatingGroup() : CMidiNoteGroup(21, kMidiGroupAltTremolo) {}
+    CMidiNote* repeated = nullptr;
+    void RecalculateGroup(CMidiMeasure* measure) override
+    {
+        const std::vector<CMidiTrackEvent*> reuse = AddedIn(measure);
+        std::size_t index = 0;
+        for (long time : {240L, 300L})
+            MakeFigureNote(repeated, reuse, index, time, 60, repeated->GetPitch());
+        RemoveAdded(reuse, index);
+    }
+};
+
+// The notes a figure made before are made again in its next layout where
+// they fit: one made for one note that now repeats another sounds on the
+// other's instrument, as a new one would.  A tremolo's strokes kept the
+// instrument they were made with when the list they come from had shifted,
+// and played on the other note's channel.
+TEST(MidiNoteGroupsTest, AFigureNoteMadeAgainForAnotherNoteTakesItsInstrument)
+{
+    ConvertedScore c(1);
+    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(0), 4000);
+    CNoteChunk* upper = c.s.AddNote(c.s.AddStem(event, 0, kQuarter), ConvertedScore::StaffPitchOf(72));
+    CNoteChunk* lower = c.s.AddNote(c.s.AddStem(event, 1, kQuarter), ConvertedScore::StaffPitchOf(64));
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_NE(Twin(upper)->GetInstrument(), Twin(lower)->GetInstrument());
+    CMidiMeasure* measure = Twin(upper)->GetMeasure();
+    CRepeatingGroup group;
+    group.InsertNote(Twin(upper));
+    group.InsertNote(Twin(lower));
+    for (CNoteChunk* repeated : {upper, lower, upper}) {
+        SCOPED_TRACE(repeated == upper ? "repeating the upper note" : "repeating the lower note");
+        group.repeated = Twin(repeated);
+        group.RecalculateGroup(measure);
+        ASSERT_EQ(group.GetAddedEvents().size(), 2u);
+        for (CMidiTrackEvent* made : group.GetAddedEvents()) {
+            const auto* note = dynamic_cast<const CMidiNote*>(made);
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->GetPitch(), Twin(repeated)->GetPitch());
+            EXPECT_EQ(note->GetInstrument(), Twin(repeated)->GetInstrument()) << "at " << note->GetTime();
+        }
+    }
+    group.RemoveAddedEvents();
+    group.RemoveNote(Twin(upper));
+    group.RemoveNote(Twin(lower));
+}
+
 } // namespace
 } // namespace qn::test

@@ -11,9 +11,11 @@
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Twin/MidiFermata.h"
 #include "MIDI/Twin/MidiGlissando.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Twin/MidiSlur.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/StemArticulations.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
@@ -1059,6 +1061,118 @@ TEST(MidiFigureGroupsTest, ANoteOfATremoloAndATrillPlaysTheSameWhateverTheOrderI
             ASSERT_TRUE(c.s.undo().Undo());
             ExpectLikeAFreshConversion(c, "after the deletion's undo");
         }
+}
+
+// A trilled note tied on to a note of another voice: the tied note sounds
+// on the instrument of the chain's first note, as a fresh conversion of the
+// score ties the two before the trill lays out its strokes.  An edit of the
+// tied note alone found the first note cut short by the trill's first
+// stroke, left the tie and played the note on its own voice's instrument.
+TEST(MidiFigureGroupsTest, ANoteTiedFromATrilledNoteStaysTiedWhenItAloneIsEdited)
+{
+    ConvertedScore c(2);
+    CNoteChunk* first = Spaced(c, c.s.measure(0), {{60, kHalf}, {64, kHalf}})[1];
+    CNoteChunk* tied = Spaced(c, c.s.measure(1), {{64, kWhole}})[0];
+    c.s.part().UpdateStaffNameChunks();
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        tied->GetStem()->ChangeVoice(&c.s.op(), 1);
+        ASSERT_TRUE(first->CanInsertTie());
+        first->InsertTie(&c.s.op(), false, false);
+    }
+    ASSERT_EQ(first->GetNextTiedNote(), tied);
+    ASSERT_EQ(first->GetVoice(), 0);
+    ASSERT_EQ(tied->GetVoice(), 1);
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        const int at = first->GetStem()->GetVe()->GetLogicalPos();
+        CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), at - 1, c.s.measure(0), at + 1);
+        ASSERT_NE(trill, nullptr);
+        trill->ChangeVoice(&c.s.op(), 0);  // as the editor's insertion gives it its stems
+        trill->SetValue(8);
+    }
+    c.s.staff()->CheckLongSymbols();
+    ASSERT_NE(c.s.staff()->GetInstrument(0), c.s.staff()->GetInstrument(1));
+    ExpectLikeAFreshConversion(c, "as converted");
+    ASSERT_LT(Twin(first)->GetDuration(), Twin(first)->GetDisplayDuration()) << "the trill plays";
+    EXPECT_EQ(Twin(tied)->GetInstrument(), Twin(first)->GetInstrument());
+    for (const int velocity : {30, 110}) {
+        const std::string when = "after the tied note's velocity " + std::to_string(velocity);
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            tied->SetVelocity(&c.s.op(), velocity);
+        });
+        ExpectLikeAFreshConversion(c, when);
+        EXPECT_EQ(Twin(tied)->GetInstrument(), Twin(first)->GetInstrument()) << when;
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, when + ", undone");
+        ASSERT_TRUE(c.s.undo().Redo());
+    }
+    // The tied note's pitch changed in its MIDI event, away from the first
+    // note's and back: the tie comes back with it, the trill's strokes laid
+    // out again up to it.
+    for (const char* pitch : {"65", "64"}) {
+        const std::string when = std::string("after the tied note's pitch ") + pitch;
+        std::unique_ptr<CMidiParam> param = Twin(tied)->GetParam(4);
+        ASSERT_NE(param, nullptr);
+        ASSERT_TRUE(param->Set(CString(pitch)));
+        ExpectUndoRedoWithMidi(c, [&] { EXPECT_TRUE(param->UpdateInEvent(&c.s.op())); });
+        ExpectLikeAFreshConversion(c, when);
+        const SmfBytes played = c.Smf();
+        c.midi->RecalculateAllParts(true);
+        EXPECT_TRUE(c.Smf() == played) << when << ": the twin plays otherwise once worked out again";
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, when + ", undone");
+        ASSERT_TRUE(c.s.undo().Redo());
+    }
+}
+
+// A chord held past its barline (a tenuto of more than its value) goes on
+// into the next measure in tied pieces, which start together there: they
+// play in the order of the chord's notes, as a fresh conversion of the
+// score plays them, whichever piece was laid out again last.  A note's
+// chain laid out again (as its groups or an undo lay it out) put its piece
+// after the others of the moment, and the next measure kept it there.
+TEST(MidiFigureGroupsTest, ThePiecesOfAChordHeldPastItsBarlinePlayInTheChordsOrder)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    CNoteChunk* lower = notes[3];
+    CNoteChunk* upper = c.s.AddNote(lower->GetStem(), ConvertedScore::StaffPitchOf(72));
+    CStemArticulation held;
+    held.SetByte(CStemArticulation::kTenuto, 1);
+    held.SetByte(CStemArticulation::kTenutoPercent, 30);
+    lower->GetStem()->SetArticulationDirect(held);
+    c.Line(c.s.measure(1), {{67, kWhole}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "as converted");
+    ASSERT_NE(Twin(lower)->GetNextTiedNote(), nullptr) << "the chord goes on into the next measure";
+    ASSERT_NE(Twin(upper)->GetNextTiedNote(), nullptr);
+    const auto startOfNext = [&c] {
+        return test::Played(static_cast<const CMidiMeasure*>(c.s.measure(1)->GetCorrespondingMidiMeasure()));
+    };
+    const std::vector<std::string> next = startOfNext();
+    for (CNoteChunk* note : {lower, upper, lower}) {
+        SCOPED_TRACE(note == upper ? "the upper note laid out again" : "the lower note laid out again");
+        CMidiNote* twin = Twin(note);
+        ASSERT_TRUE(c.Track()->SetNoteLength(twin, twin->GetTotalDuration(kMidiPlayTime)));
+        c.midi->GetPart(0)->GetRecalculator()->RecalculateDirtyMeasures(true);
+        EXPECT_EQ(startOfNext(), next);
+        ExpectLikeAFreshConversion(c, "laid out again");
+    }
+    for (CNoteChunk* note : {lower, upper}) {
+        const std::string what = note == upper ? "the upper notehead" : "the lower notehead";
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScoreContext context(nullptr, &c.s.op(), nullptr);
+            context.DeleteNoteHead(note);
+        });
+        ExpectLikeAFreshConversion(c, "after the deletion of " + what);
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo of the deletion of " + what);
+    }
 }
 
 } // namespace

@@ -145,5 +145,36 @@ TEST(TempoLine, TheMidiGroupHoldsEachNoteTwinOfTheListedEventsOnce)
     EXPECT_FALSE(event->IsHighlighted());
 }
 
+// The first event of a tempo line moved before the line's begin marker
+// takes the marker along, as a slur's first note does: the line still
+// starts at it and holds the same events.  The marker stayed, the line
+// lost the event, and a fresh reading of the score timed it outside the
+// line.  Moved back within the line, the marker follows it when the line
+// holds more events, and the undo gives back the score as saved.
+TEST(TempoLine, ItsFirstEventMovedTakesTheBeginMarkerAlong)
+{
+    DynamicSpanScore score(1);
+    const Events events = {score.AddEvent(score.measure(0), 5000), score.AddEvent(score.measure(0), 9000),
+                           score.AddEvent(score.measure(0), 15000)};
+    CAccelerandoChunkData* line = score.AddAccelerando(score.measure(0), 4000, score.measure(0), 20000, 3);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetVerticalEvents(), events);
+    const std::vector<char> saved = SaveBytes(score.score());
+    for (const int to : {2000, 7000}) {
+        SCOPED_TRACE("moved to " + std::to_string(to));
+        score.InOperation([&] { events[0]->MoveTo(&score.op(), to); });
+        ASSERT_NE(line->GetBeginChunk(), nullptr);
+        EXPECT_EQ(line->GetBeginChunk()->GetLogicalPos(), to - 1);
+        line->ReassociateVEs();
+        EXPECT_EQ(line->GetVerticalEvents(), events);
+        EXPECT_EQ(line->GetFirstVerticalEvent(), events[0]);
+        ASSERT_TRUE(score.undo().Undo());
+        for (int i = 0; i < score.manager().GetNumOfStaffs(); ++i)
+            score.staff(i)->CheckLongSymbols();
+        EXPECT_TRUE(SaveBytes(score.score()) == saved) << "the undo gives back the score as saved";
+        EXPECT_EQ(line->GetBeginChunk()->GetLogicalPos(), 4000);
+    }
+}
+
 } // namespace
 } // namespace qn::test
