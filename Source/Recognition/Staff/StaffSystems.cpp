@@ -215,7 +215,14 @@ short CRecogRoutines::GetSystems()
         Projection p = project(left, bottomU + t, right, topL - t);
         bool joined = false;
         int U = 0;
-        if (p.valid) {
+        // Two staves that each begin at a line of their own, farther apart
+        // than two spacings, end two systems: the staves of one system begin
+        // at its barline together, and a stroke between them (the stem of a
+        // note of the lower stave reaching up under the upper one's start)
+        // is no barline of theirs.
+        const bool ownStarts = (u.beginFlags & kBeginLine) != 0 && (l.beginFlags & kBeginLine) != 0 &&
+                               std::abs(u.startX - l.startX) > L;
+        if (p.valid && !ownStarts) {
             const int h = p.r.bottom - p.r.top;
             const int c = rightMax(p, h / 2 + h / 4) - lu;
             joined = p.max > h / 2 + h / 8 && c > p.r.left + lu && c - p.r.left < 4 * h;

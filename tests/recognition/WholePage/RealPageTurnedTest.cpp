@@ -84,5 +84,28 @@ TEST(RealPageTurned, AGraceNoteAfterABarlineOnOneStaveIsNoChangeOfTime)
         }
 }
 
+// The first two systems of a guitar waltz with tablature, turned: each a
+// stave of notes over a tablature stave, joined by the system's barline;
+// the first system is indented, the second begins at the margin.  Turned
+// back, the first system's tablature stave was taken by its lower five
+// lines, so that the gap under it shrank and the stem of the second
+// system's first note, reaching up under the tablature stave's start,
+// filled enough of the gap to pass for a barline joining the two systems:
+// the page was read as one system of four staves whose first bars held
+// every note of a line.  Staves that begin at lines of their own far apart
+// are two systems: five bars a line, two staves each.
+TEST(RealPageTurned, AStemUnderAnIndentedSystemJoinsNoSystems)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5, 5}));
+    for (const CENFSystem* line : lines) {
+        ASSERT_GT(line->GetNumOfSystems(), 0);
+        EXPECT_EQ(line->GetSystem(0)->GetNumOfMeasures(), 2) << "staves of a system";
+    }
+}
+
 } // namespace
 } // namespace qn
