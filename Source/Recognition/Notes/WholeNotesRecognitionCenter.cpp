@@ -47,10 +47,26 @@ WholeNotesRecognitionCenter::WholeNotesRecognitionCenter(CLocPage& page, const R
 
 void WholeNotesRecognitionCenter::Recognize(std::vector<WholeNote>& notes)
 {
+    const size_t before = notes.size();
     RecognizeOnStaves(notes);
     const size_t first = notes.size();
     RecognizeOutsideStaves(notes);
     DropRepeated(notes, first);
+    DropBeforeStaveStarts(notes, before);
+}
+
+void WholeNotesRecognitionCenter::DropBeforeStaveStarts(std::vector<WholeNote>& notes, size_t first) const
+{
+    first = std::min(first, notes.size());
+    size_t out = first;
+    for (size_t i = first; i < notes.size(); ++i) {
+        const WholeNote& n = notes[i];
+        const CLocStave* stave = m_locPage.GetLocStave(n.stave);
+        const StaveDescr* d = stave != nullptr ? stave->GetParams().m_pStaveDescr : nullptr;
+        if (d == nullptr || 2 * n.rect.x + n.rect.width >= 2 * (d->startX + LineDistance(*stave)))
+            notes[out++] = n;
+    }
+    notes.resize(out);
 }
 
 bool WholeNotesRecognitionCenter::Holds(const std::vector<WholeNote>& notes, size_t end, const WholeNote& n,

@@ -41,6 +41,11 @@ public:
     // Drops each note from `first` on that the notes before `first` hold
     // (within its own width).
     static void DropRepeated(std::vector<WholeNote>& notes, size_t first);
+    // Drops each note from `first` on whose head centres less than a line
+    // spacing right of its stave's start: a stave begins with its clef (or
+    // a tablature's letters, which a noisy page's letter A can make look
+    // like a whole note), never with a note.
+    void DropBeforeStaveStarts(std::vector<WholeNote>& notes, size_t first) const;
     void RecognizeOnStaves(std::vector<WholeNote>& notes);
     // Leaves the page's bitmap and run-length image as it found them, also
     // when an exception passes.

@@ -1011,7 +1011,12 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
                     pr0 = b;
                 }
             }
-            if (rows >= (xr - xl) / 4) {
+            // The loop's rows, its widest one among them, are at least a
+            // quarter of its width: the main stroke runs down into the lower
+            // loop, so that above the widest row the middle column meets
+            // it at once, and on a page turned back below the widest row as
+            // few as two rows of the hole may be left.
+            if (rows + 1 >= (xr - xl) / 4) {
                 f[8].value = (forPts - against) / (W2 / 2.0);
                 measured = true;
             }

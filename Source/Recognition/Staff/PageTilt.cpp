@@ -20,6 +20,12 @@ int SkewOfTilt(double degrees)
     return static_cast<int>(std::lround(run));
 }
 
+int StaveDrift(const StaveDescr& stave)
+{
+    const int last = std::clamp<int>(stave.cutCount, 1, kMaxCuts) - 1;
+    return stave.cuts[last].lineY[0] - stave.cuts[0].lineY[0];
+}
+
 bool SomeStaveDrifts(const PageDescr& page)
 {
     const int count = std::clamp<int>(page.staveCount, 0, kMaxStaves);

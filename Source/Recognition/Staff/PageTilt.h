@@ -11,10 +11,15 @@
 namespace qn {
 
 struct PageDescr;
+struct StaveDescr;
 
 // The drop in pixels, from a stave's first cut to its last, below which
 // the stave counts as level (its drift: StaveDescr::verticalDrift).
 inline constexpr int kLevelStaveDrift = 16;
+
+// The drop of a stave's top line from its first cut to its last, in pixels
+// (positive when the stave descends to the right).
+int StaveDrift(const StaveDescr& stave);
 
 // Some stave of the page drifts beyond level: with no stave skew agreed,
 // the page may still be turned, and its ink tells how far.

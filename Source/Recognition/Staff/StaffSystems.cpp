@@ -4,6 +4,7 @@
 
 #include "Recognition/Run/RecogBlocks.h"
 #include "Recognition/Run/RecogMessages.h"
+#include "Recognition/Staff/PageTilt.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -215,7 +216,17 @@ short CRecogRoutines::GetSystems()
         Projection p = project(left, bottomU + t, right, topL - t);
         bool joined = false;
         int U = 0;
-        if (p.valid) {
+        // Two level staves that each begin at a line of their own, farther
+        // apart than two spacings, end two systems: the staves of one system
+        // begin at its barline together, and a stroke between them (the stem
+        // of a note of the lower stave reaching up under the upper one's
+        // start) is no barline of theirs.  A stave that drifts was traced
+        // from wherever the tracer met its lines, and its start tells
+        // nothing of its system's.
+        const bool level = std::abs(StaveDrift(u)) < kLevelStaveDrift && std::abs(StaveDrift(l)) < kLevelStaveDrift;
+        const bool ownStarts = level && (u.beginFlags & kBeginLine) != 0 && (l.beginFlags & kBeginLine) != 0 &&
+                               std::abs(u.startX - l.startX) > L;
+        if (p.valid && !ownStarts) {
             const int h = p.r.bottom - p.r.top;
             const int c = rightMax(p, h / 2 + h / 4) - lu;
             joined = p.max > h / 2 + h / 8 && c > p.r.left + lu && c - p.r.left < 4 * h;

@@ -197,10 +197,8 @@ int CRecogRoutines::CorrectImageSkew()
     for (int s = 0; s < count; ++s) {
         StaveDescr& S = page.staves[s];
         page.staveCursor = &S;
-        if (S.endX - S.startX > 16 * sixthInch) {
-            const int last = std::clamp<int>(S.cutCount, 1, kMaxCuts) - 1;
-            S.verticalDrift = S.cuts[last].lineY[0] - S.cuts[0].lineY[0];
-        }
+        if (S.endX - S.startX > 16 * sixthInch)
+            S.verticalDrift = StaveDrift(S);
     }
     int p1 = 0, p2 = 0, n1 = 0, n2 = 0, straight = 0;
     for (int s = 0; s < count; ++s) {

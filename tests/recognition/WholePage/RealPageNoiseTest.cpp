@@ -237,5 +237,31 @@ TEST(RealPageNoise, AStemAfterABarlineOnOneStaveIsNoChangeOfTime)
     }
 }
 
+// The second and third systems of a guitar piece with tablature on the copy
+// with impulse noise.  Each tablature stave begins with the letters T, A, B
+// standing over its lines where a stave of notes has its clef; the specks
+// about the A made it pass the whole-note search, and the first bar of the
+// tablature's staff began with a whole note G.  A stave begins with its
+// clef or the tablature's letters, never with a note: the tablature's staff
+// holds no note in the first bar, the stave of notes its four.
+TEST(RealPageNoise, TheTablaturesLettersAreNoWholeNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-letters-salt-and-pepper.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_GT(lines.front()->GetNumOfSystems(), 0);
+    const CSystem* first = lines.front()->GetSystem(0);
+    ASSERT_EQ(first->GetNumOfMeasures(), 2);
+    const auto stems = [](const CMeasure* m) {
+        int n = 0;
+        for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d))
+            n += dynamic_cast<const CStemChunk*>(d) != nullptr ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(stems(first->GetMeasureRef(0)), 4);
+    EXPECT_EQ(stems(first->GetMeasureRef(1)), 0);
+}
+
 } // namespace
 } // namespace qn

@@ -1,6 +1,9 @@
 // A page of a real edition turned by a degree and a half (pages/real,
 // README there): the staff detection must find every stave of its systems,
 // not the few it traces from one line to the next.
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
@@ -16,6 +19,21 @@
 
 namespace qn {
 namespace {
+
+// The sounding pitches of a staff's measure, stem by stem.
+std::vector<int> Pitches(const CENFSystem& line, int measure, int staff)
+{
+    std::vector<int> pitches;
+    const CSystem* column = line.GetSystem(measure);
+    const CMeasure* m = column != nullptr ? column->GetMeasureRef(staff) : nullptr;
+    if (m == nullptr)
+        return pitches;
+    for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d))
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                pitches.push_back(n->GetMidiPitch(false));
+    return pitches;
+}
 
 // Two systems of a song (voice and piano), turned.  Upright, the staff
 // detection's handle probe finds them all; turned, it found two staves and
@@ -82,6 +100,50 @@ TEST(RealPageTurned, AGraceNoteAfterABarlineOnOneStaveIsNoChangeOfTime)
             EXPECT_EQ(time->GetNumerator(), 2) << "line " << line << " measure " << m;
             EXPECT_EQ(time->GetDenominator(), 4) << "line " << line << " measure " << m;
         }
+}
+
+// The first two systems of a guitar waltz with tablature, turned: each a
+// stave of notes over a tablature stave, joined by the system's barline;
+// the first system is indented, the second begins at the margin.  Turned
+// back, the first system's tablature stave was taken by its lower five
+// lines, so that the gap under it shrank and the stem of the second
+// system's first note, reaching up under the tablature stave's start,
+// filled enough of the gap to pass for a barline joining the two systems:
+// the page was read as one system of four staves whose first bars held
+// every note of a line.  Staves that begin at lines of their own far apart
+// are two systems: five bars a line, two staves each.
+TEST(RealPageTurned, AStemUnderAnIndentedSystemJoinsNoSystems)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5, 5}));
+    for (const CENFSystem* line : lines) {
+        ASSERT_GT(line->GetNumOfSystems(), 0);
+        EXPECT_EQ(line->GetSystem(0)->GetNumOfMeasures(), 2) << "staves of a system";
+    }
+}
+
+// The first two systems of a sonata's minuet, turned: the left hand changes
+// to the treble clef before the last beat of the first line's fifth bar,
+// and back and forth in the second line.  Turned back, the small treble
+// clef's lower loop kept two rows of its hole under the main stroke, where
+// upright it keeps three: its shape test took the loop for no loop, scored
+// it under a clef's mark, and the bars after it were read in the bass clef,
+// every note a twelfth or more too low.  The loop's widest row counts among
+// its rows: the chord after the change is E flat and B flat above middle C,
+// and the second line's third bar climbs in triplets from B flat to G.
+TEST(RealPageTurned, ASmallTrebleClefInsideABarIsReadOnATurnedPage)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-clef-changes-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(run.MeasuresPerLine(), (std::vector<int>{6, 5}));
+    EXPECT_EQ(Pitches(*lines[0], 4, 1), (std::vector<int>{63, 51, 63, 70}));
+    EXPECT_EQ(Pitches(*lines[1], 2, 1), (std::vector<int>{58, 60, 62, 63, 65, 67, 64, 65, 67}));
 }
 
 } // namespace
