@@ -18,6 +18,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/ScoreTwinLink.h"
 
@@ -724,8 +725,12 @@ void CStemChunk::ClearColumns()
 void CStemChunk::ManageNoteSides()
 {
     // A stem on its way out is laid out for nothing: its deletion lays its
-    // event out again.
+    // event out again.  Nor is a stem of a grid that goes as a whole.
     if (LeavingWhole::Holds(this))
+        return;
+    const CMeasure* measure = GetParentMeasure();
+    const CSystemManager* grid = measure != nullptr ? measure->GetSystemManager() : nullptr;
+    if (grid != nullptr && grid->IsGoing())
         return;
     m_bHasSecondColumn = 0;
     ClearColumns();

@@ -337,9 +337,12 @@ CDurationChunk* CVerticalEventChunk::GetStemByDrawPriority(int priority) const
     return nullptr;
 }
 
+thread_local long CVerticalEventChunk::s_nArrangementsRun = 0;
+
 void CVerticalEventChunk::ManageStemPositions()
 {
     ++m_nArrangements;
+    ++s_nArrangementsRun;
     CVerticalEventOrganizer(this).Organize();
 }
 

@@ -172,6 +172,9 @@ public:
     // Counts the arrangements of the event (by either organizer), so that a
     // stem can tell whether the arrangement it last made still stands.
     unsigned GetArrangementCount() const { return m_nArrangements; }
+    // The arrangements run on this thread, over all events (the work a
+    // tear-down must not do is counted).
+    static long GetArrangementsRun() { return s_nArrangementsRun; }
 
     // Links.
     CChunk* GetArpeggio() const { return m_pArpeggio; }
@@ -422,6 +425,7 @@ private:
     CChunk* m_pArpeggio = nullptr;  // owned
     int m_nEditedLyricLine = -1;
     unsigned m_nArrangements = 0;
+    static thread_local long s_nArrangementsRun;
     std::vector<CLyricSyllabe> m_lyrics;
     CDynaSymbolChunk* m_pDyna = nullptr;         // not owned
     std::vector<CTempoChunkData*> m_tempoLines;  // not owned

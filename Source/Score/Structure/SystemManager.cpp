@@ -96,7 +96,9 @@ CSystemManager::~CSystemManager()
 {
     // The whole grid goes: its measures are not re-timed and re-checked as
     // their symbols leave one by one (each removal would re-time its whole
-    // system).  The batch is never run.
+    // system), and a stem that leaves its beam does not lay its heads and
+    // its event out again.  The batch is never run.
+    m_bGoing = true;
     BeginSetupBatch();
     m_staves.clear();
     ForgetAllSetupsHeldBack();

@@ -584,6 +584,9 @@ public:
     void EndSetupBatch();
     bool IsCheckBatched() const { return m_nCheckBatchDepth > 0; }
     bool AreSetupsBatched() const { return m_nSetupBatchDepth > 0; }
+    // True from the start of the grid's destructor on: its symbols leave
+    // one by one and nothing of it is laid out again.
+    bool IsGoing() const { return m_bGoing; }
     // The systems whose set-ups a batch held back (their times, or a
     // measure's clef and accidental walk) are kept, so that the batch's
     // end runs them without asking every system: a system is noted when
@@ -714,6 +717,7 @@ private:
     CScoreIdGenerator& m_generator;
     int m_nCheckBatchDepth = 0;
     int m_nSetupBatchDepth = 0;
+    bool m_bGoing = false;
     mutable std::atomic<std::size_t> m_nLastFoundSystem{0};
     int m_nFirstEdited = 1;
     int m_nLastEdited = 0;
