@@ -10,6 +10,7 @@
 #include "../Structure/StructureTestSupport.h"
 #include "ConvertedScore.h"
 #include "MidiTestSupport.h"
+#include "CaseTable.h"
 
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Files/MidiFileWriter.h"
