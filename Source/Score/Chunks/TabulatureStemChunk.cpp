@@ -649,7 +649,7 @@ void CTabulatureStemChunk::StoreMidiPitches()
 void CTabulatureStemChunk::GetStoredMidiPitches(std::vector<int>& list) const
 {
     for (const CTabulatureNoteChunk* note : m_notes)
-        list.push_back(note->GetStoredMidiPitch());
+        list.push_back(note->MidiPitchToStore());
 }
 
 void CTabulatureStemChunk::GenerateMidiPitchesList(std::vector<int>& list) const
