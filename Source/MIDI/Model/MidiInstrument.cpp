@@ -92,6 +92,10 @@ CMidi* CMidiInstrument::GetMidi() const
 
 int CMidiInstrument::GetTransposition() const
 {
+    // A drum kit plays each key's own instrument: moved by semitones, a
+    // note would sound another drum.
+    if (GetPercussion())
+        return 0;
     if (m_nTransposition != kNoTransposition)
         return m_nTransposition;
     const tagVoice* entry = GetVoiceEntry();
@@ -100,6 +104,8 @@ int CMidiInstrument::GetTransposition() const
 
 void CMidiInstrument::SetTransposition(int transposition)
 {
+    if (GetPercussion())
+        transposition = 0;
     const tagVoice* entry = GetVoiceEntry();
     m_nTransposition = entry != nullptr && entry->nTranspose == transposition ? kNoTransposition : transposition;
     CMidiInstrumentManager::GetInstance()->UpdateTransposition(GetTransposition(), this);

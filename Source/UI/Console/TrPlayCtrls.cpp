@@ -404,6 +404,8 @@ bool CTrPlayCtrls::Create(CMidiTrack* track, CMidiInstrument* instrument)
     // A name the score would not keep (the automatic drum track's is the
     // program's own) is not offered.
     m_cbPartName->setEnabled(track->CanKeepName());
+    // A drum kit is not transposed (its notes would sound other drums).
+    m_cbTransp->setEnabled(!instrument->GetPercussion());
     UpdateControls(0, kTrKindCount - 1);
     m_cbPartName->setVisible(hasScore);
     m_checkBoxLock->setVisible(hasScore);
@@ -551,7 +553,7 @@ void CTrPlayCtrls::FillMidiInstCtrl()
 
 void CTrPlayCtrls::Recording(int on)
 {
-    m_cbTransp->setEnabled(on == 0);
+    m_cbTransp->setEnabled(on == 0 && (m_pInstrument == nullptr || !m_pInstrument->GetPercussion()));
 }
 
 void CTrPlayCtrls::UpdateAllInstances(const CMidiInstrument* instrument, int from, int to)
