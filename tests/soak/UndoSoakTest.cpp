@@ -73,10 +73,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // a ledger head of the staff above (34, 58, 61, 74, 92, 99, 112, 128,
     // 136, 144, 157, 161, 169, 190); and the undo of an accidental on a
     // note whose stem a vertical alignment had joined to an event before a
-    // clef (67).
+    // clef (67); and the undo of a take written back that left a note whose
+    // notation tells no pitch, copied while its twin was gone, without the
+    // pitch it played (46), of a system's removal that gave a note drawn on
+    // the staff above back with the pitch read there once that staff's
+    // measure was emptied (21), and an arpeggio's chord whose note a tie no
+    // longer reached, struck but not spread (37).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {34,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,  99,  101, 112, 119, 128,
-                         131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 184, 188, 190, 210, 212, 222, 239})
+        for (int seed : {21,  34,  37,  46,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,  99,  101,
+                         112, 119, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 184, 188, 190, 210,
+                         212, 222, 239})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {
