@@ -90,11 +90,14 @@ CMidi* CMidiInstrument::GetMidi() const
     return m_pOwnerList != nullptr ? m_pOwnerList->GetMidi() : nullptr;
 }
 
+bool CMidiInstrument::IsTransposable() const
+{
+    return m_pStaff != nullptr || !GetPercussion();
+}
+
 int CMidiInstrument::GetTransposition() const
 {
-    // A drum kit plays each key's own instrument: moved by semitones, a
-    // note would sound another drum.
-    if (GetPercussion())
+    if (!IsTransposable())
         return 0;
     if (m_nTransposition != kNoTransposition)
         return m_nTransposition;
@@ -104,7 +107,7 @@ int CMidiInstrument::GetTransposition() const
 
 void CMidiInstrument::SetTransposition(int transposition)
 {
-    if (GetPercussion())
+    if (!IsTransposable())
         transposition = 0;
     const tagVoice* entry = GetVoiceEntry();
     m_nTransposition = entry != nullptr && entry->nTranspose == transposition ? kNoTransposition : transposition;

@@ -237,7 +237,8 @@ TEST(AutoDrumTrackTest, TheDrumTracksPanAndVolumeAreSavedAndLoaded)
 // The console's transposition of the drum track's instrument: a kit plays
 // each key's own drum, so the drums are not moved (a note moved by a
 // semitone would sound another drum) and the twin plays as a twin
-// converted afresh from the save, which keeps no transposition for them.
+// converted afresh from the save, which keeps no transposition for them
+// (a staff's instrument keeps its own in the staff's record).
 TEST(AutoDrumTrackTest, TheDrumTrackTakesNoTransposition)
 {
     ConvertedScore c(2);
