@@ -92,13 +92,11 @@ CMidi* CMidiInstrument::GetMidi() const
 
 bool CMidiInstrument::IsTransposable() const
 {
-    return m_pStaff != nullptr || !GetPercussion();
+    return m_pOwnerList == nullptr || m_pOwnerList->GetPercussionInstrumentIfAny() != this;
 }
 
 int CMidiInstrument::GetTransposition() const
 {
-    if (!IsTransposable())
-        return 0;
     if (m_nTransposition != kNoTransposition)
         return m_nTransposition;
     const tagVoice* entry = GetVoiceEntry();
@@ -107,8 +105,6 @@ int CMidiInstrument::GetTransposition() const
 
 void CMidiInstrument::SetTransposition(int transposition)
 {
-    if (!IsTransposable())
-        transposition = 0;
     const tagVoice* entry = GetVoiceEntry();
     m_nTransposition = entry != nullptr && entry->nTranspose == transposition ? kNoTransposition : transposition;
     CMidiInstrumentManager::GetInstance()->UpdateTransposition(GetTransposition(), this);

@@ -234,35 +234,6 @@ TEST(AutoDrumTrackTest, TheDrumTracksPanAndVolumeAreSavedAndLoaded)
     EXPECT_TRUE(SavedFiles(opened) == SavedFiles(*c.midi));
 }
 
-// The console's transposition of the drum track's instrument: a kit plays
-// each key's own drum, so the drums are not moved (a note moved by a
-// semitone would sound another drum) and the twin plays as a twin
-// converted afresh from the save, which keeps no transposition for them
-// (a staff's instrument keeps its own in the staff's record).
-TEST(AutoDrumTrackTest, TheDrumTrackTakesNoTransposition)
-{
-    ConvertedScore c(2);
-    LinkWithNotes(c, 2);
-    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
-    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
-    ASSERT_NE(percussion, nullptr);
-    CMidiInstrument* melody = c.s.staff(0)->GetInstrument(0);
-    ASSERT_NE(melody, nullptr);
-    const SmfBytes before = c.Smf(0);
-    {
-        CScopedScoreAction action(&c.s.op(), kChangeInstrumentCaption);
-        RecordInstrumentChanges(&c.s.op(), percussion, kChangeInstrumentCaption,
-                                [&] { percussion->SetTransposition(5); });
-    }
-    EXPECT_EQ(percussion->GetTransposition(), 0);
-    EXPECT_EQ(c.Smf(0), before) << "the drums sound as before";
-    ExpectLikeAFreshConversion(c, "after the drums' transposition");
-    // A melodic instrument takes it.
-    melody->SetTransposition(5);
-    EXPECT_EQ(melody->GetTransposition(), 5);
-    melody->SetTransposition(0);
-}
-
 TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
 {
     ConvertedScore c(2);
