@@ -76,13 +76,19 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // clef (67); a two-note tremolo's strokes made again for the other note
     // of the pair on the instrument they had (42), and a note tied from a
     // trilled note of another voice converted again alone (177), or tied on
-    // again while the trill's strokes stayed as they were (126, 198); and
-    // the tied pieces of a chord held past its barline laid out again in
-    // another order than a fresh conversion's (136 again).
+    // again while the trill's strokes stayed as they were (126, 198); the
+    // tied pieces of a chord held past its barline laid out again in
+    // another order than a fresh conversion's (136 again); and the undo of
+    // a take written back that left a note whose notation tells no pitch,
+    // copied while its twin was gone, without the pitch it played (46), of a
+    // system's removal that gave a note drawn on the staff above back with
+    // the pitch read there once that staff's measure was emptied (21), and
+    // an arpeggio's chord whose note a tie no longer reached, struck but not
+    // spread (37).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {34,  42,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,  99,  101, 112,
-                         119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 184, 188,
-                         190, 198, 210, 212, 222, 239})
+        for (int seed : {21,  34,  37,  42,  46,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,
+                         99,  101, 112, 119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176,
+                         177, 184, 188, 190, 198, 210, 212, 222, 239})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -90,6 +90,11 @@ CMidi* CMidiInstrument::GetMidi() const
     return m_pOwnerList != nullptr ? m_pOwnerList->GetMidi() : nullptr;
 }
 
+bool CMidiInstrument::IsTransposable() const
+{
+    return m_pOwnerList == nullptr || m_pOwnerList->GetPercussionInstrumentIfAny() != this;
+}
+
 int CMidiInstrument::GetTransposition() const
 {
     if (m_nTransposition != kNoTransposition)

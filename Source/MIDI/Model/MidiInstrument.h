@@ -216,6 +216,11 @@ public:
     // unlinked).  Setting the template's value on a linked instrument
     // stores 100, so that it follows the template.
     int GetTransposition() const;
+    // False for the list's own drum kit (the automatic drum track's, which
+    // no staff holds): its keys name drums, a note moved by semitones would
+    // sound another, and no save would keep a transposition for it, so that
+    // the console offers none.
+    bool IsTransposable() const;
     int GetStoredTransposition() const { return m_nTransposition; }
     bool HasSpecialTransposition() const { return m_nTransposition != kNoTransposition; }
     void SetTransposition(int transposition);

@@ -820,12 +820,20 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     CMidiNote* next = nullptr;
     if (CNoteBaseChunk* tied = note->GetNextTiedNote())
         next = tied->GetCorrespondingMidiNote();
+    CMidiNote* const tiedOn = next;
     if (next != nullptr &&
         (next->GetPitch() != pitch || !AreNotesSequential(offset + duration, midiMeasure, next->GetTime(), next->GetMeasure())))
         next = nullptr;
     RemoveAutomaticTiedNotes(midiNote);
     midiNote->SetNextTiedNote(next);
     midiNote->SetNextAddedNote(nullptr);
+    // The note the score ties this one to, when it was not tied on before:
+    // its own conversion looks for the tie again from the time it has
+    // before its groups move it (a spread chord's note starts late), and
+    // its measure's groups lay it out again (a note tied on is struck no
+    // more, and an arpeggio spreads only the struck notes of its chord).
+    if (tiedOn != nullptr && tiedOn != tiedBefore && tiedOn->GetMeasure() != nullptr)
+        tiedOn->GetMeasure()->MarkForRecalculation(true);
 
     // Ties backward.  The note before ends where its conversion ends it,
     // not where a group cut its sound short (a trill's first stroke, a
@@ -888,11 +896,14 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
             midiNote->SetInstrument(instrument);
     // A note the chain no longer reaches heads its own now, on the
     // instrument of its own voice rather than the one it took from this
-    // note (its measure need not be converted again).
+    // note (its measure need not be converted again); struck now, its
+    // measure's groups lay it out again.
     if (released != nullptr)
         if (CMidiNote* alone = released->GetCorrespondingMidiNote();
-            alone != nullptr && alone != next && alone->GetPrevTiedNote() == nullptr && alone->GetMeasure() != nullptr)
+            alone != nullptr && alone != next && alone->GetPrevTiedNote() == nullptr && alone->GetMeasure() != nullptr) {
             TakeStaffInstrument(alone, alone->GetMeasure(), std::max(released->GetVoice(), 0));
+            alone->GetMeasure()->MarkForRecalculation(true);
+        }
     return midiNote;
 }
 

@@ -107,6 +107,15 @@ void CClefChunk::RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
     }
 }
 
+void CClefChunk::RecordUntoldPitchesIn(CScoreOperator* op, const CMeasure& measure)
+{
+    if (!OperatorRecords(op))
+        return;
+    for (CVerticalEventChunk* event : measure.GetVerticalEvents())
+        RecordUntoldPitchesOf(op, event);
+    RecordUntoldPitchesDrawnInMeasure(op, measure);
+}
+
 void CClefChunk::RecordUntoldPitchesDrawnIn(CScoreOperator* op, CStaff* staff)
 {
     if (!OperatorRecords(op) || staff == nullptr)

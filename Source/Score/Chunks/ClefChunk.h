@@ -137,6 +137,10 @@ public:
     // the staff (those its visiting events stand for): an edit that takes
     // the staff away makes them read another staff's clef.
     static void RecordUntoldPitchesDrawnIn(CScoreOperator* op, CStaff* staff);
+    // The same for the notes of the measure alone, its own and those of
+    // other staves drawn in it: emptying it may make them read another
+    // clef before they go (or, drawn here, for good).
+    static void RecordUntoldPitchesIn(CScoreOperator* op, const CMeasure& measure);
 
     // The measures whose beginning (ending false) or ending clef this is, in
     // the order of their systems.  Kept by the measures' clef setters.

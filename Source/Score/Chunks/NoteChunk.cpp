@@ -294,10 +294,21 @@ void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)
     SetCorrespondingMidiObject(note);
 }
 
+int CNoteBaseChunk::MidiPitchToStore() const
+{
+    if (const CMidiNote* twin = GetCorrespondingMidiNote())
+        return twin->GetPitch();
+    return TellsPitch() ? GetMidiPitch(false) : m_nStoredMidiPitch;
+}
+
 void CNoteBaseChunk::StoreMidiPitch()
 {
-    const CMidiNote* twin = GetCorrespondingMidiNote();
-    m_nStoredMidiPitch = twin != nullptr ? twin->GetPitch() : GetMidiPitch(false);
+    // Without a twin the note keeps what it has: where its notation tells
+    // no pitch it plays that one (a copy taken while the twin is gone keeps
+    // it), and where it tells one its record stores what it tells, while
+    // the kept pitch waits for an edit or an undo that takes that away.
+    if (const CMidiNote* twin = GetCorrespondingMidiNote())
+        m_nStoredMidiPitch = twin->GetPitch();
 }
 
 void CNoteBaseChunk::StoreMidiPitchForSave(const CENFSaver& saver)
@@ -1513,7 +1524,7 @@ void CNoteChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<uint8_t>(saver, m_nAccidental);
     PutENFNumber<int8_t>(saver, static_cast<int8_t>(m_nMusicPitch));
     PutENFNumber<int8_t>(saver, static_cast<int8_t>(m_nMusicAccidental));
-    PutENFNumber<int8_t>(saver, static_cast<int8_t>(m_nStoredMidiPitch));
+    PutENFNumber<int8_t>(saver, static_cast<int8_t>(MidiPitchToStore()));
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(kLinks));
     for (const CScoreObject* link : {static_cast<const CScoreObject*>(m_pTieIn), static_cast<const CScoreObject*>(m_pTieOut),
                                      static_cast<const CScoreObject*>(m_pGlissIn),

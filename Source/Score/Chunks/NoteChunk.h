@@ -126,8 +126,12 @@ public:
     void ChangeStem(CScoreOperator* op, CDurationChunk* stem);
     CMidiNote* GetCorrespondingMidiNote() const;
     void SetCorrespondingMidiNote(CMidiNote* note);
+    // The pitch the note keeps (its twin's when it was last stored).
     int GetStoredMidiPitch() const { return m_nStoredMidiPitch; }
-    // Refreshes the stored MIDI pitch from the twin, or from the pitch.
+    // The MIDI pitch the note's record stores: its twin's, else the one its
+    // notation tells, else the one it keeps (which it plays).
+    int MidiPitchToStore() const;
+    // Keeps the twin's pitch (a note without a twin keeps what it has).
     void StoreMidiPitch();
     // The same before the note's record is written, unless the save only
     // lists the records' order.

@@ -428,7 +428,7 @@ void CStemChunk::StoreMidiPitches()
 void CStemChunk::GetStoredMidiPitches(std::vector<int>& list) const
 {
     for (const CNoteChunk* note : m_notes.GetList())
-        list.push_back(note->GetStoredMidiPitch());
+        list.push_back(note->MidiPitchToStore());
 }
 
 void CStemChunk::CalculateMusicPitches(int band)

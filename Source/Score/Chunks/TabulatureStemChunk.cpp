@@ -341,7 +341,7 @@ CNoteBaseChunk* CTabulatureNoteChunk::PasteCopyOfSelfToStemChunk(CStemChunk* ste
         return nullptr;
     if (associations != nullptr)
         associations->insert({GetID(), note});
-    note->SetMidiPitch(m_nStoredMidiPitch, op);
+    note->SetMidiPitch(MidiPitchToStore(), op);
     return note;
 }
 
@@ -426,7 +426,7 @@ void CTabulatureNoteChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nLine));
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nFret));
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nBaseVelocity));
-    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nStoredMidiPitch));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(MidiPitchToStore()));
 }
 
 // ---------------------------------------------------------------------------
@@ -442,7 +442,7 @@ CNoteBaseChunk* CNoteChunk::PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStem
     if (associations != nullptr)
         associations->insert({GetID(), note});
     note->SetBaseVelocity(op, m_nBaseVelocity);
-    note->SetMidiPitch(m_nStoredMidiPitch, op);
+    note->SetMidiPitch(MidiPitchToStore(), op);
     return note;
 }
 
@@ -649,7 +649,7 @@ void CTabulatureStemChunk::StoreMidiPitches()
 void CTabulatureStemChunk::GetStoredMidiPitches(std::vector<int>& list) const
 {
     for (const CTabulatureNoteChunk* note : m_notes)
-        list.push_back(note->GetStoredMidiPitch());
+        list.push_back(note->MidiPitchToStore());
 }
 
 void CTabulatureStemChunk::GenerateMidiPitchesList(std::vector<int>& list) const

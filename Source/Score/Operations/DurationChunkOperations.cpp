@@ -74,10 +74,15 @@ bool COpNoteIns::Execute()
         return false;
     DoIt(stem, m_nIDs[kSubSubChunk], &m_pLockedInstrument);
     // The note made again plays what it played before it went: the pitch
-    // its clef gives, set back by the later steps, or else its twin's.
+    // its clef gives, set back by the later steps, or else its twin's; a
+    // note without a twin keeps the pitch it had stored.
     if (m_nTwinPitch >= 0)
-        if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk])))
-            ScoreTwin().RestoreTwinPitch(note, m_nTwinPitch);
+        if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk]))) {
+            if (ScoreTwin().TwinPitch(note) >= 0)
+                ScoreTwin().RestoreTwinPitch(note, m_nTwinPitch);
+            else
+                note->SetParamDirect(kNoteParamTwinPitch, m_nTwinPitch);
+        }
     return true;
 }
 
@@ -124,12 +129,10 @@ bool COpNoteDel::Execute()
     if (note == nullptr)
         return false;
     // What the note plays: its twin's pitch, or, when the twin has gone
-    // (a reconversion lets go of it first, after storing its pitch) and
-    // the clef tells no pitch, the pitch the note stored.
+    // (a reconversion lets go of it first, after storing its pitch), the
+    // pitch the note kept (the one it plays where its clef tells none).
     const int twinPitch = ScoreTwin().TwinPitch(note);
-    m_nTwinPitch = twinPitch >= 0                                          ? twinPitch
-                   : !note->TellsPitch() && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
-                                                                           : -1;
+    m_nTwinPitch = twinPitch >= 0 ? twinPitch : note->GetParamValue(kNoteParamTwinPitch);
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;
     RemovePointers();

@@ -103,11 +103,18 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
     // The notes that read a clef of the measure and tell no pitch (those of
     // other staves drawn here among them) keep the pitches their twins play:
     // recorded before anything goes (the visiting copies go before the
-    // clefs), so that the undo gives them back once all is in place.
-    if (OperatorRecords(op) && std::any_of(m_chunks.begin(), m_chunks.end(), [](const CMeasureChunk* chunk) {
-            return chunk->GetType() == CClefChunk::kType;
-        }))
-        CClefChunk::RecordUntoldPitches(op, this);
+    // clefs), so that the undo gives them back once all is in place.  With
+    // no clef here, those of the measure still: its notes and those drawn
+    // in it may read another clef on the way (a note drawn here from the
+    // staff below once this measure's events went), and each note goes
+    // with the pitch its twin plays then.
+    if (OperatorRecords(op)) {
+        if (std::any_of(m_chunks.begin(), m_chunks.end(),
+                        [](const CMeasureChunk* chunk) { return chunk->GetType() == CClefChunk::kType; }))
+            CClefChunk::RecordUntoldPitches(op, this);
+        else
+            CClefChunk::RecordUntoldPitchesIn(op, *this);
+    }
     // The clefs go last: the events read their pitches through them, and
     // a note performed again on its way out (its stem's articulation
     // cleared first) must still find its own clef, not the default one.

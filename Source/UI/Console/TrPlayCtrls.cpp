@@ -404,6 +404,8 @@ bool CTrPlayCtrls::Create(CMidiTrack* track, CMidiInstrument* instrument)
     // A name the score would not keep (the automatic drum track's is the
     // program's own) is not offered.
     m_cbPartName->setEnabled(track->CanKeepName());
+    // The automatic drum track's kit is not transposed.
+    m_cbTransp->setEnabled(instrument->IsTransposable());
     UpdateControls(0, kTrKindCount - 1);
     m_cbPartName->setVisible(hasScore);
     m_checkBoxLock->setVisible(hasScore);
@@ -551,7 +553,7 @@ void CTrPlayCtrls::FillMidiInstCtrl()
 
 void CTrPlayCtrls::Recording(int on)
 {
-    m_cbTransp->setEnabled(on == 0);
+    m_cbTransp->setEnabled(on == 0 && (m_pInstrument == nullptr || m_pInstrument->IsTransposable()));
 }
 
 void CTrPlayCtrls::UpdateAllInstances(const CMidiInstrument* instrument, int from, int to)
@@ -669,8 +671,10 @@ void CTrPlayCtrls::ChangeDevChan(int device, int channel)
         if (strip->m_pTrack == m_pTrack && strip->m_pInstrument != nullptr &&
             strip->m_pInstrument->IsSameDevChan(instrument))
             strip->UpdateControls(kTrNameLabel, kTrTransposition);
-    if (instrument->GetPercussion() != wasPercussion)
+    if (instrument->GetPercussion() != wasPercussion) {
         FillMidiInstCtrl();
+        m_cbTransp->setEnabled(instrument->IsTransposable());
+    }
     if (instrument->GetSolo())
         Refresh(false, kTrMute, kTrSolo);
 }

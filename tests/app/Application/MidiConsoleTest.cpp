@@ -230,7 +230,9 @@ TEST_F(MidiConsoleTest, ATypedNameIsOneChangeStaffNameStep)
 
 // The automatic drum track's strip shows the program's own name in a name
 // box that takes no other; the staff's strip keeps its box.
-TEST_F(MidiConsoleTest, TheDrumTracksNameBoxIsDisabled)
+// The drum track's name is the program's own, and a kit is not
+// transposed: both boxes are off on its strip, also once a recording ends.
+TEST_F(MidiConsoleTest, TheDrumTracksNameAndTranspositionBoxesAreDisabled)
 {
     ConsoleScore score;
     CDrumPatternList plan;
@@ -248,9 +250,14 @@ TEST_F(MidiConsoleTest, TheDrumTracksNameBoxIsDisabled)
         const bool isDrums = strip->GetTrack()->IsAutoDrums();
         (isDrums ? drums : staves) += 1;
         EXPECT_EQ(Control<QComboBox>(strip.get(), kTrNameCombo)->isEnabled(), !isDrums);
+        EXPECT_EQ(Control<QComboBox>(strip.get(), kTrTransposition)->isEnabled(), !isDrums);
     }
     EXPECT_EQ(drums, 1);
     EXPECT_GE(staves, 1);
+    console->GetStripHost().Recording(1);
+    console->GetStripHost().Recording(0);
+    for (const auto& strip : console->GetStripHost().GetStrips())
+        EXPECT_EQ(Control<QComboBox>(strip.get(), kTrTransposition)->isEnabled(), !strip->GetTrack()->IsAutoDrums());
 }
 
 TEST_F(MidiConsoleTest, VolumeAndPanWhileStoppedAreUndoableControllerSteps)

@@ -6,6 +6,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Staff.h"
 
@@ -318,6 +319,90 @@ TEST_F(NoteChunkTest, RecordWithTheStoredMidiPitchFrom579)
         EXPECT_EQ(loaded.GetNoteHeadType(), 1);
         EXPECT_EQ(loaded.GetStemID_Load(), 3u);
     }
+}
+
+// A note under a tablature clef tells no pitch: without a MIDI twin (a
+// score whose staff does not play) it plays the pitch it stored, which a
+// save keeps, an undone clef change and an undone deletion of the head
+// give back.
+TEST_F(NoteChunkTest, ANoteThatTellsNoPitchKeepsItsStoredPitchWithoutATwin)
+{
+    Clef(kClefTablature);
+    CNoteChunk* note = Note(32770);
+    CStemChunk* stem = note->GetStem();
+    s.AddNote(stem, kOwn | 32774);
+    s.Settle();
+    ASSERT_FALSE(note->TellsPitch());
+    note->SetParamDirect(kNoteParamTwinPitch, 64);
+    ASSERT_EQ(note->GetCorrespondingMidiNote(), nullptr);
+    const std::vector<char> saved = SaveBytes(s.score());
+    EXPECT_EQ(note->GetStoredMidiPitch(), 64) << "the save forgot the stored pitch";
+    {
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(LoadScore(doc, saved).loaded);
+        const CMeasure* measure = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+        const auto* event = static_cast<const CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kType));
+        ASSERT_NE(event, nullptr);
+        const auto* chord = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(0));
+        ASSERT_NE(chord, nullptr);
+        const CNoteChunk* loaded = nullptr;
+        for (const CNoteChunk* each : chord->GetNotes().GetList())
+            if (each->GetPitch() == note->GetPitch())
+                loaded = each;
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetStoredMidiPitch(), 64);
+    }
+    // The head deleted (its stem keeps the other head) and given back by
+    // the undo.
+    CScoreContext context(nullptr, &s.op(), nullptr);
+    const uint32_t noteId = note->GetID();
+    s.ExpectUndoAndRedo([&] { context.DeleteNoteHead(note); });
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_TRUE(SaveBytes(s.score()) == saved) << FirstDifference(SaveBytes(s.score()), saved);
+    note = dynamic_cast<CNoteChunk*>(stem->FindSubChunkByID(noteId));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetStoredMidiPitch(), 64);
+    // A treble clef before the note tells a pitch; its undo gives the
+    // stored one back.
+    const uint32_t id = s.NewID();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44070);  // "Insert clef"
+        ASSERT_NE(CClefChunk::InsertClef(&s.op(), s.measure(), 5000, id), nullptr);
+        s.op().FinishOperation();
+    });
+    ASSERT_TRUE(note->TellsPitch());
+    EXPECT_NE(note->MidiPitchToStore(), 64);
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_FALSE(note->TellsPitch());
+    EXPECT_EQ(note->GetStoredMidiPitch(), 64);
+    EXPECT_TRUE(SaveBytes(s.score()) == saved) << FirstDifference(SaveBytes(s.score()), saved);
+}
+
+// Without a twin, a note under a tablature clef moved past a treble clef
+// tells its pitch, and its record stores that one; moved back by the undo,
+// it plays the pitch it kept again, however often it was saved meanwhile.
+TEST_F(NoteChunkTest, AMoveThatMakesANoteTellItsPitchKeepsTheOneItPlayedForTheUndo)
+{
+    Clef(kClefTablature);
+    ASSERT_NE(s.AddClef(s.measure(), 5000, kClefTreble), nullptr);
+    CNoteChunk* note = Note(32770, kAccidentalNone, 0, 3000);
+    s.Settle();
+    ASSERT_FALSE(note->TellsPitch());
+    note->SetParamDirect(kNoteParamTwinPitch, 64);
+    const std::vector<char> saved = SaveBytes(s.score());
+    ASSERT_EQ(note->GetStoredMidiPitch(), 64);
+    CVerticalEventChunk* event = note->GetStem()->GetVe();
+    s.op().BeginOperation(44090);  // "Edit object's shape and position"
+    event->MoveTo(&s.op(), 8000);
+    s.op().FinishOperation();
+    ASSERT_TRUE(note->TellsPitch());
+    EXPECT_EQ(note->MidiPitchToStore(), note->GetMidiPitch(false));
+    (void)SaveBytes(s.score());
+    (void)SaveBytes(s.score());
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_FALSE(note->TellsPitch());
+    EXPECT_EQ(note->GetStoredMidiPitch(), 64);
+    EXPECT_TRUE(SaveBytes(s.score()) == saved) << FirstDifference(SaveBytes(s.score()), saved);
 }
 
 TEST_F(NoteChunkTest, CommandsOfTheHeadAndItsAccidental)

@@ -23,6 +23,7 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
 #include "MIDI/Twin/SymbolGroups.h"
 
@@ -821,6 +822,55 @@ TEST(MidiFigureGroupsTest, AnArpeggioFollowsANoteJoiningOrLeavingItsChord)
 // An arpeggiated chord of three voices split apart by "vertical
 // alignment" (two or all three voices selected): its undo brings the
 // voices back under the arpeggio, which spreads them again as before.
+// A chord under a downward arpeggio whose lower note is tied on from the
+// last note of the bar before: that note is not struck, and the spread
+// leaves it where the chord begins.  The bar's first note made shorter, the tied-from note ends before
+// the barline and no longer reaches it: struck now, it is spread with the
+// chord at once, as a fresh conversion plays it (though nothing of its own
+// bar changed), and the undo ties it on again.
+TEST(MidiFigureGroupsTest, AnArpeggioSpreadsANoteATieNoLongerReaches)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(1), 0);
+    CStemChunk* stem = c.s.AddStem(event, 0, kHalf);
+    CNoteChunk* tiedTo = c.s.AddNote(stem, ConvertedScore::StaffPitchOf(67));
+    CNoteChunk* upper = c.s.AddNote(stem, ConvertedScore::StaffPitchOf(72));
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), CArpeggioChunk::kCommand);
+        ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+        ASSERT_NE(CArpeggioChunk::InsertArpeggio(&c.s.op(), event, kArpeggioDown), nullptr);
+    }
+    c.midi->RecalculateAllParts(false);
+    ASSERT_EQ(Twin(tiedTo)->GetPrevTiedNote(), Twin(first[3]));
+    ASSERT_EQ(Twin(tiedTo)->GetTime(), Twin(upper)->GetTime()) << "a tied-on note is not spread";
+    ExpectLikeAFreshConversion(c, "tied on");
+    const std::vector<char> enfBefore = SaveBytes(c.s.score());
+    const SmfBytes before = c.Smf(0);
+    {
+        CScopedScoreAction action(&c.s.op(), 44085);  // "Change number of dots"
+        first[0]->GetStem()->SetDuration(&c.s.op(), kEighth);
+    }
+    // The view plays the measures each step marked.
+    c.midi->RecalculateAllParts(false);
+    EXPECT_EQ(Twin(tiedTo)->GetPrevTiedNote(), nullptr) << "the tie still reaches the chord";
+    EXPECT_GT(Twin(tiedTo)->GetTime(), Twin(upper)->GetTime()) << "the struck lower note comes after the upper";
+    ExpectLikeAFreshConversion(c, "struck");
+    const SmfBytes after = c.Smf(0);
+    ASSERT_TRUE(c.s.undo().Undo());
+    c.midi->RecalculateAllParts(false);
+    EXPECT_EQ(Twin(tiedTo)->GetPrevTiedNote(), Twin(first[3]));
+    EXPECT_TRUE(SaveBytes(c.s.score()) == enfBefore);
+    EXPECT_EQ(c.Smf(0), before) << "undo: the lower note is tied on again";
+    ExpectLikeAFreshConversion(c, "tied on again");
+    ASSERT_TRUE(c.s.undo().Redo());
+    c.midi->RecalculateAllParts(false);
+    EXPECT_EQ(c.Smf(0), after) << "redo";
+}
+
 TEST(MidiFigureGroupsTest, AnArpeggioSpreadsItsVoicesAgainWhenTheirSplitIsUndone)
 {
     for (const int selected : {2, 3}) {

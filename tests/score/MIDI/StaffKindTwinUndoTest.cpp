@@ -10,6 +10,8 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -394,6 +396,51 @@ TEST(StaffKindTwinUndo, ANoteOfATablatureStaffDrawnAboveGetsItsUntoldPitchBackBy
     });
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(Twin(note)->GetPitch(), 45);
+}
+
+// A note of the lower staff drawn on a tablature staff above, in a later
+// system than the tablature clef, tells no pitch and plays the one its
+// twin was given.  Its system removed, the staff above is emptied first:
+// the note reads another clef on its way out, and the undo of the
+// removal gives it back with the pitch its twin played before.
+TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffAboveComesBackWithItsUntoldPitchWhenItsSystemRemovalIsUndone)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.s.staff(0)->SetTabulatureDirect(true);
+    for (int system = 0; system < 3; ++system)
+        c.s.measureOf(0, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(0, 0), 0, kClefTablature);
+    c.s.Settle();
+    c.s.AddTabNote(c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(0, 1), 3000), 0), 0, 3);
+    CNoteChunk* drawnAbove = c.Line(c.s.measureOf(1, 1), {{60, kQuarter}, {62, kQuarter}})[1];
+    drawnAbove->ChangePitchDirect((drawnAbove->GetPitch() & ~kPitchBandMask) | kPitchStaffAbove, true);
+    c.Line(c.s.measureOf(1, 0), {{67, kHalf}});
+    c.Line(c.s.measureOf(1, 2), {{67, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_FALSE(drawnAbove->TellsPitch()) << "the tablature clef above tells none";
+    c.s.op().BeginOperation(kCaptionInsertNote);
+    drawnAbove->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Twin(drawnAbove)->GetPitch(), 45);
+    const uint32_t id = drawnAbove->GetID();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionRemoveStaff);
+        c.s.manager().GetSystemRef(1)->Remove(&c.s.op());
+        c.s.op().FinishOperation();
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    CNoteChunk* back = nullptr;
+    for (CVerticalEventChunk* event : c.s.measureOf(1, 1)->GetVerticalEvents())
+        for (CDurationChunk* voice : event->GetVoices())
+            if (auto* each = dynamic_cast<CStemChunk*>(voice))
+                for (CNoteChunk* note : each->GetNotes().GetList())
+                    if (note->GetID() == id)
+                        back = note;
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(Twin(back), nullptr);
+    EXPECT_EQ(Twin(back)->GetPitch(), 45);
 }
 
 // Two staves of two systems on different programs, a few notes in each

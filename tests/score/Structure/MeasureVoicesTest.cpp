@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,6 +151,9 @@ TEST(MeasureAlignment, AStemJoinedAcrossAClefIsSpelledUnderTheClefOfItsNewPlace)
     CStemChunk* moved = s.AddStem(second, 0);
     CNoteChunk* note = s.AddNote(moved, 0x8006);
     s.Settle();
+    // The join deletes the second event and its undo makes it again: known
+    // by its ID, not its address.
+    const uint32_t secondId = second->GetID();
     const int bassLetter = note->GetMusicPitch();
     kept->Select();
     moved->Select();
@@ -170,7 +174,9 @@ TEST(MeasureAlignment, AStemJoinedAcrossAClefIsSpelledUnderTheClefOfItsNewPlace)
     EXPECT_EQ(SaveBytes(s.score()), joined);
     // The join's undo spells it in the bass clef again.
     ASSERT_TRUE(s.undo().Undo());
-    EXPECT_EQ(moved->GetVe(), second);
+    ASSERT_NE(moved->GetVe(), nullptr);
+    EXPECT_EQ(moved->GetVe()->GetID(), secondId);
+    EXPECT_EQ(moved->GetVe()->GetLogicalPos(), 16000);
     EXPECT_EQ(note->GetMusicPitch(), bassLetter);
 }
 
