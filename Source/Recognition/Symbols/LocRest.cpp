@@ -61,6 +61,12 @@ Table TableOf(int type)
 
 constexpr int kMaxRestStave = 35;
 
+// A feature's term of its class score: nothing outside the window.
+double Term(const Window& w, double v)
+{
+    return v > w.low && v < w.high ? 1 - std::fabs(v - w.target) : 0.0;
+}
+
 } // namespace
 
 CLocRest::CLocRest(CLocPage* page, const CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info,
@@ -387,11 +393,8 @@ double CLocRest::Score(int type, bool straightEdgeTerm)
     Features& rec = m_features[Slot(type)];
     const Table table = TableOf(type);
     double sum = 0.0;
-    for (size_t i = 0; i < table.count; ++i) {
-        const double v = rec.values[i];
-        if (v > table.rows[i].low && v < table.rows[i].high)
-            sum += 1 - std::fabs(v - table.rows[i].target);
-    }
+    for (size_t i = 0; i < table.count; ++i)
+        sum += Term(table.rows[i], rec.values[i]);
     size_t terms = table.count;
     if (straightEdgeTerm) {
         sum += 1 - std::fabs(m_straightEdge - 0.2);
@@ -399,6 +402,16 @@ double CLocRest::Score(int type, bool straightEdgeTerm)
     }
     rec.score = sum / static_cast<double>(terms);
     return rec.score;
+}
+
+bool CLocRest::CanReach(int type, size_t known, double pass) const
+{
+    const Features& rec = m_features[Slot(type)];
+    const Table table = TableOf(type);
+    double best = 0.0;
+    for (size_t i = 0; i < table.count; ++i)
+        best += i < known ? Term(table.rows[i], rec.values[i]) : 1.0;
+    return best / static_cast<double>(table.count) >= pass;
 }
 
 bool CLocRest::IsAccidental(const CRect& rect) const

@@ -12,6 +12,7 @@
 #include "Recognition/Raster/PageDescr.h"
 #include "vireo/SymbolType.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace qn {
@@ -111,6 +112,8 @@ public:
     const CRect& UpperHead() const { return m_upperHead; }
     // The feature record of a class (kQuarter ... kThirtySecond).
     const Features& ClassFeatures(int type) const { return m_features[Slot(type)]; }
+    // How many heads of a flagged rest's bands were searched for so far.
+    int HeadSearches() const { return m_headSearches; }
 
 private:
     enum BandMember { kUpper16, kLower16, kUpper32, kMiddle32, kLower32 };
@@ -124,6 +127,9 @@ private:
     int FullRowsOffLines(const CRect& rect) const;
     // The class score over its table, in the record.
     double Score(int type, bool straightEdgeTerm = false);
+    // Whether the class can still score `pass` when only its first `known`
+    // features are measured: each term of a score is at most 1.
+    bool CanReach(int type, size_t known, double pass) const;
     void SetHeadFeatures(int type, int first, const CRect& head);
     void SetLegFeatures(double length, double thickness);
     // The head of a band of the rectangle; all edges 0 when there is none.
@@ -135,8 +141,10 @@ private:
     void QuarterMainColumn(const CRect& rect, int type);
     bool EighthPrepare(CRect& rect) const;
     // The sixteenth and thirty-second rests' first steps: the bottom
-    // trimmed, the leg, F1 to F4 and the upper head.
-    bool FlaggedStart(CRect& r, int type, int k, BandMember upper);
+    // trimmed, the leg, F1 to F4 and the upper head; false without the
+    // head when `boundedByShape` and F1 to F4 leave the class short of its
+    // pass mark.
+    bool FlaggedStart(CRect& r, int type, int k, BandMember upper, bool boundedByShape);
 
     CLocPage* m_page;
     const CRLE& m_rle;
@@ -154,6 +162,7 @@ private:
     bool m_hangs = false;
     bool m_sits = false;
     Features m_features[4];
+    int m_headSearches = 0;
     CRect m_leg{0, 0, 0, 0};
     CRect m_head{0, 0, 0, 0};
     CRect m_middleHead{0, 0, 0, 0};

@@ -13,6 +13,12 @@ namespace qn {
 
 namespace {
 
+// The scores the flagged rests must reach.
+double PassMark(int type)
+{
+    return type == CLocRest::kSixteenth ? 0.85 : 0.88;
+}
+
 const CRect kNoRect(0, 0, 0, 0);
 
 bool IsNoRect(const CRect& r)
@@ -197,6 +203,7 @@ int CLocRest::HeadRightEdge(const CRect& head) const
 
 CRect CLocRest::BandHead(const CRect& rect, BandMember member, const CRect& above)
 {
+    ++m_headSearches;
     const bool lower = member == kLower16 || member == kMiddle32 || member == kLower32;
     const double start = member == kLower32 ? 2.0 * m_d : (lower ? 1.0 * m_d : 0.0);
     const double height = lower ? 0.6 * m_d : 0.7 * m_d;
@@ -485,7 +492,7 @@ bool CLocRest::RecognizeRest1to8(CRect& rect)
     return true;
 }
 
-bool CLocRest::FlaggedStart(CRect& r, int type, int k, BandMember upper)
+bool CLocRest::FlaggedStart(CRect& r, int type, int k, BandMember upper, bool boundedByShape)
 {
     m_features[Slot(type)].score = 0.0;
     TrimFullBottom(m_rle, r);
@@ -494,6 +501,10 @@ bool CLocRest::FlaggedStart(CRect& r, int type, int k, BandMember upper)
     CutAt((r.left + r.right) / 2);
     RecognizeLeg(r);
     SharedFeatures(r, type, k);
+    // The heads are the dearest measurements: not taken for a shape whose
+    // proportions alone keep it below the class's pass mark.
+    if (boundedByShape && !CanReach(type, 4, PassMark(type)))
+        return false;
     m_upperHead = BandHead(r, upper, kNoRect);
     SetHeadFeatures(type, 4, m_upperHead);
     return true;
@@ -502,7 +513,9 @@ bool CLocRest::FlaggedStart(CRect& r, int type, int k, BandMember upper)
 bool CLocRest::RecognizeRest1to16(CRect& rect)
 {
     CRect r = rect;
-    if (!FlaggedStart(r, kSixteenth, 3, kUpper16))
+    // The sixteenth's heads are measured whatever its shape: the leg of the
+    // thirty-second is traced from the lower one.
+    if (!FlaggedStart(r, kSixteenth, 3, kUpper16, false))
         return false;
     m_head = BandHead(r, kLower16, m_upperHead);
     SetHeadFeatures(kSixteenth, 7, m_head);
@@ -525,7 +538,7 @@ bool CLocRest::RecognizeRest1to16(CRect& rect)
         if (m_leg.bottom - m_leg.top < low.bottom - low.top)
             return false;
     }
-    if (Score(kSixteenth) < 0.85)
+    if (Score(kSixteenth) < PassMark(kSixteenth))
         return false;
     rect = r;
     return true;
@@ -534,7 +547,7 @@ bool CLocRest::RecognizeRest1to16(CRect& rect)
 bool CLocRest::RecognizeRest1to32(CRect& rect)
 {
     CRect r = rect;
-    if (!FlaggedStart(r, kThirtySecond, 4, kUpper32))
+    if (!FlaggedStart(r, kThirtySecond, 4, kUpper32, true))
         return false;
     m_middleHead = BandHead(r, kMiddle32, m_upperHead);
     SetHeadFeatures(kThirtySecond, 7, m_middleHead);
@@ -543,7 +556,7 @@ bool CLocRest::RecognizeRest1to32(CRect& rect)
     LegUnderLowestHead(r);
     if (!IsNoRect(m_head) && !IsNoRect(m_leg) && std::abs(m_leg.top - m_head.bottom) > 0.3 * m_d)
         return false;
-    if (Score(kThirtySecond) < 0.88)
+    if (Score(kThirtySecond) < PassMark(kThirtySecond))
         return false;
     rect = r;
     return true;

@@ -169,6 +169,31 @@ TEST(Rest, CandidatesOfTheWrongSizeAreRejectedBeforeAnyClass)
     }
 }
 
+TEST(Rest, AShapeTheThirtySecondsProportionsRuleOutGetsNoHeadsSearchedByIt)
+{
+    // A ring above the stave, 20 columns by 30 rows, 3 thick: too short for
+    // the class, with full columns at its sides and full rows at its top.
+    // The sixteenth still looks for its two heads; the thirty-second none.
+    const CRect ring(300, 30, 320, 60);
+    NotePage p = RestPage([&](NoteDrawing& d) {
+        d.page.Fill(ring.left, ring.top, ring.right, ring.bottom);
+        d.Clear(ring.left + 3, ring.top + 3, ring.right - 3, ring.bottom - 3);
+    });
+    CLocRest rest(&p.loc(), p.ctx->rle(), nullptr, p.ctx->page());
+    CRect box = ring;
+    int type = 0, confidence = 0;
+    EXPECT_FALSE(rest.Recognize(box, 0, type, confidence));
+    EXPECT_EQ(rest.HeadSearches(), 2);
+
+    // An engraved thirty-second rest is still measured in full and found.
+    CRect glyph;
+    NotePage q = RestPage([&](NoteDrawing& d) { glyph = DrawRest(d, test::ThirtySecondRestGlyph(), 300); });
+    CLocRest full(&q.loc(), q.ctx->rle(), nullptr, q.ctx->page());
+    EXPECT_TRUE(full.Recognize(glyph, 0, type, confidence));
+    EXPECT_EQ(type, CLocRest::kThirtySecond);
+    EXPECT_EQ(full.HeadSearches(), 5);
+}
+
 TEST(Rest, ASharpIsNoRest)
 {
     // Two stems and two rising thick bars.
