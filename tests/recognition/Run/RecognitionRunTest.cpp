@@ -145,6 +145,22 @@ TEST(RecogItem, APageThatDoesNotLoadSaysWhy)
     std::filesystem::remove_all(folder);
 }
 
+// The bitonal page made grey, its levels varying along the rows so that
+// bytes put in the wrong place show.
+Pix* VariedGrey(Pix* page)
+{
+    const int w = pixGetWidth(page);
+    const int h = pixGetHeight(page);
+    Pix* grey = pixCreate(w, h, 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            l_uint32 ink = 0;
+            pixGetPixel(page, x, y, &ink);
+            pixSetPixel(grey, x, y, ink != 0 ? static_cast<l_uint32>((x + y) % 40) : 200u + (x * 7 + y * 3) % 56);
+        }
+    return grey;
+}
+
 // The picture for the text engines of a PNG page is made from the page's
 // decoding: it must be what Leptonica reads from the file (pixels, depth,
 // resolution), for grey pages with and without a resolution, and pictures of
@@ -156,13 +172,7 @@ TEST(RecogItem, APngPagesPictureIsWhatLeptonicaReadsFromTheFile)
     ASSERT_NE(page, nullptr);
     const int w = pixGetWidth(page);
     const int h = pixGetHeight(page);
-    Pix* grey = pixCreate(w, h, 8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            l_uint32 ink = 0;
-            pixGetPixel(page, x, y, &ink);
-            pixSetPixel(grey, x, y, ink != 0 ? static_cast<l_uint32>((x + y) % 40) : 200u + (x * 7 + y * 3) % 56);
-        }
+    Pix* grey = VariedGrey(page);
     Pix* colour = pixConvertTo32(grey);
     // Colour, so that red, green and blue put in the wrong bytes show.
     for (int y = 0; y < h; y += 3)
@@ -216,15 +226,7 @@ TEST(RecogItem, AGreyTiffPagesPictureIsWhatLeptonicaReadsFromThePage)
 {
     Pix* page = pixRead(PagePath("lines-150.tif").c_str());
     ASSERT_NE(page, nullptr);
-    const int w = pixGetWidth(page);
-    const int h = pixGetHeight(page);
-    Pix* grey = pixCreate(w, h, 8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            l_uint32 ink = 0;
-            pixGetPixel(page, x, y, &ink);
-            pixSetPixel(grey, x, y, ink != 0 ? static_cast<l_uint32>((x + y) % 40) : 200u + (x * 7 + y * 3) % 56);
-        }
+    Pix* grey = VariedGrey(page);
     Pix* colour = pixConvertTo32(grey);
     struct Case
     {
