@@ -22,9 +22,6 @@
 // QN_OMR_TICKED   the recognition dialog's check boxes to tick, by object
 //                 name, separated by commas (default none: the dialog's
 //                 defaults)
-// QN_OMR_SCREEN   a PNG file to keep the screen in once the recognized
-//                 score is shown and the question where to save it put
-//                 aside (default none)
 #include "../app/RecognitionRoad.h"
 
 #include "TestSupport.h"
@@ -145,12 +142,6 @@ TEST_F(OmrMeasureRoad, RecognizesThePageAndExportsItAsMusicXmlAndMidi)
                 return true;
             }() &&
             step("question where to save", PutAsideTheQuestionWhereToSave()) &&
-            [&] {
-                const QString picture = Environment("QN_OMR_SCREEN");
-                if (!picture.isEmpty() && m_display != nullptr)
-                    test::GrabWindow(m_display, DefaultRootWindow(m_display)).save(picture, "PNG");
-                return true;
-            }() &&
             step("MusicXML export", ExportMusicXml(xml)) && step("MIDI save", SaveAsMidi(midi));
     }
     const double seconds = programSeconds();
