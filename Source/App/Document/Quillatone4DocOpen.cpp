@@ -12,7 +12,7 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Files/MidiFileReader.h"
 #include "MIDI/Model/MidiModel.h"
