@@ -359,6 +359,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     if (renumberAgain)
         RenumberInFileOrder(counter);
     RenumberParts();
+    for (CScoreObject* object : list)
+        if (object != nullptr)
+            object->ReleasePendingIDs();
     rollback.Commit();
     return finish(true);
 }
