@@ -359,9 +359,12 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     if (renumberAgain)
         RenumberInFileOrder(counter);
     RenumberParts();
-    for (CScoreObject* object : list)
-        if (object != nullptr)
-            object->ReleasePendingIDs();
+    // The loaded list may name objects a removal took along (an imported
+    // score's repeated clefs): walk what the score holds now.
+    CScoreObjectList held;
+    AddToList(held);
+    for (CScoreObject* object : held)
+        object->ReleasePendingIDs();
     rollback.Commit();
     return finish(true);
 }
