@@ -131,7 +131,7 @@ void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, un
         int voice = 0;
         CStaff* staff = each->GetCorrespondingScoreStaff(&voice);
         *each = old;
-        op->ExecuteAtom(new COpStaffVoiceInstr(staff, voice, now));
+        op->ExecuteAtom(new COpStaffVoiceInstr(staff, voice, now.GetStaffRecord()));
     }
 }
 
