@@ -14,6 +14,8 @@
 #include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace qn {
 
@@ -60,6 +62,38 @@ bool Both(int flags, int a, int b)
 long long Area(const vireo::Rect& r)
 {
     return static_cast<long long>(r.width) * r.height;
+}
+
+// Whether the "heads" on a stick are the pieces of a thick barline beside
+// the thin one: three or more of one width, stacked one per space with only
+// a staff line between neighbours, from the top line to the bottom line,
+// on a stick that reaches no further than they do.  A chord's stem runs on
+// some spacings past its outer head; a thick line, which the staff lines
+// cut into a head-sized piece per space, runs from outer line to outer line
+// and no further.
+bool HeadsAreAThickBarline(const CLocStave& stave, const CLocStem& stem)
+{
+    const int count = stem.m_nFirstEmptyNote;
+    const StaveDescr* d = stave.GetParams().m_pStaveDescr;
+    if (count < 3 || d == nullptr || d->lineSpacing <= 0)
+        return false;
+    const int spacing = d->lineSpacing;
+    const int tolerance = std::max(2, spacing / 6);
+    std::vector<CRect> heads;
+    for (int n = 0; n < count; ++n)
+        heads.push_back(stem.GetLocNote(n).m_rcNoteHead);
+    std::sort(heads.begin(), heads.end(), [](const CRect& a, const CRect& b) { return a.top < b.top; });
+    for (std::size_t n = 1; n < heads.size(); ++n) {
+        if (std::abs(heads[n].left - heads[0].left) > tolerance || std::abs(heads[n].right - heads[0].right) > tolerance)
+            return false;
+        if (heads[n].top - heads[n - 1].bottom > spacing / 3)
+            return false;
+    }
+    const int x = static_cast<int>((heads[0].left + heads[0].right) / 2);
+    const int top = static_cast<int>(heads.front().top), bottom = static_cast<int>(heads.back().bottom);
+    const CRect& stick = stem.m_rcVertStick;
+    return top <= TopAt(stave, x) + spacing / 2 && bottom >= BottomAt(stave, x) - spacing / 2 &&
+           stick.top >= top - spacing / 2 && stick.bottom <= bottom + spacing / 2;
 }
 
 } // namespace
@@ -397,7 +431,7 @@ void CLocPage::RemoveStemsNoNotes()
         for (int k = 0; k < stave.m_nFirstEmptyStem;) {
             try {
                 const CLocStem& stem = stave.m_LocStems[k];
-                if (stem.m_nFirstEmptyNote > 0) {
+                if (stem.m_nFirstEmptyNote > 0 && !HeadsAreAThickBarline(stave, stem)) {
                     ++k;
                     continue;
                 }

@@ -73,6 +73,30 @@ TEST(RealPageBarlines, AStemWithItsHeadAgainstItIsNoBarline)
     EXPECT_EQ(notes, (std::vector<int>{16, 16}));
 }
 
+// The second line of a guitar piece at 200 dpi over its tablature: bars 5
+// to 9, the first ending closing with a repeat (dots, thin and thick line)
+// and the second ending's bracket hooked onto that barline.  At 200 dpi the
+// staff lines cut the thick line into a head-sized piece per space, which
+// made the thin line beside it a stem with four heads; and over the whole
+// system the line reaches from the bracket's hook above to the
+// tablature's sixth line below, which the stave search does not keep.  Both
+// are still the barline: the two endings are bars of their own.
+TEST(RealPageBarlines, ARepeatBetweenTwoEndingsOverATablatureIsABarline)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-tab-repeat-between-endings-200.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
+    std::vector<int> notes;
+    run.ForEachMeasure([&](const CMeasure& m) { notes.push_back(Durations(m)); });
+    ASSERT_EQ(notes.size(), 5U);
+    // The first ending: a chord over a bass note, a quarter rest and an
+    // eighth rest; the second: a chord over a bass note, an eighth and an
+    // eighth rest.
+    EXPECT_EQ(notes[3], 4);
+    EXPECT_EQ(notes[4], 4);
+}
+
 // Blurred: the second system of a song with piano, bars 6 to 10 on three
 // staves.  Bar 8 opens with "pp" between the piano's staves right against
 // the barline, which the blur joins to it; the barline's trace through the
@@ -132,3 +156,4 @@ TEST(RealPageBarlines, ALinePrintedWithoutBarlinesIsCountedInBars)
 
 } // namespace
 } // namespace qn
+
