@@ -157,3 +157,4 @@ TEST(RealPageBarlines, ALinePrintedWithoutBarlinesIsCountedInBars)
 } // namespace
 } // namespace qn
 
+
