@@ -134,6 +134,8 @@ void CLocMgrBarline::ResolveBarlines()
                 const int g = Difference(rows, b.sticks, b.stickCount, gaps);
                 if (g > 0)
                     pass = TryFindStickInGap(cx, rows, gaps, g, stave->GetParams());
+                const int spacing = stave->GetParams().m_pStaveDescr->lineSpacing;
+                pass = pass && !BrokenAcross(b.bounds.x, b.bounds.x + b.bounds.width, rows, spacing);
             }
             if (!pass)
                 continue;
@@ -194,6 +196,25 @@ bool CLocMgrBarline::StandsOutOfSystem(const Barline& b, const Range& span, int 
         bottom = std::max(bottom, r.y + r.height - 1);
     }
     return top < span.first - margin && bottom > span.last + margin;
+}
+
+bool CLocMgrBarline::BrokenAcross(int left, int right, const Range& rows, int spacing) const
+{
+    const CRLE* rle = m_pLocPage->GetRLE();
+    const int height = rows.last - rows.first + 1;
+    if (rle == nullptr || spacing <= 0 || right <= left || height <= 0 || rows.first < 0 ||
+        rows.last >= m_pLocPage->GetHeight())
+        return false;
+    std::vector<short> values(static_cast<std::size_t>(height), 0);
+    rle->GetHorizontalProjection(vireo::Rect{std::max(left - 1, 0), rows.first, right - left + 2, height},
+                                 values.data());
+    int run = 0;
+    for (short v : values) {
+        run = v > 0 ? 0 : run + 1;
+        if (run > spacing / 4)
+            return true;
+    }
+    return false;
 }
 
 void CLocMgrBarline::RetrieveEnfSystemsRanges(const int* staves, int count, std::vector<Range>& out) const
