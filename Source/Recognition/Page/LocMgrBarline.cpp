@@ -9,6 +9,7 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecogRoutines.h"
 
 #include <algorithm>
 
@@ -113,6 +114,7 @@ void CLocMgrBarline::ResolveBarlines()
     std::vector<Barline> made;
     int staves[64];
     Range gaps[kMaxSticks];
+    const std::vector<int> sixth = SixthLines();
     for (const Barline& b : barlines) {
         const int cx = CentreX(b.bounds);
         const int n = m_pLocPage->GetIntersectedStaves(b.bounds, staves);
@@ -132,10 +134,12 @@ void CLocMgrBarline::ResolveBarlines()
                 const int g = Difference(rows, b.sticks, b.stickCount, gaps);
                 if (g > 0)
                     pass = TryFindStickInGap(cx, rows, gaps, g, stave->GetParams());
+                const int spacing = stave->GetParams().m_pStaveDescr->lineSpacing;
+                pass = pass && !BrokenAcross(b.bounds.x, b.bounds.x + b.bounds.width, rows, spacing);
             }
             if (!pass)
                 continue;
-            const Range span = GetStavesRange(cx, sys.first, sys.last);
+            const Range span = WithSixthLines(GetStavesRange(cx, sys.first, sys.last), sys, sixth);
             const CLocStave* first = m_pLocPage->FindLocStave(sys.first);
             if (StandsOutOfSystem(b, span, (first->GetParams().m_pStaveDescr->lineSpacing + 2) / 4))
                 continue;
@@ -151,6 +155,35 @@ void CLocMgrBarline::ResolveBarlines()
     barlines = std::move(made);
 }
 
+std::vector<int> CLocMgrBarline::SixthLines() const
+{
+    std::vector<int> out;
+    const CRecogRoutines* context = m_pLocPage->GetContext();
+    for (int s = 0; s < m_pLocPage->GetStaveCount(); ++s) {
+        const CLocStave* stave = m_pLocPage->FindLocStave(s);
+        const StaveDescr* descr = stave != nullptr ? stave->GetParams().m_pStaveDescr : nullptr;
+        out.push_back(context != nullptr && descr != nullptr ? context->SixthLineOf(*descr) : 0);
+    }
+    return out;
+}
+
+CLocMgrBarline::Range CLocMgrBarline::WithSixthLines(Range span, const Range& system,
+                                                     const std::vector<int>& sixth) const
+{
+    const auto spacing = [&](int s) {
+        const CLocStave* stave = m_pLocPage->FindLocStave(s);
+        return stave != nullptr && stave->GetParams().m_pStaveDescr != nullptr
+                   ? static_cast<int>(stave->GetParams().m_pStaveDescr->lineSpacing)
+                   : 0;
+    };
+    const auto side = [&](int s) { return s >= 0 && s < static_cast<int>(sixth.size()) ? sixth[s] : 0; };
+    if (side(system.first) < 0)
+        span.first -= spacing(system.first);
+    if (side(system.last) > 0)
+        span.last += spacing(system.last);
+    return span;
+}
+
 bool CLocMgrBarline::StandsOutOfSystem(const Barline& b, const Range& span, int margin)
 {
     // The sticks that cross the system's rows, as one stroke.
@@ -163,6 +196,25 @@ bool CLocMgrBarline::StandsOutOfSystem(const Barline& b, const Range& span, int 
         bottom = std::max(bottom, r.y + r.height - 1);
     }
     return top < span.first - margin && bottom > span.last + margin;
+}
+
+bool CLocMgrBarline::BrokenAcross(int left, int right, const Range& rows, int spacing) const
+{
+    const CRLE* rle = m_pLocPage->GetRLE();
+    const int height = rows.last - rows.first + 1;
+    if (rle == nullptr || spacing <= 0 || right <= left || height <= 0 || rows.first < 0 ||
+        rows.last >= m_pLocPage->GetHeight())
+        return false;
+    std::vector<short> values(static_cast<std::size_t>(height), 0);
+    rle->GetHorizontalProjection(vireo::Rect{std::max(left - 1, 0), rows.first, right - left + 2, height},
+                                 values.data());
+    int run = 0;
+    for (short v : values) {
+        run = v > 0 ? 0 : run + 1;
+        if (run > spacing / 4)
+            return true;
+    }
+    return false;
 }
 
 void CLocMgrBarline::RetrieveEnfSystemsRanges(const int* staves, int count, std::vector<Range>& out) const

@@ -64,6 +64,17 @@ public:
     // than margin rows beyond both its top and its bottom line: the spine
     // of a clef the clef search missed, which no barline does.
     static bool StandsOutOfSystem(const Barline& b, const Range& span, int margin);
+    // Whether the ink in columns left..right - 1 (and one more either side)
+    // leaves rows of a stave's rows white, more than a quarter spacing on
+    // end: a barline crosses its stave unbroken; a stem that stops at its
+    // beam, with a tuplet's digit under it, does not.
+    bool BrokenAcross(int left, int right, const Range& rows, int spacing) const;
+    // Where each stave has a sixth line the stave search left out (a
+    // tablature's): 1 below its fifth, -1 above its first, 0 none.
+    std::vector<int> SixthLines() const;
+    // The rows of a system from top line to bottom line, span, reaching
+    // the sixth line of a tablature stave at its top or bottom.
+    Range WithSixthLines(Range span, const Range& system, const std::vector<int>& sixth) const;
     static bool IsFullyCoveredWithRects(const Range& range, const vireo::Rect* rects, int count);
     bool OverlapsWholeStaves(const vireo::Rect& r, const Range& staves) const;
     bool HasSomeNotes(const vireo::Rect& r, CLocStave& stave) const;

@@ -12,8 +12,11 @@
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Raster/PageDescr.h"
+#include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace qn {
 
@@ -60,6 +63,44 @@ bool Both(int flags, int a, int b)
 long long Area(const vireo::Rect& r)
 {
     return static_cast<long long>(r.width) * r.height;
+}
+
+// Whether the "heads" on a stick are the pieces of a thick barline beside
+// the thin one: three or more of one width on a stick that stays within
+// the stave, over a band of ink that fills nearly every row from the top
+// line to the bottom line.  A chord's stem runs on some spacings past its
+// outer head, and round heads leave their band's corners white; a thick
+// line, which the staff lines cut into head-sized pieces, runs from outer
+// line to outer line and no further, as wide on every row.
+bool HeadsAreAThickBarline(const CLocPage& page, const CLocStave& stave, const CLocStem& stem)
+{
+    const int count = stem.m_nFirstEmptyNote;
+    const StaveDescr* d = stave.GetParams().m_pStaveDescr;
+    const CRLE* rle = page.GetRLE();
+    if (count < 3 || d == nullptr || d->lineSpacing <= 0 || rle == nullptr)
+        return false;
+    const int spacing = d->lineSpacing;
+    const int tolerance = std::max(2, spacing / 6);
+    const CRect& first = stem.GetLocNote(0).m_rcNoteHead;
+    int left = static_cast<int>(first.left), right = static_cast<int>(first.right);
+    for (int n = 1; n < count; ++n) {
+        const CRect& h = stem.GetLocNote(n).m_rcNoteHead;
+        if (std::abs(h.left - first.left) > tolerance || std::abs(h.right - first.right) > tolerance)
+            return false;
+        left = std::max(left, static_cast<int>(h.left));
+        right = std::min(right, static_cast<int>(h.right));
+    }
+    // The band inside the heads, a column in from each side.
+    const int x = (left + right) / 2;
+    const int width = right - left - 2;
+    const int rowTop = TopAt(stave, x), rowBottom = BottomAt(stave, x);
+    const CRect& stick = stem.m_rcVertStick;
+    if (width < 2 || rowBottom <= rowTop || stick.top < rowTop - spacing / 2 || stick.bottom > rowBottom + spacing / 2)
+        return false;
+    std::vector<short> rows(static_cast<std::size_t>(rowBottom - rowTop + 1), 0);
+    rle->GetHorizontalProjection(vireo::Rect{left + 1, rowTop, width, rowBottom - rowTop + 1}, rows.data());
+    const auto full = std::count_if(rows.begin(), rows.end(), [&](short v) { return v >= width - 1; });
+    return full * 10 >= static_cast<long>(rows.size()) * 9;
 }
 
 } // namespace
@@ -397,7 +438,7 @@ void CLocPage::RemoveStemsNoNotes()
         for (int k = 0; k < stave.m_nFirstEmptyStem;) {
             try {
                 const CLocStem& stem = stave.m_LocStems[k];
-                if (stem.m_nFirstEmptyNote > 0) {
+                if (stem.m_nFirstEmptyNote > 0 && !HeadsAreAThickBarline(*this, stave, stem)) {
                     ++k;
                     continue;
                 }

@@ -21,10 +21,24 @@ namespace {
 
 using Range = CLocMgrBarline::Range;
 
+// A 1000 x 1100 page with the given sticks drawn as ink.
+test::TestPage WithSticks(const std::vector<vireo::Rect>& sticks)
+{
+    test::TestPage page(1000, 1100);
+    for (const vireo::Rect& r : sticks)
+        page.Fill(r.x, r.y, r.x + r.width, r.y + r.height);
+    return page;
+}
+
 // Five staves 200 pixels apart (lines 60 + 200 i to 140 + 200 i), in the
-// systems (0, 1), (2, 3) and (4).
+// systems (0, 1), (2, 3) and (4); the sticks, drawn on the page, handed to
+// the manager as the stem passes hand their note-less sticks.
 struct BarPage
 {
+    explicit BarPage(const std::vector<vireo::Rect>& sticks) : BarPage(WithSticks(sticks))
+    {
+        mgr().sticks = sticks;
+    }
     explicit BarPage(test::TestPage p = test::TestPage(1000, 1100)) : page(std::move(p)), ctx(page)
     {
         PageDescr& pd = ctx.page();
@@ -87,8 +101,7 @@ TEST(BarlineManager, StickWithoutStaveOrBarlineIsDropped)
 
 TEST(BarlineManager, CandidateOverTwoSystemsAndPartOfAThirdGivesTwoBarlines)
 {
-    BarPage p;
-    p.mgr().sticks = {{500, 60, 3, 281}, {501, 460, 3, 281}, {500, 860, 3, 21}};
+    BarPage p({{500, 60, 3, 281}, {501, 460, 3, 281}, {500, 860, 3, 21}});
     p.mgr().Manage();
     ASSERT_EQ(p.mgr().barlines.size(), 2u);
     EXPECT_EQ(p.mgr().barlines[0].firstStave, 0);
@@ -125,15 +138,13 @@ TEST(BarlineManager, AStrokeReachingPastBothOuterLinesIsNoBarline)
         {{500, 860, 3, 111}, true},    // past the bottom line only
     };
     for (const Case& c : cases) {
-        BarPage p;
-        p.mgr().sticks = {c.stick};
+        BarPage p({c.stick});
         p.mgr().Manage();
         EXPECT_EQ(p.mgr().barlines.size(), c.barline ? 1u : 0u) << c.stick.y << "+" << c.stick.height;
     }
     // The system (0, 1): lines 60..340; a stroke from 40 to 360 is none,
     // while the system below still gets its barline at the same x.
-    BarPage p;
-    p.mgr().sticks = {{500, 40, 3, 321}, {500, 460, 3, 281}};
+    BarPage p({{500, 40, 3, 321}, {500, 460, 3, 281}});
     p.mgr().Manage();
     ASSERT_EQ(p.mgr().barlines.size(), 1u);
     EXPECT_EQ(p.mgr().barlines[0].firstStave, 2);
@@ -151,6 +162,7 @@ TEST(BarlineManager, ASingleGapIsBridgedByANearlyBlackColumn)
     } rows[] = {{451, 1}, {450, 0}};
     for (const Row& r : rows) {
         test::TestPage img(1000, 2200);
+        img.Fill(500, 0, 503, 1471);
         for (int y = 0; y < r.black; ++y)
             img.Set(502, 1471 + y);
         test::PageContext ctx(img);
@@ -167,6 +179,30 @@ TEST(BarlineManager, ASingleGapIsBridgedByANearlyBlackColumn)
         loc.m_mgrBarline.sticks = {{500, 0, 3, 1471}};
         loc.m_mgrBarline.Manage();
         EXPECT_EQ(loc.m_mgrBarline.barlines.size(), r.barlines) << r.black;
+    }
+}
+
+TEST(BarlineManager, AStickWhoseInkLeavesRowsOfTheStaveWhiteIsNoBarline)
+{
+    // Stave 4 alone, lines 860..940, a quarter spacing 5: the stick the
+    // stem passes hand over runs from line to line, but its ink stops for
+    // some rows in the middle (a stem ending at its beam, a digit under
+    // it).  Up to five white rows on end are a broken print; six are no
+    // barline.
+    struct Case
+    {
+        int white;
+        bool barline;
+    };
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{12, false}}) {
+        test::TestPage img = WithSticks({{500, 860, 3, 81}});
+        for (int y = 900; y < 900 + c.white; ++y)
+            for (int x = 499; x < 505; ++x)
+                img.Set(x, y, false);
+        BarPage p(std::move(img));
+        p.mgr().sticks = {{500, 860, 3, 81}};
+        p.mgr().Manage();
+        EXPECT_EQ(p.mgr().barlines.size(), c.barline ? 1u : 0u) << c.white << " white rows";
     }
 }
 

@@ -73,6 +73,46 @@ TEST(RealPageBarlines, AStemWithItsHeadAgainstItIsNoBarline)
     EXPECT_EQ(notes, (std::vector<int>{16, 16}));
 }
 
+// Lines of two guitar pieces at 200 dpi over their tablature, five bars
+// each, the fourth a first ending closing with a repeat (dots, thin and
+// thick line) and the fifth the second ending, its bracket hooked onto that
+// barline.  At 200 dpi the staff lines cut the thick line into a head-sized
+// piece per space, which made the thin line beside it a stem with three or
+// four heads; and over the whole system the line reaches from the
+// bracket's hook above to the tablature's sixth line below, which the
+// stave search does not keep.  Both are still the barline: the two endings
+// are bars of their own, of four notes, chords and rests each.
+TEST(RealPageBarlines, ARepeatBetweenTwoEndingsOverATablatureIsABarline)
+{
+    for (const char* page :
+         {"guitar-tab-repeat-between-endings-200.tif", "guitar-tab-second-ending-after-a-repeat-200.tif"}) {
+        SCOPED_TRACE(page);
+        test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + page);
+        ASSERT_TRUE(run.recognized);
+        ASSERT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
+        std::vector<int> notes;
+        run.ForEachMeasure([&](const CMeasure& m) { notes.push_back(Durations(m)); });
+        ASSERT_EQ(notes.size(), 5U);
+        EXPECT_EQ(notes[3], 4);
+        EXPECT_EQ(notes[4], 4);
+    }
+}
+
+// A line of a violin sonata at 200 dpi, bars 8 and 9.  Bar 8 opens a
+// triplet of sixteenths high over the stave, beamed inside it, with the
+// triplet's 3 under the beam; the second note's stem runs from its head
+// down to the beam and the digit carries it on to the bottom line, so that
+// stem and digit make a stick from the top line to the bottom line without
+// a head on it.  The ink leaves the rows between beam and digit white,
+// which no barline does: the line keeps its two bars.
+TEST(RealPageBarlines, AStemOverATupletDigitIsNoBarline)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/violin-stem-over-a-tuplet-digit-200.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{2}));
+}
+
 // Blurred: the second system of a song with piano, bars 6 to 10 on three
 // staves.  Bar 8 opens with "pp" between the piano's staves right against
 // the barline, which the blur joins to it; the barline's trace through the
