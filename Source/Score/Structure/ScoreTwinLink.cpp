@@ -77,6 +77,26 @@ public:
     void DefaultTempoChanged(const CScore*) override {}
     bool TwinVolumes(const CScore*, int, int&, int&) const override { return false; }
     void TwinDrumMix(const CPart*, uint32_t&, uint32_t&) const override {}
+
+    // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
+    void ConvertFermata(CDurationChunk*) override {}
+    bool RemoveFermata(CDurationChunk*) override { return false; }
+    bool MarkFermata(CDurationChunk*) override { return false; }
+    void ConvertVelocityAsMod(CDurationChunk*, bool) override {}
+    void ReassociateDurationTwins(CDurationChunk*) override {}
+    void RemoveArticulationGroups(CDurationChunk*) override {}
+    bool NoteHasTwin(const CNoteBaseChunk*) const override { return false; }
+    void UnlinkNoteTwin(CNoteBaseChunk*) override {}
+    void RemoveNoteTwin(CNoteBaseChunk*, const CMeasure*) override {}
+    void SetTwinPitch(CNoteBaseChunk*, int, bool) override {}
+    void SetTwinVelocity(CNoteBaseChunk*) override {}
+    void RecalculateNoteTwin(CNoteBaseChunk*) override {}
+    void MarkNoteTwinGroups(CNoteBaseChunk*) override {}
+    bool MeasureHasTwin(const CMeasure*) const override { return false; }
+    void RemoveMeasureTwin(CMeasure*) override {}
+    void DeleteUnplacedTwin(CMidiChunk*) override {}
+    void TakeVoiceInstrument(CMidiChunk*) override {}
+    CMidiTrackEvent* EventTwin(const CMidiChunk*) const override { return nullptr; }
 };
 
 // Never destroyed: a score object that goes after the statics at exit
