@@ -221,7 +221,7 @@ CMidiControlEvent* CMidiControlEvent::OpInsert(CScoreOperator* op, CMidiMeasure*
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CControlEvChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                               StaffVoice(instrument), controller, value);
-        return chunk != nullptr ? ControlTwinOf(chunk) : nullptr;
+        return ControlTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiControlEvent>(op, measure, time, kControlChange);
     if (event == nullptr)
@@ -345,7 +345,7 @@ CMidiProgramChange* CMidiProgramChange::OpInsert(CScoreOperator* op, CMidiMeasur
     if (CMeasure* score = ScoreMeasureOf(measure); score != nullptr && !isDefault) {
         auto* chunk = CProgramChangeChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                                   StaffVoice(instrument), program);
-        return chunk != nullptr ? ProgramChangeTwinOf(chunk) : nullptr;
+        return ProgramChangeTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiProgramChange>(op, measure, time, kProgramChange);
     if (event == nullptr)
@@ -417,7 +417,7 @@ CMidiPitchBend* CMidiPitchBend::OpInsert(CScoreOperator* op, CMidiMeasure* measu
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CPitchBendChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                               StaffVoice(instrument), bend);
-        return chunk != nullptr ? PitchBendTwinOf(chunk) : nullptr;
+        return PitchBendTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiPitchBend>(op, measure, time, kPitchBend);
     if (event == nullptr)
@@ -485,7 +485,7 @@ CMidiChannelPressure* CMidiChannelPressure::OpInsert(CScoreOperator* op, CMidiMe
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CChanPressureChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                                  StaffVoice(instrument), pressure);
-        return chunk != nullptr ? ChanPressureTwinOf(chunk) : nullptr;
+        return ChanPressureTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiChannelPressure>(op, measure, time, kChannelPressure);
     if (event == nullptr)
@@ -558,7 +558,7 @@ CMidiKeyPressure* CMidiKeyPressure::OpInsert(CScoreOperator* op, CMidiMeasure* m
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CKeyPressureChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                                 StaffVoice(instrument), pressure, pitch);
-        return chunk != nullptr ? KeyPressureTwinOf(chunk) : nullptr;
+        return KeyPressureTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiKeyPressure>(op, measure, time, kKeyPressure);
     if (event == nullptr)

@@ -209,7 +209,7 @@ CMidiMetaEvent* CMidiMetaEvent::OpInsert(CScoreOperator* op, int metaType, CMidi
         CScopedScoreAction action(op, kCaptionInsertEvent);
         chunk = CMetaEvChunk::Create(op, score, id, metaType, position, data);
     }
-    return chunk != nullptr ? MetaTwinOf(chunk) : nullptr;
+    return MetaTwinOf(chunk);
 }
 
 CMidiTrackEvent* CMidiMetaEvent::InsertUnlinked(CScoreOperator* op, CMidiMeasure* measure, long time, int metaType,

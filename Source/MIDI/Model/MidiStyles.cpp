@@ -73,7 +73,7 @@ CDurationChunk* CandidateBefore(const CMeasure* scoreMeasure, const CMidiMeasure
     if (!IsSwingable(stem) || !stem->HasBeam() || stem->GetTupletCount() > 0)
         return nullptr;
     CNoteBaseChunk* first = stem->GetFirstNote();
-    const CMidiNote* note = first != nullptr ? NoteTwinOf(first) : nullptr;
+    const CMidiNote* note = NoteTwinOf(first);
     if (note == nullptr || note->GetDuration() != note->GetDisplayDuration() ||
         note->GetAbsTime() + note->GetDuration() != measure->GetSystem()->GetStartTime())
         return nullptr;

@@ -103,7 +103,7 @@ CMidiSysExEvent* CMidiSysExEvent::InsertWithData(CScoreOperator* op, CMidiMeasur
         if (status == kSysCommon)
             bytes.insert(bytes.begin(), static_cast<unsigned char>(kind));
         auto* chunk = CSysExEvChunk::Create(op, score, op->GetNewID(), kind, position, bytes);
-        CMidiSysExEvent* twin = chunk != nullptr ? SysExTwinOf(chunk) : nullptr;
+        CMidiSysExEvent* twin = SysExTwinOf(chunk);
         if (status == kSysCommon && dynamic_cast<CMidiSysCommon*>(twin) == nullptr)
             return nullptr;
         return twin;

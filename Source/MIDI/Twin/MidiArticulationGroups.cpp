@@ -60,7 +60,7 @@ void CMidiArticulationGroup::SetCorrespondingScoreStem(CDurationChunk* stem)
 CMidiMeasure* CMidiArticulationGroup::StemMeasure() const
 {
     CMeasure* measure = m_pStem != nullptr ? m_pStem->GetParentMeasure() : nullptr;
-    return measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 void CMidiArticulationGroup::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const

@@ -120,7 +120,7 @@ uint32_t CMidiDurationChunkGroup::GetScoreSymbolID() const
 CMidiMeasure* CMidiDurationChunkGroup::ChunkMeasure() const
 {
     CMeasure* measure = m_pChunk != nullptr ? m_pChunk->GetParentMeasure() : nullptr;
-    return measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 long CMidiDurationChunkGroup::ChunkTicks(long& offset) const
@@ -462,7 +462,7 @@ void CMidiVelocityAsMod::RecalculateGroup(CMidiMeasure*)
     const CDurationChunk* chunk = GetCorrespondingScoreDurationChunk();
     CMidiMeasure* measure = ChunkMeasure();
     const CNoteBaseChunk* first = chunk != nullptr ? chunk->GetFirstNote() : nullptr;
-    const CMidiNote* firstTwin = first != nullptr ? NoteTwinOf(first) : nullptr;
+    const CMidiNote* firstTwin = NoteTwinOf(first);
     CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
     if (chunk == nullptr || !chunk->CanHaveVelocityMod() || track == nullptr || measure->GetSystem() == nullptr ||
         firstTwin == nullptr || m_notes.empty()) {

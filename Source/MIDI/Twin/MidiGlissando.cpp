@@ -16,7 +16,7 @@ namespace {
 
 CMidiNote* TwinOf(const CNoteChunk* note)
 {
-    return note != nullptr ? NoteTwinOf(note) : nullptr;
+    return NoteTwinOf(note);
 }
 
 } // namespace

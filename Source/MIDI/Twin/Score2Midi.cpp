@@ -589,8 +589,8 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
 
 void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
 {
-    CMidiMeasure* firstTwin = first != nullptr ? MeasureTwinOf(first) : nullptr;
-    CMidiMeasure* secondTwin = second != nullptr ? MeasureTwinOf(second) : nullptr;
+    CMidiMeasure* firstTwin = MeasureTwinOf(first);
+    CMidiMeasure* secondTwin = MeasureTwinOf(second);
     if (firstTwin == nullptr || secondTwin == nullptr || firstTwin == secondTwin)
         return;
     CMidiSystem* system = firstTwin->GetSystem();
@@ -931,7 +931,7 @@ namespace {
 CMidiMeasure* MidiMeasureOf(const CDurationChunk* stem)
 {
     const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
-    return measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ namespace {
 
 CMidiMeasure* TwinOf(const CMeasure* measure)
 {
-    return measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 CMidiPart* TwinOf(const CPart* part)
@@ -65,7 +65,7 @@ std::vector<CMidiTrackEvent*> TwinsOfMidiChunk(const CMidiChunk* chunk)
     if (const auto* control = dynamic_cast<const IControlChange*>(chunk)) {
         for (CMidiControlEvent* twin : ControlTwinsOf(control))
             twins.push_back(twin);
-    } else if (CMidiTrackEvent* twin = chunk != nullptr ? EventTwinOf(chunk) : nullptr) {
+    } else if (CMidiTrackEvent* twin = EventTwinOf(chunk)) {
         twins.push_back(twin);
     }
     return twins;
@@ -258,7 +258,7 @@ public:
 
     void RecalculateNoteGroups(const CNoteBaseChunk* note) override
     {
-        if (CMidiNote* twin = note != nullptr ? NoteTwinOf(note) : nullptr) {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
             twin->MarkAllGroupsForRecalculation();
             twin->RecalculateAll();
         }
@@ -335,13 +335,13 @@ public:
 
     int TwinPitch(const CNoteBaseChunk* note) const override
     {
-        const CMidiNote* twin = note != nullptr ? NoteTwinOf(note) : nullptr;
+        const CMidiNote* twin = NoteTwinOf(note);
         return twin != nullptr ? twin->GetPitch() : -1;
     }
 
     void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) override
     {
-        if (CMidiNote* twin = note != nullptr ? NoteTwinOf(note) : nullptr) {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
             twin->SetPitch(pitch);
             note->StoreMidiPitch();
             if (CMidiMeasure* measure = twin->GetMeasure())
@@ -351,7 +351,7 @@ public:
 
     void PlayNote(const CNoteBaseChunk* note) override
     {
-        if (const CMidiNote* twin = note != nullptr ? NoteTwinOf(note) : nullptr)
+        if (const CMidiNote* twin = NoteTwinOf(note))
             CMidiNotePlayer::PlayNote(twin->GetPitch(), static_cast<int>(twin->GetDuration() / 2), 0, false);
     }
 
@@ -381,13 +381,13 @@ public:
     void GroupInsertNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
     {
         if (CMidiNoteGroup* group = GroupOf(symbol))
-            group->InsertNote(note != nullptr ? NoteTwinOf(note) : nullptr);
+            group->InsertNote(NoteTwinOf(note));
     }
 
     void GroupRemoveNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
     {
         if (CMidiNoteGroup* group = GroupOf(symbol))
-            group->RemoveNote(note != nullptr ? NoteTwinOf(note) : nullptr);
+            group->RemoveNote(NoteTwinOf(note));
     }
 
     void GroupRemoveAllNotes(const CScoreObject* symbol) override
@@ -426,7 +426,7 @@ public:
     TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const override
     {
         TwinSystemSpan span;
-        const CMidiMeasure* twin = measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+        const CMidiMeasure* twin = MeasureTwinOf(measure);
         span.twin = twin != nullptr;
         if (const CMidiSystem* system = twin != nullptr ? twin->GetSystem() : nullptr) {
             span.inSystem = true;
@@ -438,7 +438,7 @@ public:
 
     int TwinSystemIndex(const CMeasure* measure) const override
     {
-        const CMidiMeasure* twin = measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+        const CMidiMeasure* twin = MeasureTwinOf(measure);
         if (twin == nullptr)
             return kNoTwin;
         const CMidiSystem* system = twin->GetSystem();

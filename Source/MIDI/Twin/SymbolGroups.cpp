@@ -48,7 +48,7 @@ static_assert(sizeof(kMakers) / sizeof(kMakers[0]) == static_cast<std::size_t>(G
 
 CMidiMeasure* TwinOf(const CMeasure* measure)
 {
-    return measure != nullptr ? MeasureTwinOf(measure) : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 } // namespace

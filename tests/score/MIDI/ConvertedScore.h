@@ -136,7 +136,7 @@ inline std::vector<std::string> Played(const CMidiMeasure* measure)
 
 inline CMidiNote* Twin(const CNoteBaseChunk* note)
 {
-    return note != nullptr ? NoteTwinOf(note) : nullptr;
+    return NoteTwinOf(note);
 }
 
 // The change recorded as one action; score file and both SMF codings

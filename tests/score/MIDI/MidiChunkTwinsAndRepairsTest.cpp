@@ -1297,7 +1297,7 @@ TEST(MidiChunkTwinsTest, ANewTimeOfATwinMovesItsChunkAlsoIntoALaterSystem)
     const auto twinOf = [](CMidiChunk* chunk) -> CMidiTrackEvent* {
         if (auto* control = dynamic_cast<CControlEvChunk*>(chunk))
             return ControlTwinOf(control);
-        return chunk != nullptr ? EventTwinOf(chunk) : nullptr;
+        return EventTwinOf(chunk);
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
