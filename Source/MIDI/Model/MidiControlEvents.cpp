@@ -4,6 +4,7 @@
 #include "MIDI/Files/MidiFileHelper.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiInstruments.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/PedalChunk.h"
@@ -93,16 +94,6 @@ Event* TwinOf(CScoreSyncObject* chunk)
 // ---------------------------------------------------------------------------
 // Controllers.
 
-CMidiControlEvent::~CMidiControlEvent()
-{
-    m_nScoreControlIndex = -1;
-    if (m_pScoreControl != nullptr) {
-        IControlChange* control = m_pScoreControl;
-        m_pScoreControl = nullptr;
-        control->RemoveCorrespondingMidiControl(this);
-    }
-}
-
 void CMidiControlEvent::SetValue(int value)
 {
     Assign(m_nValue, value & (IsMSB() ? 0x3FFF : 0x7F));
@@ -140,26 +131,10 @@ CString CMidiControlEvent::GetControllerName(int controller)
     return CString::LoadString_(kFirstControllerName + static_cast<unsigned>(clamped));
 }
 
-void CMidiControlEvent::SetCorrespondingScoreControl(IControlChange* control, int index)
-{
-    m_nScoreControlIndex = index;
-    if (control == m_pScoreControl)
-        return;
-    if (IControlChange* old = m_pScoreControl) {
-        m_pScoreControl = nullptr;
-        old->RemoveCorrespondingMidiControl(this);
-    }
-    m_pScoreControl = control;
-    if (control != nullptr)
-        control->AddCorrespondingMidiControl(this, index);
-    else
-        m_nScoreControlIndex = -1;
-}
-
 int CMidiControlEvent::GetVoiceOrChannel() const
 {
-    if (m_pScoreControl != nullptr)
-        return m_pScoreControl->GetControllerVoice(m_nScoreControlIndex);
+    if (GetCorrespondingScoreControl() != nullptr)
+        return GetCorrespondingScoreControl()->GetControllerVoice(GetScoreControlIndex());
     return GetInstrument() != nullptr ? GetInstrument()->GetChannel() & 0x0F : -1;
 }
 
@@ -202,8 +177,8 @@ void CMidiControlEvent::OpChangeControl(CScoreOperator* op, int controller, int 
 {
     if (op == nullptr || (controller == m_nController && value == m_nValue))
         return;
-    if (m_pScoreControl != nullptr) {
-        m_pScoreControl->OpSetValue(op, m_nScoreControlIndex, value);
+    if (GetCorrespondingScoreControl() != nullptr) {
+        GetCorrespondingScoreControl()->OpSetValue(op, GetScoreControlIndex(), value);
         return;
     }
     CScopedScoreAction action(op, kCaptionChangeController);
@@ -212,8 +187,8 @@ void CMidiControlEvent::OpChangeControl(CScoreOperator* op, int controller, int 
 
 bool CMidiControlEvent::HasMovableScoreControl() const
 {
-    return dynamic_cast<CMidiChunk*>(m_pScoreControl) != nullptr ||
-           dynamic_cast<CPedalBaseChunk*>(m_pScoreControl) != nullptr;
+    return dynamic_cast<CMidiChunk*>(GetCorrespondingScoreControl()) != nullptr ||
+           dynamic_cast<CPedalBaseChunk*>(GetCorrespondingScoreControl()) != nullptr;
 }
 
 bool CMidiControlEvent::OpMoveScoreController(CScoreOperator* op, long absoluteTime)
@@ -231,9 +206,9 @@ bool CMidiControlEvent::OpMoveScoreController(CScoreOperator* op, long absoluteT
     // score measure.
     const CMidiMeasure* measure = GetMeasure();
     CScopedScoreAction action(op, 44149);
-    m_pScoreControl->OpSetMidiTimePos(
+    GetCorrespondingScoreControl()->OpSetMidiTimePos(
         op, measure != nullptr && measure->GetSystem() == system ? kOwnMidiSystem : system->GetNumber(),
-        m_nScoreControlIndex, scoreTime);
+        GetScoreControlIndex(), scoreTime);
     return true;
 }
 
@@ -246,7 +221,7 @@ CMidiControlEvent* CMidiControlEvent::OpInsert(CScoreOperator* op, CMidiMeasure*
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CControlEvChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                               StaffVoice(instrument), controller, value);
-        return chunk != nullptr ? chunk->GetCorrespondingMidiControlEv() : nullptr;
+        return ControlTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiControlEvent>(op, measure, time, kControlChange);
     if (event == nullptr)
@@ -266,7 +241,7 @@ void CMidiControlEvent::OpRemove(CScoreOperator* op)
 {
     if (op == nullptr)
         return;
-    if (auto* chunk = dynamic_cast<CMidiChunk*>(m_pScoreControl)) {
+    if (auto* chunk = dynamic_cast<CMidiChunk*>(GetCorrespondingScoreControl())) {
         chunk->Remove(op, nullptr);
         return;
     }
@@ -370,7 +345,7 @@ CMidiProgramChange* CMidiProgramChange::OpInsert(CScoreOperator* op, CMidiMeasur
     if (CMeasure* score = ScoreMeasureOf(measure); score != nullptr && !isDefault) {
         auto* chunk = CProgramChangeChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                                   StaffVoice(instrument), program);
-        return chunk != nullptr ? chunk->GetCorrespondingMidiProgramChange() : nullptr;
+        return ProgramChangeTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiProgramChange>(op, measure, time, kProgramChange);
     if (event == nullptr)
@@ -442,7 +417,7 @@ CMidiPitchBend* CMidiPitchBend::OpInsert(CScoreOperator* op, CMidiMeasure* measu
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CPitchBendChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                               StaffVoice(instrument), bend);
-        return chunk != nullptr ? chunk->GetCorrespondingMidiPitchBend() : nullptr;
+        return PitchBendTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiPitchBend>(op, measure, time, kPitchBend);
     if (event == nullptr)
@@ -510,7 +485,7 @@ CMidiChannelPressure* CMidiChannelPressure::OpInsert(CScoreOperator* op, CMidiMe
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CChanPressureChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                                  StaffVoice(instrument), pressure);
-        return chunk != nullptr ? chunk->GetCorrespondingMidiChanPressure() : nullptr;
+        return ChanPressureTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiChannelPressure>(op, measure, time, kChannelPressure);
     if (event == nullptr)
@@ -583,7 +558,7 @@ CMidiKeyPressure* CMidiKeyPressure::OpInsert(CScoreOperator* op, CMidiMeasure* m
     if (CMeasure* score = ScoreMeasureOf(measure)) {
         auto* chunk = CKeyPressureChunk::Create(op, score, op->GetNewID(), ScoreTimeOf(measure, time),
                                                 StaffVoice(instrument), pressure, pitch);
-        return chunk != nullptr ? chunk->GetCorrespondingMidiKeyPressure() : nullptr;
+        return KeyPressureTwinOf(chunk);
     }
     auto* event = InsertEmpty<CMidiKeyPressure>(op, measure, time, kKeyPressure);
     if (event == nullptr)

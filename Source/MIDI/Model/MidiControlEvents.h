@@ -4,21 +4,19 @@
 #pragma once
 
 #include "MIDI/Model/MidiChannelEvent.h"
+#include "Score/Chunks/ControlChange.h"
 
 namespace qn {
-
-class IControlChange;
 
 // A controller change.  Controllers 0 to 31 hold a 14-bit value (bits 7
 // to 13 the coarse part, 0 to 6 the fine part), the others 7 bits.  It
 // knows the score object that drives it and which of that object's
-// controller events it is (-1 when none).
-class CMidiControlEvent : public CMidiEvent
+// controller events it is (-1 when none), as the twin side of that
+// object's link (CControlTwin).
+class CMidiControlEvent : public CMidiEvent, public CControlTwin
 {
 public:
     explicit CMidiControlEvent(uint32_t id) : CMidiEvent(id, kControlChange) {}
-    // Leaves the list of the score object that drives it.
-    ~CMidiControlEvent() override;
 
     int GetSubType() const override { return m_nController; }
     int GetControlValue() const override { return m_nValue; }
@@ -42,9 +40,6 @@ public:
     // The name of a controller (string 20580 + the controller, 0..127).
     static CString GetControllerName(int controller);
 
-    void SetCorrespondingScoreControl(IControlChange* control, int index);
-    IControlChange* GetCorrespondingScoreControl() const { return m_pScoreControl; }
-    int GetScoreControlIndex() const { return m_nScoreControlIndex; }
     int GetVoiceOrChannel() const override;
 
     using CMidiEvent::GetStatus;
@@ -82,8 +77,6 @@ public:
     void OpRemove(CScoreOperator* op) override;
 
 private:
-    IControlChange* m_pScoreControl = nullptr;
-    int m_nScoreControlIndex = -1;
     int m_nController = -1;
     int m_nValue = 0;
     // The fine part came as a message of its own (a file's controller

@@ -455,7 +455,7 @@ std::unique_ptr<CMidiParam> CMidiControlEvent::GetParam(int id)
         GetParamValue(id, kMidiPlayTime, value);
         return Made(std::make_unique<CMidiNumericBoundParam>(this, id, CString(), value, 0, 127));
     }
-    if (id == kParamTime && m_pScoreControl != nullptr && !HasMovableScoreControl())
+    if (id == kParamTime && GetCorrespondingScoreControl() != nullptr && !HasMovableScoreControl())
         return nullptr;
     return CMidiEvent::GetParam(id);
 }
@@ -498,8 +498,8 @@ bool CMidiControlEvent::SetParam(CScoreOperator* op, CMidiParam* param)
         return false;
     const int id = param->GetIndex();
     if (id == kParamChannel)
-        return SetVoiceOrChannel(op, param, m_pScoreControl != nullptr);
-    if (id == kParamTime && m_pScoreControl != nullptr && !HasMovableScoreControl())
+        return SetVoiceOrChannel(op, param, GetCorrespondingScoreControl() != nullptr);
+    if (id == kParamTime && GetCorrespondingScoreControl() != nullptr && !HasMovableScoreControl())
         return false;
     if (id == kParamTime && op != nullptr && IsTimeParam(param) && GetMeasure() != nullptr &&
         HasMovableScoreControl()) {

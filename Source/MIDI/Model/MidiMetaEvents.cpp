@@ -3,6 +3,7 @@
 #include "MIDI/Files/MidiFileHelper.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -208,7 +209,7 @@ CMidiMetaEvent* CMidiMetaEvent::OpInsert(CScoreOperator* op, int metaType, CMidi
         CScopedScoreAction action(op, kCaptionInsertEvent);
         chunk = CMetaEvChunk::Create(op, score, id, metaType, position, data);
     }
-    return chunk != nullptr ? chunk->GetCorrespondingMidiMetaEv() : nullptr;
+    return MetaTwinOf(chunk);
 }
 
 CMidiTrackEvent* CMidiMetaEvent::InsertUnlinked(CScoreOperator* op, CMidiMeasure* measure, long time, int metaType,

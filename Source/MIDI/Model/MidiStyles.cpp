@@ -2,6 +2,7 @@
 
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -43,7 +44,7 @@ std::vector<CMidiNote*> MidiNotesOf(const CDurationChunk* stem)
 {
     std::vector<CMidiNote*> notes;
     for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
-        if (CMidiNote* midi = note->GetCorrespondingMidiNote())
+        if (CMidiNote* midi = NoteTwinOf(note))
             notes.push_back(midi);
     return notes;
 }
@@ -72,7 +73,7 @@ CDurationChunk* CandidateBefore(const CMeasure* scoreMeasure, const CMidiMeasure
     if (!IsSwingable(stem) || !stem->HasBeam() || stem->GetTupletCount() > 0)
         return nullptr;
     CNoteBaseChunk* first = stem->GetFirstNote();
-    const CMidiNote* note = first != nullptr ? first->GetCorrespondingMidiNote() : nullptr;
+    const CMidiNote* note = NoteTwinOf(first);
     if (note == nullptr || note->GetDuration() != note->GetDisplayDuration() ||
         note->GetAbsTime() + note->GetDuration() != measure->GetSystem()->GetStartTime())
         return nullptr;

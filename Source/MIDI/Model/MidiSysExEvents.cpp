@@ -1,6 +1,7 @@
 #include "MIDI/Model/MidiSysExEvents.h"
 
 #include "MIDI/Files/MidiFileHelper.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "MIDI/Model/MidiOperations.h"
 #include "Undo/ScoreOperator.h"
@@ -102,7 +103,7 @@ CMidiSysExEvent* CMidiSysExEvent::InsertWithData(CScoreOperator* op, CMidiMeasur
         if (status == kSysCommon)
             bytes.insert(bytes.begin(), static_cast<unsigned char>(kind));
         auto* chunk = CSysExEvChunk::Create(op, score, op->GetNewID(), kind, position, bytes);
-        CMidiSysExEvent* twin = chunk != nullptr ? chunk->GetCorrespondingMidiSysEx() : nullptr;
+        CMidiSysExEvent* twin = SysExTwinOf(chunk);
         if (status == kSysCommon && dynamic_cast<CMidiSysCommon*>(twin) == nullptr)
             return nullptr;
         return twin;

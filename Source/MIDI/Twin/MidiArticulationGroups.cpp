@@ -3,6 +3,7 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
@@ -51,7 +52,7 @@ void CMidiArticulationGroup::SetCorrespondingScoreStem(CDurationChunk* stem)
     RemoveAllNotes();
     if (m_pStem != nullptr)
         for (CNoteBaseChunk* note = m_pStem->GetFirstNote(); note != nullptr; note = m_pStem->GetNextNote(note))
-            if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+            if (CMidiNote* twin = NoteTwinOf(note))
                 InsertNote(twin);
     Reassociate();
 }
@@ -59,7 +60,7 @@ void CMidiArticulationGroup::SetCorrespondingScoreStem(CDurationChunk* stem)
 CMidiMeasure* CMidiArticulationGroup::StemMeasure() const
 {
     CMeasure* measure = m_pStem != nullptr ? m_pStem->GetParentMeasure() : nullptr;
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 void CMidiArticulationGroup::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const
@@ -103,7 +104,7 @@ long CMidiArticulationGroup::GetAbsStartTime() const
 {
     if (m_pStem != nullptr)
         for (CNoteBaseChunk* note = m_pStem->GetFirstNote(); note != nullptr; note = m_pStem->GetNextNote(note))
-            if (const CMidiNote* twin = note->GetCorrespondingMidiNote())
+            if (const CMidiNote* twin = NoteTwinOf(note))
                 return twin->GetAbsTime();
     return 0;
 }

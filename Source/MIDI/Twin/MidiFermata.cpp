@@ -5,6 +5,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Structure/Measure.h"
@@ -107,7 +108,7 @@ void CMidiDurationChunkGroup::ReassociateNotes()
     if (m_pChunk == nullptr)
         return;
     for (CNoteBaseChunk* note = m_pChunk->GetFirstNote(); note != nullptr; note = m_pChunk->GetNextNote(note))
-        if (CMidiNote* twin = note->GetCorrespondingMidiNote(); twin != nullptr && twin->GetMeasure() != nullptr)
+        if (CMidiNote* twin = NoteTwinOf(note); twin != nullptr && twin->GetMeasure() != nullptr)
             InsertNoteOnly(twin);
 }
 
@@ -119,7 +120,7 @@ uint32_t CMidiDurationChunkGroup::GetScoreSymbolID() const
 CMidiMeasure* CMidiDurationChunkGroup::ChunkMeasure() const
 {
     CMeasure* measure = m_pChunk != nullptr ? m_pChunk->GetParentMeasure() : nullptr;
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 long CMidiDurationChunkGroup::ChunkTicks(long& offset) const
@@ -161,13 +162,13 @@ CMidiFermata::~CMidiFermata()
 
 void CMidiFermata::UnlinkFromChunk(CDurationChunk* chunk)
 {
-    if (chunk->GetCorrespondingMidiFermata() == this)
-        chunk->SetCorrespondingMidiFermata(nullptr);
+    if (FermataOf(chunk) == this)
+        SetFermataTwin(chunk, nullptr);
 }
 
 void CMidiFermata::LinkToChunk(CDurationChunk* chunk)
 {
-    chunk->SetCorrespondingMidiFermata(this);
+    SetFermataTwin(chunk, this);
 }
 
 void CMidiFermata::RemoveTempos()
@@ -434,13 +435,13 @@ CMidiVelocityAsMod::~CMidiVelocityAsMod()
 
 void CMidiVelocityAsMod::UnlinkFromChunk(CDurationChunk* chunk)
 {
-    if (chunk->GetCorrespondingMidiVelocityAsMod() == this)
-        chunk->SetCorrespondingMidiVelocityAsMod(nullptr);
+    if (VelocityAsModOf(chunk) == this)
+        SetVelocityAsModTwin(chunk, nullptr);
 }
 
 void CMidiVelocityAsMod::LinkToChunk(CDurationChunk* chunk)
 {
-    chunk->SetCorrespondingMidiVelocityAsMod(this);
+    SetVelocityAsModTwin(chunk, this);
 }
 
 void CMidiVelocityAsMod::RemoveModWheel()
@@ -461,7 +462,7 @@ void CMidiVelocityAsMod::RecalculateGroup(CMidiMeasure*)
     const CDurationChunk* chunk = GetCorrespondingScoreDurationChunk();
     CMidiMeasure* measure = ChunkMeasure();
     const CNoteBaseChunk* first = chunk != nullptr ? chunk->GetFirstNote() : nullptr;
-    const CMidiNote* firstTwin = first != nullptr ? first->GetCorrespondingMidiNote() : nullptr;
+    const CMidiNote* firstTwin = NoteTwinOf(first);
     CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
     if (chunk == nullptr || !chunk->CanHaveVelocityMod() || track == nullptr || measure->GetSystem() == nullptr ||
         firstTwin == nullptr || m_notes.empty()) {

@@ -2,6 +2,7 @@
 
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Spanning/GlissChunkData.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 CMidiNote* TwinOf(const CNoteChunk* note)
 {
-    return note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+    return NoteTwinOf(note);
 }
 
 } // namespace

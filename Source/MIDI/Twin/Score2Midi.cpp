@@ -13,6 +13,7 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2MidiLink.h"
 #include "MIDI/Twin/SymbolGroups.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Score/Chunks/ArpeggioChunk.h"
@@ -198,7 +199,7 @@ void ConvertStemNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure, boo
         if (stem == nullptr)
             continue;
         for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
-            if (!onlyMissing || note->GetCorrespondingMidiNote() == nullptr)
+            if (!onlyMissing || NoteTwinOf(note) == nullptr)
                 CScore2Midi::ConvertNote(note, midiMeasure, nullptr);
     }
 }
@@ -516,7 +517,7 @@ CMidiTrack* CScore2Midi::ConvertStaff(CStaff* staff, CMidiPart* midiPart)
     track->SetCorrespondingStaff(staff);
     for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
         CMeasure* measure = staff->GetMeasure(i);
-        if (measure == nullptr || measure->GetCorrespondingMidiMeasure() != nullptr)
+        if (measure == nullptr || MeasureTwinOf(measure) != nullptr)
             continue;
         CSystem* system = measure->GetSystem();
         if (auto* midiSystem = system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())
@@ -538,7 +539,7 @@ CMidiSystem* CScore2Midi::ConvertSystem(CSystem* system, CMidiPart* midiPart)
     ConvertSignature(system, midiSystem);
     // The measures the system already holds.
     for (int i = 0; i < system->GetNumOfMeasures(); ++i)
-        if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetCorrespondingMidiMeasure() == nullptr)
+        if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && MeasureTwinOf(measure) == nullptr)
             ConvertMeasure(measure, midiSystem);
     return midiSystem;
 }
@@ -588,8 +589,8 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
 
 void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
 {
-    CMidiMeasure* firstTwin = first != nullptr ? first->GetCorrespondingMidiMeasure() : nullptr;
-    CMidiMeasure* secondTwin = second != nullptr ? second->GetCorrespondingMidiMeasure() : nullptr;
+    CMidiMeasure* firstTwin = MeasureTwinOf(first);
+    CMidiMeasure* secondTwin = MeasureTwinOf(second);
     if (firstTwin == nullptr || secondTwin == nullptr || firstTwin == secondTwin)
         return;
     CMidiSystem* system = firstTwin->GetSystem();
@@ -740,7 +741,7 @@ void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasu
     // track for the key in force costs as much as the track is long).
     if (convertedBefore != nullptr && convertedBefore->GetKeySignature() == key &&
         convertedBefore == measure->GetPrevMeasure() && !midiMeasure->MayHoldStatus(CMidiTrackEvent::kMeta)) {
-        const CMidiMeasure* twinBefore = convertedBefore->GetCorrespondingMidiMeasure();
+        const CMidiMeasure* twinBefore = MeasureTwinOf(convertedBefore);
         if (twinBefore != nullptr && twinBefore->GetNextMeasure() == midiMeasure)
             return;
     }
@@ -810,7 +811,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         // A new twin takes its place among the events of its moment there.
         midiMeasure->MarkForRecalculation(true);
     }
-    note->SetCorrespondingMidiNote(midiNote);
+    SetNoteTwin(note, midiNote);
 
     // Ties forward.  The note tied on from this one before is looked for
     // again below: cut off from the chain, it sounds on alone.
@@ -819,7 +820,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         tiedBefore != nullptr && !tiedBefore->IsAutomatic() ? tiedBefore->GetCorrespondingScoreNote() : nullptr;
     CMidiNote* next = nullptr;
     if (CNoteBaseChunk* tied = note->GetNextTiedNote())
-        next = tied->GetCorrespondingMidiNote();
+        next = NoteTwinOf(tied);
     CMidiNote* const tiedOn = next;
     if (next != nullptr &&
         (next->GetPitch() != pitch || !AreNotesSequential(offset + duration, midiMeasure, next->GetTime(), next->GetMeasure())))
@@ -844,13 +845,13 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     bool previousCut = false;
     CNoteBaseChunk* tiedFrom = note->GetPrevTiedNote();
     if (tiedFrom != nullptr)
-        previous = tiedFrom->GetCorrespondingMidiNote();
+        previous = NoteTwinOf(tiedFrom);
     if (previous != nullptr) {
         const long playedEnd = previous->GetTime() + previous->GetDuration();
         long previousEnd = playedEnd;
         const CDurationChunk* stem = tiedFrom->GetParent();
         const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
-        if (measure != nullptr && measure->GetCorrespondingMidiMeasure() == previous->GetMeasure()) {
+        if (measure != nullptr && MeasureTwinOf(measure) == previous->GetMeasure()) {
             long previousOffset = 0;
             const long previousDuration = GetNoteDuration(tiedFrom, previous->GetMeasure(), previousOffset);
             previousEnd = previousOffset + previousDuration;
@@ -879,7 +880,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     // walk ends at the first one that already sounds it.
     if (repitched)
         if (CNoteBaseChunk* tied = note->GetNextTiedNote())
-            if (CMidiNote* follower = tied->GetCorrespondingMidiNote();
+            if (CMidiNote* follower = NoteTwinOf(tied);
                 follower != nullptr && follower->GetMeasure() != nullptr &&
                 follower->GetPitch() != SoundingPitch(tied, follower)) {
                 ConvertNote(tied, follower->GetMeasure(), follower);
@@ -899,7 +900,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     // note (its measure need not be converted again); struck now, its
     // measure's groups lay it out again.
     if (released != nullptr)
-        if (CMidiNote* alone = released->GetCorrespondingMidiNote();
+        if (CMidiNote* alone = NoteTwinOf(released);
             alone != nullptr && alone != next && alone->GetPrevTiedNote() == nullptr && alone->GetMeasure() != nullptr) {
             TakeStaffInstrument(alone, alone->GetMeasure(), std::max(released->GetVoice(), 0));
             alone->GetMeasure()->MarkForRecalculation(true);
@@ -930,7 +931,7 @@ namespace {
 CMidiMeasure* MidiMeasureOf(const CDurationChunk* stem)
 {
     const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 } // namespace
@@ -965,7 +966,7 @@ void CScore2Midi::ReassociateArpeggio(const CDurationChunk* stem)
 void CScore2Midi::ReassociateArpeggio(const CVerticalEventChunk* event)
 {
     const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
-    if (measure == nullptr || measure->GetCorrespondingMidiMeasure() == nullptr)
+    if (measure == nullptr || MeasureTwinOf(measure) == nullptr)
         return;
     if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()))
         arpeggio->ReassociateMidi(false);
@@ -986,7 +987,7 @@ void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* mi
             continue;
         chunk->ReassociateArticulationGroups();
         chunk->RecalcMidiFermata();
-        if (chunk->GetCorrespondingMidiVelocityAsMod() != nullptr)
+        if (VelocityAsModOf(chunk) != nullptr)
             chunk->RecalcMidiVelocityAsMod();
     }
     ReassociateSpanningSymbols(event->GetMeasure());
@@ -1004,7 +1005,7 @@ void CScore2Midi::ReassociateSpanningSymbols(const std::vector<const CMeasure*>&
     // By staff, the staves in the order their first measure comes.
     std::vector<std::pair<CStaff*, std::vector<const CMeasure*>>> byStaff;
     for (const CMeasure* measure : measures) {
-        CStaff* staff = measure != nullptr && measure->GetCorrespondingMidiMeasure() != nullptr ? measure->GetStaff()
+        CStaff* staff = measure != nullptr && MeasureTwinOf(measure) != nullptr ? measure->GetStaff()
                                                                                                 : nullptr;
         if (staff == nullptr)
             continue;
@@ -1025,7 +1026,7 @@ void CScore2Midi::RemoveEventNotes(CVerticalEventChunk* event)
         if (stem == nullptr)
             continue;
         for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
-            if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+            if (CMidiNote* twin = NoteTwinOf(note)) {
                 RemoveAutomaticTiedNotes(twin);
                 note->SetCorrespondingMidiObject(nullptr);
                 if (twin->GetMeasure() != nullptr)
@@ -1039,10 +1040,10 @@ void CScore2Midi::ConvertTie(CNoteChunk* first, CNoteChunk* second)
     if (!m_bOn || first == nullptr || second == nullptr)
         return;
     auto twinOf = [](CNoteChunk* note) {
-        CMidiNote* twin = note->GetCorrespondingMidiNote();
+        CMidiNote* twin = NoteTwinOf(note);
         if (twin == nullptr)
             if (CMeasure* measure = note->GetParentMeasure())
-                if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                if (CMidiMeasure* midi = MeasureTwinOf(measure))
                     twin = ConvertNote(note, midi, nullptr);
         return twin;
     };
@@ -1066,7 +1067,7 @@ void CScore2Midi::RemoveTie(CNoteChunk* note)
 {
     if (!m_bOn || note == nullptr)
         return;
-    if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+    if (CMidiNote* twin = NoteTwinOf(note)) {
         CMidiNote* before = twin->GetPrevTiedNote();
         CMidiNote* chainStart = before != nullptr ? before->GetFirstTiedNote() : nullptr;
         twin->SetPrevTiedNote(nullptr);
@@ -1223,7 +1224,7 @@ void CScore2Midi::RemoveScoreChunk(CChunk* chunk, bool deleteAfter)
     auto* change = dynamic_cast<IControlChange*>(chunk);
     if (change == nullptr)
         return;
-    const std::vector<CMidiControlEvent*> twins = change->GetCorrespondingMidiControls();
+    const std::vector<CMidiControlEvent*> twins = ControlTwinsOf(change);
     for (CMidiControlEvent* twin : twins)
         if (twin->GetMeasure() != nullptr)
             twin->RemoveSelfFromMeasure(twin->GetMeasure(), deleteAfter);
@@ -1246,7 +1247,7 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
         return event;
     }
     const int count = change->GetEventCount();
-    const std::vector<CMidiControlEvent*> twins = change->GetCorrespondingMidiControls();
+    const std::vector<CMidiControlEvent*> twins = ControlTwinsOf(change);
     CMidiControlEvent* last = nullptr;
     int index = 0;
     for (; index < count; ++index) {

@@ -10,11 +10,14 @@
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Playback/MidiNotePlayer.h"
 #include "MIDI/Twin/MidiArticulationGroups.h"
+#include "MIDI/Twin/MidiFermata.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
 #include "MIDI/Twin/SymbolGroups.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -39,7 +42,7 @@ namespace {
 
 CMidiMeasure* TwinOf(const CMeasure* measure)
 {
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 CMidiPart* TwinOf(const CPart* part)
@@ -63,9 +66,9 @@ std::vector<CMidiTrackEvent*> TwinsOfMidiChunk(const CMidiChunk* chunk)
 {
     std::vector<CMidiTrackEvent*> twins;
     if (const auto* control = dynamic_cast<const IControlChange*>(chunk)) {
-        for (CMidiControlEvent* twin : control->GetCorrespondingMidiControls())
+        for (CMidiControlEvent* twin : ControlTwinsOf(control))
             twins.push_back(twin);
-    } else if (CMidiTrackEvent* twin = chunk != nullptr ? chunk->GetCorrespondingMidiEvent() : nullptr) {
+    } else if (CMidiTrackEvent* twin = EventTwinOf(chunk)) {
         twins.push_back(twin);
     }
     return twins;
@@ -258,7 +261,7 @@ public:
 
     void RecalculateNoteGroups(const CNoteBaseChunk* note) override
     {
-        if (CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr) {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
             twin->MarkAllGroupsForRecalculation();
             twin->RecalculateAll();
         }
@@ -335,13 +338,13 @@ public:
 
     int TwinPitch(const CNoteBaseChunk* note) const override
     {
-        const CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+        const CMidiNote* twin = NoteTwinOf(note);
         return twin != nullptr ? twin->GetPitch() : -1;
     }
 
     void RestoreTwinPitch(CNoteBaseChunk* note, int pitch) override
     {
-        if (CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr) {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
             twin->SetPitch(pitch);
             note->StoreMidiPitch();
             if (CMidiMeasure* measure = twin->GetMeasure())
@@ -351,7 +354,7 @@ public:
 
     void PlayNote(const CNoteBaseChunk* note) override
     {
-        if (const CMidiNote* twin = note != nullptr ? note->GetCorrespondingMidiNote() : nullptr)
+        if (const CMidiNote* twin = NoteTwinOf(note))
             CMidiNotePlayer::PlayNote(twin->GetPitch(), static_cast<int>(twin->GetDuration() / 2), 0, false);
     }
 
@@ -381,13 +384,13 @@ public:
     void GroupInsertNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
     {
         if (CMidiNoteGroup* group = GroupOf(symbol))
-            group->InsertNote(note != nullptr ? note->GetCorrespondingMidiNote() : nullptr);
+            group->InsertNote(NoteTwinOf(note));
     }
 
     void GroupRemoveNote(const CScoreObject* symbol, const CNoteBaseChunk* note) override
     {
         if (CMidiNoteGroup* group = GroupOf(symbol))
-            group->RemoveNote(note != nullptr ? note->GetCorrespondingMidiNote() : nullptr);
+            group->RemoveNote(NoteTwinOf(note));
     }
 
     void GroupRemoveAllNotes(const CScoreObject* symbol) override
@@ -414,7 +417,7 @@ public:
             return;
         stem->RemoveAllArticulationGroups();
         for (std::unique_ptr<CMidiArticulationGroup>& group : qn::MakeArticulationGroups(stem->GetArticulation()))
-            stem->AddArticulationGroup(group.release());
+            AddArticulationGroup(stem, group.release());
         if (CMidiMeasure* midi = TwinOf(stem->GetParentMeasure())) {
             midi->MarkForRecalculation(false);
             midi->RecalculateAll(true);
@@ -426,7 +429,7 @@ public:
     TwinSystemSpan SystemSpanOfTwin(const CMeasure* measure) const override
     {
         TwinSystemSpan span;
-        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        const CMidiMeasure* twin = MeasureTwinOf(measure);
         span.twin = twin != nullptr;
         if (const CMidiSystem* system = twin != nullptr ? twin->GetSystem() : nullptr) {
             span.inSystem = true;
@@ -438,7 +441,7 @@ public:
 
     int TwinSystemIndex(const CMeasure* measure) const override
     {
-        const CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        const CMidiMeasure* twin = MeasureTwinOf(measure);
         if (twin == nullptr)
             return kNoTwin;
         const CMidiSystem* system = twin->GetSystem();
@@ -629,6 +632,178 @@ public:
             staff->DetachCorrespondingMidiObject();
         else
             staff->SetCorrespondingMidiObject(track);
+    }
+
+    // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
+    void ConvertFermata(CDurationChunk* chunk) override
+    {
+        if (chunk == nullptr || chunk->GetFermata() == 0 || TwinOf(chunk->GetParentMeasure()) == nullptr)
+            return;
+        // A new group links itself to the chunk.
+        CMidiFermata* fermata = FermataOf(chunk);
+        if (fermata == nullptr)
+            (new CMidiFermata(CMidiObject::kNoID))->SetCorrespondingScoreDurationChunk(chunk);
+        else
+            fermata->SetCorrespondingScoreDurationChunk(chunk);
+        FermataOf(chunk)->MarkAllForRecalculation();
+    }
+
+    bool RemoveFermata(CDurationChunk* chunk) override
+    {
+        CMidiFermata* fermata = FermataOf(chunk);
+        if (fermata == nullptr)
+            return false;
+        // The tempos it made go, and the measures it touched are marked.
+        fermata->MarkAllForRecalculation();
+        fermata->SetCorrespondingScoreDurationChunk(nullptr);
+        SetFermataTwin(chunk, nullptr);
+        delete fermata;
+        return true;
+    }
+
+    bool MarkFermata(CDurationChunk* chunk) override
+    {
+        CMidiFermata* fermata = FermataOf(chunk);
+        if (fermata == nullptr)
+            return false;
+        fermata->MarkAllForRecalculation();
+        return true;
+    }
+
+    void ConvertVelocityAsMod(CDurationChunk* chunk, bool on) override
+    {
+        if (chunk == nullptr)
+            return;
+        CMidiVelocityAsMod* group = VelocityAsModOf(chunk);
+        if (on) {
+            if (group == nullptr)
+                (new CMidiVelocityAsMod(CMidiObject::kNoID))->SetCorrespondingScoreDurationChunk(chunk);
+            else
+                group->SetCorrespondingScoreDurationChunk(chunk);
+            VelocityAsModOf(chunk)->MarkAllForRecalculation();
+            return;
+        }
+        if (group == nullptr)
+            return;
+        group->MarkAllForRecalculation();
+        group->SetCorrespondingScoreDurationChunk(nullptr);
+        SetVelocityAsModTwin(chunk, nullptr);
+        delete group;
+    }
+
+    void ReassociateDurationTwins(CDurationChunk* chunk) override
+    {
+        for (CMidiArticulationGroup* group : ArticulationGroupsOf(chunk))
+            group->SetCorrespondingScoreStem(chunk);
+        if (CMidiFermata* fermata = FermataOf(chunk))
+            fermata->SetCorrespondingScoreDurationChunk(chunk);
+    }
+
+    void RemoveArticulationGroups(CDurationChunk* chunk) override { RemoveAllArticulationGroups(chunk); }
+
+    bool NoteHasTwin(const CNoteBaseChunk* note) const override { return NoteTwinOf(note) != nullptr; }
+
+    void UnlinkNoteTwin(CNoteBaseChunk* note) override
+    {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
+            note->SetCorrespondingMidiObject(nullptr);
+            if (twin->GetMeasure() != nullptr)
+                RemoveTwinFrom(twin, twin->GetMeasure());
+        }
+    }
+
+    void RemoveNoteTwin(CNoteBaseChunk* note, const CMeasure* measure) override
+    {
+        if (CMidiNote* twin = NoteTwinOf(note))
+            RemoveTwinFrom(twin, TwinOf(measure));
+    }
+
+    void SetTwinPitch(CNoteBaseChunk* note, int pitch, bool mark) override
+    {
+        CMidiNote* twin = NoteTwinOf(note);
+        if (twin == nullptr)
+            return;
+        twin->SetPitch(pitch);
+        if (CMidiMeasure* measure = mark ? twin->GetMeasure() : nullptr)
+            measure->MarkForRecalculation(true);
+    }
+
+    void SetTwinVelocity(CNoteBaseChunk* note) override
+    {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
+            const int played = note->GetVelocity();
+            twin->SetVelocities(played, played, false);
+            twin->SetOffVelocities(played, played, false);
+            twin->MarkAllGroupsForRecalculation();
+        }
+    }
+
+    void RecalculateNoteTwin(CNoteBaseChunk* note) override
+    {
+        if (CMidiNote* twin = NoteTwinOf(note))
+            twin->RecalculateAll();
+    }
+
+    void MarkNoteTwinGroups(CNoteBaseChunk* note) override
+    {
+        if (CMidiNote* twin = NoteTwinOf(note); twin != nullptr && twin->HasNoteGroups())
+            twin->MarkAllGroupsForRecalculation();
+    }
+
+    bool MeasureHasTwin(const CMeasure* measure) const override { return TwinOf(measure) != nullptr; }
+
+    void RemoveMeasureTwin(CMeasure* measure) override
+    {
+        if (CMidiMeasure* twin = TwinOf(measure)) {
+            measure->SetCorrespondingMidiObject(nullptr);
+            if (CMidiTrack* track = twin->GetTrack())
+                track->RemoveMeasure(twin, false, true);
+        }
+    }
+
+    void DeleteUnplacedTwin(CMidiChunk* chunk) override
+    {
+        if (auto* event = EventTwinOf(chunk); event != nullptr && event->GetMeasure() == nullptr) {
+            chunk->DetachCorrespondingMidiObject();
+            delete event;
+        }
+    }
+
+    void TakeVoiceInstrument(CMidiChunk* chunk) override
+    {
+        CStaff* staff = chunk != nullptr ? chunk->GetStaff() : nullptr;
+        if (auto* event = chunk != nullptr ? dynamic_cast<CMidiEvent*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+            event != nullptr && staff != nullptr)
+            event->SetInstrument(staff->GetInstrument(chunk->GetVoice()));
+    }
+
+    CMidiTrackEvent* EventTwin(const CMidiChunk* chunk) const override { return EventTwinOf(chunk); }
+
+private:
+    // Deletes the twin out of the measure with the notes tied on from it
+    // that no written note stands for; false (nothing done) when the twin
+    // is not in that measure.
+    static bool RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure)
+    {
+        // What sounds on after the twin in later measures only through it
+        // (the pieces of a note longer than the room its measure leaves,
+        // what a group laid out after it) would sound on alone.
+        const std::vector<CMidiNote*> followers = twin->GetUnwrittenFollowers();
+        if (measure == nullptr || twin->GetMeasure() != measure)
+            return false;
+        // The groups the twin leaves play the measure again without it (a
+        // tenuto holds on a note that was tied to it): the twin, once out of
+        // its measure, can no longer tell them where it was.
+        measure->MarkForRecalculation(true);
+        if (!twin->RemoveSelfFromMeasure(measure, true))
+            return false;
+        for (CMidiNote* piece : followers) {
+            if (piece->GetMeasure() != nullptr)
+                piece->RemoveSelfFromMeasure(piece->GetMeasure(), true);
+            else
+                delete piece;
+        }
+        return true;
     }
 };
 

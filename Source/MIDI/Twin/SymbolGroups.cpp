@@ -8,6 +8,7 @@
 #include "MIDI/Twin/MidiGlissando.h"
 #include "MIDI/Twin/MidiSlur.h"
 #include "MIDI/Twin/MidiTrill.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -47,7 +48,7 @@ static_assert(sizeof(kMakers) / sizeof(kMakers[0]) == static_cast<std::size_t>(G
 
 CMidiMeasure* TwinOf(const CMeasure* measure)
 {
-    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    return MeasureTwinOf(measure);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ void GroupTakesStem(CMidiNoteGroup* group, const CStemChunk* stem, bool joins)
     if (group == nullptr || stem == nullptr)
         return;
     for (const CNoteChunk* note : stem->GetNotes().GetList()) {
-        if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+        if (CMidiNote* twin = NoteTwinOf(note)) {
             if (joins)
                 group->InsertNote(twin);
             else
@@ -81,7 +82,7 @@ void GroupTakesEvent(CMidiNoteGroup* group, const CVerticalEventChunk* event, bo
         if (held == nullptr)
             continue;
         for (const CNoteBaseChunk* note = held->GetFirstNote(); note != nullptr; note = held->GetNextNote(note)) {
-            if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+            if (CMidiNote* twin = NoteTwinOf(note)) {
                 if (joins)
                     group->InsertNote(twin);
                 else

@@ -1,9 +1,6 @@
 #include "Score/Chunks/DurationChunk.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Model/MidiModel.h"
-#include "MIDI/Twin/MidiArticulationGroups.h"
-#include "MIDI/Twin/MidiFermata.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -13,6 +10,7 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <algorithm>
 
@@ -43,9 +41,9 @@ void RetimeAfterLengthChange(CDurationChunk* chunk)
     if (measure == nullptr)
         return;
     measure->SetupTimePositions(false);
-    if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure()) {
+    if (ScoreTwin().MeasureHasTwin(measure)) {
         measure->MarkTempoLineEndsForRecalculation();
-        twin->RecalculateAll(true);
+        ScoreTwin().RecalculateMeasure(measure, true);
     }
 }
 
@@ -74,14 +72,10 @@ CDurationChunk::~CDurationChunk()
         tuplet->DeassociateStem(this);
     if (m_pVe != nullptr)
         m_pVe->ForgetStem(this);
+    // The twin's groups go with the chunk: the fermata's measures play
+    // again without it.
     m_nFermata = 0;
-    if (CMidiFermata* fermata = m_pMidiFermata) {
-        fermata->MarkAllForRecalculation();
-        m_pMidiFermata = nullptr;
-        delete fermata;
-    }
-    RemoveMidiVelocityAsMod();
-    RemoveAllArticulationGroups();
+    m_pTwins.reset();
 }
 
 int CDurationChunk::GetLogTimeDur(ENF_DURATION value, int dots)
@@ -211,43 +205,23 @@ void CDurationChunk::SetFermataDirect(signed char kind)
     m_nFermata = kind;
     if (kind != 0) {
         RecalcMidiFermata();
-        if (CMeasure* measure = GetParentMeasure())
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-                midi->RecalculateAll(true);
-    } else if (CMidiFermata* fermata = m_pMidiFermata) {
-        // The tempos it made go, and the measures it touched play again.
-        fermata->MarkAllForRecalculation();
-        fermata->SetCorrespondingScoreDurationChunk(nullptr);
-        m_pMidiFermata = nullptr;
-        delete fermata;
-        if (CMeasure* measure = GetParentMeasure())
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-                midi->RecalculateAll(true);
+        ScoreTwin().RecalculateMeasure(GetParentMeasure(), true);
+    } else if (ScoreTwin().RemoveFermata(this)) {
+        // The tempos it made went, and the measures it touched play again.
+        ScoreTwin().RecalculateMeasure(GetParentMeasure(), true);
     }
 }
 
 void CDurationChunk::RecalcMidiFermata()
 {
-    CMeasure* measure = GetParentMeasure();
-    CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-    if (m_nFermata == 0 || midi == nullptr)
-        return;
-    if (m_pMidiFermata == nullptr)
-        (new CMidiFermata(0xFFFFFFFF))->SetCorrespondingScoreDurationChunk(this);
-    else
-        m_pMidiFermata->SetCorrespondingScoreDurationChunk(this);
-    m_pMidiFermata->MarkAllForRecalculation();
+    ScoreTwin().ConvertFermata(this);
 }
 
 void CDurationChunk::SetFermataValueDirect(signed char value)
 {
     m_nFermataValue = value;
-    if (m_pMidiFermata == nullptr)
-        return;
-    m_pMidiFermata->MarkAllForRecalculation();
-    if (CMeasure* measure = GetParentMeasure())
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->RecalculateAll(true);
+    if (ScoreTwin().MarkFermata(this))
+        ScoreTwin().RecalculateMeasure(GetParentMeasure(), true);
 }
 
 namespace {
@@ -391,10 +365,7 @@ int CDurationChunk::GetLogicalPos() const
 
 void CDurationChunk::ReassociateArticulationGroups()
 {
-    for (CMidiArticulationGroup* group : m_articulationGroups)
-        group->SetCorrespondingScoreStem(this);
-    if (m_pMidiFermata != nullptr)
-        m_pMidiFermata->SetCorrespondingScoreDurationChunk(this);
+    ScoreTwin().ReassociateDurationTwins(this);
 }
 
 int CDurationChunk::GetCurrentPos(int) const
@@ -632,62 +603,17 @@ void CDurationChunk::RecalcMidiVelocityAsMod()
 {
     if (!CanHaveVelocityMod())
         return;
-    if (CGProperties::GetHiddenBool(kVelocityAsModulationSetting, false)) {
-        if (m_pVelocityAsMod == nullptr)
-            (new CMidiVelocityAsMod(0xFFFFFFFF))->SetCorrespondingScoreDurationChunk(this);
-        else
-            m_pVelocityAsMod->SetCorrespondingScoreDurationChunk(this);
-        m_pVelocityAsMod->MarkAllForRecalculation();
-    } else {
-        RemoveMidiVelocityAsMod();
-    }
-}
-
-void CDurationChunk::RemoveMidiVelocityAsMod()
-{
-    CMidiVelocityAsMod* group = m_pVelocityAsMod;
-    if (group == nullptr)
-        return;
-    group->MarkAllForRecalculation();
-    group->SetCorrespondingScoreDurationChunk(nullptr);
-    m_pVelocityAsMod = nullptr;
-    delete group;
-}
-
-void CDurationChunk::AddArticulationGroup(CMidiArticulationGroup* group)
-{
-    if (group == nullptr ||
-        std::find(m_articulationGroups.begin(), m_articulationGroups.end(), group) != m_articulationGroups.end())
-        return;
-    m_articulationGroups.push_back(group);
-    std::stable_sort(m_articulationGroups.begin(), m_articulationGroups.end(), MidiGroupComparer());
-    group->SetCorrespondingScoreStem(this);
-}
-
-void CDurationChunk::RemoveArticulationGroup(CMidiArticulationGroup* group)
-{
-    const auto found = std::find(m_articulationGroups.begin(), m_articulationGroups.end(), group);
-    if (found == m_articulationGroups.end())
-        return;
-    m_articulationGroups.erase(found);
-    group->SetCorrespondingScoreStem(nullptr);
+    ScoreTwin().ConvertVelocityAsMod(this, CGProperties::GetHiddenBool(kVelocityAsModulationSetting, false));
 }
 
 void CDurationChunk::RemoveAllArticulationGroups()
 {
-    const std::vector<CMidiArticulationGroup*> groups = std::move(m_articulationGroups);
-    m_articulationGroups.clear();
-    for (CMidiArticulationGroup* group : groups) {
-        group->SetCorrespondingScoreStem(nullptr);
-        delete group;
-    }
+    ScoreTwin().RemoveArticulationGroups(this);
 }
 
 void CDurationChunk::RecalculateArticulationGroups()
 {
-    if (CMeasure* measure = GetParentMeasure())
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->MarkForRecalculation(false);
+    ScoreTwin().MarkMeasure(GetParentMeasure(), false);
 }
 
 void CDurationChunk::PrepareLoadData()

@@ -25,6 +25,8 @@
 #include "Score/Structure/RecogRect.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -35,9 +37,6 @@ class CDynaSymbolChunk;
 class CLongTremoloChunkData;
 class CMeasure;
 class CMeasureChunk;
-class CMidiArticulationGroup;
-class CMidiFermata;
-class CMidiVelocityAsMod;
 class CNoteBaseChunk;
 class CTupletChunkData;
 class CVerticalEventChunk;
@@ -55,6 +54,19 @@ enum StemParamType : int
     kStemParamStaccatoPercent = 6,
     kStemParamTenutoPercent = 7,
     kStemParamAccentPercent = 8
+};
+
+// What the MIDI twin keeps for a duration chunk besides its notes' twins
+// (the groups that perform its fermata, the velocity of its notes and its
+// articulation marks): owned by the chunk, opaque to it and made by the
+// twin.  Destroying it lets go of all it holds.
+class CDurationChunkTwins
+{
+public:
+    CDurationChunkTwins() = default;
+    virtual ~CDurationChunkTwins() = default;
+    CDurationChunkTwins(const CDurationChunkTwins&) = delete;
+    CDurationChunkTwins& operator=(const CDurationChunkTwins&) = delete;
 };
 
 class CDurationChunk : public CChunk
@@ -226,22 +238,19 @@ public:
     IPropertiesOwner* GetDocProperties() const;
     bool IsHighlighted() const override;
 
-    // MIDI twins and groups.
-    CMidiFermata* GetCorrespondingMidiFermata() const { return m_pMidiFermata; }
-    void SetCorrespondingMidiFermata(CMidiFermata* fermata) { m_pMidiFermata = fermata; }
-    CMidiVelocityAsMod* GetCorrespondingMidiVelocityAsMod() const { return m_pVelocityAsMod; }
-    void SetCorrespondingMidiVelocityAsMod(CMidiVelocityAsMod* twin) { m_pVelocityAsMod = twin; }
+    // MIDI twins and groups: what the twin keeps for the chunk (null until
+    // it keeps something), which the chunk owns.
+    CDurationChunkTwins* GetTwins() const { return m_pTwins.get(); }
+    void SetTwins(std::unique_ptr<CDurationChunkTwins> twins) { m_pTwins = std::move(twins); }
     // Creates or drops the velocity-modulation twin by setting 1825.
     void RecalcMidiVelocityAsMod();
     // With a fermata and a MIDI twin of the measure: the fermata's group
     // made or linked again, and its measures marked for recalculation.
     void RecalcMidiFermata();
-    void RemoveMidiVelocityAsMod();
-    void AddArticulationGroup(CMidiArticulationGroup* group);
-    void RemoveArticulationGroup(CMidiArticulationGroup* group);
+    // The articulation groups go (deleted); the twin of the measure is
+    // marked for its groups' recalculation.
     void RemoveAllArticulationGroups();
     void RecalculateArticulationGroups();
-    const std::vector<CMidiArticulationGroup*>& GetArticulationGroups() const { return m_articulationGroups; }
 
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
@@ -298,11 +307,9 @@ private:
     int m_nShift = 0;
     unsigned char m_nDrawPriority = 0;
     std::vector<CTupletChunkData*> m_tuplets;  // not owned
-    CMidiFermata* m_pMidiFermata = nullptr;
     signed char m_nFermata = 0;
     signed char m_nFermataValue;
-    CMidiVelocityAsMod* m_pVelocityAsMod = nullptr;
-    std::vector<CMidiArticulationGroup*> m_articulationGroups;  // owned
+    std::unique_ptr<CDurationChunkTwins> m_pTwins;
     CRecogRect m_recogRect;
 };
 

@@ -3,8 +3,6 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ENFSaver.h"
-#include "MIDI/Model/MidiEvents.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -38,11 +36,19 @@ bool LowSign(int voice)
     return voice == 2 || voice == 3;
 }
 
-std::vector<unsigned char> TextBytes(int metaType, const CString& text)
+// A text meta event's data are its text's bytes, every one (zero bytes
+// too), as a MIDI file holds them.
+std::vector<unsigned char> TextBytes(const CString& text)
 {
-    CMidiMetaText event(0, metaType);
-    event.SetText(text);
-    return event.GetMetaData();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.GetString());
+    return std::vector<unsigned char>(bytes, bytes + text.GetLength());
+}
+
+CString BytesText(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.empty())
+        return CString();
+    return CString(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
 } // namespace
@@ -107,11 +113,8 @@ CMidiChunk::~CMidiChunk()
     // A twin listed in a MIDI measure is the measure's; one that left its
     // measure with this chunk (a removal the history keeps for its undo)
     // belongs to this chunk alone and goes with it.
-    if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject());
-        event != nullptr && event->GetMeasure() == nullptr) {
-        DetachCorrespondingMidiObject();
-        delete event;
-    }
+    if (GetCorrespondingMidiObject() != nullptr)
+        ScoreTwin().DeleteUnplacedTwin(this);
 }
 
 CMidiChunkData CMidiChunk::DataWith(uint32_t timePos, int voice, int value1, int value2) const
@@ -145,9 +148,8 @@ void CMidiChunk::ChangeVoice(CScoreOperator* op, int voice)
 void CMidiChunk::SetVoiceDirect(int voice)
 {
     m_nVoice = CheckedVoice(voice);
-    CStaff* staff = GetStaff();
-    if (auto* event = dynamic_cast<CMidiEvent*>(GetCorrespondingMidiObject()); event != nullptr && staff != nullptr)
-        event->SetInstrument(staff->GetInstrument(m_nVoice));
+    if (GetCorrespondingMidiObject() != nullptr)
+        ScoreTwin().TakeVoiceInstrument(this);
 }
 
 void CMidiChunk::SetTimePos(CScoreOperator* op, int system, uint32_t timePos)
@@ -194,11 +196,6 @@ CMeasureChunk* CMidiChunk::PasteCopyOfSelf(CMeasure* measure, CScoreOperator* op
     if (copy != nullptr && associations != nullptr)
         associations->insert({GetID(), copy});
     return copy;
-}
-
-CMidiTrackEvent* CMidiChunk::GetCorrespondingMidiEvent() const
-{
-    return dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject());
 }
 
 CMidiChunk* CMidiChunk::CreateChunk(CScoreOperator* op, CMeasure* measure, uint32_t type, uint32_t id,
@@ -274,16 +271,6 @@ void CChanPressureChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<int32_t>(saver, GetValue2());
 }
 
-CMidiChannelPressure* CChanPressureChunk::GetCorrespondingMidiChanPressure() const
-{
-    return dynamic_cast<CMidiChannelPressure*>(GetCorrespondingMidiObject());
-}
-
-void CChanPressureChunk::SetCorrespondingMidiChanPressure(CMidiChannelPressure* event)
-{
-    SetCorrespondingMidiObject(event);
-}
-
 CChanPressureChunk* CChanPressureChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id,
                                                uint32_t timePos, int voice, int pressure)
 {
@@ -314,16 +301,6 @@ void CKeyPressureChunk::SaveContents(CENFSaver& saver, bool copyMode)
 {
     CChanPressureChunk::SaveContents(saver, copyMode);
     PutENFNumber<int32_t>(saver, GetValue1());
-}
-
-CMidiKeyPressure* CKeyPressureChunk::GetCorrespondingMidiKeyPressure() const
-{
-    return dynamic_cast<CMidiKeyPressure*>(GetCorrespondingMidiObject());
-}
-
-void CKeyPressureChunk::SetCorrespondingMidiKeyPressure(CMidiKeyPressure* event)
-{
-    SetCorrespondingMidiObject(event);
 }
 
 CKeyPressureChunk* CKeyPressureChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos,
@@ -368,23 +345,6 @@ void CControlEvChunk::OpSetMidiTimePos(CScoreOperator* op, int system, int, unsi
     SetTimePos(op, system, time);
 }
 
-CMidiControlEvent* CControlEvChunk::GetCorrespondingMidiControlEv() const
-{
-    const std::vector<CMidiControlEvent*>& twins = GetCorrespondingMidiControls();
-    return twins.empty() ? nullptr : twins.front();
-}
-
-void CControlEvChunk::SetCorrespondingMidiControlEv(CMidiControlEvent* event)
-{
-    CMidiControlEvent* current = GetCorrespondingMidiControlEv();
-    if (event == current)
-        return;
-    if (current != nullptr)
-        RemoveCorrespondingMidiControl(current);
-    if (event != nullptr)
-        AddCorrespondingMidiControl(event, 0);
-}
-
 CControlEvChunk* CControlEvChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos,
                                          int voice, int controller, int value)
 {
@@ -418,16 +378,6 @@ void CPitchBendChunk::SaveContents(CENFSaver& saver, bool copyMode)
 {
     CMidiChunk::SaveContents(saver, copyMode);
     PutENFNumber<int32_t>(saver, GetValue1());
-}
-
-CMidiPitchBend* CPitchBendChunk::GetCorrespondingMidiPitchBend() const
-{
-    return dynamic_cast<CMidiPitchBend*>(GetCorrespondingMidiObject());
-}
-
-void CPitchBendChunk::SetCorrespondingMidiPitchBend(CMidiPitchBend* event)
-{
-    SetCorrespondingMidiObject(event);
 }
 
 CPitchBendChunk* CPitchBendChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos,
@@ -497,16 +447,6 @@ bool CProgramChangeChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsi
     return (mode & (kModeSelect | kModeSelectAll)) != 0;
 }
 
-CMidiProgramChange* CProgramChangeChunk::GetCorrespondingMidiProgramChange() const
-{
-    return dynamic_cast<CMidiProgramChange*>(GetCorrespondingMidiObject());
-}
-
-void CProgramChangeChunk::SetCorrespondingMidiProgramChange(CMidiProgramChange* event)
-{
-    SetCorrespondingMidiObject(event);
-}
-
 CProgramChangeChunk* CProgramChangeChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id,
                                                  uint32_t timePos, int voice, unsigned char program)
 {
@@ -572,31 +512,19 @@ void CMetaEvChunk::SetMetaData(CScoreOperator* op, const std::vector<unsigned ch
 
 CString CMetaEvChunk::GetTextData() const
 {
-    CMidiMetaText event(0, GetChunkSubType());
-    event.SetMetaData(GetBytes());
-    return event.GetText();
+    return BytesText(GetBytes());
 }
 
 void CMetaEvChunk::SetTextData(CScoreOperator* op, const CString& text)
 {
-    SetMetaData(op, TextBytes(GetChunkSubType(), text));
+    SetMetaData(op, TextBytes(text));
 }
 
 void CMetaEvChunk::SetTextDataDirect(const CString& text)
 {
     CMidiChunkData data = GetData();
-    data.data = TextBytes(GetChunkSubType(), text);
+    data.data = TextBytes(text);
     CMidiChunk::SetData(data);
-}
-
-CMidiMetaEvent* CMetaEvChunk::GetCorrespondingMidiMetaEv() const
-{
-    return dynamic_cast<CMidiMetaEvent*>(GetCorrespondingMidiObject());
-}
-
-void CMetaEvChunk::SetCorrespondingMidiMetaEv(CMidiMetaEvent* event)
-{
-    SetCorrespondingMidiObject(event);
 }
 
 CMetaEvChunk* CMetaEvChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id, int metaType,
@@ -610,7 +538,7 @@ CMetaEvChunk* CMetaEvChunk::Create(CScoreOperator* op, CMeasure* measure, uint32
 CMetaEvChunk* CMetaEvChunk::CreateText(CScoreOperator* op, CMeasure* measure, uint32_t id, int metaType,
                                        uint32_t timePos, const CString& text)
 {
-    return Create(op, measure, id, metaType, timePos, TextBytes(metaType, text));
+    return Create(op, measure, id, metaType, timePos, TextBytes(text));
 }
 
 CMidiChunk* CMetaEvChunk::CreateCopy(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos)
@@ -640,16 +568,6 @@ void CSysExEvChunk::SetSysExData(CScoreOperator* op, const std::vector<unsigned 
     CMidiChunkData data = GetData();
     data.data = bytes;
     ChangeData(op, data);
-}
-
-CMidiSysExEvent* CSysExEvChunk::GetCorrespondingMidiSysEx() const
-{
-    return dynamic_cast<CMidiSysExEvent*>(GetCorrespondingMidiObject());
-}
-
-void CSysExEvChunk::SetCorrespondingMidiSysEx(CMidiSysExEvent* event)
-{
-    SetCorrespondingMidiObject(event);
 }
 
 CSysExEvChunk* CSysExEvChunk::Create(CScoreOperator* op, CMeasure* measure, uint32_t id, int subType,

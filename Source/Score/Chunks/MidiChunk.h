@@ -32,15 +32,6 @@
 
 namespace qn {
 
-class CMidiChannelPressure;
-class CMidiControlEvent;
-class CMidiKeyPressure;
-class CMidiMetaEvent;
-class CMidiPitchBend;
-class CMidiProgramChange;
-class CMidiSysExEvent;
-class CMidiTrackEvent;
-
 // Everything a MIDI event chunk holds besides its place: the unit in which
 // its data are read, written and recorded for undo.
 struct CMidiChunkData
@@ -108,9 +99,6 @@ public:
     // A new time and the logical position that stands for it.
     void SetTimePosDirect(uint32_t timePos);
 
-    // The twin, or null.
-    CMidiTrackEvent* GetCorrespondingMidiEvent() const;
-
 protected:
     // Inserts a chunk of the type into the measure (through the operator
     // when `alwaysThroughOperator` or when it records), finds it and gives
@@ -147,9 +135,6 @@ public:
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool copyMode) override;
 
-    CMidiChannelPressure* GetCorrespondingMidiChanPressure() const;
-    void SetCorrespondingMidiChanPressure(CMidiChannelPressure* event);
-
     static CChanPressureChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos,
                                       int voice, int pressure);
 
@@ -169,9 +154,6 @@ public:
 
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool copyMode) override;
-
-    CMidiKeyPressure* GetCorrespondingMidiKeyPressure() const;
-    void SetCorrespondingMidiKeyPressure(CMidiKeyPressure* event);
 
     static CKeyPressureChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos,
                                      int voice, int pressure, int key);
@@ -199,9 +181,6 @@ public:
     unsigned GetMidiTimePos(int) override { return GetTimePos(); }
     void OpSetMidiTimePos(CScoreOperator* op, int system, int index, unsigned time) override;
 
-    CMidiControlEvent* GetCorrespondingMidiControlEv() const;
-    void SetCorrespondingMidiControlEv(CMidiControlEvent* event);
-
     static CControlEvChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos, int voice,
                                    int controller, int value);
 
@@ -221,9 +200,6 @@ public:
 
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool copyMode) override;
-
-    CMidiPitchBend* GetCorrespondingMidiPitchBend() const;
-    void SetCorrespondingMidiPitchBend(CMidiPitchBend* event);
 
     static CPitchBendChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos, int voice,
                                    int bend);
@@ -257,9 +233,6 @@ public:
     // and reached by selection.
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
 
-    CMidiProgramChange* GetCorrespondingMidiProgramChange() const;
-    void SetCorrespondingMidiProgramChange(CMidiProgramChange* event);
-
     // Placed at the logical position of its time.
     static CProgramChangeChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, uint32_t timePos,
                                        int voice, unsigned char program);
@@ -287,9 +260,6 @@ public:
     void SetTextData(CScoreOperator* op, const CString& text);
     void SetTextDataDirect(const CString& text);
 
-    CMidiMetaEvent* GetCorrespondingMidiMetaEv() const;
-    void SetCorrespondingMidiMetaEv(CMidiMetaEvent* event);
-
     static CMetaEvChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, int metaType, uint32_t timePos,
                                 const std::vector<unsigned char>& data);
     static CMetaEvChunk* CreateText(CScoreOperator* op, CMeasure* measure, uint32_t id, int metaType,
@@ -311,9 +281,6 @@ public:
     void SaveContents(CENFSaver& saver, bool copyMode) override;
 
     void SetSysExData(CScoreOperator* op, const std::vector<unsigned char>& data);
-
-    CMidiSysExEvent* GetCorrespondingMidiSysEx() const;
-    void SetCorrespondingMidiSysEx(CMidiSysExEvent* event);
 
     static CSysExEvChunk* Create(CScoreOperator* op, CMeasure* measure, uint32_t id, int subType, uint32_t timePos,
                                  const std::vector<unsigned char>& data);

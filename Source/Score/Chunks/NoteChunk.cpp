@@ -1,8 +1,6 @@
 #include "Score/Chunks/NoteChunk.h"
-#include "MIDI/Model/MidiNote.h"
 
 #include "Score/Records/ENFNumbers.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -29,7 +27,6 @@
 #include <array>
 #include <optional>
 #include <set>
-#include <typeinfo>
 
 namespace qn {
 
@@ -120,34 +117,7 @@ CNoteBaseChunk::CNoteBaseChunk(uint32_t type, uint32_t id) : CChunk(type, id) {}
 
 CNoteBaseChunk::~CNoteBaseChunk()
 {
-    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
-        SetCorrespondingMidiObject(nullptr);
-        if (twin->GetMeasure() != nullptr)
-            RemoveTwinFrom(twin, twin->GetMeasure());
-    }
-}
-
-bool CNoteBaseChunk::RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure)
-{
-    // What sounds on after the twin in later measures only through it (the
-    // pieces of a note longer than the room its measure leaves, what a group
-    // laid out after it) would sound on alone.
-    const std::vector<CMidiNote*> followers = twin->GetUnwrittenFollowers();
-    if (measure == nullptr || twin->GetMeasure() != measure)
-        return false;
-    // The groups the twin leaves play the measure again without it (a tenuto
-    // holds on a note that was tied to it): the twin, once out of its
-    // measure, can no longer tell them where it was.
-    measure->MarkForRecalculation(true);
-    if (!twin->RemoveSelfFromMeasure(measure, true))
-        return false;
-    for (CMidiNote* piece : followers) {
-        if (piece->GetMeasure() != nullptr)
-            piece->RemoveSelfFromMeasure(piece->GetMeasure(), true);
-        else
-            delete piece;
-    }
-    return true;
+    ScoreTwin().UnlinkNoteTwin(this);
 }
 
 void CNoteBaseChunk::RemoveSelf()
@@ -155,10 +125,8 @@ void CNoteBaseChunk::RemoveSelf()
     CDurationChunk* stem = GetParent();
     if (stem != nullptr)
         stem->RemoveNote(this);
-    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
-        CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
-        RemoveTwinFrom(twin, measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr);
-    }
+    if (ScoreTwin().NoteHasTwin(this))
+        ScoreTwin().RemoveNoteTwin(this, stem != nullptr ? stem->GetParentMeasure() : nullptr);
     SetParent(nullptr);
     delete this;
 }
@@ -171,8 +139,8 @@ int CNoteBaseChunk::GetParam(NoteParamType param) const
 int CNoteBaseChunk::GetParamValue(NoteParamType param) const
 {
     if (param == kNoteParamTwinPitch) {
-        const CMidiNote* twin = GetCorrespondingMidiNote();
-        return twin != nullptr ? twin->GetPitch() : m_nStoredMidiPitch;
+        const int twin = ScoreTwin().TwinPitch(this);
+        return twin >= 0 ? twin : m_nStoredMidiPitch;
     }
     return param == kNoteParamBaseVelocity ? m_nBaseVelocity : 0;
 }
@@ -181,11 +149,8 @@ void CNoteBaseChunk::SetParamDirect(NoteParamType param, int value)
 {
     if (param == kNoteParamTwinPitch) {
         m_nStoredMidiPitch = value;
-        if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && !TellsPitch()) {
-            twin->SetPitch(value);
-            if (CMidiMeasure* measure = twin->GetMeasure())
-                measure->MarkForRecalculation(true);
-        }
+        if (ScoreTwin().NoteHasTwin(this) && !TellsPitch())
+            ScoreTwin().SetTwinPitch(this, value, true);
         return;
     }
     if (param == kNoteParamBaseVelocity)
@@ -235,8 +200,7 @@ void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int velocity)
     // A velocity asked for under a soft mark may need a base past what the
     // note holds: it keeps the nearest it can, the one its save gives back.
     SetParam(op, kNoteParamBaseVelocity, ClampBaseVelocity(velocity));
-    if (CMidiNote* twin = GetCorrespondingMidiNote())
-        twin->RecalculateAll();
+    ScoreTwin().RecalculateNoteTwin(this);
     if (CDurationChunk* stem = GetParent())
         stem->RecalcMidiVelocityAsMod();
 }
@@ -244,14 +208,9 @@ void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int velocity)
 void CNoteBaseChunk::SetBaseVelocityDirect(int velocity)
 {
     m_nBaseVelocity = ClampBaseVelocity(velocity);
-    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
-        // As the conversion sets them: the note-off velocities too, so
-        // that an undone change gives the twin's old release back.
-        const int played = GetVelocity();
-        twin->SetVelocities(played, played, false);
-        twin->SetOffVelocities(played, played, false);
-        twin->MarkAllGroupsForRecalculation();
-    }
+    // As the conversion sets them: the note-off velocities too, so that an
+    // undone change gives the twin's old release back.
+    ScoreTwin().SetTwinVelocity(this);
 }
 
 void CNoteBaseChunk::SetParam(CScoreOperator* op, NoteParamType param, int value)
@@ -280,24 +239,10 @@ void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem)
     op->ExecuteAtom(new COpNoteHeadChgStem(this, stem));
 }
 
-CMidiNote* CNoteBaseChunk::GetCorrespondingMidiNote() const
-{
-    // Most twins are plain notes: those without the cast's hierarchy walk.
-    CTwinObject* twin = GetCorrespondingMidiObject();
-    if (twin != nullptr && typeid(*twin) == typeid(CMidiNote))
-        return static_cast<CMidiNote*>(twin);
-    return dynamic_cast<CMidiNote*>(twin);
-}
-
-void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)
-{
-    SetCorrespondingMidiObject(note);
-}
-
 int CNoteBaseChunk::MidiPitchToStore() const
 {
-    if (const CMidiNote* twin = GetCorrespondingMidiNote())
-        return twin->GetPitch();
+    if (const int twin = ScoreTwin().TwinPitch(this); twin >= 0)
+        return twin;
     return TellsPitch() ? GetMidiPitch(false) : m_nStoredMidiPitch;
 }
 
@@ -307,8 +252,8 @@ void CNoteBaseChunk::StoreMidiPitch()
     // no pitch it plays that one (a copy taken while the twin is gone keeps
     // it), and where it tells one its record stores what it tells, while
     // the kept pitch waits for an edit or an undo that takes that away.
-    if (const CMidiNote* twin = GetCorrespondingMidiNote())
-        m_nStoredMidiPitch = twin->GetPitch();
+    if (const int twin = ScoreTwin().TwinPitch(this); twin >= 0)
+        m_nStoredMidiPitch = twin;
 }
 
 void CNoteBaseChunk::StoreMidiPitchForSave(const CENFSaver& saver)
@@ -439,8 +384,7 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
     if (thisOnly || !OperatorRecords(op)) {
         RecordUntoldPitch(op);
         SetParam(op, thisOnly ? kNoteParamPitchThisOnly : kNoteParamPitch, pitch);
-        if (CMidiNote* twin = GetCorrespondingMidiNote())
-            twin->RecalculateAll();
+        ScoreTwin().RecalculateNoteTwin(this);
         return;
     }
     // Recorded note by note: tied notes may stand on different lines (a
@@ -462,8 +406,7 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
         note->RecordUntoldPitch(op);
     for (CNoteChunk* note : moving) {
         note->SetParam(op, kNoteParamPitchThisOnly, pitch);
-        if (CMidiNote* twin = note->GetCorrespondingMidiNote())
-            twin->RecalculateAll();
+        ScoreTwin().RecalculateNoteTwin(note);
     }
 }
 
@@ -473,11 +416,10 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
     m_nPitch = pitch;
     if (CStemChunk* stem = GetStem()) {
         RefreshStem(*stem, same);
-        if (GetCorrespondingMidiNote() != nullptr)
+        if (ScoreTwin().NoteHasTwin(this))
             ScoreTwin().ReassociateArpeggio(stem);
     }
-    if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
-        twin->MarkAllGroupsForRecalculation();
+    ScoreTwin().MarkNoteTwinGroups(this);
     RefreshTiedFollowers();
     if (thisOnly)
         return;
@@ -636,9 +578,9 @@ bool CNoteChunk::TellsPitch() const
 
 void CNoteChunk::RecordUntoldPitch(CScoreOperator* op)
 {
-    const CMidiNote* twin = GetCorrespondingMidiNote();
-    if (twin != nullptr && OperatorRecords(op) && !TellsPitch())
-        SetParam(op, kNoteParamTwinPitch, twin->GetPitch());
+    const int twin = ScoreTwin().TwinPitch(this);
+    if (twin >= 0 && OperatorRecords(op) && !TellsPitch())
+        SetParam(op, kNoteParamTwinPitch, twin);
 }
 
 void CNoteChunk::RecordUntoldPitchesTiedOn(CScoreOperator* op)
@@ -699,18 +641,18 @@ void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op, const std::function<
         if (note->GetMidiPitch(true) != pitch)
             note->SetMidiPitchFinal(pitch, op);
     }
-    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
+    if (const int twin = ScoreTwin().TwinPitch(this); twin >= 0) {
         // A note whose clef tells no pitch (a tablature clef, or none) plays
         // what its twin plays: the new pitch is the twin's, as a recorded
         // step that undo takes back.
         if (!TellsPitch()) {
-            if (twin->GetPitch() != CMidiNote::ClampPitch(midi))
-                SetParam(op, kNoteParamTwinPitch, CMidiNote::ClampPitch(midi));
+            if (const int played = std::clamp(midi, 0, 127); twin != played)
+                SetParam(op, kNoteParamTwinPitch, played);
         } else {
             // What the notation now says, as a conversion makes it: on a
             // percussion staff whose kit has no place for the pitch, the
             // note stays where it was and plays that place's instrument.
-            twin->SetPitch(CMidiNote::ClampPitch(GetMidiPitch(false)));
+            ScoreTwin().SetTwinPitch(this, GetMidiPitch(false), false);
         }
     }
 }
@@ -786,9 +728,7 @@ std::optional<int> CNoteChunk::SpelledAccidental() const
 
 void CNoteChunk::MarkMidiMeasureStale() const
 {
-    if (const CMeasure* measure = GetParentMeasure())
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->MarkForRecalculation(false);
+    ScoreTwin().MarkMeasure(GetParentMeasure(), false);
 }
 
 void CNoteChunk::CalculateMusicAccidental()
@@ -1012,7 +952,7 @@ void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming)
         return;
     }
     m_pTieIn = tie;
-    if (GetCorrespondingMidiNote() == nullptr)
+    if (!ScoreTwin().NoteHasTwin(this))
         return;
     if (tie != nullptr)
         ScoreTwin().ConvertTie(tie->GetFirstNote(), this);
@@ -1311,8 +1251,7 @@ void CNoteChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperat
         stem->Flip(op, oldPitch, pitch, false);
         stem->UpdateSlursPosition(op);
     }
-    if (CMidiNote* twin = GetCorrespondingMidiNote())
-        twin->RecalculateAll();
+    ScoreTwin().RecalculateNoteTwin(this);
     if (pitch != oldPitch)
         PlaySelf();
 }

@@ -35,8 +35,6 @@ class CArcheInfo;
 class CDurationChunk;
 class CGlissChunkData;
 class CMeasure;
-class CMidiMeasure;
-class CMidiNote;
 class CPasteAssociationsMap;
 class CStaff;
 class CStemChunk;
@@ -124,8 +122,6 @@ public:
     void InsertSelf(CDurationChunk* stem);
     // Undoable move to another stem.
     void ChangeStem(CScoreOperator* op, CDurationChunk* stem);
-    CMidiNote* GetCorrespondingMidiNote() const;
-    void SetCorrespondingMidiNote(CMidiNote* note);
     // The pitch the note keeps (its twin's when it was last stored).
     int GetStoredMidiPitch() const { return m_nStoredMidiPitch; }
     // The MIDI pitch the note's record stores: its twin's, else the one its
@@ -148,11 +144,6 @@ public:
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
 
 protected:
-    // Deletes the twin out of the measure with the notes tied on from it
-    // that no written note stands for; false (nothing done) when the twin
-    // is not in that measure.
-    static bool RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure);
-
     int m_nBaseVelocity = kDefaultVelocity;
     int m_nStoredMidiPitch = 0;
     CRecogRect m_recogRect;

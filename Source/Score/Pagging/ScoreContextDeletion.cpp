@@ -38,6 +38,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -485,7 +486,7 @@ void CScoreContext::DeleteGuitarChord(CGuitarChordChunk* chord)
 
 void CScoreContext::DeleteMidiChunk(CMidiChunk* chunk)
 {
-    CMidiTrackEvent* event = chunk != nullptr ? chunk->GetCorrespondingMidiEvent() : nullptr;
+    CMidiTrackEvent* event = chunk != nullptr ? ScoreTwin().EventTwin(chunk) : nullptr;
     if (event != nullptr && m_pHost != nullptr)
         m_pHost->DeleteMidiEvent(event, m_pOperator);
 }

@@ -52,6 +52,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -952,7 +953,7 @@ void CScoreContext::MidiProperties()
         return;
     m_pOperator->BeginOperation(kCaptionProperties);
     CMidi* midi = GetDocumentMidi(m_pOperator->m_pDocument);
-    CMidiTrackEvent* event = chunk->GetCorrespondingMidiEvent();
+    CMidiTrackEvent* event = ScoreTwin().EventTwin(chunk);
     if (m_pHost != nullptr && midi != nullptr && event != nullptr)
         m_pHost->EditMidiEvent(midi, event, m_pOperator, false);
     else

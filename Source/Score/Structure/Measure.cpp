@@ -3,7 +3,6 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/CrossStaffNotes.h"
@@ -163,11 +162,7 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
             m_pStaff->RemoveMeasureAtPos(m_pSystem->GetPosition(), true);
     }
     // The twin leaves its track with the measure.
-    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure()) {
-        SetCorrespondingMidiObject(nullptr);
-        if (CMidiTrack* track = twin->GetTrack())
-            track->RemoveMeasure(twin, false, true);
-    }
+    ScoreTwin().RemoveMeasureTwin(this);
     RemoveSelf(removed);
     // The measures above and below are neighbours now.
     CVisitingVe::RelinkSystem(system);
@@ -291,11 +286,6 @@ IPropertiesOwner* CMeasure::GetDocProperties() const
 {
     CPart* part = m_pSystem != nullptr ? m_pSystem->GetPart() : nullptr;
     return part != nullptr ? part->GetDocProperties() : nullptr;
-}
-
-CMidiMeasure* CMeasure::GetCorrespondingMidiMeasure() const
-{
-    return dynamic_cast<CMidiMeasure*>(GetCorrespondingMidiObject());
 }
 
 bool CMeasure::InsertChunk(CMeasureChunk* chunk)
@@ -1088,8 +1078,7 @@ void MarkTiedOnMidiMeasures(const CMeasure& measure, const CVerticalEventChunk& 
                  next = next->GetNextTiedNote()) {
                 CMeasure* in = next->GetParentMeasure();
                 if (in != nullptr && in != last)
-                    if (CMidiMeasure* midi = in->GetCorrespondingMidiMeasure())
-                        midi->MarkForRecalculation(false);
+                    ScoreTwin().MarkMeasure(in, false);
                 last = in;
             }
         }
@@ -1181,8 +1170,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     }
     // The copies stand for the list while the list stays as it was.
     const bool copiesCurrent = m_nListChanges == listed;
-    if (CMidiMeasure* midi = GetCorrespondingMidiMeasure()) {
-        midi->MarkForRecalculation(false);
+    if (ScoreTwin().MarkMeasure(this, false)) {
         if (copiesCurrent) {
             for (std::size_t i = 0; i < count; ++i)
                 if (copyAt(i).type == CVerticalEventChunk::kType)
@@ -1667,7 +1655,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     const unsigned start = WalkInputsNow();
     // The events' timings before are only wanted for a twin marked when
     // they move; they are read in the walk that resets the grace shares.
-    const bool compare = s_nTwinsMarkedWhenMoved != 0 && GetCorrespondingMidiMeasure() != nullptr;
+    const bool compare = s_nTwinsMarkedWhenMoved != 0 && ScoreTwin().MeasureHasTwin(this);
     std::vector<std::pair<int, int>> before;
     const uint32_t widthBefore = m_nTimeWidth;
     // The walk that plans the times also clears the events' grace shares
@@ -1707,9 +1695,9 @@ void CMeasure::SetupTimePositions(bool skipGrace)
         m_pSystem->UpdateFullTime();
     if (!skipGrace)
         SetupGraceNotesTimePositions(graces);
-    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
+    if (ScoreTwin().MeasureHasTwin(this))
         if (!compare || m_nTimeWidth != widthBefore || EventTimings(ListedChunks()) != before) {
-            twin->MarkForRecalculation(false);
+            ScoreTwin().MarkMeasure(this, false);
             MarkPedalCopiesForRecalculation();
             MarkTempoLineEndsForRecalculation();
         }
@@ -1732,8 +1720,7 @@ void CMeasure::MarkPedalCopiesForRecalculation()
             continue;
         for (CLongPedalStepVisitingChunk* copy : static_cast<CLongPedalStepChunk*>(chunk)->GetVisiting())
             if (CMeasure* measure = copy->GetMeasure(); measure != nullptr && measure != this)
-                if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure())
-                    twin->MarkForRecalculation(false);
+                ScoreTwin().MarkMeasure(measure, false);
     }
 }
 

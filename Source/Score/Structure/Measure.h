@@ -186,7 +186,6 @@ enum StemParamType : int;
 class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
-class CMidiMeasure;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CScore;
@@ -273,7 +272,6 @@ public:
     CBarlineChunk* GetBarline(bool beginning) const;
     CScore* GetScore() const;
     IPropertiesOwner* GetDocProperties() const;
-    CMidiMeasure* GetCorrespondingMidiMeasure() const;
 
     // Chunk container.  InsertChunk files the chunk (its InsertSelfToMeasure
     // makes the measure its parent first), sorts and re-times; RemoveChunk

@@ -92,6 +92,26 @@ public:
     CString ProgramName(int, int) const override { return {}; }
     CMidiTrack* StaffTrack(const CStaff*) const override { return nullptr; }
     void SetStaffTrack(CStaff*, CMidiTrack*) override {}
+
+    // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
+    void ConvertFermata(CDurationChunk*) override {}
+    bool RemoveFermata(CDurationChunk*) override { return false; }
+    bool MarkFermata(CDurationChunk*) override { return false; }
+    void ConvertVelocityAsMod(CDurationChunk*, bool) override {}
+    void ReassociateDurationTwins(CDurationChunk*) override {}
+    void RemoveArticulationGroups(CDurationChunk*) override {}
+    bool NoteHasTwin(const CNoteBaseChunk*) const override { return false; }
+    void UnlinkNoteTwin(CNoteBaseChunk*) override {}
+    void RemoveNoteTwin(CNoteBaseChunk*, const CMeasure*) override {}
+    void SetTwinPitch(CNoteBaseChunk*, int, bool) override {}
+    void SetTwinVelocity(CNoteBaseChunk*) override {}
+    void RecalculateNoteTwin(CNoteBaseChunk*) override {}
+    void MarkNoteTwinGroups(CNoteBaseChunk*) override {}
+    bool MeasureHasTwin(const CMeasure*) const override { return false; }
+    void RemoveMeasureTwin(CMeasure*) override {}
+    void DeleteUnplacedTwin(CMidiChunk*) override {}
+    void TakeVoiceInstrument(CMidiChunk*) override {}
+    CMidiTrackEvent* EventTwin(const CMidiChunk*) const override { return nullptr; }
 };
 
 // Never destroyed: a score object that goes after the statics at exit

@@ -24,6 +24,7 @@ class CMeasureChunk;
 class CMidiChunk;
 class CMidiInstrument;
 class CMidiTrack;
+class CMidiTrackEvent;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CPart;
@@ -275,6 +276,53 @@ public:
     // the staff lets its twin go).
     virtual CMidiTrack* StaffTrack(const CStaff* staff) const = 0;
     virtual void SetStaffTrack(CStaff* staff, CMidiTrack* track) = 0;
+
+    // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
+    // The duration chunk's fermata group: with a fermata and a twin of the
+    // chunk's measure, made (or linked to the chunk again) and marked; its
+    // measures marked and the group removed, false when the chunk has none;
+    // marked, false when the chunk has none.
+    virtual void ConvertFermata(CDurationChunk* chunk) = 0;
+    virtual bool RemoveFermata(CDurationChunk* chunk) = 0;
+    virtual bool MarkFermata(CDurationChunk* chunk) = 0;
+    // The chunk's group that sends its notes' velocity as modulation: made
+    // (or linked again) and marked when on, else marked and removed.
+    virtual void ConvertVelocityAsMod(CDurationChunk* chunk, bool on) = 0;
+    // The chunk's articulation groups and fermata are told they are its
+    // again; its articulation groups are unlinked and deleted.
+    virtual void ReassociateDurationTwins(CDurationChunk* chunk) = 0;
+    virtual void RemoveArticulationGroups(CDurationChunk* chunk) = 0;
+
+    // Whether the note has a twin.  A note that goes: its twin is let go of
+    // and leaves its measure.  A note that leaves its stem: its twin leaves
+    // the twin of the measure, when it stands there.  Both take along what
+    // sounds on after the twin only through it.
+    virtual bool NoteHasTwin(const CNoteBaseChunk* note) const = 0;
+    virtual void UnlinkNoteTwin(CNoteBaseChunk* note) = 0;
+    virtual void RemoveNoteTwin(CNoteBaseChunk* note, const CMeasure* measure) = 0;
+    // The note's twin plays the pitch (limited to 0 to 127); with `mark`
+    // the twin's measure plays again with its groups.
+    virtual void SetTwinPitch(CNoteBaseChunk* note, int pitch, bool mark) = 0;
+    // The note's twin plays the note's velocity (its release too) and its
+    // groups are marked; the twin is recalculated at once; the twin's
+    // groups are marked when it has any.
+    virtual void SetTwinVelocity(CNoteBaseChunk* note) = 0;
+    virtual void RecalculateNoteTwin(CNoteBaseChunk* note) = 0;
+    virtual void MarkNoteTwinGroups(CNoteBaseChunk* note) = 0;
+
+    // Whether the measure has a twin; a measure that leaves its staff: its
+    // twin is let go of and leaves its track.
+    virtual bool MeasureHasTwin(const CMeasure* measure) const = 0;
+    virtual void RemoveMeasureTwin(CMeasure* measure) = 0;
+
+    // A MIDI message chunk that goes: a twin that left its measure with it
+    // (kept for an undo) goes too.  Its voice changed: its twin plays the
+    // instrument of the voice on the chunk's staff.
+    virtual void DeleteUnplacedTwin(CMidiChunk* chunk) = 0;
+    virtual void TakeVoiceInstrument(CMidiChunk* chunk) = 0;
+    // The MIDI event that is the chunk's twin (the view's MIDI edits take
+    // it), or null.
+    virtual CMidiTrackEvent* EventTwin(const CMidiChunk* chunk) const = 0;
 };
 
 // Installs the link (an object that outlives every score: never destroyed), or none.

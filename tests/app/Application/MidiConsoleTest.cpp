@@ -8,6 +8,7 @@
 #include "../score/MIDI/MidiTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "../AppTestSupport.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
@@ -645,8 +646,8 @@ TEST_F(MidiConsoleTest, TheTempoShownIsTheScoresInForceAtThePlayPosition)
     // place playback would start (it once showed 120 whatever the score
     // said), and follows the position.
     ConsoleScore score(2);
-    CMidiSystem* first = score.s.measure(0)->GetCorrespondingMidiMeasure()->GetSystem();
-    CMidiSystem* second = score.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
+    CMidiSystem* first = MeasureTwinOf(score.s.measure(0))->GetSystem();
+    CMidiSystem* second = MeasureTwinOf(score.s.measure(1))->GetSystem();
     ASSERT_NE(first, second);
     CScoreOperator& op = score.s.op();
     op.BeginOperation(44069);

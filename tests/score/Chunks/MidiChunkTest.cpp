@@ -5,6 +5,7 @@
 #include "../Structure/StructureTestSupport.h"
 
 #include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"
@@ -179,6 +180,26 @@ TEST(MidiChunk, AProgramChangeStandsWhereItsTimeFallsAndOthersAtTheStart)
     EXPECT_EQ(bend->GetTimePos(), half);
     // Without a measure nothing is made.
     EXPECT_EQ(CMetaEvChunk::Create(&s.op(), nullptr, s.NewID(), 1, 0, {}), nullptr);
+}
+
+// A text chunk holds the bytes its MIDI twin writes for the text, and reads
+// back the text the twin reads from them: zero bytes, bytes past ASCII and
+// the empty text alike.
+TEST(MidiChunk, TextBytesAreThoseOfTheTextMetaEvent)
+{
+    ChunkScore s;
+    const std::vector<CString> texts = {CString(), CString("cue"), CString("Fl\xC3\xB6te"), CString("a\0b\xFF", 4)};
+    for (const CString& text : texts) {
+        CMetaEvChunk* chunk = CMetaEvChunk::CreateText(nullptr, s.measure(), s.NewID(), 1, 0, text);
+        ASSERT_NE(chunk, nullptr);
+        CMidiMetaText written(0, 1);
+        written.SetText(text);
+        EXPECT_EQ(chunk->GetBytes(), written.GetMetaData()) << text.GetString();
+        CMidiMetaText read(0, 1);
+        read.SetMetaData(chunk->GetBytes());
+        EXPECT_EQ(chunk->GetTextData(), read.GetText()) << text.GetString();
+        EXPECT_EQ(chunk->GetTextData().GetLength(), text.GetLength());
+    }
 }
 
 TEST(MidiChunk, CreationAndChangesUndoAndRedo)
@@ -362,19 +383,19 @@ TEST(ControlChange, TwinsAreListedOnceAndUnlinkedWhenRemovedOrGone)
         CControlEvChunk control(5);
         EXPECT_EQ(control.AddCorrespondingMidiControl(&first, 0), nullptr);
         EXPECT_NE(control.AddCorrespondingMidiControl(&first, 0), nullptr);
-        EXPECT_EQ(control.GetCorrespondingMidiControls().size(), 1u);
+        EXPECT_EQ(ControlTwinsOf(&control).size(), 1u);
         EXPECT_EQ(first.GetCorrespondingScoreControl(), &control);
-        EXPECT_EQ(control.GetCorrespondingMidiControlEv(), &first);
+        EXPECT_EQ(ControlTwinOf(&control), &first);
 
-        control.SetCorrespondingMidiControlEv(second.get());
+        SetControlTwin(&control, second.get());
         EXPECT_EQ(first.GetCorrespondingScoreControl(), nullptr);
         EXPECT_EQ(first.GetScoreControlIndex(), -1);
-        EXPECT_EQ(control.GetCorrespondingMidiControlEv(), second.get());
+        EXPECT_EQ(ControlTwinOf(&control), second.get());
         EXPECT_EQ(second->GetScoreControlIndex(), 0);
 
         // A twin destroyed first leaves the list.
         second.reset();
-        EXPECT_EQ(control.GetCorrespondingMidiControlEv(), nullptr);
+        EXPECT_EQ(ControlTwinOf(&control), nullptr);
         control.AddCorrespondingMidiControl(&first, 0);
     }
     // The destroyed controller let its twin go.
@@ -396,7 +417,7 @@ TEST(ControlChange, EveryTwinIsLetGoWhenTheControllerIsGone)
                 twins.push_back(std::make_unique<CMidiControlEvent>(static_cast<uint32_t>(10 + i)));
                 EXPECT_EQ(control.AddCorrespondingMidiControl(twins.back().get(), i), nullptr);
             }
-            EXPECT_EQ(control.GetCorrespondingMidiControls().size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(ControlTwinsOf(&control).size(), static_cast<std::size_t>(count));
         }
         for (const auto& twin : twins) {
             EXPECT_EQ(twin->GetCorrespondingScoreControl(), nullptr);

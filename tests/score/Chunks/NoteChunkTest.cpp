@@ -3,6 +3,7 @@
 // dynamics; the record of new and old files; commands; tie partners.
 #include "ChunkTestSupport.h"
 
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -334,7 +335,7 @@ TEST_F(NoteChunkTest, ANoteThatTellsNoPitchKeepsItsStoredPitchWithoutATwin)
     s.Settle();
     ASSERT_FALSE(note->TellsPitch());
     note->SetParamDirect(kNoteParamTwinPitch, 64);
-    ASSERT_EQ(note->GetCorrespondingMidiNote(), nullptr);
+    ASSERT_EQ(NoteTwinOf(note), nullptr);
     const std::vector<char> saved = SaveBytes(s.score());
     EXPECT_EQ(note->GetStoredMidiPitch(), 64) << "the save forgot the stored pitch";
     {

@@ -3,6 +3,7 @@
 // fill of one measure, and the plan's edit undone and redone.
 #include "ConvertedScore.h"
 
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Settings/DrumData.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/ToScore/Midi2Score.h"
@@ -426,13 +427,13 @@ TEST(AutoDrumTrackTest, AnInsertingPasteLeavesTheDrumTrackPlayingThePlan)
     // system shows.
     SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
     ExpectLikeAFreshConversion(c, "before the paste");
-    CMidiMeasure* source = c.s.measure(0)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* source = MeasureTwinOf(c.s.measure(0));
     ASSERT_NE(source, nullptr);
     CMidiClipboard clipboard;
     source->ToCopyAll(true, true);
     ASSERT_TRUE(clipboard.CopyTrack(source->GetTrack()));
     source->ToCopyAll(false, true);
-    const CMidiSystem* at = c.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
+    const CMidiSystem* at = MeasureTwinOf(c.s.measure(1))->GetSystem();
     const long time = at->GetStartTime() + at->GetBeatDuration();
     ExpectUndoRedoWithMidi(c, [&] {
         CScopedScoreAction action(&c.s.op(), 44093);
@@ -642,7 +643,7 @@ TEST(AutoDrumTrackTest, AnUnlockedSystemsDrumsFollowItsNewLength)
     c.s.part().UpdateStaffNameChunks();
     c.Link();
     SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
-    const CMidiSystem* second = c.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
+    const CMidiSystem* second = MeasureTwinOf(c.s.measure(1))->GetSystem();
     ASSERT_FALSE(second->IsLockedToTimeSignature());
     const CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
     ASSERT_NE(drums, nullptr);

@@ -4,6 +4,7 @@
 // MIDI Files.
 #pragma once
 
+#include "MIDI/Twin/TwinsOf.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/Files/MidiFileWriter.h"
@@ -135,7 +136,7 @@ inline std::vector<std::string> Played(const CMidiMeasure* measure)
 
 inline CMidiNote* Twin(const CNoteBaseChunk* note)
 {
-    return note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+    return NoteTwinOf(note);
 }
 
 // The change recorded as one action; score file and both SMF codings

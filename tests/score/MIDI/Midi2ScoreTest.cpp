@@ -4,6 +4,7 @@
 // A small driver does what the MIDI views do: edit the MIDI notes through
 // the operator, collect the measures, reconvert, re-arrange the pages.
 #include "ConvertedScore.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "NotationWords.h"
 
 #include "MIDI/ToScore/Midi2Score.h"
@@ -70,7 +71,7 @@ struct Reconversion
             build(c);
         c.Link();
     }
-    CMidiMeasure* Midi(int i = 0, int staff = 0) { return c.s.measureOf(staff, i)->GetCorrespondingMidiMeasure(); }
+    CMidiMeasure* Midi(int i = 0, int staff = 0) { return MeasureTwinOf(c.s.measureOf(staff, i)); }
 
     // The views' edit: the measure's notes replaced through the operator,
     // the touched measures collected and reconverted, the pages arranged.

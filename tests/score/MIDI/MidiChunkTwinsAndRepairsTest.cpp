@@ -11,6 +11,7 @@
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
@@ -54,9 +55,9 @@ TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
     });
     auto* sysex = dynamic_cast<CSysExEvChunk*>(c.s.measure()->FindChunkByID(sysexId));
     ASSERT_NE(sysex, nullptr);
-    CMidiSysExEvent* twin = sysex->GetCorrespondingMidiSysEx();
+    CMidiSysExEvent* twin = SysExTwinOf(sysex);
     ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(twin->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+    EXPECT_EQ(twin->GetMeasure(), MeasureTwinOf(c.s.measure()));
     EXPECT_EQ(twin->GetTime(), 120);
     EXPECT_EQ(twin->GetData(), bytes);
     EXPECT_EQ(twin->GetStatus(), CMidiTrackEvent::kSysEx);
@@ -71,7 +72,7 @@ TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
     });
     auto* text = dynamic_cast<CMetaEvChunk*>(c.s.measure()->FindChunkByID(textId));
     ASSERT_NE(text, nullptr);
-    CMidiMetaEvent* meta = text->GetCorrespondingMidiMetaEv();
+    CMidiMetaEvent* meta = MetaTwinOf(text);
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(meta->GetMetaType(), 1);
     const std::string word = "Andante";
@@ -79,7 +80,7 @@ TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
 
     // A message inserted on the MIDI side of a linked measure answers its twin.
     CMidiSysExEvent* inserted =
-        CMidiSysExEvent::OpInsert(&c.s.op(), c.s.measure()->GetCorrespondingMidiMeasure(), 240, bytes);
+        CMidiSysExEvent::OpInsert(&c.s.op(), MeasureTwinOf(c.s.measure()), 240, bytes);
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(inserted->GetTime(), 240);
     const std::string model = DumpMidi(*c.midi);
@@ -106,7 +107,7 @@ TEST(MidiRepairsTest, RepeatedNotesUnderASlurDoNotOverlap)
     // C and the first D, which would run into their own pitch again, are
     // cut where that starts; the second C overlaps a D, which is allowed;
     // the last D ends where the slur does.
-    EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()),
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure())),
               (std::vector<std::string>{"60@0+120", "60@120+150", "62@240+120", "62@360+120"}));
 }
 
@@ -154,7 +155,7 @@ TEST(MidiRepairsTest, AutomaticNotesGiveWayToTheScoresNotesOfTheirPitch)
         ConvertedScore c;
         const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
         c.Link();
-        CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+        CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
         ASSERT_EQ(SortedPlayed(measure), (std::vector<std::string>{"60@0+120", "64@120+120"}));
         RepairProbeGroup probe;
         auto* added = new CMidiNote(c.midi->GenID(), *Twin(notes[0]));
@@ -395,7 +396,7 @@ TEST(MidiRepairsTest, ATempoMarkInAnOssiaMeasureIsNoBaseOfTheRubatoMarksAfterIt)
         ASSERT_TRUE(each.system < 2 || each.position < stem->GetLogicalPos()) << "the mark stands after the rubato";
         c.s.part().UpdateStaffNameChunks();
         c.Link();
-        ASSERT_EQ(c.s.measureOf(1, each.system)->GetCorrespondingMidiMeasure(), nullptr) << "the ossia got a twin";
+        ASSERT_EQ(MeasureTwinOf(c.s.measureOf(1, each.system)), nullptr) << "the ossia got a twin";
         ExpectLikeAFreshConversion(c, "before the mark");
         const SmfBytes played = c.Smf(0);
         ExpectUndoRedoWithMidi(
@@ -454,7 +455,7 @@ TEST(MidiRepairsTest, ADotOnAnOssiaNoteMovesTheSystemsAfterIt)
         c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
         c.s.part().UpdateStaffNameChunks();
         c.Link();
-        ASSERT_EQ(c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure(), nullptr) << "the ossia got a twin";
+        ASSERT_EQ(MeasureTwinOf(c.s.measureOf(1, 0)), nullptr) << "the ossia got a twin";
         c.s.op().BeginOperation(44000);
         ASSERT_NE(CHairpinChunkData::Create(&c.s.op(), c.s.measureOf(0, 0), 0, c.s.measureOf(0, 1), 30000,
                                             kLongChunkCrescendo),
@@ -1295,8 +1296,8 @@ TEST(MidiChunkTwinsTest, ANewTimeOfATwinMovesItsChunkAlsoIntoALaterSystem)
     // A controller chunk keeps its twin among the controls it drives.
     const auto twinOf = [](CMidiChunk* chunk) -> CMidiTrackEvent* {
         if (auto* control = dynamic_cast<CControlEvChunk*>(chunk))
-            return control->GetCorrespondingMidiControlEv();
-        return chunk != nullptr ? chunk->GetCorrespondingMidiEvent() : nullptr;
+            return ControlTwinOf(control);
+        return EventTwinOf(chunk);
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -1315,7 +1316,7 @@ TEST(MidiChunkTwinsTest, ANewTimeOfATwinMovesItsChunkAlsoIntoALaterSystem)
         CMidiTrackEvent* twin = twinOf(chunk);
         ASSERT_NE(twin, nullptr);
         const uint32_t id = chunk->GetID();
-        CMidiMeasure* target = c.s.measure(each.system)->GetCorrespondingMidiMeasure();
+        CMidiMeasure* target = MeasureTwinOf(c.s.measure(each.system));
         ASSERT_NE(target, nullptr);
         const long time = target->GetSystem()->GetStartTime() + each.offset;
         EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "before the move";
@@ -1353,7 +1354,7 @@ TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)
     first->SetLyricLineDirect(CLyricSyllabe(CString("Glo"), '-', 1), 1);
     second->SetLyricLineDirect(CLyricSyllabe(CString("rie"), ' ', 0), 0);
     c.Link();
-    const std::vector<MidiLyricSlice> slices = GetMeasureLyrics(c.s.measure()->GetCorrespondingMidiMeasure());
+    const std::vector<MidiLyricSlice> slices = GetMeasureLyrics(MeasureTwinOf(c.s.measure()));
     ASSERT_EQ(slices.size(), 2u);
     ASSERT_EQ(slices[0].size(), 2u);  // both lines
     EXPECT_EQ(slices[0][0].GetText(), CString("Ky"));
@@ -1391,7 +1392,7 @@ TEST(MidiLyricsTest, ASyllableInsertedAtATimeGoesToTheNearestEvent)
     ConvertedScore c(2);
     const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {62, kHalf}, {64, kQuarter}});
     c.Link();
-    CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
     ASSERT_NE(measure, nullptr);
     const struct
     {
@@ -1416,7 +1417,7 @@ TEST(MidiLyricsTest, ASyllableInsertedAtATimeGoesToTheNearestEvent)
     ASSERT_EQ(empty->GetFirstChunk(CVerticalEventChunk::kType), nullptr);
     CMidiLyricText* made = nullptr;
     ExpectUndoRedoWithMidi(c, [&] {
-        made = CMidiLyricText::OpInsertToNearestVE(&c.s.op(), empty->GetCorrespondingMidiMeasure(), 0, "Ah ");
+        made = CMidiLyricText::OpInsertToNearestVE(&c.s.op(), MeasureTwinOf(empty), 0, "Ah ");
     });
     auto* event = dynamic_cast<CVerticalEventChunk*>(empty->GetFirstChunk(CVerticalEventChunk::kType));
     ASSERT_NE(event, nullptr);

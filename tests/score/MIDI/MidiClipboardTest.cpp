@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -415,7 +416,7 @@ struct Linked
         r.Link();
         part = r.Track()->GetPart();
     }
-    CMidiMeasure* Midi(int i) { return r.s.measure(i)->GetCorrespondingMidiMeasure(); }
+    CMidiMeasure* Midi(int i) { return MeasureTwinOf(r.s.measure(i)); }
     std::vector<NoteRow> Notes() { return NotesOf(r.Track()); }
     // What the MIDI views do: the clipboard's operation and the rewrite of
     // the touched measures as one action.

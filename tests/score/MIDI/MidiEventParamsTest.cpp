@@ -4,6 +4,7 @@
 // undo equal to before, after redo equal to after); texts and values the
 // event cannot take change nothing and record nothing.
 #include "ConvertedScore.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/Model/MidiControlEvents.h"
@@ -690,7 +691,7 @@ TEST(EventParamsLinked, ANewTimeOfTheScoresControllerMovesItInTheScore)
         ASSERT_NE(chunk, nullptr);
         c.s.part().UpdateStaffNameChunks();
         c.Link();
-        CMidiControlEvent* event = chunk->GetCorrespondingMidiControlEv();
+        CMidiControlEvent* event = ControlTwinOf(chunk);
         ASSERT_NE(event, nullptr);
         std::unique_ptr<CMidiParam> param = event->GetParam(2);
         auto* time = dynamic_cast<CMidiTimeParam*>(param.get());
@@ -741,8 +742,8 @@ TEST(EventParamsLinked, ANewTimeOfAPedalMarksEventMovesTheMarkInTheScore)
         ASSERT_NE(mark, nullptr);
         c.s.part().UpdateStaffNameChunks();
         c.Link();
-        ASSERT_FALSE(mark->GetCorrespondingMidiControls().empty());
-        CMidiControlEvent* event = mark->GetCorrespondingMidiControls().front();
+        ASSERT_FALSE(ControlTwinsOf(mark).empty());
+        CMidiControlEvent* event = ControlTwinsOf(mark).front();
         std::unique_ptr<CMidiParam> param = event->GetParam(2);
         auto* time = dynamic_cast<CMidiTimeParam*>(param.get());
         ASSERT_NE(time, nullptr);
@@ -780,8 +781,8 @@ TEST(EventParamsLinked, APedalLinesStepOffersNoTime)
     c.Link();
     for (IControlChange* step : {static_cast<IControlChange*>(line->GetBegin()), static_cast<IControlChange*>(line->GetEnd())}) {
         ASSERT_NE(step, nullptr);
-        ASSERT_FALSE(step->GetCorrespondingMidiControls().empty());
-        for (CMidiControlEvent* event : step->GetCorrespondingMidiControls()) {
+        ASSERT_FALSE(ControlTwinsOf(step).empty());
+        for (CMidiControlEvent* event : ControlTwinsOf(step)) {
             EXPECT_EQ(event->GetParam(2), nullptr);
             EXPECT_NE(event->GetParam(5), nullptr) << "the value stays on offer";
         }

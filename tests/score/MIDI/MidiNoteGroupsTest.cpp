@@ -14,6 +14,7 @@
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/MidiTrill.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -90,7 +91,7 @@ TEST(MidiNoteGroupsTest, ArticulationsChangeTheNotesOfTheirStem)
         for (const auto& [field, value] : row.bytes)
             set.SetByte(field, value);
         notes[0]->GetStem()->SetArticulationDirect(set);
-        CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+        CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
         EXPECT_EQ(Played(measure), row.expected);
         EXPECT_EQ(Twin(notes[0])->GetVelocity(), row.velocity);
         // What is notated stays.
@@ -112,7 +113,7 @@ TEST(MidiNoteGroupsTest, ATenutoAcrossTheBarlineGoesOnInTheNextMeasure)
     CMidiNote* twin = Twin(notes[3]);
     EXPECT_EQ(twin->GetDuration(), 120);
     ASSERT_NE(twin->GetNextTiedNote(), nullptr);
-    EXPECT_EQ(twin->GetNextTiedNote()->GetMeasure(), c.s.measure(1)->GetCorrespondingMidiMeasure());
+    EXPECT_EQ(twin->GetNextTiedNote()->GetMeasure(), MeasureTwinOf(c.s.measure(1)));
     EXPECT_EQ(twin->GetNextTiedNote()->GetDuration(), 36);
     EXPECT_TRUE(twin->GetNextTiedNote()->IsAutomatic());
     EXPECT_EQ(twin->GetTotalDuration(kMidiPlayTime), 156);
@@ -150,7 +151,7 @@ TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)
         EXPECT_EQ(GroupOf<CMidiTrill>(trill)->GetNotes().size(), 1u);
         EXPECT_EQ(GroupOf<CMidiTrill>(trill)->GetMeasures().size(), 1u);
         trill->SetValue(row.rate);
-        EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), row.expected);
+        EXPECT_EQ(Played(MeasureTwinOf(c.s.measure())), row.expected);
     }
     EXPECT_EQ(CMidiTrill::TrillStep(180, 120, 8), 15);  // a dotted quarter: twelve notes
     EXPECT_EQ(CMidiTrill::TrillStep(240, 120, 0), 0);
@@ -175,15 +176,15 @@ TEST(MidiNoteGroupsTest, ANoteMovedToAnotherVoiceLeavesTheTrillOfItsOldVoice)
     trill->ChangeVoice(&c.s.op(), 0);
     c.s.op().FinishOperation();
     trill->SetValue(8);
-    ASSERT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), Alternating(60, 62, 0, 15, 16));
+    ASSERT_EQ(Played(MeasureTwinOf(c.s.measure())), Alternating(60, 62, 0, 15, 16));
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44000);
         stem->ChangeVoice(&c.s.op(), 1);
         c.s.op().FinishOperation();
-        EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), std::vector<std::string>{"60@0+240"});
+        EXPECT_EQ(Played(MeasureTwinOf(c.s.measure())), std::vector<std::string>{"60@0+240"});
         ExpectLikeAFreshConversion(c, "after the voice change");
     });
-    EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), std::vector<std::string>{"60@0+240"});
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure())), std::vector<std::string>{"60@0+240"});
 }
 
 TEST(MidiNoteGroupsTest, RecalculatingAgainChangesNothing)
@@ -289,9 +290,9 @@ TEST(MidiNoteGroupsTest, DirtyMeasuresAreKeptInPlayingOrderOnceEach)
     c.Link();
     CMidiPart* part = c.midi->GetPart(0);
     CMidiRecalculator recalculator;
-    CMidiMeasure* upper1 = c.s.measureOf(0, 1)->GetCorrespondingMidiMeasure();
-    CMidiMeasure* lower1 = c.s.measureOf(1, 1)->GetCorrespondingMidiMeasure();
-    CMidiMeasure* upper0 = c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* upper1 = MeasureTwinOf(c.s.measureOf(0, 1));
+    CMidiMeasure* lower1 = MeasureTwinOf(c.s.measureOf(1, 1));
+    CMidiMeasure* upper0 = MeasureTwinOf(c.s.measureOf(0, 0));
     CMidiMeasure* tempo1 = part->GetSystem(1)->GetTempoMeasure();
     for (int i = 0; i < 3; ++i)
         recalculator.AddDirtyMeasure(upper1);
@@ -315,7 +316,7 @@ TEST(MidiNoteGroupsTest, AMeasureThatLeavesItsTrackLeavesTheDirtySet)
     ConvertedScore c(2);
     c.Link();
     CMidiPart* part = c.midi->GetPart(0);
-    CMidiMeasure* twin = c.s.measure(1)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* twin = MeasureTwinOf(c.s.measure(1));
     twin->MarkForRecalculation(false);
     EXPECT_TRUE(part->GetRecalculator()->HasDirtyMeasure(twin));
     part->GetTrack(1)->RemoveMeasure(twin, false, true);
@@ -454,7 +455,7 @@ TEST(MidiNoteGroupsTest, ATenutoInTheLastMeasureFollowsTheMeasuresLengthWhenAMul
     notes[0]->GetStem()->SetArticulationDirect(set);
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    const CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    const CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
     ASSERT_EQ(Played(measure), std::vector<std::string>{"60@0+624"});
     ExpectLikeAFreshConversion(c, "with the multi-measure rest");
     ExpectUndoRedoWithMidi(c, [&] {
@@ -676,7 +677,7 @@ TEST(MidiNoteGroupsTest, ADirtyMeasureBringsItsSystemsTempoMeasureAlong)
     RecalculationProbe probe;
     for (int i = 0; i < 6; ++i) {
         probe.AddMeasureAssociation(part->GetSystem(i)->GetTempoMeasure());
-        probe.AddMeasureAssociation(c.s.measure(i)->GetCorrespondingMidiMeasure());
+        probe.AddMeasureAssociation(MeasureTwinOf(c.s.measure(i)));
     }
     CMidiTempo* defaultTempo = c.midi->GetDefaultTempoEvent();
     ASSERT_NE(defaultTempo, nullptr);
@@ -688,7 +689,7 @@ TEST(MidiNoteGroupsTest, ADirtyMeasureBringsItsSystemsTempoMeasureAlong)
     EXPECT_EQ(defaultTempo->GetMeasure(), nullptr) << "nothing was dirty";
     EXPECT_TRUE(probe.performed.empty());
 
-    CMidiMeasure* fifth = c.s.measure(4)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* fifth = MeasureTwinOf(c.s.measure(4));
     for (int i = 0; i < 3; ++i)
         fifth->MarkForRecalculation(false);
     const int runs = recalculator->GetRunCount();
@@ -733,7 +734,7 @@ TEST(MidiNoteGroupsTest, StartTimesMoveFromTheFirstUnlockedDirtySystemOn)
             recalculator->RemoveDirtyMeasure(pending);
         ASSERT_EQ(part->GetSystem(4)->GetStartTime(), 3 * 480 + 240);
         for (const int system : row.dirty)
-            c.s.measure(system)->GetCorrespondingMidiMeasure()->MarkForRecalculation(false);
+            MeasureTwinOf(c.s.measure(system))->MarkForRecalculation(false);
         recalculator->RecalculateDirtyMeasures(true);
         EXPECT_EQ(part->GetSystem(4)->GetStartTime(), 3 * 480 + (row.moved ? 360 : 240));
         EXPECT_EQ(part->GetSystem(5)->GetStartTime(), 4 * 480 + (row.moved ? 360 : 240));

@@ -5,6 +5,7 @@
 
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiStyles.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -172,7 +173,7 @@ TEST(MidiStylesTest, APairAcrossTheBarlineIsSwungWhicheverMeasureIsRecalculated)
     const std::string swung = DumpMidi(*c.midi);
     for (int measure : {0, 1, 0, 1}) {
         SCOPED_TRACE(measure);
-        c.s.measure(measure)->GetCorrespondingMidiMeasure()->RecalculateAll(true);
+        MeasureTwinOf(c.s.measure(measure))->RecalculateAll(true);
         EXPECT_EQ(DumpMidi(*c.midi), swung);
     }
 }

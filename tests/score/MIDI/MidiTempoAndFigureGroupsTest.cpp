@@ -14,6 +14,7 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Twin/MidiSlur.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -181,19 +182,19 @@ TEST(MidiTempoGroupsTest, AFermataEndingUnderAnotherGivesWayToTheSlowerTempo)
     lower[0]->GetStem()->SetFermataValueDirect(25);
     lower[0]->GetStem()->SetFermataDirect(1);
     c.Link();
-    ASSERT_NE(lower[0]->GetStem()->GetCorrespondingMidiFermata(), nullptr);
+    ASSERT_NE(FermataOf(lower[0]->GetStem()), nullptr);
     EXPECT_EQ(Tempi(*c.midi), (std::vector<std::string>{At(0, 100), At(0, 25), At(480, 100)}));
     SetFermata(c, upper[1], 50);
     // The half note's end lies under the whole note's fermata: 25, not 100.
     EXPECT_EQ(Tempi(*c.midi),
               (std::vector<std::string>{At(0, 100), At(0, 25), At(120, 50), At(360, 25), At(480, 100)}));
-    CMidiFermata* fermata = upper[1]->GetStem()->GetCorrespondingMidiFermata();
+    CMidiFermata* fermata = FermataOf(upper[1]->GetStem());
     ASSERT_NE(fermata, nullptr);
     EXPECT_EQ(fermata->GetAbsStartTime(), 120);
     EXPECT_EQ(fermata->GetAbsEndTime(), 360);
     EXPECT_EQ(fermata->GetEffectiveBPM(), 50);
     EXPECT_EQ(CMidiFermata::GetEffectiveFermata(c.midi->GetTempoTrack(), fermata, 360),
-              lower[0]->GetStem()->GetCorrespondingMidiFermata());
+              FermataOf(lower[0]->GetStem()));
     const std::string model = DumpMidi(*c.midi);
     c.midi->RecalculateAllParts(true);
     c.midi->RecalculateAllParts(true);
@@ -228,7 +229,7 @@ TEST(MidiTempoGroupsTest, VelocityAsModulationSendsTheChordsAverage)
     high->SetBaseVelocityDirect(50);
     c.Link();
     std::vector<const CMidiControlEvent*> controls;
-    for (const CMidiTrackEvent* e : c.s.measure()->GetCorrespondingMidiMeasure()->GetEvents())
+    for (const CMidiTrackEvent* e : MeasureTwinOf(c.s.measure())->GetEvents())
         if (const auto* control = dynamic_cast<const CMidiControlEvent*>(e))
             controls.push_back(control);
     ASSERT_EQ(controls.size(), 1u);
@@ -1202,7 +1203,7 @@ TEST(MidiFigureGroupsTest, ThePiecesOfAChordHeldPastItsBarlinePlayInTheChordsOrd
     ASSERT_NE(Twin(lower)->GetNextTiedNote(), nullptr) << "the chord goes on into the next measure";
     ASSERT_NE(Twin(upper)->GetNextTiedNote(), nullptr);
     const auto startOfNext = [&c] {
-        return test::Played(static_cast<const CMidiMeasure*>(c.s.measure(1)->GetCorrespondingMidiMeasure()));
+        return test::Played(static_cast<const CMidiMeasure*>(MeasureTwinOf(c.s.measure(1))));
     };
     const std::vector<std::string> next = startOfNext();
     for (CNoteChunk* note : {lower, upper, lower}) {

@@ -5,6 +5,7 @@
 
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiParams.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/LongPedalChunkData.h"
@@ -68,8 +69,8 @@ TEST(PedalTwin, APressStandsBeforeTheNotesOfItsMomentHoweverItWasMade)
     // On the second note's event: its press and the note start together.
     CVerticalEventChunk* second = g.upper[1]->GetStem()->GetVe();
     ASSERT_NE(g.AddPedal(second->GetLogicalPos()), nullptr);
-    const CMidiMeasure* twin = g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure();
-    const long at = g.upper[1]->GetCorrespondingMidiNote()->GetTime();
+    const CMidiMeasure* twin = MeasureTwinOf(g.c.s.measureOf(0, 0));
+    const long at = NoteTwinOf(g.upper[1])->GetTime();
     bool noteSeen = false;
     for (const CMidiTrackEvent* event : twin->GetEvents()) {
         if (event->GetTime() != at)
@@ -91,8 +92,8 @@ TEST(PedalTwin, StepsOnBothStavesFollowTheEventTheyStandBy)
     CLongPedalChunkData* pedal = g.AddPedal(second->GetLogicalPos() - 1);
     ASSERT_NE(pedal, nullptr);
     ASSERT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
-    const std::vector<std::string> upperBefore = Sustains(g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure());
-    const std::vector<std::string> lowerBefore = Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+    const std::vector<std::string> upperBefore = Sustains(MeasureTwinOf(g.c.s.measureOf(0, 0)));
+    const std::vector<std::string> lowerBefore = Sustains(MeasureTwinOf(g.c.s.measureOf(1, 0)));
     ASSERT_FALSE(upperBefore.empty());
     ASSERT_EQ(lowerBefore, upperBefore);
     // The event moves towards the first with the pedal's beginning (as the
@@ -103,12 +104,12 @@ TEST(PedalTwin, StepsOnBothStavesFollowTheEventTheyStandBy)
         g.c.s.op().FinishOperation();
         ExpectLikeAFreshConversion(g.c, "after the move");
     });
-    const std::vector<std::string> upperAfter = Sustains(g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure());
+    const std::vector<std::string> upperAfter = Sustains(MeasureTwinOf(g.c.s.measureOf(0, 0)));
     EXPECT_NE(upperAfter, upperBefore);
-    EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), upperAfter)
+    EXPECT_EQ(Sustains(MeasureTwinOf(g.c.s.measureOf(1, 0))), upperAfter)
         << "the copy on the lower staff stayed where the step was";
     ASSERT_TRUE(g.c.s.undo().Undo());
-    EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), lowerBefore);
+    EXPECT_EQ(Sustains(MeasureTwinOf(g.c.s.measureOf(1, 0))), lowerBefore);
     ExpectLikeAFreshConversion(g.c, "after the undo");
 }
 
@@ -128,7 +129,7 @@ TEST(PedalTwin, AStepAndItsCopyPlayWhereASpacingRunMovesThemAndTheirEvents)
     CLongPedalChunkData* pedal = g.AddPedal(at / 4);
     ASSERT_NE(pedal, nullptr);
     ASSERT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
-    const std::vector<std::string> before = Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+    const std::vector<std::string> before = Sustains(MeasureTwinOf(g.c.s.measureOf(1, 0)));
     ASSERT_FALSE(before.empty());
     // 's': the pedal's first step, '2' and '3': the second and third events.
     struct Case
@@ -157,11 +158,11 @@ TEST(PedalTwin, AStepAndItsCopyPlayWhereASpacingRunMovesThemAndTheirEvents)
             g.c.s.op().FinishOperation();
             ExpectLikeAFreshConversion(g.c, "after the moves");
         });
-        EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()),
-                  Sustains(g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure()))
+        EXPECT_EQ(Sustains(MeasureTwinOf(g.c.s.measureOf(1, 0))),
+                  Sustains(MeasureTwinOf(g.c.s.measureOf(0, 0))))
             << "the copy on the lower staff stayed where the step was";
         ASSERT_TRUE(g.c.s.undo().Undo());
-        EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), before);
+        EXPECT_EQ(Sustains(MeasureTwinOf(g.c.s.measureOf(1, 0))), before);
         ExpectLikeAFreshConversion(g.c, "after the undo");
     }
 }
@@ -216,18 +217,18 @@ TEST(PedalTwin, TheOtherStaffsPedalStillVisitsAMeasureEmptiedThroughUndoAndRedo)
     CLongPedalChunkData* pedal = g.AddPedal(g.upper[1]->GetStem()->GetVe()->GetLogicalPos());
     ASSERT_NE(pedal, nullptr);
     CMeasure* lower = g.c.s.measureOf(1, 0);
-    const std::vector<std::string> lowerBefore = Sustains(lower->GetCorrespondingMidiMeasure());
+    const std::vector<std::string> lowerBefore = Sustains(MeasureTwinOf(lower));
     ASSERT_FALSE(lowerBefore.empty());
     ExpectUndoRedoWithMidi(g.c, [&] {
         g.c.s.op().BeginOperation(CStaff::kCaptionDeleteStaff);
         lower->RemoveChunksAndHide(&g.c.s.op(), true);
         g.c.s.op().FinishOperation();
         EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
-        EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+        EXPECT_EQ(Sustains(MeasureTwinOf(lower)), lowerBefore);
     });
     ASSERT_TRUE(g.c.s.undo().Undo());
     EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
-    EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+    EXPECT_EQ(Sustains(MeasureTwinOf(lower)), lowerBefore);
     ExpectLikeAFreshConversion(g.c, "after the undo");
 }
 
@@ -251,7 +252,7 @@ TEST(PedalTwin, ThePedalVisitsTheLowerStaffAgainWhenAnOssiaBetweenThemIsUndone)
         CLongPedalChunkData* pedal = g.AddPedal(g.upper[1]->GetStem()->GetVe()->GetLogicalPos());
         ASSERT_NE(pedal, nullptr);
         CMeasure* lower = g.c.s.measureOf(1, 0);
-        const std::vector<std::string> lowerBefore = Sustains(lower->GetCorrespondingMidiMeasure());
+        const std::vector<std::string> lowerBefore = Sustains(MeasureTwinOf(lower));
         ASSERT_FALSE(lowerBefore.empty());
         ExpectUndoRedoWithMidi(g.c, [&] {
             g.c.s.part().CreateNewStaff(&g.c.s.op(), each.at, each.kind, g.c.s.staff(each.model));
@@ -259,7 +260,7 @@ TEST(PedalTwin, ThePedalVisitsTheLowerStaffAgainWhenAnOssiaBetweenThemIsUndone)
         });
         ASSERT_TRUE(g.c.s.undo().Undo());
         EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
-        EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+        EXPECT_EQ(Sustains(MeasureTwinOf(lower)), lowerBefore);
         ExpectLikeAFreshConversion(g.c, "after the undo");
     }
 }
@@ -281,7 +282,7 @@ TEST(PedalTwin, ThePedalLinesEventsOfferNoTimeAndANewTimeChangesNothing)
         ExpectLikeAFreshConversion(g.c, "with the pedal");
         std::vector<CMidiControlEvent*> sustains;
         for (int staff : {0, 1})
-            for (CMidiTrackEvent* event : g.c.s.measureOf(staff, 0)->GetCorrespondingMidiMeasure()->GetEvents())
+            for (CMidiTrackEvent* event : MeasureTwinOf(g.c.s.measureOf(staff, 0))->GetEvents())
                 if (auto* control = dynamic_cast<CMidiControlEvent*>(event);
                     control != nullptr && control->GetControllerNumber() == CMidiTrackEvent::kSustainController)
                     sustains.push_back(control);
@@ -387,7 +388,7 @@ TEST(PedalTwin, AnUndoneGrandStaffTakesTheCopyOffAStaffThatIsNoMember)
     });
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_TRUE(pedal->GetBegin()->GetVisiting().empty());
-    EXPECT_TRUE(Sustains(c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()).empty());
+    EXPECT_TRUE(Sustains(MeasureTwinOf(c.s.measureOf(1, 0))).empty());
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 

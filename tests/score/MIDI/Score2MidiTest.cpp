@@ -10,6 +10,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
@@ -50,13 +51,13 @@ TEST(Score2MidiTest, OpeningBuildsAPartPerPartATrackPerNormalStaffAndAMeasurePer
         EXPECT_EQ(system->GetID(), c.s.system(i)->GetID());
         for (int staff = 0; staff < 2; ++staff) {
             CMeasure* measure = c.s.measureOf(staff, i);
-            CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
+            CMidiMeasure* twin = MeasureTwinOf(measure);
             ASSERT_NE(twin, nullptr) << "staff " << staff << " system " << i;
             EXPECT_EQ(twin->GetID(), measure->GetID());
             EXPECT_EQ(twin->GetSystem(), system);
             EXPECT_EQ(twin->GetTrack(), part->GetTrack(staff + 1));
         }
-        EXPECT_EQ(c.s.measureOf(2, i)->GetCorrespondingMidiMeasure(), nullptr);
+        EXPECT_EQ(MeasureTwinOf(c.s.measureOf(2, i)), nullptr);
         EXPECT_EQ(system->GetNumerator(), 4);
         EXPECT_EQ(system->GetDenominator(), 4);
     }
@@ -106,7 +107,7 @@ TEST(Score2MidiTest, NotesTakeTheirPlaceAndLengthInTicksCutAtTheMeasureEnd)
         SCOPED_TRACE(i);
         CMidiNote* twin = Twin(notes[i]);
         ASSERT_NE(twin, nullptr);
-        EXPECT_EQ(twin->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+        EXPECT_EQ(twin->GetMeasure(), MeasureTwinOf(c.s.measure()));
         EXPECT_EQ(twin->GetTime(), expected[i].time);
         EXPECT_EQ(twin->GetDuration(), expected[i].duration);
         EXPECT_EQ(twin->GetDisplayTime(), expected[i].time);
@@ -207,7 +208,7 @@ TEST(Score2MidiTest, LyricSyllablesAreSentWithTheirSeparators)
         }
         ASSERT_NE(lyric, nullptr);
         EXPECT_STREQ(lyric->GetText().GetString(), row.sent);
-        EXPECT_EQ(lyric->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+        EXPECT_EQ(lyric->GetMeasure(), MeasureTwinOf(c.s.measure()));
     }
 }
 
@@ -216,7 +217,7 @@ TEST(Score2MidiTest, WithTheSwitchOffNotesAreNotConvertedButControllersAre)
     ConvertedScore c;
     c.Line(c.s.measure(), {{60, kQuarter}});
     c.Link();
-    CMidiMeasure* twin = c.s.measure()->GetCorrespondingMidiMeasure();
+    CMidiMeasure* twin = MeasureTwinOf(c.s.measure());
     const int before = twin->GetNumEvents();
     {
         CScore2Midi::SwitchedOff off;
@@ -227,8 +228,8 @@ TEST(Score2MidiTest, WithTheSwitchOffNotesAreNotConvertedButControllersAre)
         EXPECT_EQ(twin->GetNumEvents(), before);
         CControlEvChunk* control = CControlEvChunk::Create(nullptr, c.s.measure(), c.s.NewID(), 43008, 0, 7, 100);
         ASSERT_NE(control, nullptr);
-        ASSERT_EQ(control->GetCorrespondingMidiControls().size(), 1u);
-        CMidiControlEvent* event7 = control->GetCorrespondingMidiControls()[0];
+        ASSERT_EQ(ControlTwinsOf(control).size(), 1u);
+        CMidiControlEvent* event7 = ControlTwinsOf(control)[0];
         EXPECT_EQ(event7->GetMeasure(), twin);
         EXPECT_EQ(event7->GetTime(), 120);
         EXPECT_EQ(event7->GetControllerNumber(), 7);
@@ -241,8 +242,8 @@ TEST(Score2MidiTest, NotesAreSequentialAtTheMeasureEndOrInOneMeasure)
 {
     ConvertedScore c(2);
     c.Link();
-    CMidiMeasure* first = c.s.measure(0)->GetCorrespondingMidiMeasure();
-    CMidiMeasure* second = c.s.measure(1)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* first = MeasureTwinOf(c.s.measure(0));
+    CMidiMeasure* second = MeasureTwinOf(c.s.measure(1));
     EXPECT_TRUE(CScore2Midi::AreNotesSequential(240, first, 240, first));
     EXPECT_FALSE(CScore2Midi::AreNotesSequential(240, first, 241, first));
     EXPECT_TRUE(CScore2Midi::AreNotesSequential(480, first, 0, second));
@@ -259,7 +260,7 @@ class ControllerSource : public IControlChange
 public:
     ~ControllerSource()
     {
-        for (CMidiControlEvent* event : std::vector<CMidiControlEvent*>(GetCorrespondingMidiControls()))
+        for (CMidiControlEvent* event : ControlTwinsOf(this))
             event->SetCorrespondingScoreControl(nullptr, -1);
     }
     int GetEventCount() override { return count; }
@@ -276,13 +277,13 @@ TEST(Score2MidiTest, AControllerChunkKeepsOneTwinPerEventAsItsCountChanges)
 {
     ConvertedScore c;
     c.Link();
-    CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
     ControllerSource source;
     for (int count : {1, 3, 2, 0}) {
         SCOPED_TRACE(count);
         source.count = count;
         CScore2Midi::ConvertController(&source, measure, nullptr);
-        const std::vector<CMidiControlEvent*>& twins = source.GetCorrespondingMidiControls();
+        const std::vector<CMidiControlEvent*>& twins = ControlTwinsOf(&source);
         ASSERT_EQ(twins.size(), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetMeasure(), measure);
@@ -314,7 +315,7 @@ TEST(Score2MidiTest, ANoteInsertedThroughTheOperatorGetsItsTwinAndUndoTakesItAwa
         CMidiNote* twin = Twin(note);
         ASSERT_NE(twin, nullptr);
         EXPECT_EQ(twin->GetPitch(), note->GetMidiPitch(false));
-        EXPECT_EQ(twin->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+        EXPECT_EQ(twin->GetMeasure(), MeasureTwinOf(c.s.measure()));
         EXPECT_EQ(twin->GetTime(), CScore2Midi::ScoreTimeToTicks(note->GetTimePos(), twin->GetMeasure()));
     });
 }
@@ -409,8 +410,8 @@ TEST(Score2MidiTest, AControllerInsertedThroughTheOperatorComesAndGoesWithUndo)
             CControlEvChunk::Create(&c.s.op(), c.s.measure(), c.s.op().GetNewID(), 86016, 0, 10, 30);
         c.s.op().FinishOperation();
         ASSERT_NE(control, nullptr);
-        ASSERT_EQ(control->GetCorrespondingMidiControls().size(), 1u);
-        EXPECT_EQ(control->GetCorrespondingMidiControls()[0]->GetTime(), 240);
+        ASSERT_EQ(ControlTwinsOf(control).size(), 1u);
+        EXPECT_EQ(ControlTwinsOf(control)[0]->GetTime(), 240);
     });
 }
 
@@ -454,7 +455,7 @@ TEST(Score2MidiTest, ControllersOfOneMomentPlayInTheScoresOrder)
         for (CControlEvChunk* control : made)
             if (chunk == control)
                 inScore.push_back(std::to_string(control->GetControllerNumber(0)) + "=384@120");
-    const CMidiMeasure* twin = c.s.measure()->GetCorrespondingMidiMeasure();
+    const CMidiMeasure* twin = MeasureTwinOf(c.s.measure());
     EXPECT_EQ(Controllers(twin), inScore);
     // A fresh conversion of the saved score.
     CQuillatone4Doc doc;
@@ -549,7 +550,7 @@ TEST(Score2MidiTest, ASystemInsertedThroughTheOperatorGetsItsTwinWithAMeasurePer
         ASSERT_EQ(part->GetNumSystems(), 3);
         EXPECT_EQ(part->GetSystem(1)->GetCorrespondingScoreSystem(), system);
         for (int staff = 0; staff < 2; ++staff) {
-            CMidiMeasure* twin = system->GetMeasureRef(staff)->GetCorrespondingMidiMeasure();
+            CMidiMeasure* twin = MeasureTwinOf(system->GetMeasureRef(staff));
             ASSERT_NE(twin, nullptr);
             EXPECT_EQ(twin->GetSystem(), part->GetSystem(1));
             EXPECT_EQ(part->GetTrack(staff + 1)->GetNumMeasures(), 3);
@@ -704,7 +705,7 @@ TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
         note->SetParam(&c.s.op(), kNoteParamFret, 2);
         ASSERT_NE(Twin(note), nullptr);
         EXPECT_EQ(Twin(note)->GetPitch(), note->GetMidiPitch(false));
-        EXPECT_EQ(Twin(note)->GetMeasure(), c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+        EXPECT_EQ(Twin(note)->GetMeasure(), MeasureTwinOf(c.s.measureOf(1, 0)));
     });
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(stem->GetNoteList().size(), 1u);
@@ -859,7 +860,7 @@ TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
         EXPECT_EQ(part->GetTrack(2)->GetCorrespondingStaff(), staff);
         EXPECT_EQ(part->GetTrack(2)->GetNumMeasures(), 2);
         for (int i = 0; i < 2; ++i)
-            EXPECT_NE(staff->GetMeasure(i)->GetCorrespondingMidiMeasure(), nullptr);
+            EXPECT_NE(MeasureTwinOf(staff->GetMeasure(i)), nullptr);
     }, false);
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(midi.GetPart(0)->GetNumTracks(), 3);
@@ -870,7 +871,7 @@ TEST(Score2MidiTest, AnEventDeletedThroughTheOperatorTakesItsNotesTwinsAlong)
     ConvertedScore c;
     const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
     c.Link();
-    CMidiMeasure* twin = c.s.measure()->GetCorrespondingMidiMeasure();
+    CMidiMeasure* twin = MeasureTwinOf(c.s.measure());
     const int before = twin->GetNumEvents();
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44044);

@@ -7,6 +7,7 @@
 
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -210,7 +211,7 @@ TEST(SignatureTwinTest, AKeySetAndRemovedThroughTheOperatorComesAndGoesInTheTwin
     c.s.part().UpdateStaffNameChunks();
     c.Link();
     const auto keyOf = [&](int system) -> const CMidiMetaKeySignature* {
-        const CMidiMeasure* twin = c.s.measure(system)->GetCorrespondingMidiMeasure();
+        const CMidiMeasure* twin = MeasureTwinOf(c.s.measure(system));
         for (const CMidiTrackEvent* event : twin->GetEvents())
             if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event))
                 return key;
@@ -327,7 +328,7 @@ TEST(SignatureTwinTest, ASystemsMetreKeyAndTempoStandInOneOrderWhateverOrderThey
             WriteNotes(c);
             c.s.part().UpdateStaffNameChunks();
             CMidi& midi = c.Link();
-            CMidiSystem* system = c.s.measure(place.system)->GetCorrespondingMidiMeasure()->GetSystem();
+            CMidiSystem* system = MeasureTwinOf(c.s.measure(place.system))->GetSystem();
             ExpectUndoRedoWithMidi(c, [&] {
                 Recorded(c.s, 44069, [&] {
                     for (const Step step : order) {
@@ -465,7 +466,7 @@ TEST(SignatureTwinTest, AnEmptyUnlockedSystemKeepsOneKeyEventOfItsOwn)
         c.Link();
         const auto keysOfSecond = [&c] {
             int count = 0;
-            for (const CMidiTrackEvent* event : c.s.measure(1)->GetCorrespondingMidiMeasure()->GetEvents())
+            for (const CMidiTrackEvent* event : MeasureTwinOf(c.s.measure(1))->GetEvents())
                 count += dynamic_cast<const CMidiMetaKeySignature*>(event) != nullptr ? 1 : 0;
             return count;
         };

@@ -4,6 +4,7 @@
 // with the notes mido reads from them.  Each check reports skipped when
 // its program or mido is missing (scripts/install-deps installs them).
 #include "ConvertedScore.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "MidiTestSupport.h"
 
 #include "../../io/MusicXML/ExportFixtureScores.h"
@@ -393,7 +394,7 @@ TEST(SmfByOtherPrograms, MuseScorePlaysTheNotationAReconversionWrote)
         CScopedScoreAction action(&c.s.op(), 44000);
         std::vector<CMidiMeasure*> touched;
         for (int i = 0; i < 3; ++i) {
-            CMidiMeasure* measure = c.s.measure(i)->GetCorrespondingMidiMeasure();
+            CMidiMeasure* measure = MeasureTwinOf(c.s.measure(i));
             std::vector<CMidiNote*> old;
             for (CMidiTrackEvent* event : measure->GetEvents())
                 if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90)
@@ -404,7 +405,7 @@ TEST(SmfByOtherPrograms, MuseScorePlaysTheNotationAReconversionWrote)
             }
         }
         for (const auto& edit : edits) {
-            CMidiNote* made = CMidiNote::OpInsert(&c.s.op(), c.s.measure(edit.measure)->GetCorrespondingMidiMeasure(),
+            CMidiNote* made = CMidiNote::OpInsert(&c.s.op(), MeasureTwinOf(c.s.measure(edit.measure)),
                                                   nullptr, edit.time, edit.length, edit.pitch, 80);
             ASSERT_NE(made, nullptr);
             CMidi2Score::AddNotesMeasures(made, touched);

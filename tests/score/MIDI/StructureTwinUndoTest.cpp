@@ -7,6 +7,7 @@
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/MidiFermata.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
@@ -263,13 +264,13 @@ TEST(StructureTwinUndo, ATempoMarkInAnEmptySystemOfNoLengthActsWhereTheNextSyste
     third[0]->GetStem()->SetFermataDirect(1);
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    ASSERT_EQ(c.s.measure(0)->GetCorrespondingMidiMeasure()->GetSystem()->GetMeasureDuration(), 0);
+    ASSERT_EQ(MeasureTwinOf(c.s.measure(0))->GetSystem()->GetMeasureDuration(), 0);
     const CMidiTempo* tempo = GetCorrespondingMidiTempo(mark);
     ASSERT_NE(tempo, nullptr);
     EXPECT_EQ(tempo->GetAbsTime(), 0);
     EXPECT_EQ(tempo->GetBPM(), 200);
     // The third system's fermata holds at half of the mark.
-    const CMidiFermata* last = third[0]->GetStem()->GetCorrespondingMidiFermata();
+    const CMidiFermata* last = FermataOf(third[0]->GetStem());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetEffectiveBPM(), 100);
     ExpectLikeAFreshConversion(c, "before the fermata");

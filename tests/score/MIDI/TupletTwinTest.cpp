@@ -5,6 +5,7 @@
 // back into it with the undo.  Undo and redo give back both files.
 #include "ConvertedScore.h"
 
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -121,7 +122,7 @@ TEST(TupletTwin, ANewTupletOnAStaffWithoutATrackTimesItsMembersAtOnce)
     c.Link();
     ASSERT_EQ(c.s.staff(1)->GetCorrespondingMidiTrack(), nullptr);
     ExpectLikeAFreshConversion(c, "before the tuplet");
-    const CMidiSystem* second = c.s.measureOf(0, 1)->GetCorrespondingMidiMeasure()->GetSystem();
+    const CMidiSystem* second = MeasureTwinOf(c.s.measureOf(0, 1))->GetSystem();
     const long start = second->GetStartTime();
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(kCaptionTuplet);

@@ -3,6 +3,7 @@
 // undo, after it and after its redo.
 #include "../Chunks/ChunkTestSupport.h"
 
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Undo/Operation.h"
@@ -113,7 +114,7 @@ TEST_F(DurationChunkOperationsTest, Articulations)
     s.ExpectUndoAndRedo([&] { upper->InsertArticulation(&op(), kArticulationStaccato, true); });
     EXPECT_EQ(upper->GetArticulation().GetPlacement(CStemArticulation::kStaccato), -1);
     EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), 44041u);
-    EXPECT_FALSE(upper->GetArticulationGroups().empty());
+    EXPECT_FALSE(ArticulationGroupsOf(upper).empty());
     s.ExpectUndoAndRedo([&] {
         op().BeginOperation(44000);
         upper->SetProperty(&op(), kStemParamStaccatoPercent, 0x80 | 50);

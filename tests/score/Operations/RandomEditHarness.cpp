@@ -1,5 +1,6 @@
 #include "RandomEditHarness.h"
 
+#include "MIDI/Twin/TwinsOf.h"
 #include "UI/Structure/EMFSystemDlg.h"
 #include "UI/Structure/ENFSpacingDlg.h"
 #include "UI/Structure/RelinkDlg.h"
@@ -782,7 +783,7 @@ private:
     CMidiMeasure* PickRecordTarget(CMeasure*& measure)
     {
         measure = PickMeasure();
-        CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        CMidiMeasure* target = MeasureTwinOf(measure);
         if (m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr || target->GetTrack() == nullptr)
             return nullptr;
         return target;
@@ -1043,7 +1044,7 @@ const std::vector<Run::Kind>& Run::Kinds()
     static const auto rollNote = [](Run& r, CMidiNote*& note) -> CMidiPianoRoll* {
         note = nullptr;
         CMeasure* measure = r.PickMeasure();
-        CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        CMidiMeasure* midi = MeasureTwinOf(measure);
         if (r.m_midi == nullptr || midi == nullptr || midi->GetTrack() == nullptr)
             return nullptr;
         std::vector<CMidiNote*> notes;
@@ -1064,7 +1065,7 @@ const std::vector<Run::Kind>& Run::Kinds()
     // twin.
     static const auto laneMeasure = [](Run& r, int lane, CRect& column) -> CMidiControllersView* {
         CMeasure* measure = r.PickMeasure();
-        CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        CMidiMeasure* midi = MeasureTwinOf(measure);
         if (r.m_midi == nullptr || midi == nullptr || midi->GetTrack() == nullptr || !midi->GetTrack()->IsEditable())
             return nullptr;
         if (r.m_laneView == nullptr) {
@@ -1117,8 +1118,8 @@ const std::vector<Run::Kind>& Run::Kinds()
                                         int repetitions = 1) -> std::string {
         CMeasure* from = r.PickMeasure();
         CMeasure* to = r.PickMeasure();
-        CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
-        CMidiMeasure* target = to != nullptr ? to->GetCorrespondingMidiMeasure() : nullptr;
+        CMidiMeasure* source = MeasureTwinOf(from);
+        CMidiMeasure* target = MeasureTwinOf(to);
         if (r.m_midi == nullptr || source == nullptr || target == nullptr || target->GetSystem() == nullptr ||
             target->GetTrack() == nullptr)
             return {};
@@ -1280,7 +1281,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"file-settings",
          [](Run& r, CScoreOperator&) -> std::string {
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
              if (r.m_midi == nullptr || track == nullptr || track->GetPart() == nullptr)
                  return {};
@@ -1307,7 +1308,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"midi-cut",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              if (r.m_midi == nullptr || midi == nullptr)
                  return {};
              std::vector<CMidiNote*> notes;
@@ -1418,7 +1419,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"midi-snap",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
              CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
              if (r.m_midi == nullptr || part == nullptr || midi->GetSystem() == nullptr)
@@ -1519,7 +1520,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              CMidiNote* note = nullptr;
              CMidiPianoRoll* view = rollNote(r, note);
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              if (view == nullptr || midi == nullptr || midi->GetSystem() == nullptr)
                  return {};
              view->SetDisplayedTrack(midi->GetTrack());
@@ -1603,7 +1604,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"event-list-new",
          [](Run& r, CScoreOperator&) -> std::string {
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
              if (r.m_midi == nullptr || track == nullptr || !track->IsEditable())
                  return {};
@@ -3908,7 +3909,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"midi-dialog-vd",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
              if (r.m_midi == nullptr || track == nullptr || !track->IsEditable())
                  return {};
@@ -3927,7 +3928,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"midi-dialog-system",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* midi = MeasureTwinOf(measure);
              CMidiSystem* system = midi != nullptr ? midi->GetSystem() : nullptr;
              CMidiPart* part = system != nullptr ? system->GetPart() : nullptr;
              if (r.m_midi == nullptr || part == nullptr)
