@@ -25,7 +25,11 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+#include "Undo/ScoreOperator.h"
 #include "CaseTable.h"
 
 #include <gtest/gtest.h>
@@ -566,6 +570,34 @@ TEST(Midi2ScoreTest, TheEventDialogsProgramChangeKeepsTheStaffsNotesOnce)
     });
     EXPECT_EQ(Played(r.Midi(0)), played);
     EXPECT_EQ(r.Describe(0), "q q h");
+}
+
+// A note the views put into the third bar of a four-bar multi-measure rest,
+// held into its fourth: the rest's twin is one measure of four bars, its
+// notation one bar.  The two bars the note reaches become single measures,
+// the first two stay a rest, and the note is written in them tied over
+// their barline, as a fresh conversion plays it.
+TEST(Midi2ScoreTest, ANoteInAMultiMeasureRestsLaterBarsGetsSingleMeasures)
+{
+    Reconversion r(3, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.s.part().UpdateStaffNameChunks();
+        CScopedScoreAction action(&c.s.op());
+        c.s.system(1)->SetMultiRest(&c.s.op(), 4);
+    });
+    ASSERT_EQ(r.Midi(1)->GetSystem()->GetMultiRest(), 4);
+    const long end = r.c.midi->GetPart(0)->GetLastSystem()->GetEndTime();
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(1, {{2 * 480 + 120, 720, 67}}); });
+    ASSERT_EQ(r.c.s.manager().GetNumOfSystems(), 5u);
+    EXPECT_EQ(r.c.s.system(1)->GetMultiRest(), 2);
+    EXPECT_EQ(r.c.s.system(2)->GetMultiRest(), 0);
+    EXPECT_EQ(r.c.s.system(3)->GetMultiRest(), 0);
+    EXPECT_EQ(r.c.midi->GetPart(0)->GetLastSystem()->GetEndTime(), end);
+    EXPECT_EQ(r.MidiNotes(1), NoteList{});
+    EXPECT_EQ(r.MidiNotes(2), ListOf({{120, 720, 67}}));
+    EXPECT_EQ(r.Describe(2), "rq h.~");
+    EXPECT_EQ(r.Describe(3), "h. rq");
+    ExpectLikeAFreshConversion(r.c, "after the note");
 }
 
 TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)
