@@ -600,6 +600,41 @@ TEST(Midi2ScoreTest, ANoteInAMultiMeasureRestsLaterBarsGetsSingleMeasures)
     ExpectLikeAFreshConversion(r.c, "after the note");
 }
 
+// Notes in the rest's measures of both staves of a part, written back
+// together (the overview's snap of a part): the rest is opened once for
+// both, and each staff's note goes into the single bar that holds its
+// time.
+TEST(Midi2ScoreTest, NotesOfTwoStavesInAMultiMeasureRestAreWrittenInItsBar)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.s.part().UpdateStaffNameChunks();
+    {
+        CScopedScoreAction action(&c.s.op());
+        c.s.system(1)->SetMultiRest(&c.s.op(), 3);
+    }
+    CMidi& midi = c.Link();
+    CMidiPart* part = midi.GetPart(0);
+    ASSERT_EQ(part->GetSystem(1)->GetMultiRest(), 3);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44198);
+        for (int staff = 0; staff < 2; ++staff)
+            ASSERT_NE(CMidiNote::OpInsert(&c.s.op(), part->GetSystem(1)->GetMeasureByTrack(c.Track(staff)), nullptr,
+                                          480 + 120 * staff, 240, 64 - 12 * staff, 80),
+                      nullptr);
+        CMidi2Score::ReconvertPart(part, &c.s.op());
+        midi.RearrangeScorePages();
+    });
+    // A bar of rest, the bar of the notes, a bar of rest.
+    ASSERT_EQ(c.s.manager().GetNumOfSystems(), 5u);
+    EXPECT_EQ(c.s.system(1)->GetMultiRest(), 1);
+    EXPECT_EQ(c.s.system(2)->GetMultiRest(), 0);
+    EXPECT_EQ(c.s.system(3)->GetMultiRest(), 1);
+    EXPECT_EQ(NotationWords(c.s.measureOf(0, 2), 0), "h rh");
+    EXPECT_EQ(NotationWords(c.s.measureOf(1, 2), 0), "rq h rq");
+    ExpectLikeAFreshConversion(c, "after the notes");
+}
+
 TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)
 {
     Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
