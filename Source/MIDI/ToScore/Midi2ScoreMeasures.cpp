@@ -580,13 +580,23 @@ void OpenMultiRestsUnderNotes(std::vector<CMidiMeasure*>& measures, CScoreOperat
     for (CMidiSystem* system : systems) {
         // The chains with a piece in the system's listed measures, by their
         // first notes at their absolute times, per track; the times the
-        // pieces take and those the whole chains take.
-        std::map<CMidiTrack*, std::vector<std::pair<CMidiTrackEvent*, long>>> chains;
+        // pieces take and those the whole chains take.  The notes are found
+        // again by their identifiers once the rest is opened: setting a
+        // rest's count takes the notes of its measures' notation away, and
+        // their twins with them.
+        struct Chain
+        {
+            CMidiMeasure* measure;
+            uint32_t id;
+            long time;
+        };
+        std::map<CMidiTrack*, std::vector<Chain>> chains;
         long from = LONG_MAX;
         long to = LONG_MIN;
         long spanStart = LONG_MAX;
         long spanEnd = LONG_MIN;
         std::unordered_set<const CMidiNote*> firsts;
+        std::unordered_set<const CMidiNote*> reached;  // pieces after a first note
         for (CMidiMeasure* measure : measures) {
             if (measure == nullptr || measure->GetSystem() != system || !resting(measure))
                 continue;
@@ -598,36 +608,34 @@ void OpenMultiRestsUnderNotes(std::vector<CMidiMeasure*>& measures, CScoreOperat
                 to = std::max({to, note->GetAbsTime() + note->GetDuration(),
                                note->GetAbsDisplayTime() + note->GetDisplayDuration()});
                 CMidiNote* first = note->GetFirstTiedNote() != nullptr ? note->GetFirstTiedNote() : note;
-                if (!firsts.insert(first).second)
+                if (first->GetMeasure() == nullptr || !firsts.insert(first).second)
                     continue;
-                chains[measure->GetTrack()].emplace_back(first, first->GetAbsTime());
+                chains[measure->GetTrack()].push_back({first->GetMeasure(), first->GetID(), first->GetAbsTime()});
                 spanStart = std::min(spanStart, first->GetAbsTime());
                 spanEnd = std::max(spanEnd, first->GetAbsTime() + first->GetTotalDuration(kMidiPlayTime));
+                for (const CMidiNote* piece = first->GetNextTiedNote(); piece != nullptr;
+                     piece = piece->GetNextTiedNote())
+                    if (!reached.insert(piece).second)
+                        break;
             }
         }
         if (chains.empty() || !system->HasScoreMultiRest())
             continue;
-        // A first note that another chain reaches (a chain whose pieces
-        // lost their link back) is laid out with that chain only.
-        for (auto& [track, list] : chains) {
-            std::unordered_set<const CMidiNote*> reached;
-            for (const auto& [event, time] : list)
-                for (const CMidiNote* piece = static_cast<CMidiNote*>(event)->GetNextTiedNote(); piece != nullptr;
-                     piece = piece->GetNextTiedNote())
-                    if (!reached.insert(piece).second)
-                        break;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&reached](const auto& chain) {
-                                          return reached.count(static_cast<CMidiNote*>(chain.first)) != 0;
-                                      }),
-                       list.end());
-        }
         from = std::max(from, system->GetStartTime());
         to = std::min(to, system->GetEndTime());
         if (system->GetPart()->OpRemoveMultiRestFromRange(op, from, std::max(to - from, 1L)) == nullptr)
             continue;
         for (auto& [track, list] : chains) {
-            track->PlaceAgain(list);
+            // A first note that another chain reaches (a chain whose pieces
+            // lost their link back) is laid out with that chain only.
+            std::vector<std::pair<CMidiTrackEvent*, long>> placed;
+            for (const Chain& chain : list) {
+                CMidiTrackEvent* event = chain.measure->GetEventByID(chain.id);
+                auto* note = dynamic_cast<CMidiNote*>(event);
+                if (note != nullptr && note->GetMeasure() == chain.measure && reached.count(note) == 0)
+                    placed.emplace_back(note, chain.time);
+            }
+            track->PlaceAgain(placed);
             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
                 if (const CMidiSystem* at = m->GetSystem();
                     at != nullptr && at->GetStartTime() < spanEnd && at->GetEndTime() > spanStart &&
