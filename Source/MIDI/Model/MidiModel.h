@@ -649,7 +649,8 @@ public:
     void ChangeDivision(long oldDivision, long newDivision);
     // Each event at the absolute time given, in the measures the part has
     // now (systems appended up to it); a note (the first of its chain) is
-    // laid out again with its chain's play length even where it stays.
+    // laid out again with its chain's play length even where it stays, and
+    // leaves a system that became too short to hold its time.
     void PlaceAgain(const std::vector<std::pair<CMidiTrackEvent*, long>>& placed);
     // Every measure of the chain hands its events on (CMidiMeasure::SplitMidi0).
     void SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTrack* defaultTrack);
