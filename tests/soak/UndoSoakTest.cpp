@@ -84,11 +84,13 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // system's removal that gave a note drawn on the staff above back with
     // the pitch read there once that staff's measure was emptied (21), and
     // an arpeggio's chord whose note a tie no longer reached, struck but not
-    // spread (37).
+    // spread (37); and takes written into a multi-measure rest, whose notes
+    // and rests piled up at the end of the rest's one measure (199, 204,
+    // 222 again, 384).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {21,  34,  37,  42,  46,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,
                          99,  101, 112, 119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176,
-                         177, 184, 188, 190, 198, 210, 212, 222, 239})
+                         177, 184, 188, 190, 198, 199, 204, 210, 212, 222, 239, 384})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

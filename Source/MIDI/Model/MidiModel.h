@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -646,6 +647,11 @@ public:
     bool SetChainLayout(CMidiNote* note, const CMidiChainLayout& layout);
     // Re-places the events after the model's division changed.
     void ChangeDivision(long oldDivision, long newDivision);
+    // Each event at the absolute time given, in the measures the part has
+    // now (systems appended up to it); a note (the first of its chain) is
+    // laid out again with its chain's play length even where it stays, and
+    // leaves a system that became too short to hold its time.
+    void PlaceAgain(const std::vector<std::pair<CMidiTrackEvent*, long>>& placed);
     // Every measure of the chain hands its events on (CMidiMeasure::SplitMidi0).
     void SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTrack* defaultTrack);
     // While the track lays a note's chain out, its notes leave their end
@@ -745,6 +751,9 @@ private:
     void LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before);
     // Places a note that left its measure into the measure of the time.
     bool PlaceNoteAt(CMidiNote* note, long time, CMidiMeasure* home, long homeTime);
+    // MoveNote past its check for a note already in place: the note in the
+    // system that holds the time, laid out with the chain's length.
+    bool PlaceNote(CMidiNote* note, long time, long totalLength);
     void SendNoteUsageHint();
     bool HasAutoProgramChanges() const;
     void PlaceAutoProgramChange(CMidiProgramChange* change);

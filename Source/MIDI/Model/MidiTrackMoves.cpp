@@ -120,6 +120,12 @@ bool CMidiTrack::MoveNote(CMidiNote* note, long time, long totalLength)
     if (home != nullptr && home->GetTrack() == this && note->GetAbsTime() == time &&
         note->GetDurationFromHere(kMidiPlayTime) == totalLength)
         return true;
+    return PlaceNote(note, time, totalLength);
+}
+
+bool CMidiTrack::PlaceNote(CMidiNote* note, long time, long totalLength)
+{
+    CMidiMeasure* home = note->GetMeasure();
     // The systems up to the note's end first: a time beyond those a part
     // may have changes nothing.
     if (m_pPart == nullptr || m_pPart->GetOrCreateSystemForTime(time + totalLength, true) == nullptr)
@@ -482,9 +488,24 @@ void CMidiTrack::ChangeDivision(long oldDivision, long)
         if (const CMidiSystem* system = m->GetSystem())
             start += system->GetMeasureDuration(oldDivision);
     }
+    PlaceAgain(placed);
+}
+
+void CMidiTrack::PlaceAgain(const std::vector<std::pair<CMidiTrackEvent*, long>>& placed)
+{
     for (const auto& [event, time] : placed) {
         if (auto* note = dynamic_cast<CMidiNote*>(event)) {
             const long total = note->GetTotalDuration(kMidiPlayTime);
+            // A note at its time stays only where its system still holds
+            // that time: one that became shorter (a multi-measure rest made
+            // single bars) hands it on to the system that does.
+            const CMidiMeasure* home = note->GetMeasure();
+            const CMidiSystem* system = home != nullptr ? home->GetSystem() : nullptr;
+            if (m_pPart != nullptr && system != nullptr && system->GetMeasureDuration() > 0 &&
+                home->GetTrack() == this && !HoldsNoteAt(*m_pPart, system, time)) {
+                PlaceNote(note, time, total);
+                continue;
+            }
             // Even at its present tick the note is laid out anew.
             if (!MoveNote(note, time, total))
                 continue;

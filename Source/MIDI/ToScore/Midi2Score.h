@@ -58,7 +58,10 @@ public:
     // it.  Null measures and measures without a score twin are left out;
     // nothing at all happens when none is left.  The old notation of every
     // staff is kept aside for the time of the call, so that note
-    // appearance, beams and positions carry over on every staff.
+    // appearance, beams and positions carry over on every staff.  A
+    // measure of a multi-measure rest that holds notes has the rest's bars
+    // those reach made single measures first (the rest before and after
+    // them stays), and the measures its notes' chains cross are written too.
     // What is written is checked: when the score refused a note's
     // insertion (and the options do not keep what fits), the open action
     // is cancelled (the caller's

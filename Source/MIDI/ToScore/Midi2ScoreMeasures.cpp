@@ -38,6 +38,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -540,6 +541,112 @@ void ForgetWrittenNotes(CMidiMeasure* measure)
             note->SetWrittenNotes(nullptr, nullptr);
 }
 
+// Whether the measure holds a note of its own (not one a group made).
+bool HoldsOwnNotes(CMidiMeasure* measure)
+{
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (const CMidiNote* note = CMidi2Score::NoteOf(event); note != nullptr && !note->IsAutomatic())
+            return true;
+    return false;
+}
+
+// A measure of a multi-measure rest system that holds notes (a take, a note
+// made longer into the rest) has the rest's length, many bars, while its
+// notation is one bar: written there, everything past the first bar would
+// pile up at the measure's end.  The rest's bars that the notes reach become
+// single measures first, as a paste over the rest makes them (the bars
+// before and after stay rests), and the notes are laid out again over the
+// new measures, which join the list with every measure the notes' chains
+// cross.  A system of no length (unlocked, its measures empty) holds no
+// bars to open.
+void OpenMultiRestsUnderNotes(std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    const auto resting = [](const CMidiMeasure* measure) {
+        const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+        return system != nullptr && system->GetPart() != nullptr && system->HasScoreMultiRest() &&
+               system->GetMeasureBaseDuration() > 0 && measure->GetTrack() != nullptr;
+    };
+    std::vector<CMidiSystem*> systems;
+    for (CMidiMeasure* measure : measures)
+        if (resting(measure) && HoldsOwnNotes(measure) &&
+            std::find(systems.begin(), systems.end(), measure->GetSystem()) == systems.end())
+            systems.push_back(measure->GetSystem());
+    if (systems.empty())
+        return;
+    // The notes stay in the measures they are in until they are laid out
+    // again: nothing sets those up from their notation meanwhile.
+    const CMidiRecalculator::Hold hold;
+    for (CMidiSystem* system : systems) {
+        // The chains with a piece in the system's listed measures, by their
+        // first notes at their absolute times, per track; the times the
+        // pieces take and those the whole chains take.  The notes are found
+        // again by their identifiers once the rest is opened: setting a
+        // rest's count takes the notes of its measures' notation away, and
+        // their twins with them.
+        struct Chain
+        {
+            CMidiMeasure* measure;
+            uint32_t id;
+            long time;
+        };
+        std::map<CMidiTrack*, std::vector<Chain>> chains;
+        long from = LONG_MAX;
+        long to = LONG_MIN;
+        long spanStart = LONG_MAX;
+        long spanEnd = LONG_MIN;
+        std::unordered_set<const CMidiNote*> firsts;
+        std::unordered_set<const CMidiNote*> reached;  // pieces after a first note
+        for (CMidiMeasure* measure : measures) {
+            if (measure == nullptr || measure->GetSystem() != system || !resting(measure))
+                continue;
+            for (CMidiTrackEvent* event : measure->GetEvents()) {
+                CMidiNote* note = CMidi2Score::NoteOf(event);
+                if (note == nullptr || note->IsAutomatic())
+                    continue;
+                from = std::min({from, note->GetAbsTime(), note->GetAbsDisplayTime()});
+                to = std::max({to, note->GetAbsTime() + note->GetDuration(),
+                               note->GetAbsDisplayTime() + note->GetDisplayDuration()});
+                CMidiNote* first = note->GetFirstTiedNote() != nullptr ? note->GetFirstTiedNote() : note;
+                if (first->GetMeasure() == nullptr || !firsts.insert(first).second)
+                    continue;
+                chains[measure->GetTrack()].push_back({first->GetMeasure(), first->GetID(), first->GetAbsTime()});
+                spanStart = std::min(spanStart, first->GetAbsTime());
+                spanEnd = std::max(spanEnd, first->GetAbsTime() + first->GetTotalDuration(kMidiPlayTime));
+                for (const CMidiNote* piece = first->GetNextTiedNote(); piece != nullptr;
+                     piece = piece->GetNextTiedNote())
+                    if (!reached.insert(piece).second)
+                        break;
+            }
+        }
+        if (chains.empty() || !system->HasScoreMultiRest())
+            continue;
+        from = std::max(from, system->GetStartTime());
+        to = std::min(to, system->GetEndTime());
+        if (system->GetPart()->OpRemoveMultiRestFromRange(op, from, std::max(to - from, 1L)) == nullptr)
+            continue;
+        for (auto& [track, list] : chains) {
+            // A first note that another chain reaches (a chain whose pieces
+            // lost their link back) is laid out with that chain only.
+            std::vector<std::pair<CMidiTrackEvent*, long>> placed;
+            for (const Chain& chain : list) {
+                CMidiTrackEvent* event = chain.measure->GetEventByID(chain.id);
+                auto* note = dynamic_cast<CMidiNote*>(event);
+                if (note != nullptr && note->GetMeasure() == chain.measure && reached.count(note) == 0)
+                    placed.emplace_back(note, chain.time);
+            }
+            track->PlaceAgain(placed);
+            for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                if (const CMidiSystem* at = m->GetSystem();
+                    at != nullptr && at->GetStartTime() < spanEnd && at->GetEndTime() > spanStart &&
+                    std::find(measures.begin(), measures.end(), m) == measures.end())
+                    measures.push_back(m);
+        }
+        std::sort(measures.begin(), measures.end(), MidiMeasureComparer);
+    }
+}
+
 } // namespace
 
 bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op, SCMP options)
@@ -554,16 +661,29 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     // listed where it was and where it went) is written once: a second
     // pass would add its notes to the notation written by the first.
     std::vector<Pair> pairs;
-    std::unordered_set<const CMidiMeasure*> listed;
-    for (CMidiMeasure* midiMeasure : measures)
-        if (midiMeasure != nullptr && listed.insert(midiMeasure).second)
-            if (CMeasure* score = midiMeasure->GetCorrespondingScoreMeasure();
-                score != nullptr && score->GetStaff() != nullptr)
-                pairs.push_back({midiMeasure, score, nullptr});
+    const auto pairUp = [&pairs](const std::vector<CMidiMeasure*>& list) {
+        pairs.clear();
+        std::unordered_set<const CMidiMeasure*> listed;
+        for (CMidiMeasure* midiMeasure : list)
+            if (midiMeasure != nullptr && listed.insert(midiMeasure).second)
+                if (CMeasure* score = midiMeasure->GetCorrespondingScoreMeasure();
+                    score != nullptr && score->GetStaff() != nullptr)
+                    pairs.push_back({midiMeasure, score, nullptr});
+    };
+    pairUp(measures);
     if (pairs.empty())
         return true;
 
     CScopedScoreAction action(op);
+    {
+        std::vector<CMidiMeasure*> opened;
+        for (const Pair& pair : pairs)
+            opened.push_back(pair.midi);
+        const std::size_t before = opened.size();
+        OpenMultiRestsUnderNotes(opened, op);
+        if (opened.size() != before)
+            pairUp(opened);
+    }
     std::vector<CMidiMeasure*> reconverted;
     for (const Pair& pair : pairs)
         reconverted.push_back(pair.midi);

@@ -26,7 +26,11 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+#include "Undo/ScoreOperator.h"
 #include "CaseTable.h"
 
 #include <gtest/gtest.h>
@@ -567,6 +571,69 @@ TEST(Midi2ScoreTest, TheEventDialogsProgramChangeKeepsTheStaffsNotesOnce)
     });
     EXPECT_EQ(Played(r.Midi(0)), played);
     EXPECT_EQ(r.Describe(0), "q q h");
+}
+
+// A note the views put into the third bar of a four-bar multi-measure rest,
+// held into its fourth: the rest's twin is one measure of four bars, its
+// notation one bar.  The two bars the note reaches become single measures,
+// the first two stay a rest, and the note is written in them tied over
+// their barline, as a fresh conversion plays it.
+TEST(Midi2ScoreTest, ANoteInAMultiMeasureRestsLaterBarsGetsSingleMeasures)
+{
+    Reconversion r(3, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.s.part().UpdateStaffNameChunks();
+        CScopedScoreAction action(&c.s.op());
+        c.s.system(1)->SetMultiRest(&c.s.op(), 4);
+    });
+    ASSERT_EQ(r.Midi(1)->GetSystem()->GetMultiRest(), 4);
+    const long end = r.c.midi->GetPart(0)->GetLastSystem()->GetEndTime();
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(1, {{2 * 480 + 120, 720, 67}}); });
+    ASSERT_EQ(r.c.s.manager().GetNumOfSystems(), 5u);
+    EXPECT_EQ(r.c.s.system(1)->GetMultiRest(), 2);
+    EXPECT_EQ(r.c.s.system(2)->GetMultiRest(), 0);
+    EXPECT_EQ(r.c.s.system(3)->GetMultiRest(), 0);
+    EXPECT_EQ(r.c.midi->GetPart(0)->GetLastSystem()->GetEndTime(), end);
+    EXPECT_EQ(r.MidiNotes(1), NoteList{});
+    EXPECT_EQ(r.MidiNotes(2), ListOf({{120, 720, 67}}));
+    EXPECT_EQ(r.Describe(2), "rq h.~");
+    EXPECT_EQ(r.Describe(3), "h. rq");
+    ExpectLikeAFreshConversion(r.c, "after the note");
+}
+
+// Notes in the rest's measures of both staves of a part, written back
+// together (the overview's snap of a part): the rest is opened once for
+// both, and each staff's note goes into the single bar that holds its
+// time.
+TEST(Midi2ScoreTest, NotesOfTwoStavesInAMultiMeasureRestAreWrittenInItsBar)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.s.part().UpdateStaffNameChunks();
+    {
+        CScopedScoreAction action(&c.s.op());
+        c.s.system(1)->SetMultiRest(&c.s.op(), 3);
+    }
+    CMidi& midi = c.Link();
+    CMidiPart* part = midi.GetPart(0);
+    ASSERT_EQ(part->GetSystem(1)->GetMultiRest(), 3);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44198);
+        for (int staff = 0; staff < 2; ++staff)
+            ASSERT_NE(CMidiNote::OpInsert(&c.s.op(), part->GetSystem(1)->GetMeasureByTrack(c.Track(staff)), nullptr,
+                                          480 + 120 * staff, 240, 64 - 12 * staff, 80),
+                      nullptr);
+        CMidi2Score::ReconvertPart(part, &c.s.op());
+        midi.RearrangeScorePages();
+    });
+    // A bar of rest, the bar of the notes, a bar of rest.
+    ASSERT_EQ(c.s.manager().GetNumOfSystems(), 5u);
+    EXPECT_EQ(c.s.system(1)->GetMultiRest(), 1);
+    EXPECT_EQ(c.s.system(2)->GetMultiRest(), 0);
+    EXPECT_EQ(c.s.system(3)->GetMultiRest(), 1);
+    EXPECT_EQ(NotationWords(c.s.measureOf(0, 2), 0), "h rh");
+    EXPECT_EQ(NotationWords(c.s.measureOf(1, 2), 0), "rq h rq");
+    ExpectLikeAFreshConversion(c, "after the notes");
 }
 
 TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)

@@ -14,7 +14,11 @@
 #include "MIDI/Playback/MidiState.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiEventOperations.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/All8ChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -720,6 +724,50 @@ TEST(MidiRecording, ATakeInALaterMeasureUndoesAndRedoesToTheSavedFiles)
         RecordTake(rig, v, 2, 22407, {{28, KeyOn(62)}, {56, KeyOff(62)}, {120, KeyOn(83)}, {177, KeyOn(83)}, {225, pedalUp},
                                 {234, KeyOff(83)}, {240, KeyOff(83)}, {362, KeyOn(73)}, {604, KeyOff(73)}});
     });
+}
+
+// A take whose note falls in the third bar of a four-bar multi-measure rest
+// (the rest's twin is one measure four bars long): the notation of a rest
+// is one bar, so the bars the note reaches become single measures first,
+// the others stay rests, and the part keeps its length.  Written into the
+// rest's one measure instead, the note and the rests after it piled up at
+// the measure's end.  The take's undo and redo give back the saved files,
+// and the twin plays as a fresh conversion of the score does.
+TEST(MidiRecording, ATakeIntoAMultiMeasureRestWritesItsBarsAsSingleMeasures)
+{
+    PlaybackRig rig;
+    ViewedTrack v(3);
+    ASSERT_NE(v.track, nullptr);
+    v.c.s.part().UpdateStaffNameChunks();
+    CMidiPart* part = v.midi.GetPart(0);
+    v.c.s.op().BeginOperation(44088);
+    v.c.s.system(1)->SetMultiRest(&v.c.s.op(), 4);
+    v.c.s.op().FinishOperation();
+    ASSERT_EQ(part->GetSystem(1)->GetMultiRest(), 4);
+    const long bar = part->GetSystem(1)->GetMeasureBaseDuration();
+    const long beat = part->GetSystem(1)->GetBeatDuration();
+    const long restStart = part->GetSystem(1)->GetStartTime();
+    const long end = part->GetLastSystem()->GetEndTime();
+    ExpectUndoRedoWithMidi(v.c, [&] {
+        RecordTake(rig, v, 1, 22404, {{2 * bar + beat, KeyOn(67)}, {2 * bar + 2 * beat, KeyOff(67)}});
+    });
+    const auto systems = static_cast<int>(v.c.s.manager().GetNumOfSystems());
+    for (int i = 0; i < systems; ++i) {
+        CMeasure* measure = v.c.s.measure(i);
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetType() == CVerticalEventChunk::kType)
+                EXPECT_LT(static_cast<CVerticalEventChunk*>(chunk)->GetTimePos(), measure->GetTimeLength())
+                    << "system " << i << ": an event at the measure's end or past it";
+    }
+    // Two bars of rest, the bar of the note, the last bar of rest.
+    ASSERT_EQ(systems, 5);
+    EXPECT_EQ(v.c.s.system(1)->GetMultiRest(), 2);
+    EXPECT_EQ(v.c.s.system(2)->GetMultiRest(), 0);
+    EXPECT_EQ(v.c.s.system(3)->GetMultiRest(), 1);
+    EXPECT_EQ(part->GetLastSystem()->GetEndTime(), end);
+    EXPECT_EQ(NotesOf(v.track), (std::vector<std::string>{std::to_string(restStart + 2 * bar + beat) + "+" +
+                                                          std::to_string(beat) + ":67"}));
+    ExpectLikeAFreshConversion(v.c, "after the take");
 }
 
 // A note of at most half a grid step is snapped to nothing at the end of
