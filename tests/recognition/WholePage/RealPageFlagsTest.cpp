@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -138,6 +140,36 @@ TEST(RealPageFlags, AStemAfterADottedOneInABeamIsItsComplement)
     }
     EXPECT_EQ(dotted, complements);
     EXPECT_EQ(total, 4LL * CDurationChunk::GetLogTimeDur(kQuarter, 0));
+}
+
+// The first five systems of a guitar study in 6/8.  Bar 4, the second
+// line's first, ends on a beamed group under two triplet brackets: a dotted
+// sixteenth, a thirty-second and six sixteenths of two triplets, two beams
+// running over all of them and a short third one at the thirty-second.
+// The brackets' hooks touch the outer beam and pass for sticks, so the
+// group is found twice, once on each of its beams; the group is the outer
+// beam's, and every stem counts its beams from there: none is read a level
+// short (the dotted sixteenth a dotted eighth, the triplets eighths).
+TEST(RealPageFlags, ABeamedGroupFoundOnTwoOfItsBeamsCountsFromTheOuterOne)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-sixteenths-sharing-a-dotted-head.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    const CSystem* bar = lines[1]->GetSystem(0);
+    const CMeasure* measure = bar != nullptr ? bar->GetMeasureRef(0) : nullptr;
+    ASSERT_NE(measure, nullptr);
+    // Value and dots of the beamed stems other than plain eighths, in order.
+    std::vector<std::pair<int, int>> beamed;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        if (d->GetType() == CStemChunk::kType && d->GetBeam() != nullptr &&
+            (d->GetDuration() != kEighth || d->GetNumDots() != 0))
+            beamed.emplace_back(d->GetDuration(), d->GetNumDots());
+    const std::vector<std::pair<int, int>> expected = {{k16th, 1}, {k32nd, 0}, {k16th, 0}, {k16th, 0},
+                                                       {k16th, 0}, {k16th, 0}, {k16th, 0}, {k16th, 0}};
+    EXPECT_EQ(beamed, expected);
+    EXPECT_EQ(bar->PlanContentTime(), static_cast<uint32_t>(6 * CDurationChunk::GetLogTimeDur(kEighth, 0)));
 }
 
 // The third system of a guitar study in E major and 6/8, bars 8 to 11.  In
