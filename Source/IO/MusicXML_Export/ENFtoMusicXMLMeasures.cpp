@@ -113,7 +113,7 @@ CMeasure* MeasureOf(const CENFtoMusicXML::CMusicXMLPart& part, size_t staff, int
 }
 
 // The laid-out line the system begins; null when it begins none.
-CENFSystem* LineBegunBy(CSystem* system)
+CENFSystem* LineBegunBy(const CSystem* system)
 {
     CPart* scorePart = system != nullptr ? system->GetPart() : nullptr;
     CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
@@ -244,11 +244,17 @@ bool CENFtoMusicXML::CompletesBar(const CMusicXMLPart& part, int measureIndex) c
     // time stands in the measure's middle, after the barline.
     if (!completes || previousShort || system->GetMultiRest() > 1 || previous->GetMultiRest() > 1)
         return false;
-    // A measure cannot begin or end an ending in its middle.  A line may
-    // begin there: the line break is written at the next measure.
+    // A measure cannot begin or end an ending in its middle.
     const CBarlineChunk* between = system->GetBegBarline();
-    return between != nullptr && between == previous->GetEndBarline() && between->GetAltRepeatNum() == 0 &&
-           !between->GetAltRepeatEnd();
+    if (between == nullptr || between != previous->GetEndBarline() || between->GetAltRepeatNum() != 0 ||
+        between->GetAltRepeatEnd())
+        return false;
+    // A line may begin there at a plain barline (the edition carries the
+    // rest of the bar over): the line break is written at the next
+    // measure.  A repeat or double barline at a line's start stays a
+    // measure's end, where readers place its repeat.
+    const int type = between->GetBarlineType();
+    return LineBegunBy(system) == nullptr || type == kBarlineSingle || type == kBarlineNone;
 }
 
 bool CENFtoMusicXML::BeginsTimeSignature(const CMusicXMLPart& part, int measureIndex) const
@@ -335,10 +341,10 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
     // The part of a bar that a barline inside it splits off is no bar of
     // its own: the bars after it keep the numbers they have without the
     // split.  It joins the part before it in one measure, the barline
-    // written in the middle; where it cannot (an ending's barline) it is a
-    // measure of its own, named apart ("X1", "X2" in the part), since a
-    // number twice in a part would join the two measures for a reader going
-    // from parts to times.
+    // written in the middle; where it cannot (an ending's barline, a repeat
+    // or double barline at a line's start) it is a measure of its own,
+    // named apart ("X1", "X2" in the part), since a number twice in a part
+    // would join the two measures for a reader going from parts to times.
     const bool completion = pickup && measureIndex > 0;
     if (completion || second != nullptr)
         ++completions;

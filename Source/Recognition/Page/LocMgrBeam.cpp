@@ -494,7 +494,11 @@ bool CLocMgrBeam::IsOuterLevel(const CLocBeamPage& h, const CLocBeamPage& g) con
     const int x = (from + to) / 2;
     // How far h lies beyond g, away from the notes.
     const int beyond = balance > 0 ? a.YFromBeam(x) - b.YFromBeam(x) : b.YFromBeam(x) - a.YFromBeam(x);
-    return beyond >= std::max(std::min(a.m_nThickness, b.m_nThickness), 2);
+    // Beams of one group lie a thickness and a gap apart; a band closer
+    // than that is the same beam's edge with what touches it (a stave line
+    // under a sloping beam).
+    const int thickness = std::max(std::max(a.m_nThickness, b.m_nThickness), 2);
+    return 4 * beyond >= 5 * thickness;
 }
 
 void CLocMgrBeam::JoinBeams()

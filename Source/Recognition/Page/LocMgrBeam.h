@@ -83,8 +83,8 @@ public:
     void SetBeamsInStems();
 
     bool AreOneBeamTwoParts(const CLocBeamPage& g, const CLocBeamPage& h) const;
-    // Whether h's beam lies at least a beam's thickness beyond g's, on the
-    // side away from the notes, where the two overlap.
+    // Whether h's beam lies a level beyond g's (a thickness and a gap), on
+    // the side away from the notes, where the two overlap.
     bool IsOuterLevel(const CLocBeamPage& h, const CLocBeamPage& g) const;
     // Whether the two groups share stems; when the inner one holds stems the
     // outer lacks, the outer takes them.  inner: 1 when g is the inner one.

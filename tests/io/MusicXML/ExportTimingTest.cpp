@@ -384,16 +384,6 @@ void BuildTimingBarCarriedToNextLine(ChunkScore& s)
     TimingFinish(s);
 }
 
-// The split bar above, an ending ending at the barline between its parts.
-void BuildTimingSplitBarAtEnding(ChunkScore& s)
-{
-    BuildTimingSplitBar(s);
-    CBarlineChunk* between = s.system(1)->GetEndBarline();
-    between->SetPropertyDirect(kBarlineParamType, kBarlineEndRepeat);
-    between->SetAltRepeatEndDirect(true);
-    TimingFinish(s);
-}
-
 // The split bar above with its two parts in one line (the lines three
 // systems wide).
 void BuildTimingSplitBarInALine(ChunkScore& s)
@@ -662,41 +652,36 @@ const std::vector<TimingCase>& TimingCases()
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q), TimingNote(0, 2, TimingQ(0), 74, q),
           TimingNote(0, 2, TimingQ(1), 76, q), TimingNote(0, 2, TimingQ(2), 77, q), TimingNote(0, 2, TimingQ(3), 79, q)},
          kTimingPlace | kNoteDuration, {w, w, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
-        {"a bar a repeat barline splits at a line's start is one measure", 3, BuildTimingSplitBar,
+        {"a bar a repeat barline splits at a line's start is written as its two parts", 3, BuildTimingSplitBar,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
           TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
-          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q)},
-         kTimingPlace | kNoteDuration, {w, w}, false, {}, {}, 1, {}, {}, {"1", "2"}},
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q)},
+         kTimingPlace | kNoteDuration, {w, TimingQ(3), q}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1"}},
         {"the bars after a bar split at a line's start keep their numbers", 4, BuildTimingSplitBarThenBar,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
           TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
-          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q), TimingNote(0, 2, TimingQ(0), 74, q),
-          TimingNote(0, 2, TimingQ(1), 76, q), TimingNote(0, 2, TimingQ(2), 77, q), TimingNote(0, 2, TimingQ(3), 79, q)},
-         kTimingPlace | kNoteDuration, {w, w, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q), TimingNote(0, 3, TimingQ(0), 74, q),
+          TimingNote(0, 3, TimingQ(1), 76, q), TimingNote(0, 3, TimingQ(2), 77, q), TimingNote(0, 3, TimingQ(3), 79, q)},
+         kTimingPlace | kNoteDuration, {w, TimingQ(3), q, w}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1", "3"}},
         {"a bar split by a plain barline at a line's end is one measure", 4, BuildTimingBarCarriedToNextLine,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
           TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q), TimingNote(0, 2, TimingQ(0), 74, q),
           TimingNote(0, 2, TimingQ(1), 76, q), TimingNote(0, 2, TimingQ(2), 77, q), TimingNote(0, 2, TimingQ(3), 79, q)},
          kTimingPlace | kNoteDuration, {w, w, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
-        {"a bar split at an ending's barline at a line's start is written as its two parts", 3,
-         BuildTimingSplitBarAtEnding,
-         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
-          TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
-          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q)},
-         kTimingPlace | kNoteDuration, {w, TimingQ(3), q}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1"}},
         {"a bar split where a new time signature begins inside a line is one measure, the time in its middle",
          4, BuildTimingSplitBarNewTimeInALine,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 1, TimingQ(0), 64, q),
           TimingNote(0, 1, TimingQ(1), 65, q), TimingNote(0, 2, TimingQ(0), 67, q), TimingNote(0, 2, TimingQ(1), 69, q),
           TimingNote(0, 2, TimingQ(2), 71, q), TimingNote(0, 2, TimingQ(3), 72, q)},
          kTimingPlace | kNoteDuration, {h, h, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
-        {"a bar split where a new time signature begins at a line's start is one measure, the time in its middle",
+        {"a bar split where a new time signature begins at a line's start is its two parts, the second counting "
+         "no bar",
          4, BuildTimingSplitBarNewTime,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 1, TimingQ(0), 64, q),
-          TimingNote(0, 1, TimingQ(1), 65, q), TimingNote(0, 2, TimingQ(0), 67, q), TimingNote(0, 2, TimingQ(1), 69, q),
-          TimingNote(0, 2, TimingQ(2), 71, q), TimingNote(0, 2, TimingQ(3), 72, q)},
-         kTimingPlace | kNoteDuration, {h, h, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
+          TimingNote(0, 2, TimingQ(0), 65, q), TimingNote(0, 3, TimingQ(0), 67, q), TimingNote(0, 3, TimingQ(1), 69, q),
+          TimingNote(0, 3, TimingQ(2), 71, q), TimingNote(0, 3, TimingQ(3), 72, q)},
+         kTimingPlace | kNoteDuration, {h, q, q, w}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1", "3"}},
         {"a grand staff of one instrument declares it once and no note names it", 2,
          BuildTimingGrandStaffOneInstrument,
          {TimingNote(0, 0, TimingQ(0), 72, w), TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 0, TimingQ(1), 69, q),

@@ -172,6 +172,29 @@ TEST(RealPageFlags, ABeamedGroupFoundOnTwoOfItsBeamsCountsFromTheOuterOne)
     EXPECT_EQ(bar->PlanContentTime(), static_cast<uint32_t>(6 * CDurationChunk::GetLogTimeDur(kEighth, 0)));
 }
 
+// The third line of a solfeggio in 6/8, both staves.  Its first bar holds
+// three sixteenths of a triplet, stems down, under two beams that slope
+// down to the right across the stave's lowest line.  Where the lower beam
+// meets that line the two make a band of about a beam's thickness just
+// under the beam: that is no beam a level further out, and the three stay
+// sixteenths (the middle one was read an eighth).
+TEST(RealPageFlags, AStaveLineUnderASlopingBeamIsNoFurtherLevel)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/solfeggio-triplet-beam-on-a-stave-line.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const CSystem* bar = lines[0]->GetSystem(0);
+    const CMeasure* measure = bar != nullptr ? bar->GetMeasureRef(0) : nullptr;
+    ASSERT_NE(measure, nullptr);
+    std::vector<int> beamed;  // the values of the beamed stems other than grace notes
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        if (d->GetType() == CStemChunk::kType && d->GetBeam() != nullptr && d->GetGraceType() == kGraceNone)
+            beamed.push_back(d->GetDuration());
+    EXPECT_EQ(beamed, (std::vector<int>{k16th, k16th, k16th}));
+}
+
 // The third system of a guitar study in E major and 6/8, bars 8 to 11.  In
 // bars 10 and 11 the upper voice plays three chords of three heads after an
 // eighth rest, the first two beamed, the third on a stem of its own with a
