@@ -479,9 +479,11 @@ bool CLocMgrBeam::IsOuterLevel(const CLocBeamPage& h, const CLocBeamPage& g) con
 {
     const CLocBeam& a = h.m_Beam;
     const CLocBeam& b = g.m_Beam;
+    // A beam of the group in its own right joins two of its stems at
+    // least (a word or mark under one stem is none).
     const int from = std::max<int>(a.m_ptStart.x, b.m_ptStart.x);
     const int to = std::min<int>(a.m_ptEnd.x, b.m_ptEnd.x);
-    if (from > to)
+    if (from > to || h.m_nNumStems < 2)
         return false;
     // The side most of the stems meet the beams on (a stray stick may meet
     // them from the other).

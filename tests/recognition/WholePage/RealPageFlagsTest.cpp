@@ -195,6 +195,24 @@ TEST(RealPageFlags, AStaveLineUnderASlopingBeamIsNoFurtherLevel)
     EXPECT_EQ(beamed, (std::vector<int>{k16th, k16th, k16th}));
 }
 
+// The first line of a cello prelude in 12/8, eighths in pairs and threes
+// under one beam each.  Under the second bar's first group stands the word
+// "piano", its letters' tops a band just under the beam at one of the
+// group's stems: no beam a level further out, and the bar stays twelve
+// eighths.
+TEST(RealPageFlags, AWordUnderABeamIsNoFurtherLevel)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-word-under-a-beam.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines[0]->GetNumOfSystems(), 2);
+    const CMeasure* measure = lines[0]->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(StemValues(*measure), std::vector<int>(12, kEighth));
+}
+
 // The third system of a guitar study in E major and 6/8, bars 8 to 11.  In
 // bars 10 and 11 the upper voice plays three chords of three heads after an
 // eighth rest, the first two beamed, the third on a stem of its own with a
