@@ -54,24 +54,30 @@
 // CSystem::GetPickupTime finds one: the length most of its staves hold (of two
 // as common the shorter; none when a staff fills the bar). A later measure
 // that completes the bar begun before it (the part of a bar a barline inside
-// it splits off) is written in the same MusicXML measure after a <barline
+// it splits off, or the rest of a bar an edition carries over to the next
+// line) is written in the same MusicXML measure after a <barline
 // location="middle"> that shows the barline (its style and repeat on either
-// side; CompletesBarInLine, AddMiddleBarline) when it stands in the same line
-// and no ending begins there. The bar it completes is the one the part before
-// it began, under that part's time: a part that begins a new time signature
-// (the pickup of a new metre after an introduction's last, short bar) writes
-// its <time> after the middle barline, and the import sets a time met in a
-// measure's middle from the next measure on
-// (CMusicXMLImport::ApplyPendingTime), so the bar keeps the length it began
-// with; else (a split at a line's start, where MusicXML has no break inside a
-// measure) it is written implicit="yes", named apart ("X1", "X2" in the part:
-// a number twice in a part would join two measures for a reader going from
-// parts to times). Either way the bars after it keep their numbers; a staff
-// holding less is written so that it ends at the pickup's end. Divisions are
-// ten times the least common multiple the notes need and what makes every bar
-// length whole, computed in 64 bits and capped at 655360; a measure's duration
-// never divides by zero. The tables (clef signs, tunings, diatonic steps of a
-// transposition) are data at the top of the file.
+// side; CompletesBar, AddMiddleBarline) when no ending begins or ends there
+// and, where the part begins a line, the barline is a plain one. MusicXML
+// has no line break inside a measure: the measure stands in the line of the
+// part before it and the line break (its <print new-system>) goes to the
+// measure after it, unless that measure begins a line of its own. The bar
+// it completes is the one the part before it began, under that part's time:
+// a part that begins a new time signature (the pickup of a new metre after
+// an introduction's last, short bar) writes its <time> after the middle
+// barline, and the import sets a time met in a measure's middle from the
+// next measure on (CMusicXMLImport::ApplyPendingTime), so the bar keeps the
+// length it began with; else (at an ending's barline, at a repeat or double
+// barline that begins a line, where readers put the repeat at a measure's
+// end, or a part written as bars of rest) it is written implicit="yes",
+// named apart ("X1", "X2" in the part: a number twice in a part would join
+// two measures for a reader going from parts to times). Either way the bars
+// after it keep their numbers; a staff holding less is written so that it
+// ends at the pickup's end. Divisions are ten times the least common
+// multiple the notes need and what makes every bar length whole, computed in
+// 64 bits and capped at 655360; a measure's duration never divides by zero.
+// The tables (clef signs, tunings, diatonic steps of a transposition) are
+// data at the top of the file.
 //
 // Between and around the notes of a measure the exporter writes its directions
 // (ENFtoMusicXMLDirections.cpp: dynamics, pedals, tempo words, metronome and
@@ -315,10 +321,10 @@ public:
     // The system at the index begins a time signature of its own.
     bool BeginsTimeSignature(const CMusicXMLPart& part, int measureIndex) const;
     // The system at the index completes the bar that the system before it
-    // begins (a barline inside the bar splits it), in the same line: the
-    // two are one MusicXML measure (a time signature the second begins
-    // written after the barline in its middle).
-    bool CompletesBarInLine(const CMusicXMLPart& part, int measureIndex) const;
+    // begins (a barline inside the bar or a line's end splits it): the two
+    // are one MusicXML measure (a time signature the second begins written
+    // after the barline in its middle).
+    bool CompletesBar(const CMusicXMLPart& part, int measureIndex) const;
     void MoveBy(CXMLCreator& writer, int delta);
     using NoteSpan = CMusicXmlNoteSpan;
     // The length in divisions of the MusicXML measure of a system: its time
@@ -513,6 +519,9 @@ private:
         int end = 0;  // offset + its length
     };
     std::map<std::pair<int, int>, std::vector<CarriedWhole>> m_carriedWhole;
+    // The line a joined measure's second part began, whose line break the
+    // next measure writes; null when none waits.
+    CENFSystem* m_pendingLine = nullptr;
     std::vector<CMusicXmlLeftOut> m_leftOut;
     // Whether the staff's voice of the next measure is free from `begin` to
     // `end` (divisions from its bar line) of what this measure carries in.

@@ -112,6 +112,14 @@ CMeasure* MeasureOf(const CENFtoMusicXML::CMusicXMLPart& part, size_t staff, int
     return part.m_staves[staff] != nullptr ? part.m_staves[staff]->GetMeasure(index) : nullptr;
 }
 
+// The laid-out line the system begins; null when it begins none.
+CENFSystem* LineBegunBy(const CSystem* system)
+{
+    CPart* scorePart = system != nullptr ? system->GetPart() : nullptr;
+    CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
+    return line != nullptr && line->GetFirstSystem() == system ? line : nullptr;
+}
+
 template <typename Data>
 Data* OwnerOf(CMeasureChunk* chunk)
 {
@@ -197,6 +205,7 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     m_lyricLines.clear();
     m_carries.clear();
     m_carriedWhole.clear();
+    m_pendingLine = nullptr;
     writer.AddSeparator();
     writer.StartElement("part", false, true);
     writer.AddAttribute("id", part.m_strId);
@@ -205,7 +214,7 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     int completions = 0;
     bool restateTime = false;
     for (int i = 0; i < measures; ++i) {
-        const bool joined = i + 1 < measures && CompletesBarInLine(part, i + 1);
+        const bool joined = i + 1 < measures && CompletesBar(part, i + 1);
         AddMeasure(writer, part, i, completions, joined, restateTime);
         restateTime = joined && BeginsTimeSignature(part, i + 1);
         if (joined)
@@ -214,7 +223,7 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     writer.FinishElement();
 }
 
-bool CENFtoMusicXML::CompletesBarInLine(const CMusicXMLPart& part, int measureIndex) const
+bool CENFtoMusicXML::CompletesBar(const CMusicXMLPart& part, int measureIndex) const
 {
     if (measureIndex <= 0)
         return false;
@@ -235,14 +244,17 @@ bool CENFtoMusicXML::CompletesBarInLine(const CMusicXMLPart& part, int measureIn
     // time stands in the measure's middle, after the barline.
     if (!completes || previousShort || system->GetMultiRest() > 1 || previous->GetMultiRest() > 1)
         return false;
-    // A measure cannot begin a line or an ending in its middle.
+    // A measure cannot begin or end an ending in its middle.
     const CBarlineChunk* between = system->GetBegBarline();
     if (between == nullptr || between != previous->GetEndBarline() || between->GetAltRepeatNum() != 0 ||
         between->GetAltRepeatEnd())
         return false;
-    CPart* scorePart = system->GetPart();
-    CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
-    return line == nullptr || line->GetFirstSystem() != system;
+    // A line may begin there at a plain barline (the edition carries the
+    // rest of the bar over): the line break is written at the next
+    // measure.  A repeat or double barline at a line's start stays a
+    // measure's end, where readers place its repeat.
+    const int type = between->GetBarlineType();
+    return LineBegunBy(system) == nullptr || type == kBarlineSingle || type == kBarlineNone;
 }
 
 bool CENFtoMusicXML::BeginsTimeSignature(const CMusicXMLPart& part, int measureIndex) const
@@ -328,11 +340,11 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
         duration = LengthWithOverflow(part, measureIndex, duration);
     // The part of a bar that a barline inside it splits off is no bar of
     // its own: the bars after it keep the numbers they have without the
-    // split.  Within a line it joins the part before it in one measure,
-    // the barline written in the middle; at a line's start it is a measure
-    // of its own, named apart ("X1", "X2" in the part), since a number
-    // twice in a part would join the two measures for a reader going from
-    // parts to times.
+    // split.  It joins the part before it in one measure, the barline
+    // written in the middle; where it cannot (an ending's barline, a repeat
+    // or double barline at a line's start) it is a measure of its own,
+    // named apart ("X1", "X2" in the part), since a number twice in a part
+    // would join the two measures for a reader going from parts to times.
     const bool completion = pickup && measureIndex > 0;
     if (completion || second != nullptr)
         ++completions;
@@ -355,9 +367,13 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
         }
         writer.FinishAttributeSection();
         if (b == 0) {
-            CPart* scorePart = system->GetPart();
-            CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
-            if (line != nullptr && line->GetFirstSystem() == system)
+            // A line the second part of the measure before began breaks
+            // here, unless this measure begins a line of its own.
+            CENFSystem* line = LineBegunBy(system);
+            if (line == nullptr)
+                line = m_pendingLine;
+            m_pendingLine = LineBegunBy(second);
+            if (line != nullptr)
                 AddPrintNewSystem(writer, line, part);
             else
                 AddPrintNoNewSystem(writer);

@@ -475,6 +475,34 @@ bool CLocMgrBeam::AreOneBeamTwoParts(const CLocBeamPage& g, const CLocBeamPage& 
     return false;
 }
 
+bool CLocMgrBeam::IsOuterLevel(const CLocBeamPage& h, const CLocBeamPage& g) const
+{
+    const CLocBeam& a = h.m_Beam;
+    const CLocBeam& b = g.m_Beam;
+    // A beam of the group in its own right joins two of its stems at
+    // least (a word or mark under one stem is none).
+    const int from = std::max<int>(a.m_ptStart.x, b.m_ptStart.x);
+    const int to = std::min<int>(a.m_ptEnd.x, b.m_ptEnd.x);
+    if (from > to || h.m_nNumStems < 2)
+        return false;
+    // The side most of the stems meet the beams on (a stray stick may meet
+    // them from the other).
+    int balance = 0;
+    for (const CLocBeamPage* p : {&g, &h})
+        for (int i = 0; i < p->m_nNumStems; ++i)
+            balance += p->m_aStems[i].m_eDirection == CLocStem::LOWER ? 1 : -1;
+    if (balance == 0)
+        return false;
+    const int x = (from + to) / 2;
+    // How far h lies beyond g, away from the notes.
+    const int beyond = balance > 0 ? a.YFromBeam(x) - b.YFromBeam(x) : b.YFromBeam(x) - a.YFromBeam(x);
+    // Beams of one group lie a thickness and a gap apart; a band closer
+    // than that is the same beam's edge with what touches it (a stave line
+    // under a sloping beam).
+    const int thickness = std::max(std::max(a.m_nThickness, b.m_nThickness), 2);
+    return 4 * beyond >= 5 * thickness;
+}
+
 void CLocMgrBeam::JoinBeams()
 {
     if (GetSize() < 2)
@@ -488,14 +516,25 @@ void CLocMgrBeam::JoinBeams()
                 break;
             CLocBeamPage& h = m_aBeams[static_cast<size_t>(j)];
             bool joined = false;
+            bool parts = false;
             try {
-                joined = g.m_Beam.JoinIfTheSame(h.m_Beam, gap, params) || AreOneBeamTwoParts(g, h);
+                joined = g.m_Beam.JoinIfTheSame(h.m_Beam, gap, params) != 0;
+                parts = !joined && AreOneBeamTwoParts(g, h);
             } catch (const CLocExc&) {
-                joined = false;
+                joined = parts = false;
             }
-            if (!joined) {
+            if (!joined && !parts) {
                 ++j;
                 continue;
+            }
+            // The stems count their beams from the outermost one in: of
+            // two beams of one group lying a level apart, the group keeps
+            // the outer one's line.
+            if (parts && IsOuterLevel(h, g)) {
+                CLocBeam outer = h.m_Beam;
+                outer.CorrectLength(std::min<int>(g.m_Beam.m_ptStart.x, outer.m_ptStart.x),
+                                    std::max<int>(g.m_Beam.m_ptEnd.x, outer.m_ptEnd.x));
+                g.m_Beam = outer;
             }
             g.AddStemsFromBeam(h);
             DeleteGroup(j);

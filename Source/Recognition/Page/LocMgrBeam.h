@@ -83,6 +83,9 @@ public:
     void SetBeamsInStems();
 
     bool AreOneBeamTwoParts(const CLocBeamPage& g, const CLocBeamPage& h) const;
+    // Whether h's beam lies a level beyond g's (a thickness and a gap), on
+    // the side away from the notes, where the two overlap.
+    bool IsOuterLevel(const CLocBeamPage& h, const CLocBeamPage& g) const;
     // Whether the two groups share stems; when the inner one holds stems the
     // outer lacks, the outer takes them.  inner: 1 when g is the inner one.
     int TheSameStemsInBeams(CLocBeamPage& g, CLocBeamPage& h, int& inner);

@@ -23,13 +23,16 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 
@@ -363,6 +366,24 @@ void BuildTimingSplitBarThenBar(ChunkScore& s)
     TimingFinish(s);
 }
 
+// 4/4 over four systems, each a line of its own: four quarters; a bar the
+// line's end splits into three quarters and one (the barline between them
+// plain), both systems playing as long as their contents; four quarters.
+void BuildTimingBarCarriedToNextLine(ChunkScore& s)
+{
+    TimingBegin(s, 4, 4);
+    TimingFourQuarters(s, s.measure(0), {60, 62, 64, 65});
+    for (int i = 0; i < 3; ++i)
+        TimingNoteAt(s, s.measure(1), 67 + i, i / 4.0, kQuarter, 0);
+    TimingNoteAt(s, s.measure(2), 72, 0.0, kQuarter, 0);
+    TimingFourQuarters(s, s.measure(3), {74, 76, 77, 79});
+    s.op().BeginOperation(kTimingCaptionStaves);
+    for (int i = 1; i <= 2; ++i)
+        s.system(i)->SetFavouriteSystemParam(&s.op(), CSystem::kLockToTimeSignature, 0);
+    s.op().FinishOperation();
+    TimingFinish(s);
+}
+
 // The split bar above with its two parts in one line (the lines three
 // systems wide).
 void BuildTimingSplitBarInALine(ChunkScore& s)
@@ -642,6 +663,12 @@ const std::vector<TimingCase>& TimingCases()
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q), TimingNote(0, 3, TimingQ(0), 74, q),
           TimingNote(0, 3, TimingQ(1), 76, q), TimingNote(0, 3, TimingQ(2), 77, q), TimingNote(0, 3, TimingQ(3), 79, q)},
          kTimingPlace | kNoteDuration, {w, TimingQ(3), q, w}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1", "3"}},
+        {"a bar split by a plain barline at a line's end is one measure", 4, BuildTimingBarCarriedToNextLine,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
+          TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q), TimingNote(0, 2, TimingQ(0), 74, q),
+          TimingNote(0, 2, TimingQ(1), 76, q), TimingNote(0, 2, TimingQ(2), 77, q), TimingNote(0, 2, TimingQ(3), 79, q)},
+         kTimingPlace | kNoteDuration, {w, w, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
         {"a bar split where a new time signature begins inside a line is one measure, the time in its middle",
          4, BuildTimingSplitBarNewTimeInALine,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 1, TimingQ(0), 64, q),
@@ -712,6 +739,7 @@ struct TimingFileFacts
     std::vector<std::vector<QuarterTime>> lengths;  // per part, how far each measure's content reaches
     std::vector<std::vector<bool>> implicit;        // per part, each measure's implicit mark
     std::vector<std::vector<std::string>> numbers;  // per part, each measure's number
+    std::vector<std::vector<bool>> newSystem;       // per part, each measure's print new-system="yes"
     std::vector<int> staffBase;                     // per part, its first staff across parts
     std::vector<TimingWrittenNote> notes;           // in file order
     std::string error;
@@ -775,6 +803,7 @@ TimingFileFacts ReadTimingFacts(const QString& path)
                 facts.lengths.emplace_back();
                 facts.implicit.emplace_back();
                 facts.numbers.emplace_back();
+                facts.newSystem.emplace_back();
                 facts.staffBase.push_back(staffBase);
             } else if (name == "measure") {
                 ++measure;
@@ -782,6 +811,11 @@ TimingFileFacts ReadTimingFacts(const QString& path)
                 const bool implicit = xml.attributes().value(QLatin1String("implicit")) == QLatin1String("yes");
                 facts.implicit.back().push_back(implicit);
                 facts.numbers.back().push_back(xml.attributes().value(QLatin1String("number")).toString().toStdString());
+                facts.newSystem.back().push_back(false);
+            } else if (name == "print") {
+                if (!facts.newSystem.empty() && !facts.newSystem.back().empty())
+                    facts.newSystem.back().back() =
+                        xml.attributes().value(QLatin1String("new-system")) == QLatin1String("yes");
             } else if (name == "score-instrument") {
                 facts.declared.push_back(xml.attributes().value(QLatin1String("id")).toString().toStdString());
             } else if (name == "divisions") {
@@ -1054,6 +1088,46 @@ TEST(ExportTiming, EachCaseReadsBackWithItsNotesAtTheirOnsets)
             EXPECT_EQ(named, expected) << "voice -> the instruments its notes name";
         }
     }
+}
+
+// A bar the line's end splits is one measure in the line where it begins;
+// the next line's break moves to the measure after it.  (It was written as
+// two measures, the second counting no bar, and a reader that counts
+// measures put every later note one bar late.)
+TEST(ExportTiming, TheLineBreakInsideABarGoesToTheMeasureAfterIt)
+{
+    // The bar's second part begins a page, the bar after it stands in the
+    // same line.
+    ChunkScore s(4);
+    BuildTimingBarCarriedToNextLine(s);
+    s.system(2)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 1);
+    s.system(3)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 2);
+    s.LayOutAtFavouriteWidth();
+    std::vector<int> lineStarts;
+    for (int i = 0; i < 4; ++i) {
+        CENFSystem* line = s.part().FindSystem(s.system(i));
+        if (line != nullptr && line->GetFirstSystem() == s.system(i))
+            lineStarts.push_back(i);
+    }
+    ASSERT_EQ(lineStarts, (std::vector<int>{0, 1, 2})) << "the layout this test needs";
+    s.score().CreateAllChunkRectangles();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("carried.xml"));
+    CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(path).constData()));
+    ASSERT_TRUE(exporter.Export(nullptr, 0));
+    const TimingFileFacts facts = ReadTimingFacts(path);
+    ASSERT_TRUE(facts.error.empty()) << facts.error;
+    ASSERT_EQ(facts.numbers.size(), 1u);
+    EXPECT_EQ(facts.numbers[0], (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(facts.newSystem[0], (std::vector<bool>{false, true, true})) << "the measures that begin a line";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(QLatin1String("new-page=\"yes\"")), 1);
+    EXPECT_LT(text.indexOf(QLatin1String("<measure number=\"3\"")), text.indexOf(QLatin1String("new-page=\"yes\"")))
+        << "the page break is written at the measure after the split bar";
 }
 
 TEST(ExportTiming, MuseScoreReadsEachCaseWithTheSameNotesAtTheSameOnsets)

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -138,6 +140,77 @@ TEST(RealPageFlags, AStemAfterADottedOneInABeamIsItsComplement)
     }
     EXPECT_EQ(dotted, complements);
     EXPECT_EQ(total, 4LL * CDurationChunk::GetLogTimeDur(kQuarter, 0));
+}
+
+// The first five systems of a guitar study in 6/8.  Bar 4, the second
+// line's first, ends on a beamed group under two triplet brackets: a dotted
+// sixteenth, a thirty-second and six sixteenths of two triplets, two beams
+// running over all of them and a short third one at the thirty-second.
+// The brackets' hooks touch the outer beam and pass for sticks, so the
+// group is found twice, once on each of its beams; the group is the outer
+// beam's, and every stem counts its beams from there: none is read a level
+// short (the dotted sixteenth a dotted eighth, the triplets eighths).
+TEST(RealPageFlags, ABeamedGroupFoundOnTwoOfItsBeamsCountsFromTheOuterOne)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-sixteenths-sharing-a-dotted-head.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    const CSystem* bar = lines[1]->GetSystem(0);
+    const CMeasure* measure = bar != nullptr ? bar->GetMeasureRef(0) : nullptr;
+    ASSERT_NE(measure, nullptr);
+    // Value and dots of the beamed stems other than plain eighths, in order.
+    std::vector<std::pair<int, int>> beamed;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        if (d->GetType() == CStemChunk::kType && d->GetBeam() != nullptr &&
+            (d->GetDuration() != kEighth || d->GetNumDots() != 0))
+            beamed.emplace_back(d->GetDuration(), d->GetNumDots());
+    const std::vector<std::pair<int, int>> expected = {{k16th, 1}, {k32nd, 0}, {k16th, 0}, {k16th, 0},
+                                                       {k16th, 0}, {k16th, 0}, {k16th, 0}, {k16th, 0}};
+    EXPECT_EQ(beamed, expected);
+    EXPECT_EQ(bar->PlanContentTime(), static_cast<uint32_t>(6 * CDurationChunk::GetLogTimeDur(kEighth, 0)));
+}
+
+// The third line of a solfeggio in 6/8, both staves.  Its first bar holds
+// three sixteenths of a triplet, stems down, under two beams that slope
+// down to the right across the stave's lowest line.  Where the lower beam
+// meets that line the two make a band of about a beam's thickness just
+// under the beam: that is no beam a level further out, and the three stay
+// sixteenths (the middle one was read an eighth).
+TEST(RealPageFlags, AStaveLineUnderASlopingBeamIsNoFurtherLevel)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/solfeggio-triplet-beam-on-a-stave-line.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const CSystem* bar = lines[0]->GetSystem(0);
+    const CMeasure* measure = bar != nullptr ? bar->GetMeasureRef(0) : nullptr;
+    ASSERT_NE(measure, nullptr);
+    std::vector<int> beamed;  // the values of the beamed stems other than grace notes
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        if (d->GetType() == CStemChunk::kType && d->GetBeam() != nullptr && d->GetGraceType() == kGraceNone)
+            beamed.push_back(d->GetDuration());
+    EXPECT_EQ(beamed, (std::vector<int>{k16th, k16th, k16th}));
+}
+
+// The first line of a cello prelude in 12/8, eighths in pairs and threes
+// under one beam each.  Under the second bar's first group stands the word
+// "piano", its letters' tops a band just under the beam at one of the
+// group's stems: no beam a level further out, and the bar stays twelve
+// eighths.
+TEST(RealPageFlags, AWordUnderABeamIsNoFurtherLevel)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-word-under-a-beam.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines[0]->GetNumOfSystems(), 2);
+    const CMeasure* measure = lines[0]->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(StemValues(*measure), std::vector<int>(12, kEighth));
 }
 
 // The third system of a guitar study in E major and 6/8, bars 8 to 11.  In
