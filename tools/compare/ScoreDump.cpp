@@ -6,6 +6,8 @@
 // per input name N:
 //   N.first.enf   the save after the open,
 //   N.second.enf  the save after loading the first save,
+//   N.played.mid  the MIDI file the twin plays when the first save is opened
+//                 as the program opens a score file,
 //   N.state.txt   the derived values of both opened scores (stem heights,
 //                 offsets, head sides, accidental columns, positions, beam
 //                 pieces) and a hash of each page drawn at two zooms.
@@ -24,6 +26,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/Files/MidiFileWriter.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -228,6 +231,20 @@ bool DumpFile(const QString& input, const QDir& output)
             DumpScore(*doc.GetScore(), state);
             ok = WriteBytes(output.filePath(name + QStringLiteral(".second.enf")), second.data(), second.size()) && ok;
             state << "second save " << (second == first ? "same" : "differs") << '\n';
+        }
+    }
+    if (ok) {
+        // The first save opened as a file: the twin linked and played.
+        const CSyncProgressScope sync;
+        CQuillatone4Doc doc;
+        const QString saved = output.filePath(name + QStringLiteral(".first.enf"));
+        if (doc.OnOpenDocument(QFile::encodeName(saved).constData()) == 0 || doc.GetMidi() == nullptr) {
+            state << "open as a file failed\n";
+            ok = false;
+        } else {
+            const std::vector<unsigned char> played = CMidiFileWriter(doc.GetMidi()).WriteToMemory(0);
+            ok = WriteBytes(output.filePath(name + QStringLiteral(".played.mid")),
+                            reinterpret_cast<const char*>(played.data()), played.size());
         }
     }
     const std::string text = state.str();
