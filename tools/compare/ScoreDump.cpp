@@ -25,6 +25,7 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "Score/Chunks/BeamChunk.h"
@@ -261,8 +262,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER INPUT...\n", argv[0]);
         return 2;
     }
-    // Whatever asks the user is answered with its default.
-    const ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(); });
+    // Whatever asks the user is answered with its default; a dialog (the
+    // question about a score's missing page images) is cancelled.
+    const ScopedModalAnswerer answerer([](const ModalRequest& request) {
+        return request.kind == ModalRequest::Kind::Dialog ? QVariant(IDCANCEL) : QVariant();
+    });
     const QDir output(QString::fromLocal8Bit(argv[1]));
     if (!output.exists() && !QDir().mkpath(output.path())) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);
