@@ -143,7 +143,7 @@ void CScoreContext::MakeRectangles(int p)
     page->CreateRectangles();
     const CDCPageInfo* info = dc.GetPageInfo(p);
     page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect(),
-                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0);
+                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0, this);
     ++s_nPagesWithRectanglesMade;
 }
 
@@ -221,6 +221,8 @@ void CScoreContext::Recalculate()
     // The score window's other pane, laid out at the same zoom for the same
     // layout, made the staves' rectangles of a page already where the page
     // stands at the same place in both drawings (nothing dropped them since).
+    // A context's own pass makes them again: it is what a caller asks for
+    // after symbols changed within the layout.
     // A view's context before the view has a zoom (its first update comes
     // before it is shown) makes none: nothing of it is drawn or hit yet, and
     // the view's first zoom lays the pages out again.
@@ -230,7 +232,7 @@ void CScoreContext::Recalculate()
         const CDCPageInfo* info = dc.GetPageInfo(p);
         const CENFPage* page = GetPageInScore(p);
         if (info != nullptr && page->HasRectanglesFor(m_fZoom, info->m_rect) &&
-            page->GetRectanglesGeneration() == generation) {
+            page->GetRectanglesGeneration() == generation && page->GetRectanglesMaker() != this) {
             skipped = true;
             continue;
         }
