@@ -202,6 +202,37 @@ void BM_LinkPianoPiece(benchmark::State& state)
 }
 BENCHMARK(BM_LinkPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A saved score opened as the program opens a score file: the load, the
+// MIDI twin linked and played as the score gives it (the document's
+// tear-down is not timed).
+void BM_OpenPianoPieceFile(benchmark::State& state)
+{
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("piece.enf"));
+    QFile file(path);
+    if (bytes.empty() || !dir.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        state.SkipWithError("the piece could not be saved");
+        return;
+    }
+    file.close();
+    const QByteArray name = QFile::encodeName(path);
+    for (auto _ : state) {
+        const qn::CSyncProgressScope sync;
+        auto doc = std::make_unique<qn::CQuillatone4Doc>();
+        if (doc->OnOpenDocument(name.constData()) == 0 || doc->GetMidi() == nullptr) {
+            state.SkipWithError("the open failed");
+            return;
+        }
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPianoPieceFile)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The tear-down of a loaded score with its MIDI twin (closing its document).
 void BM_CloseLinkedPianoPiece(benchmark::State& state)
 {

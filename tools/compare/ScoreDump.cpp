@@ -6,6 +6,8 @@
 // per input name N:
 //   N.first.enf   the save after the open,
 //   N.second.enf  the save after loading the first save,
+//   N.played.mid  the MIDI file the twin plays when the first save is opened
+//                 as the program opens a score file,
 //   N.state.txt   the derived values of both opened scores (stem heights,
 //                 offsets, head sides, accidental columns, positions, beam
 //                 pieces) and a hash of each page drawn at two zooms.
@@ -23,7 +25,9 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/Files/MidiFileWriter.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -230,6 +234,20 @@ bool DumpFile(const QString& input, const QDir& output)
             state << "second save " << (second == first ? "same" : "differs") << '\n';
         }
     }
+    if (ok) {
+        // The first save opened as a file: the twin linked and played.
+        const CSyncProgressScope sync;
+        CQuillatone4Doc doc;
+        const QString saved = output.filePath(name + QStringLiteral(".first.enf"));
+        if (doc.OnOpenDocument(QFile::encodeName(saved).constData()) == 0 || doc.GetMidi() == nullptr) {
+            state << "open as a file failed\n";
+            ok = false;
+        } else {
+            const std::vector<unsigned char> played = CMidiFileWriter(doc.GetMidi()).WriteToMemory(0);
+            ok = WriteBytes(output.filePath(name + QStringLiteral(".played.mid")),
+                            reinterpret_cast<const char*>(played.data()), played.size());
+        }
+    }
     const std::string text = state.str();
     return WriteBytes(output.filePath(name + QStringLiteral(".state.txt")), text.data(), text.size()) && ok;
 }
@@ -244,8 +262,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER INPUT...\n", argv[0]);
         return 2;
     }
-    // Whatever asks the user is answered with its default.
-    const ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(); });
+    // Whatever asks the user is answered with its default; a dialog (the
+    // question about a score's missing page images) is cancelled.
+    const ScopedModalAnswerer answerer([](const ModalRequest& request) {
+        return request.kind == ModalRequest::Kind::Dialog ? QVariant(IDCANCEL) : QVariant();
+    });
     const QDir output(QString::fromLocal8Bit(argv[1]));
     if (!output.exists() && !QDir().mkpath(output.path())) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);

@@ -224,9 +224,12 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
             return 0;
     }
 
-    LinkMidiToScore();
+    // The twin is converted from the score's time positions as they stand:
+    // the conversion sets up every measure it marks, and the runs after it
+    // only settle the marks those set-ups left.
     m_pScore->SetupTimePositions();
-    m_pMidi->RecalculateAllParts(true);
+    LinkMidiToScore();
+    m_pMidi->RecalculateAllParts(false);
     if (CQuillatone4App* app = CQuillatone4App::GetInstance())
         app->ViewActivated(CMainFrame::kViewKindScore, false);
     if (!m_bRecoveryCopy)

@@ -285,7 +285,7 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
         CQuillatone4Doc* doc = GetDocument();
         if (doc == nullptr || doc->GetScore() == nullptr)
             return;
-        m_pScoreContext = std::make_unique<CScoreContext>(doc->GetScore(), &doc->GetScoreOperator(), this);
+        m_pScoreContext = std::make_unique<CScoreContext>(doc->GetScore(), &doc->GetScoreOperator(), this, GetZoom());
         m_pScoreContext->SetHost(this);
         m_pScoreContext->SetZoom(GetZoom());
     }

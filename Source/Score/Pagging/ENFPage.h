@@ -49,9 +49,11 @@
 // the start and end of the list (CScoreDC::ResumeCalculations,
 // AppendKeptPages, which gives up the kept ones when the pass does not stand
 // where it stood before them). A page remembers the zoom and place its staves'
-// rectangles were made for (HasRectanglesFor): the score window's second pane
-// at the same zoom finds the pages the first pane made again already done. Any
-// other layout change draws every page again as before.
+// rectangles were made for (HasRectanglesFor) and under which layout
+// generation and by which context: the score window's second pane at the same
+// zoom finds the pages the first pane made (again) already done, in such a
+// pass as in a whole pass of the same layout. A context's own whole pass, and
+// any other layout change, make every page's rectangles again as before.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -176,12 +178,16 @@ public:
     // Every line's zones, hit rectangles and edit handles.
     void CreateRectangles();
     // What the staves' rectangles (CalculateStaffs, CreateRectangles) were
-    // last made for: a drawing context's zoom and the page's place in it.
-    // Another context with the same zoom and place finds them made; none
-    // is made for a new page, nor after DropRectangles (an edit took some
-    // of them away, or the pieces of a symbol on the page were made again).
+    // last made for: a drawing context's zoom and the page's place in it,
+    // under the score's layout generation of then, by which context (only
+    // compared, never followed).  Another context with the same zoom and
+    // place finds them made; none is made for a new page, nor after
+    // DropRectangles (an edit took some of them away, or the pieces of a
+    // symbol on the page were made again).
     bool HasRectanglesFor(double zoom, const CRect& place) const;
-    void SetRectanglesFor(double zoom, const CRect& place);
+    unsigned int GetRectanglesGeneration() const { return m_nRectanglesGeneration; }
+    const void* GetRectanglesMaker() const { return m_pRectanglesMaker; }
+    void SetRectanglesFor(double zoom, const CRect& place, unsigned int generation, const void* maker);
     void DropRectangles() { m_bRectanglesMade = false; }
     // Every line frees the hit rectangles of the chunk.
     void RemoveAllRectsForChunk(CChunk* chunk);
@@ -240,6 +246,8 @@ private:
     bool m_bRectanglesMade = false;
     double m_fRectanglesZoom = 0.0;
     CRect m_rectanglesPlace;
+    unsigned int m_nRectanglesGeneration = 0;
+    const void* m_pRectanglesMaker = nullptr;
 };
 
 } // namespace qn

@@ -52,11 +52,13 @@ bool CENFPage::HasRectanglesFor(double zoom, const CRect& place) const
     return m_bRectanglesMade && m_fRectanglesZoom == zoom && m_rectanglesPlace == place;
 }
 
-void CENFPage::SetRectanglesFor(double zoom, const CRect& place)
+void CENFPage::SetRectanglesFor(double zoom, const CRect& place, unsigned int generation, const void* maker)
 {
     m_bRectanglesMade = true;
     m_fRectanglesZoom = zoom;
     m_rectanglesPlace = place;
+    m_nRectanglesGeneration = generation;
+    m_pRectanglesMaker = maker;
 }
 
 void CENFPage::RemoveAllRectsForChunk(CChunk* chunk)

@@ -717,8 +717,10 @@ public:
 
     // --- The view's pages: drawing, page queries and page steps -------------
     // The editing context of a score view: the first page of the score (the
-    // first part's) is current.  The view is kept, not called.
-    CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view);
+    // first part's) is current, its pages laid out at the zoom given (a view
+    // passes the zoom it shows, so that its first pass is the one it keeps).
+    // The view is kept, not called.
+    CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view, double zoom = 0.0);
     CScoreOperator* GetScoreOperator() const { return m_pOperator; }
     CQuillatone4View* GetView() const { return m_pView; }
     // The zoom value the pages are drawn at (a layout length u is
@@ -1872,6 +1874,10 @@ private:
     bool RecalculateKeptPages();
     // The staves' rectangles of page p of the drawing, made for it.
     void MakeRectangles(int p);
+    // The drawing's current staff as a whole pass leaves it (the last staff
+    // of the score's pages), for a pass that made some pages' staves' no
+    // rectangles.
+    void SetLastStaffCurrent(CScoreDC& dc);
     // Passes that made a page's staves' rectangles, on this thread (tests
     // count the work of an edit).
     static thread_local long s_nPagesWithRectanglesMade;

@@ -35,8 +35,8 @@ constexpr unsigned int kVoiceColoursSetting = 160;
 
 } // namespace
 
-CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view)
-    : m_pOperator(scoreOperator), m_pView(view), m_pSelection(std::make_unique<CSelection>()),
+CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view, double zoom)
+    : m_pOperator(scoreOperator), m_pView(view), m_fZoom(zoom), m_pSelection(std::make_unique<CSelection>()),
       m_pShadowNote(std::make_unique<CShadowNote>())
 {
     m_pScore = score;
@@ -142,8 +142,19 @@ void CScoreContext::MakeRectangles(int p)
     page->CalculateStaffs(&dc);
     page->CreateRectangles();
     const CDCPageInfo* info = dc.GetPageInfo(p);
-    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect());
+    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect(),
+                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0, this);
     ++s_nPagesWithRectanglesMade;
+}
+
+void CScoreContext::SetLastStaffCurrent(CScoreDC& dc)
+{
+    CENFStaff* last = nullptr;
+    for (int p = GetNumberOfPagesInScore(); p-- > 0 && last == nullptr;)
+        for (int line = GetPageInScore(p)->GetNumOfSystems(); line-- > 0 && last == nullptr;)
+            last = GetPageInScore(p)->GetENFSystem(line)->GetLastStaff();
+    if (last != nullptr)
+        dc.SetCurrentStaff(last);
 }
 
 bool CScoreContext::RecalculateKeptPages()
@@ -179,13 +190,7 @@ bool CScoreContext::RecalculateKeptPages()
         if (info == nullptr || !GetPageInScore(p)->HasRectanglesFor(m_fZoom, info->m_rect))
             MakeRectangles(p);
     }
-    // The drawing's current staff as a whole pass leaves it: the last one.
-    CENFStaff* last = nullptr;
-    for (int p = pages; p-- > 0 && last == nullptr;)
-        for (int line = GetPageInScore(p)->GetNumOfSystems(); line-- > 0 && last == nullptr;)
-            last = GetPageInScore(p)->GetENFSystem(line)->GetLastStaff();
-    if (last != nullptr)
-        dc.SetCurrentStaff(last);
+    SetLastStaffCurrent(dc);
     m_nCalculatedGeneration = m_pScore->GetLayoutGeneration();
     m_nCalculatedPages = pages;
     return true;
@@ -213,8 +218,28 @@ void CScoreContext::Recalculate()
     for (int p = 0; p < pages; ++p)
         GetPageInScore(p)->CalculateSelf(&dc);
     dc.FinishCalculations();
-    for (int p = 0; p < pages; ++p)
+    // The score window's other pane, laid out at the same zoom for the same
+    // layout, made the staves' rectangles of a page already where the page
+    // stands at the same place in both drawings (nothing dropped them since).
+    // A context's own pass makes them again: it is what a caller asks for
+    // after symbols changed within the layout.
+    // A view's context before the view has a zoom (its first update comes
+    // before it is shown) makes none: nothing of it is drawn or hit yet, and
+    // the view's first zoom lays the pages out again.
+    const bool unshown = m_pView != nullptr && m_fZoom <= 0.0;
+    bool skipped = unshown;
+    for (int p = 0; p < pages && !unshown; ++p) {
+        const CDCPageInfo* info = dc.GetPageInfo(p);
+        const CENFPage* page = GetPageInScore(p);
+        if (info != nullptr && page->HasRectanglesFor(m_fZoom, info->m_rect) &&
+            page->GetRectanglesGeneration() == generation && page->GetRectanglesMaker() != this) {
+            skipped = true;
+            continue;
+        }
         MakeRectangles(p);
+    }
+    if (skipped)
+        SetLastStaffCurrent(dc);
     m_pCalculatedScore = m_pScore;
     m_nCalculatedGeneration = generation;
     m_fCalculatedZoom = m_fZoom;

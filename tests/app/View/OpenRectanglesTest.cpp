@@ -1,7 +1,8 @@
 // Opening a score file makes each page's rectangles (what a pointer hits)
-// at most twice for each of the score window's two panes (at the zoom its
-// drawing context starts with, then at the zoom the window shows), not
-// again for every time the first show sets the zoom it already has.
+// once for the score window: not at the zoom a pane's drawing context has
+// before the pane is shown, not again for every time the first show sets
+// the zoom it already has, and not again for the second pane, which shows
+// the same layout at the same zoom.
 #include "../ScoreViewTestSupport.h"
 
 #include "../../../bench/ImportedPiece.h"
@@ -38,6 +39,27 @@ TEST_F(OpenRectanglesTest, EachPageGetsItsRectanglesAtMostTwiceAPane)
     ASSERT_GT(pages, 2);
     const long made = CScoreContext::GetPagesWithRectanglesMade() - before;
     EXPECT_LE(made, 4 * pages);
+}
+
+TEST_F(OpenRectanglesTest, BothPanesShareOnePassOfEachPage)
+{
+    std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(60);
+    ASSERT_NE(piece, nullptr);
+    const std::vector<char> bytes = SaveBytes(*piece->GetScore());
+    piece.reset();
+    const long before = CScoreContext::GetPagesWithRectanglesMade();
+    CQuillatone4View* view = OpenBytes(bytes);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetScoreContext(), nullptr);
+    const long pages = view->GetScoreContext()->GetNumberOfPagesInScore();
+    ASSERT_GT(pages, 2);
+    EXPECT_EQ(CScoreContext::GetPagesWithRectanglesMade() - before, pages);
+    // The second pane shows the pages at the zoom the first made them for.
+    CQuillatone4View* other = view->GetOtherPane();
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, view);
+    ASSERT_NE(other->GetScoreContext(), nullptr);
+    EXPECT_EQ(other->GetScoreContext()->GetZoom(), view->GetScoreContext()->GetZoom());
 }
 
 } // namespace

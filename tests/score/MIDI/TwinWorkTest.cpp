@@ -26,6 +26,9 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +91,40 @@ TEST(TwinWork, TheOpenSetsEachMeasureUpOnce)
 class TwinWorkTest : public ::testing::TestWithParam<int>
 {
 };
+
+// The open of a score file as the program opens it: the twin is converted
+// from the loaded score and each of its measures set up once (the whole
+// twin was set up a second time after the conversion), and it plays as a
+// fresh conversion of the score does.
+TEST(TwinWork, TheOpenOfAScoreFileSetsEachMeasureUpOnce)
+{
+    for (const int measures : {12, 24}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(measures);
+        ASSERT_NE(piece, nullptr);
+        const std::vector<char> bytes = SaveBytes(*piece->GetScore());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("piece.enf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        }
+        const CSyncProgressScope sync;
+        CQuillatone4Doc doc;
+        ASSERT_NE(doc.OnOpenDocument(QFile::encodeName(path).constData()), 0);
+        ASSERT_NE(doc.GetMidi(), nullptr);
+        const CMidi& midi = *doc.GetMidi();
+        EXPECT_GT(MeasureRecalculations(midi), 0);
+        EXPECT_LE(MeasureRecalculations(midi), MeasureCount(midi));
+        const std::vector<unsigned char> played = CMidiFileWriter(doc.GetMidi()).WriteToMemory(0);
+        CQuillatone4Doc loaded;
+        ASSERT_TRUE(LoadScore(loaded, bytes).loaded);
+        CMidi& fresh = ConvertAsOpened(loaded);
+        EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(0) == played);
+    }
+}
 
 // Without the twin unlinked first, each system's signature let go on the
 // way out recalculated every measure still there.
