@@ -26,6 +26,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
+#include "Undo/ScoreOperator.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -379,8 +380,9 @@ TEST_F(MidiScoreConversionTest, DrumsOfChannelTenGetAPercussionStaff)
 }
 
 // A format-0 file holds everything in one track: "By MIDI Channel" gives
-// every channel a staff (in channel order), without it one staff holds
-// all pitched notes; the drums are told apart either way.
+// every channel a staff (in channel order), without it one staff (or one
+// grand staff) holds all pitched notes; the drums are told apart either
+// way.
 TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
 {
     const SmfTrack melody{{{0, 480, 72}, {480, 480, 76}}, 0};
@@ -392,7 +394,9 @@ TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
         bool byChannel;
         int staves;
         std::vector<ClefType> clefs;
-    } cases[] = {{true, 3, {kClefTreble, kClefBass, kClefPercussion}}, {false, 2, {kClefTreble, kClefPercussion}}};
+    } cases[] = {{true, 3, {kClefTreble, kClefBass, kClefPercussion}},
+                 // One piano plays the melody and the bass: a grand staff.
+                 {false, 3, {kClefTreble, kClefBass, kClefPercussion}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byChannel);
         std::unique_ptr<CQuillatone4Doc> source = OpenMidi(file);
@@ -404,6 +408,110 @@ TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
         ASSERT_EQ(made->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), c.staves);
         for (int staff = 0; staff < c.staves; ++staff)
             EXPECT_EQ(ClefOf(*made, staff), c.clefs[static_cast<std::size_t>(staff)]) << staff;
+    }
+}
+
+// The pitches and programs the twin's track plays, tie chains once:
+// "pitch@program".
+std::vector<std::string> PlayedWithPrograms(const CQuillatone4Doc& doc, int track)
+{
+    std::vector<std::string> out;
+    const CMidiTrack* t = doc.GetMidi()->GetPart(0)->GetTrack(track);
+    for (const CMidiMeasure* measure : t != nullptr ? t->GetMeasures() : std::vector<CMidiMeasure*>{})
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event); note != nullptr && note->GetPrevTiedNote() == nullptr)
+                out.push_back(std::to_string(note->GetPitch()) + "@" +
+                              std::to_string(note->GetInstrument() != nullptr ? note->GetInstrument()->GetBasicInstrument() : -1));
+    return out;
+}
+
+// A keyboard's notes that no one clef holds within two ledger lines make a
+// grand staff, split at middle C; other programs and narrower ranges keep
+// one staff.
+TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMiddleC)
+{
+    // A melody over a bass line, with a chord across middle C.
+    const std::vector<PlayedNote> hands = {{0, 480, 72}, {0, 480, 48}, {480, 480, 60}, {480, 480, 59},
+                                           {960, 960, 76}, {960, 960, 43}};
+    const struct
+    {
+        const char* name;
+        std::vector<PlayedNote> played;
+        int program;
+        std::vector<std::vector<std::string>> tracks;  // what each staff's track plays
+    } cases[] = {
+        {"piano", hands, 0, {{"72@0", "60@0", "76@0"}, {"48@0", "59@0", "43@0"}}},
+        {"organ", hands, 19, {{"72@19", "60@19", "76@19"}, {"48@19", "59@19", "43@19"}}},
+        {"a piano in one hand's range", {{0, 480, 55}, {480, 480, 79}}, 0, {{"55@0", "79@0"}}},
+        // Chords low note first.
+        {"a bass guitar", hands, 33, {{"48@33", "72@33", "59@33", "60@33", "43@33", "76@33"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{c.played, 0, c.program}}));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<CQuillatone4Doc> again = Reopened(*made);
+        ASSERT_NE(again, nullptr);
+        const int staves = static_cast<int>(c.tracks.size());
+        ASSERT_EQ(again->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), staves);
+        for (int t = 0; t < staves; ++t)
+            EXPECT_EQ(PlayedWithPrograms(*again, t + 1), c.tracks[static_cast<std::size_t>(t)]) << t;
+        if (staves == 2) {
+            EXPECT_EQ(ClefOf(*again, 0), kClefTreble);
+            EXPECT_EQ(ClefOf(*again, 1), kClefBass);
+            EXPECT_TRUE(StaffOf(*again, 0)->IsGrandStaffConnectedWith(StaffOf(*again, 1)));
+        }
+    }
+}
+
+// Each channel's program reaches the staff that plays it, in a format-0
+// file split by channel and in the tracks of a format-1 file.
+TEST_F(MidiScoreConversionTest, EachChannelsProgramReachesItsStaff)
+{
+    const SmfTrack melody{{{0, 480, 72}, {480, 480, 76}}, 0, 0};
+    const SmfTrack bass{{{0, 960, 41}}, 2, 32};
+    const SmfTrack strings{{{0, 960, 67}}, 3, 48};
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {bass, melody, strings}, {}, format));
+        CMidiScoreConversion::Options options = Sixteenths();
+        options.byChannel = format == 0;
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<CQuillatone4Doc> again = Reopened(*made);
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 3);
+        // By channel the staves come in channel order, else in track order.
+        const std::vector<std::vector<std::string>> expected =
+            format == 0 ? std::vector<std::vector<std::string>>{{"72@0", "76@0"}, {"41@32"}, {"67@48"}}
+                        : std::vector<std::vector<std::string>>{{"41@32"}, {"72@0", "76@0"}, {"67@48"}};
+        for (int t = 0; t < 3; ++t)
+            EXPECT_EQ(PlayedWithPrograms(*again, t + 1), expected[static_cast<std::size_t>(t)]) << t;
+    }
+}
+
+// The MIDI views write an edited measure again from its notes: in a score
+// converted with "Divide by Beats" the measure keeps its beats shown.
+TEST_F(MidiScoreConversionTest, AMidiViewRewriteKeepsTheDivisionAtBeats)
+{
+    const std::vector<PlayedNote> played = {{0, 60, 60},   {60, 180, 62},  {240, 240, 64},
+                                            {480, 60, 65}, {540, 240, 67}, {780, 180, 69}};
+    for (const bool divide : {true, false}) {
+        SCOPED_TRACE(divide);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
+        CMidiScoreConversion::Options options = Sixteenths();
+        options.divideByBeats = divide;
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
+        ASSERT_NE(made, nullptr);
+        const std::string written = NotationWords(MeasureOf(*made, 0, 1));
+        CMidiMeasure* measure = made->GetMidi()->GetPart(0)->GetTrack(1)->GetMeasures().at(1);
+        CScoreOperator op(made.get(), nullptr, &made->GetIdGenerator());
+        op.BeginOperation(0);
+        ASSERT_TRUE(CMidi2Score::ReconvertMeasures({measure}, &op));
+        op.FinishOperation();
+        EXPECT_EQ(NotationWords(MeasureOf(*made, 0, 1)), written);
+        EXPECT_EQ(written, divide ? "8 8~ q~ 8 8~ q" : "8 h q.");
     }
 }
 
@@ -539,9 +647,11 @@ TEST_F(MidiScoreConversionTest, SmoothVoicesKeepEachLineInItsVoice)
         bool smooth;
         std::string upper, lower;
     } cases[] = {{true, "q q rq q", "h h"}, {false, "q q h", "h rq q"}};
+    // A guitar: both lines on one staff.
+    constexpr int kNylonGuitar = 24;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smooth);
-        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{played, 0, kNylonGuitar}}));
         CMidiScoreConversion::Options options = Sixteenths();
         options.maxVoices = 2;
         options.smoothVoices = c.smooth;
