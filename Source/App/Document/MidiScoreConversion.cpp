@@ -417,7 +417,33 @@ bool CMidiScoreConversion::WantsGrandStaff(int program, const std::vector<Note>&
         return false;
     const auto [low, high] = std::minmax_element(notes.begin(), notes.end(),
                                                  [](const Note& a, const Note& b) { return a.pitch < b.pitch; });
-    return low->pitch < kTrebleLowest && high->pitch > kBassHighest;
+    if (low->pitch >= kTrebleLowest || high->pitch <= kBassHighest)
+        return false;
+    // One hand spans at most a tenth: a track whose notes sounding at a
+    // note's start lie further apart, at a quarter of its starts or more,
+    // is played by both hands.  A track of one hand (a part written a
+    // track per staff) keeps its one staff however wide it ranges.
+    constexpr int kHandSpan = 16;
+    std::vector<const Note*> byStart;
+    for (const Note& note : notes)
+        byStart.push_back(&note);
+    std::sort(byStart.begin(), byStart.end(), [](const Note* a, const Note* b) { return a->start < b->start; });
+    std::vector<const Note*> sounding;
+    int starts = 0;
+    int wide = 0;
+    for (std::size_t i = 0; i < byStart.size();) {
+        const long now = byStart[i]->start;
+        sounding.erase(std::remove_if(sounding.begin(), sounding.end(), [now](const Note* n) { return n->end <= now; }),
+                       sounding.end());
+        for (; i < byStart.size() && byStart[i]->start == now; ++i)
+            sounding.push_back(byStart[i]);
+        const auto [lowest, highest] = std::minmax_element(
+            sounding.begin(), sounding.end(), [](const Note* a, const Note* b) { return a->pitch < b->pitch; });
+        ++starts;
+        if ((*highest)->pitch - (*lowest)->pitch > kHandSpan)
+            ++wide;
+    }
+    return 4 * wide >= starts;
 }
 
 int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vector<StaffNotes>& staves)

@@ -5,7 +5,8 @@
 // measure per MIDI measure in its time signature and key; each staff takes
 // the clef of its notes' range and plays the program of its first note.  A
 // keyboard track (piano, organ, accordion, harp) whose notes no single clef
-// holds within two ledger lines is written on a grand staff, split at
+// holds within two ledger lines and which often sounds further apart than
+// one hand reaches is written on a grand staff, split at
 // middle C: the notes from middle C up in the treble staff, the rest in the
 // bass staff.  The part remembers whether its notes were divided at beats,
 // so that the MIDI views' later rewrites of its measures divide them too.  The notes, their starts and ends (or
@@ -139,9 +140,11 @@ public:
     };
     // The lowest pitch of a grand staff's treble staff (middle C).
     static constexpr int kSplitPitch = 60;
-    // Whether the program is played from a grand staff and the pitches (at
-    // least one) need one: some below the G under the treble staff's second
-    // ledger line and some above the F over the bass staff's.
+    // Whether the program is played from a grand staff and the notes need
+    // one: some below the G under the treble staff's second ledger line,
+    // some above the F over the bass staff's, and at a quarter of the note
+    // starts or more the notes sounding then lie further apart than a hand
+    // reaches (a tenth).
     static bool WantsGrandStaff(int program, const std::vector<Note>& notes);
     // The staves the part's notes make, in order: for each track with notes
     // its pitched notes (one staff per channel with byChannel, two for a

@@ -425,9 +425,10 @@ std::vector<std::string> PlayedWithPrograms(const CQuillatone4Doc& doc, int trac
     return out;
 }
 
-// A keyboard's notes that no one clef holds within two ledger lines make a
-// grand staff, split at middle C; other programs and narrower ranges keep
-// one staff.
+// A keyboard's notes that no one clef holds within two ledger lines and
+// that sound further apart than a hand reaches make a grand staff, split at
+// middle C; other programs, narrower ranges and one hand's notes keep one
+// staff.
 TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMiddleC)
 {
     // A melody over a bass line, with a chord across middle C.
@@ -443,6 +444,11 @@ TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMidd
         {"piano", hands, 0, {{"72@0", "60@0", "76@0"}, {"48@0", "59@0", "43@0"}}},
         {"organ", hands, 19, {{"72@19", "60@19", "76@19"}, {"48@19", "59@19", "43@19"}}},
         {"a piano in one hand's range", {{0, 480, 55}, {480, 480, 79}}, 0, {{"55@0", "79@0"}}},
+        // A track of one hand ranges widely, a note at a time.
+        {"one hand's arpeggio",
+         {{0, 120, 40}, {120, 120, 47}, {240, 120, 52}, {360, 120, 59}, {480, 120, 64}, {600, 120, 71}, {720, 120, 76}},
+         0,
+         {{"40@0", "47@0", "52@0", "59@0", "64@0", "71@0", "76@0"}}},
         // Chords low note first.
         {"a bass guitar", hands, 33, {{"48@33", "72@33", "59@33", "60@33", "43@33", "76@33"}}},
     };
