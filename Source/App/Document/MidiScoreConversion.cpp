@@ -362,10 +362,9 @@ CMidiScoreConversion::Span CMidiScoreConversion::Place(long played, long length)
 
 std::vector<CMidiScoreConversion::StaffNotes> CMidiScoreConversion::StavesOf(int part) const
 {
-    std::vector<StaffNotes> staves;
+    // Each track's staves: its pitched notes, then (channel 10) its drums.
+    std::vector<std::vector<StaffNotes>> byTrack;
     for (const CMidiTrack* track : TracksWithNotes(m_pSource, part)) {
-        // Channel 10 holds drums: they go on a staff of their own after
-        // the track's pitched notes.
         std::vector<StaffNotes> pitched;
         StaffNotes drums{track, kDrumChannel, true, {}, 0, kOneStaff};
         ForEachNote(track, [&](const CMidiNote* played) {
@@ -384,21 +383,32 @@ std::vector<CMidiScoreConversion::StaffNotes> CMidiScoreConversion::StavesOf(int
         });
         std::sort(pitched.begin(), pitched.end(),
                   [](const StaffNotes& a, const StaffNotes& b) { return a.channel < b.channel; });
-        // A keyboard's two hands: the treble staff, then the bass staff.
-        for (std::size_t i = 0; i < pitched.size(); ++i) {
-            if (!WantsGrandStaff(pitched[i].program, pitched[i].notes))
-                continue;
-            StaffNotes left{pitched[i].track, pitched[i].channel, false, {}, pitched[i].program, kLeftHand};
-            std::vector<Note> right;
-            for (const Note& note : pitched[i].notes)
-                (note.pitch >= kSplitPitch ? right : left.notes).push_back(note);
-            pitched[i].notes = std::move(right);
-            pitched[i].hand = kRightHand;
-            pitched.insert(pitched.begin() + static_cast<std::ptrdiff_t>(++i), std::move(left));
-        }
         if (!drums.notes.empty())
             pitched.push_back(std::move(drums));
-        for (StaffNotes& staff : pitched) {
+        byTrack.push_back(std::move(pitched));
+    }
+    // A keyboard that already has a staff for each hand (a track or channel
+    // per staff) is left so: only the part's one keyboard staff is split.
+    int keyboards = 0;
+    for (const std::vector<StaffNotes>& track : byTrack)
+        for (const StaffNotes& staff : track)
+            if (!staff.drums && IsKeyboardProgram(staff.program))
+                ++keyboards;
+    std::vector<StaffNotes> staves;
+    for (std::vector<StaffNotes>& track : byTrack) {
+        // A keyboard's two hands: the treble staff, then the bass staff.
+        for (std::size_t i = 0; keyboards == 1 && i < track.size(); ++i) {
+            if (track[i].drums || !WantsGrandStaff(track[i].program, track[i].notes))
+                continue;
+            StaffNotes left{track[i].track, track[i].channel, false, {}, track[i].program, kLeftHand};
+            std::vector<Note> right;
+            for (const Note& note : track[i].notes)
+                (note.pitch >= kSplitPitch ? right : left.notes).push_back(note);
+            track[i].notes = std::move(right);
+            track[i].hand = kRightHand;
+            track.insert(track.begin() + static_cast<std::ptrdiff_t>(++i), std::move(left));
+        }
+        for (StaffNotes& staff : track) {
             AssignVoices(staff.notes, m_options.maxVoices, m_options.smoothVoices);
             EndNotesInTheirVoices(staff.notes, m_options.smoothVoices);
             staves.push_back(std::move(staff));

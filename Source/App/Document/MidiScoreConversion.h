@@ -6,14 +6,15 @@
 // the clef of its notes' range and plays the program of its first note.  A
 // keyboard track (piano, organ, accordion, harp) whose notes no single clef
 // holds within two ledger lines and which often sounds further apart than
-// one hand reaches is written on a grand staff, split at
+// one hand reaches is written on a grand staff when it is the part's only
+// keyboard staff (a part with a track per hand keeps them), split at
 // middle C: the notes from middle C up in the treble staff, the rest in the
-// bass staff.  The part remembers whether its notes were divided at beats,
-// so that the MIDI views' later rewrites of its measures divide them too.  The notes, their starts and ends (or
-// durations) moved onto the chosen grids and spread over the staff's
-// voices, are written into the new score's MIDI twin and from there into
+// bass staff.  The notes, their starts and ends (or durations) moved onto
+// the chosen grids and spread over the staff's voices, are written into the new score's MIDI twin and from there into
 // notation by the reconversion the MIDI views use.  The MIDI document stays
-// open and unchanged.
+// open and unchanged.  The part remembers whether its notes were divided
+// at beats, so that the MIDI views' later rewrites of its measures divide
+// them too.
 #pragma once
 
 #include <QtCore/QString>

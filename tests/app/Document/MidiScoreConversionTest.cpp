@@ -471,6 +471,19 @@ TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMidd
     }
 }
 
+// A keyboard written a track per staff keeps them, however widely each
+// ranges.
+TEST_F(MidiScoreConversionTest, AKeyboardWithATrackPerStaffKeepsItsStaves)
+{
+    const std::vector<PlayedNote> wide = {{0, 480, 72}, {0, 480, 48}, {480, 480, 76}, {480, 480, 43}};
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{wide, 0, 0}, SmfTrack{wide, 1, 0}}));
+    std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
+    EXPECT_EQ(PlayedWithPrograms(*made, 1).size(), 4u);
+    EXPECT_EQ(PlayedWithPrograms(*made, 2).size(), 4u);
+}
+
 // Each channel's program reaches the staff that plays it, in a format-0
 // file split by channel and in the tracks of a format-1 file.
 TEST_F(MidiScoreConversionTest, EachChannelsProgramReachesItsStaff)
