@@ -258,14 +258,15 @@ int DrumTemplateOf(CScore* score)
 }
 
 // The staff plays the program: it takes the first template of the score's
-// voices that plays it (named after the instrument), else its voices play
-// the program over their template.
+// voices that plays it at the pitch written (named after the instrument),
+// else its voices play the program over their template.  The notes are
+// written as they sound: a transposing template would move them.
 void PlayProgram(CScore* score, CStaff* staff, CScoreOperator* op, int program)
 {
     const CVoices& voices = score->GetVoices();
     const auto plays = [&](int i) {
         const tagVoice& voice = voices.m_aVoices[static_cast<std::size_t>(i)];
-        return voice.bPercussion == 0 && voice.nProgram == program;
+        return voice.bPercussion == 0 && voice.nProgram == program && voice.nTranspose == 0;
     };
     const int count = std::min<int>(voices.m_nCount, CVoices::kMaxVoices);
     const int current = staff->GetTemplateIndex();

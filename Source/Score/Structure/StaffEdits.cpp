@@ -84,6 +84,21 @@ void CStaff::ResetTranspositions(CScoreOperator* op)
     }
 }
 
+void CStaff::SoundAsWritten(CScoreOperator* op)
+{
+    for (int voice = 0; voice < kVoices; ++voice) {
+        CMidiInstrument* instrument = GetInstrument(voice);
+        if (instrument == nullptr || instrument->GetTransposition() == 0)
+            continue;
+        CMidiInstrument values = *instrument;
+        values.SetStoredTransposition(0);
+        if (OperatorRecords(op))
+            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, values));
+        else
+            SetInstrumentValuesDirect(voice, values);
+    }
+}
+
 void CStaff::SetInstrumentValuesDirect(int voice, const CMidiInstrument& values)
 {
     CMidiInstrument* instrument = GetInstrument(voice);

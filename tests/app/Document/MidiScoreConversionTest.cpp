@@ -491,21 +491,24 @@ TEST_F(MidiScoreConversionTest, EachChannelsProgramReachesItsStaff)
     const SmfTrack melody{{{0, 480, 72}, {480, 480, 76}}, 0, 0};
     const SmfTrack bass{{{0, 960, 41}}, 2, 32};
     const SmfTrack strings{{{0, 960, 67}}, 3, 48};
+    // A guitar's template sounds an octave below its notes: the notes,
+    // written as played, must not move.
+    const SmfTrack guitar{{{0, 960, 64}}, 4, 24};
     for (const int format : {0, 1}) {
         SCOPED_TRACE(format);
-        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {bass, melody, strings}, {}, format));
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {bass, melody, strings, guitar}, {}, format));
         CMidiScoreConversion::Options options = Sixteenths();
         options.byChannel = format == 0;
         std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
         ASSERT_NE(made, nullptr);
         std::unique_ptr<CQuillatone4Doc> again = Reopened(*made);
         ASSERT_NE(again, nullptr);
-        ASSERT_EQ(again->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 3);
+        ASSERT_EQ(again->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 4);
         // By channel the staves come in channel order, else in track order.
         const std::vector<std::vector<std::string>> expected =
-            format == 0 ? std::vector<std::vector<std::string>>{{"72@0", "76@0"}, {"41@32"}, {"67@48"}}
-                        : std::vector<std::vector<std::string>>{{"41@32"}, {"72@0", "76@0"}, {"67@48"}};
-        for (int t = 0; t < 3; ++t)
+            format == 0 ? std::vector<std::vector<std::string>>{{"72@0", "76@0"}, {"41@32"}, {"67@48"}, {"64@24"}}
+                        : std::vector<std::vector<std::string>>{{"41@32"}, {"72@0", "76@0"}, {"67@48"}, {"64@24"}};
+        for (int t = 0; t < 4; ++t)
             EXPECT_EQ(PlayedWithPrograms(*again, t + 1), expected[static_cast<std::size_t>(t)]) << t;
     }
 }
