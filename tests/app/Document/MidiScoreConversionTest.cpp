@@ -514,26 +514,42 @@ TEST_F(MidiScoreConversionTest, EachChannelsProgramReachesItsStaff)
 }
 
 // The MIDI views write an edited measure again from its notes: in a score
-// converted with "Divide by Beats" the measure keeps its beats shown.
-TEST_F(MidiScoreConversionTest, AMidiViewRewriteKeepsTheDivisionAtBeats)
+// converted with "Divide by Beats" the measure is written as the conversion
+// writes the edited performance, its beats shown.
+TEST_F(MidiScoreConversionTest, AMidiViewEditKeepsTheDivisionAtBeats)
 {
     const std::vector<PlayedNote> played = {{0, 60, 60},   {60, 180, 62},  {240, 240, 64},
                                             {480, 60, 65}, {540, 240, 67}, {780, 180, 69}};
+    // The same with the G played shorter: the edit below.
+    std::vector<PlayedNote> edited = played;
+    edited[4].length = 180;
     for (const bool divide : {true, false}) {
         SCOPED_TRACE(divide);
-        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
         CMidiScoreConversion::Options options = Sixteenths();
         options.divideByBeats = divide;
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
         std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
         ASSERT_NE(made, nullptr);
-        const std::string written = NotationWords(MeasureOf(*made, 0, 1));
+        std::unique_ptr<CQuillatone4Doc> editedSource = OpenMidi(SmfOf(4, 2, edited));
+        std::unique_ptr<CQuillatone4Doc> expected = Convert(*editedSource, options);
+        ASSERT_NE(expected, nullptr);
+        // The event list's duration edit: the note takes its new length,
+        // then its measure is written again from the MIDI notes.
         CMidiMeasure* measure = made->GetMidi()->GetPart(0)->GetTrack(1)->GetMeasures().at(1);
+        CMidiNote* note = nullptr;
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (auto* n = dynamic_cast<CMidiNote*>(event); n != nullptr && note == nullptr && n->GetPitch() == 67)
+                note = n;
+        ASSERT_NE(note, nullptr);
         CScoreOperator op(made.get(), nullptr, &made->GetIdGenerator());
         op.BeginOperation(0);
-        ASSERT_TRUE(CMidi2Score::ReconvertMeasures({measure}, &op));
+        note->OpChangeDuration(&op, 180);
+        std::vector<CMidiMeasure*> measures{measure};
+        CMidi2Score::AddNotesMeasures(note, measures);
+        ASSERT_TRUE(CMidi2Score::ReconvertMeasures(measures, &op));
         op.FinishOperation();
-        EXPECT_EQ(NotationWords(MeasureOf(*made, 0, 1)), written);
-        EXPECT_EQ(written, divide ? "8 8~ q~ 8 8~ q" : "8 h q.");
+        EXPECT_EQ(NotesOf(made->GetMidi()), NotesOf(editedSource->GetMidi()));
+        EXPECT_EQ(NotationWords(MeasureOf(*made, 0, 1)), NotationWords(MeasureOf(*expected, 0, 1)));
     }
 }
 
