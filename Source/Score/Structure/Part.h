@@ -30,7 +30,8 @@
 // pickup unlocked from its time signature (CSystem::GetPickupTime), then the
 // staves' instrument templates from settings 1872 to 1881 (defaults
 // CPart::kRecogTemplateDefaults: 9; 0, 1; 24, 0, 1; 66, 67, 0, 1) for one to
-// four ordinary staves, or the names "Part %i" / "Prt%i" for more, the piano
+// four ordinary staves, each sounding as printed whatever transposition its
+// template has (CStaff::SoundAsWritten), or the names "Part %i" / "Prt%i" for more, the piano
 // pairs (templates 0 and 1: pan 114 and 14; a part of just that pair becomes a
 // grand staff, flags 0x300 and 0x500, 0x100 for an ossia between), the joined
 // ossia staves and templates 9 or 13 for tablature staves. A staff's line
