@@ -2,7 +2,7 @@
 
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Editor/Selection.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 
 #include <algorithm>
 #include <set>

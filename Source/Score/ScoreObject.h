@@ -80,6 +80,10 @@ public:
     // Offers the object, through ConnectSelfTo, every object that the map
     // gives for its pending identifiers: rows in order, identifiers in order.
     void ConnectSelf(const IDMap& map);
+    // Lets go of the pending identifiers once the whole load is connected
+    // (on a long score they are a tenth of its objects' memory).
+    void ReleasePendingIDs() { std::vector<CIDRow>().swap(m_pendingIDs); }
+    bool HasPendingIDs() const { return !m_pendingIDs.empty(); }
 
 protected:
     // Sets a selected flag of this object's (its own, a measure's measure

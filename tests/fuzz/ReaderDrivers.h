@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Score/Records/ENFLoader.h"
-#include "IO/QNXmlDocument.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/QNXmlDocument.h"
+#include "IO/XML/XMLCreator.h"
 
 #include <cstddef>
 #include <cstdint>

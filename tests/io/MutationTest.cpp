@@ -5,7 +5,7 @@
 #include "../fuzz/ReaderDrivers.h"
 
 #include "Score/Records/ENFSaver.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reading XML into the element tree, and refusing what is malformed or
 // hostile with a message, line and column.
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 
 #include "TestSupport.h"
 

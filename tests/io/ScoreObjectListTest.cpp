@@ -8,7 +8,7 @@
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Hierarchy.h"
+#include "Score/Records/Hierarchy.h"
 #include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"

@@ -1,7 +1,7 @@
 // The XML writer: layout and escaping byte for byte, and its output read
 // back by the XML reader.
-#include "IO/QNXmlDocument.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/QNXmlDocument.h"
+#include "IO/XML/XMLCreator.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "Mac/MacMFC/GDI/MusicFontText.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Score/OrlaneCodes.h"
-#include "Score/OrlaneFont.h"
-#include "Score/OrlaneFontRegistration.h"
+#include "Score/Drawing/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFontRegistration.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

@@ -2,8 +2,8 @@
 // every code drawn, the staff-space scale and the anchors of the glyphs.
 #include "OrlaneTestSupport.h"
 
-#include "Score/OrlaneCodes.h"
-#include "Score/OrlaneFontRegistration.h"
+#include "Score/Drawing/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneFontRegistration.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QFontDatabase>

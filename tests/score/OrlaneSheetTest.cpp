@@ -7,8 +7,8 @@
 //       --gtest_also_run_disabled_tests --gtest_filter='OrlaneSheet.*'
 #include "OrlaneTestSupport.h"
 
-#include "Score/OrlaneCodes.h"
-#include "Score/OrlaneFontRegistration.h"
+#include "Score/Drawing/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneFontRegistration.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>

@@ -2,7 +2,7 @@
 // glyph lookup by name, and ink measurement of rendered text.
 #pragma once
 
-#include "Score/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneCodes.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QString>

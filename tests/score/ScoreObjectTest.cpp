@@ -2,7 +2,7 @@
 // the connection they lead to, and the link to its MIDI twin; and the
 // recognition area objects keep.
 #include "EnfTestSupport.h"
-#include "Score/RecogRect.h"
+#include "Score/Structure/RecogRect.h"
 #include "Score/ScoreObject.h"
 
 #include <gtest/gtest.h>

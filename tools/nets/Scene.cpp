@@ -1,6 +1,6 @@
 #include "Scene.h"
 
-#include "Score/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneCodes.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

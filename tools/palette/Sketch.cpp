@@ -1,6 +1,6 @@
 #include "Sketch.h"
 
-#include "Score/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneCodes.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>

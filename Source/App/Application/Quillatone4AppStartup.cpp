@@ -37,7 +37,7 @@
 #include "MIDI/Playback/MidiPlaybackViews.h"
 #include "App/MainWindow/QNMiniConsole.h"
 #include "UI/Console/MidiConsole.h"
-#include "Score/OrlaneFontRegistration.h"
+#include "Score/Drawing/OrlaneFontRegistration.h"
 #include "UIResources/BitmapTable.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Utilities.h"

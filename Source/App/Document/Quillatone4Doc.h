@@ -9,7 +9,7 @@
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Recognition/Run/SummaryAfterRecogData.h"
+#include "Dialogs/Recognition/SummaryAfterRecogData.h"
 #include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"
 #include "Undo/ScoreIdGenerator.h"

@@ -12,7 +12,7 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Files/MidiFileReader.h"
 #include "MIDI/Model/MidiModel.h"
@@ -25,6 +25,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacOthers/System/FreeMemory.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
@@ -150,6 +151,9 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
         opened = OpenMusicXMLFile(lpszPathName);
     else
         ReportNotOpened(lpszPathName, UnreadKindReason(extension));
+    // What the reading let go of, on its worker's arena, goes back now,
+    // before the first pages are laid out.
+    ReturnFreeMemoryToSystem();
     if (!opened || life.expired())
         return 0;
     ClearRecordingState();
@@ -207,6 +211,8 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
         return 0;
     }
     SetScore(score.release());
+    // The load's own memory goes back before the MIDI twin is made.
+    ReturnFreeMemoryToSystem();
     // A crash-recovery copy is no file of the user's: its path is not kept.
     if (!m_bRecoveryCopy)
         SetHiddenString(kLastScorePathSetting, CString(path));

@@ -1,10 +1,16 @@
 #include "Dialogs/MidiEvents/MidiDialogLists.h"
 
 #include "MIDI/Model/MidiModel.h"
+#include "MIDI/Playback/MidiDev.h"
+#include "MIDI/Playback/MidiInstrumentManager.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Controls/NumericEdit.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QSignalBlocker>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -93,6 +99,46 @@ void OnTimeEditChanged(CEdit& edit, const std::function<long(const CString&)>& p
         time = parsed;
     }
     edit.EmptyUndoBuffer();
+}
+
+void SetEntryEnabled(QComboBox* box, int index, bool enabled)
+{
+    if (auto* model = qobject_cast<QStandardItemModel*>(box->model()))
+        if (QStandardItem* item = model->item(index))
+            item->setEnabled(enabled);
+}
+
+void FillOutputDeviceCombo(CMidiInstrumentManager* manager, unsigned int mask, QComboBox* box, int labelStyle,
+                           bool allDevices, bool listDisabled)
+{
+    if (box == nullptr)
+        return;
+    const QSignalBlocker blocker(box);
+    box->clear();
+    if (manager == nullptr)
+        return;
+    int bits = 0;
+    for (unsigned int m = mask; m != 0; m &= m - 1)
+        ++bits;
+    if (allDevices && bits >= 2)
+        box->addItem(QObject::tr("All devices"), -1);
+    const std::vector<CMidiOutDev>& devices = manager->GetDevices();
+    for (int number = 0; number < static_cast<int>(devices.size()); ++number) {
+        const bool inMask = number < 32 && (mask & (1u << number)) != 0;
+        if ((!inMask && !listDisabled) || devices[number].GetID() == -1)
+            continue;
+        QString text;
+        if (labelStyle == 0)
+            text = QString::number(number);
+        else if (labelStyle == 1)
+            text = QChar(number + 64);
+        else
+            text = QString::fromLatin1(devices[number].GetCaps().szPname);
+        box->addItem(text, number);
+        SetEntryEnabled(box, box->count() - 1, inMask);
+    }
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
 }
 
 } // namespace qn

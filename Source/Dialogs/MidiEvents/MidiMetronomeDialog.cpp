@@ -4,7 +4,7 @@
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Model/MidiInstruments.h"
 #include "MIDI/Recording/MidiRecState.h"
-#include "UI/Console/TrPlayCtrls.h"
+#include "Dialogs/MidiEvents/MidiDialogLists.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/DialogForm.h"
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"

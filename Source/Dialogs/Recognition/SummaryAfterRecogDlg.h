@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Core/String.h"
-#include "Recognition/Run/SummaryAfterRecogData.h"
+#include "Dialogs/Recognition/SummaryAfterRecogData.h"
 
 namespace qn {
 

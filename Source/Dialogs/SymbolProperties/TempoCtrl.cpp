@@ -1,7 +1,7 @@
 #include "Dialogs/SymbolProperties/TempoCtrl.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 namespace qn {
 

@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneCodes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The exporter's document, header and part list.
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Logging.h"

@@ -4,7 +4,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
 #include "IO/MusicXML_Export/MusicXmlDirectionTables.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 

@@ -5,7 +5,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
 #include "IO/MusicXML_Export/MusicXmlDirectionTables.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/PedalChunk.h"

@@ -3,7 +3,7 @@
 // distance from what is above it and the distances between its staves.
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

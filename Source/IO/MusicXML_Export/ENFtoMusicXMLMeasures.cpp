@@ -2,7 +2,7 @@
 // time cursor, and the attributes elements.
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"

@@ -4,7 +4,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/Model/MidiNote.h"
 
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "MIDI/Model/MidiModel.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"

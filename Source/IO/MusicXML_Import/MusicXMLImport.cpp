@@ -1,6 +1,6 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"

@@ -1,7 +1,7 @@
 // The importer's "attributes", "backup" and "forward" readers.
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"

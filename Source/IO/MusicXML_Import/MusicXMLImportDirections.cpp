@@ -9,7 +9,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DurationChunk.h"

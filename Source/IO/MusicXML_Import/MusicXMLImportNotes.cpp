@@ -10,7 +10,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"

@@ -66,6 +66,75 @@ CMidiInstrument& CMidiInstrument::operator=(const CMidiInstrument& other)
     return *this;
 }
 
+CStaffInstrument CMidiInstrument::GetStaffRecord() const
+{
+    CStaffInstrument record;
+    record.device = m_nDevice;
+    record.channel = m_nChannel;
+    record.lock = m_bLock;
+    record.transposition = m_nTransposition;
+    record.program = m_nProgram;
+    record.currentProgram = m_nCurrentProgram;
+    record.volume = m_nVolume;
+    record.volumeSet = m_bVolumeSet;
+    record.pan = m_nPan;
+    record.panSet = m_bPanSet;
+    record.mute = m_bMute;
+    record.solo = m_bSolo;
+    record.percussion = m_bPercussion;
+    record.name = m_strName;
+    return record;
+}
+
+void CMidiInstrument::SetStaffValues(const CStaffInstrument& values)
+{
+    m_nDevice = values.device;
+    m_nChannel = values.channel;
+    m_bLock = values.lock;
+    m_nTransposition = values.transposition;
+    m_nProgram = values.program;
+    m_nCurrentProgram = values.currentProgram;
+    m_nVolume = values.volume;
+    m_bVolumeSet = values.volumeSet;
+    m_nPan = values.pan;
+    m_bPanSet = values.panSet;
+    m_bMute = values.mute;
+    m_bSolo = values.solo;
+    m_bPercussion = values.percussion;
+    m_strName = values.name;
+}
+
+void CMidiInstrument::TakeStaffValues(CStaff* staff, int voice, const CStaffInstrument& values)
+{
+    SetStaffValues(values);
+    SetCorrespondingScoreStaffDirect(staff, voice);
+    if (m_pOwnerList == nullptr)
+        return;
+    if (values.solo)
+        m_pOwnerList->SetSoloInstrument(this);
+    else if (m_pOwnerList->GetSoloInstrument() == this)
+        m_pOwnerList->SetSoloInstrument(nullptr);
+}
+
+void CMidiInstrument::LoadStaffRecord(const CStaffInstrument& loaded, bool withMix)
+{
+    SetDevice(loaded.device);
+    SetChannel(loaded.channel);
+    SetLock(loaded.lock);
+    if (loaded.transposition != kNoTransposition)
+        SetStoredTransposition(loaded.transposition);
+    if (loaded.program != kNoProgram)
+        SetBasicInstrument(loaded.program);
+    if (!withMix)
+        return;
+    if (loaded.volumeSet)
+        SetVolume(loaded.volume);
+    if (loaded.panSet)
+        SetPan(loaded.pan);
+    SetMuteFlag(loaded.mute);
+    SetSoloFlag(loaded.solo);
+}
+
 CMidiInstrument* CMidiInstrument::Clone() const
 {
     auto* copy = new CMidiInstrument(m_nID, nullptr);

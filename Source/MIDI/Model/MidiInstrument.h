@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Structure/StaffInstrument.h"
 
 #include <cstdint>
 
@@ -183,8 +184,8 @@ struct tagVoice;
 class CMidiInstrument
 {
 public:
-    static constexpr int kNoTransposition = 100;
-    static constexpr int kNoProgram = 255;
+    static constexpr int kNoTransposition = CStaffInstrument::kNoTransposition;
+    static constexpr int kNoProgram = CStaffInstrument::kNoProgram;
 
     CMidiInstrument() = default;
     CMidiInstrument(uint32_t id, CInstrumentList* list) : m_pOwnerList(list), m_nID(id) {}
@@ -319,6 +320,21 @@ public:
         m_bLock = other.m_bLock;
         m_bPercussion = other.m_bPercussion;
     }
+
+    // The values as a staff's record keeps them, as stored.
+    CStaffInstrument GetStaffRecord() const;
+    // Every value of the record, as an assignment copies them (the counts,
+    // the list, the identifier and the links stay).
+    void SetStaffValues(const CStaffInstrument& values);
+    // The record's values put back on the instrument of the staff's voice:
+    // it stays in its list under its identifier, linked to the voice, and
+    // the list's solo instrument follows the solo mark.
+    void TakeStaffValues(CStaff* staff, int voice, const CStaffInstrument& values);
+    // What a staff's record in a file gave: device, channel and lock; the
+    // transposition and program unless they are the template's; with the
+    // mix, the volume and pan that are set (sent to the device channel) and
+    // the mute and solo marks.
+    void LoadStaffRecord(const CStaffInstrument& loaded, bool withMix);
 
     // What the console sets on an instrument: volume, pan, the own mute and
     // solo marks, lock and stored transposition.

@@ -1,6 +1,9 @@
 #include "MIDI/Twin/Score2MidiLink.h"
 
+#include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiControlEvents.h"
+#include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Model/MidiInstruments.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiNote.h"
@@ -542,6 +545,90 @@ public:
                 volumeFound = true;
             }
         }
+    }
+
+    // The staves' instruments.
+    CMidiInstrument* MakeInstrument(CInstrumentList* list, uint32_t staffID, int voice) override
+    {
+        return list != nullptr ? list->MakeInstrumentForStaff(staffID, voice) : new CMidiInstrument;
+    }
+
+    CMidiInstrument* PercussionInstrument(CInstrumentList* list) override
+    {
+        return list != nullptr ? list->GetPercussionInstrument() : nullptr;
+    }
+
+    bool IsListInstrument(const CMidiInstrument* instrument) const override
+    {
+        return instrument != nullptr && instrument->GetOwnerList() != nullptr;
+    }
+
+    void AddInstrumentToList(CInstrumentList* list, CMidiInstrument* instrument) override
+    {
+        if (list != nullptr && instrument != nullptr)
+            list->AddInstrument(instrument);
+    }
+
+    void DeleteInstrument(CMidiInstrument* instrument) override { delete instrument; }
+
+    void LinkInstrument(CMidiInstrument* instrument, CStaff* staff, int voice) override
+    {
+        if (instrument != nullptr)
+            instrument->SetCorrespondingScoreStaff(staff, voice);
+    }
+
+    void UnlinkInstrument(CMidiInstrument* instrument, const CStaff* staff, bool staffLeaves) override
+    {
+        if (instrument == nullptr || instrument->GetCorrespondingScoreStaff() != staff)
+            return;
+        if (staffLeaves)
+            instrument->LeaveScoreStaff();
+        else
+            instrument->SetCorrespondingScoreStaffDirect(nullptr, 0);
+    }
+
+    CStaffInstrument InstrumentRecord(const CMidiInstrument* instrument) const override
+    {
+        return instrument != nullptr ? instrument->GetStaffRecord() : CStaffInstrument();
+    }
+
+    void InstrumentChanged(CMidiInstrument* instrument, CStaff* staff, int voice,
+                           const CStaffInstrument& values) override
+    {
+        if (instrument != nullptr)
+            instrument->TakeStaffValues(staff, voice, values);
+    }
+
+    void InstrumentProgramChanged(CMidiInstrument* instrument, int program) override
+    {
+        if (instrument != nullptr)
+            instrument->SetBasicInstrument(program);
+    }
+
+    void InstrumentLoaded(CMidiInstrument* instrument, const CStaffInstrument& loaded, bool withMix) override
+    {
+        if (instrument != nullptr)
+            instrument->LoadStaffRecord(loaded, withMix);
+    }
+
+    CString ProgramName(int program, int set) const override
+    {
+        return CMidiInstruments::GetInstrName(program, static_cast<INSTR_IDENT>(set));
+    }
+
+    CMidiTrack* StaffTrack(const CStaff* staff) const override
+    {
+        return staff != nullptr ? dynamic_cast<CMidiTrack*>(staff->GetCorrespondingMidiObject()) : nullptr;
+    }
+
+    void SetStaffTrack(CStaff* staff, CMidiTrack* track) override
+    {
+        if (staff == nullptr)
+            return;
+        if (track == nullptr)
+            staff->DetachCorrespondingMidiObject();
+        else
+            staff->SetCorrespondingMidiObject(track);
     }
 };
 

@@ -1,6 +1,6 @@
 // The members of the arc record that read the page image, the stave
 // measurements and the score builder.
-#include "Score/ArcheInfo.h"
+#include "Score/Structure/ArcheInfo.h"
 
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"

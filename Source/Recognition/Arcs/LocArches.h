@@ -24,7 +24,7 @@
 #include "Recognition/Arcs/Ending.h"
 #include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Score/ArcheInfo.h"
+#include "Score/Structure/ArcheInfo.h"
 #include "vireo/Geometry.h"
 
 #include <functional>

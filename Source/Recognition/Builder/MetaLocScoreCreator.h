@@ -5,7 +5,7 @@
 // recalculates it and sums up what was found.
 #pragma once
 
-#include "Recognition/Run/SummaryAfterRecogData.h"
+#include "Dialogs/Recognition/SummaryAfterRecogData.h"
 
 #include <cstdint>
 #include <memory>

@@ -22,7 +22,7 @@
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteValues.h"
-#include "Score/RecogRect.h"
+#include "Score/Structure/RecogRect.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Drawing/EFontStack.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Pagging/ENFPage.h"
 

@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <cstdlib>

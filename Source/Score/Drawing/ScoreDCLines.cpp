@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/GDI/LogFont.h"
 #include "Mac/MacMFC/GDI/Rgn.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/IntRange.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "Score/Drawing/ScoreDC.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 #include <iterator>

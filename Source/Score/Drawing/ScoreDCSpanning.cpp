@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/GDI/Rgn.h"
 #include "Score/Drawing/ArcDrawer.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include <algorithm>
 #include <climits>

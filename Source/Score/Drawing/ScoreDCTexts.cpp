@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Drawing/GuitarChordChunkDrawer.h"
 #include "Score/Drawing/TextDataDrawer.h"
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 namespace qn {
 

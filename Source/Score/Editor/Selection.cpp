@@ -6,7 +6,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/LongChunk.h"

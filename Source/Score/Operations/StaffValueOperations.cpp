@@ -75,16 +75,16 @@ COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char p
     : m_nVoice(voice), m_nNewProgram(program)
 {
     SetStaff(staff);
-    if (CMidiInstrument* instrument = staff != nullptr ? staff->GetInstrument(voice) : nullptr)
-        m_nOldProgram = static_cast<unsigned char>(instrument->GetStoredBasicInstrument());
+    if (staff != nullptr && staff->GetInstrument(voice) != nullptr)
+        m_nOldProgram = static_cast<unsigned char>(staff->GetInstrumentRecord(voice).program);
 }
 
-COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, const CMidiInstrument& instrument)
+COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, const CStaffInstrument& instrument)
     : m_nVoice(voice), m_bWhole(true), m_newInstrument(instrument)
 {
     SetStaff(staff);
-    if (CMidiInstrument* current = staff != nullptr ? staff->GetInstrument(voice) : nullptr)
-        m_oldInstrument = *current;
+    if (staff != nullptr && staff->GetInstrument(voice) != nullptr)
+        m_oldInstrument = staff->GetInstrumentRecord(voice);
 }
 
 COperation* COpStaffVoiceInstr::CreateInverted()

@@ -6,10 +6,10 @@
 // inverse puts the value back on a staff that undo has re-created.
 #pragma once
 
-#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/Structure/StaffInstrument.h"
 
 #include <cstdint>
 
@@ -56,14 +56,14 @@ private:
 };
 
 // The program of a voice's instrument (kNoProgram: the template's); or,
-// built from a whole instrument, every value the staff's record keeps of
-// it (device, channel, lock, transposition, program, volume, pan, mute,
+// built from a whole record, every value the staff's record keeps of its
+// instrument (device, channel, lock, transposition, program, volume, pan, mute,
 // solo), so that a deleted staff gets its instruments back whole.
 class COpStaffVoiceInstr : public CScoreAtomOperation
 {
 public:
     COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char program);
-    COpStaffVoiceInstr(CStaff* staff, int voice, const CMidiInstrument& instrument);
+    COpStaffVoiceInstr(CStaff* staff, int voice, const CStaffInstrument& instrument);
 
     COperation* CreateInverted() override;
     // False for a voice outside 0 to 3.
@@ -73,11 +73,11 @@ private:
     COpStaffVoiceInstr() = default;
 
     int m_nVoice = 0;
-    unsigned char m_nNewProgram = CMidiInstrument::kNoProgram;
-    unsigned char m_nOldProgram = CMidiInstrument::kNoProgram;
+    unsigned char m_nNewProgram = CStaffInstrument::kNoProgram;
+    unsigned char m_nOldProgram = CStaffInstrument::kNoProgram;
     bool m_bWhole = false;
-    CMidiInstrument m_newInstrument;
-    CMidiInstrument m_oldInstrument;
+    CStaffInstrument m_newInstrument;
+    CStaffInstrument m_oldInstrument;
 };
 
 class COpStaffDrumSet : public CScoreAtomOperation

@@ -12,7 +12,7 @@
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/Selection.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"

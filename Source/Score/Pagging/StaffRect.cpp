@@ -7,7 +7,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/IntRange.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongChunk.h"

@@ -2,7 +2,7 @@
 
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ScoreObjectFactory.h"
-#include "Score/Hierarchy.h"
+#include "Score/Records/Hierarchy.h"
 
 #include <algorithm>
 #include <functional>

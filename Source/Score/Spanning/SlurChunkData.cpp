@@ -4,7 +4,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Undo/ScoreOperator.h"

@@ -3,7 +3,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"

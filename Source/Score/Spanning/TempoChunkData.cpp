@@ -4,7 +4,7 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanStems.h"
 #include "Score/Structure/Measure.h"

@@ -148,7 +148,7 @@
 // the list only when its own record names this measure, and once.
 #pragma once
 
-#include "Score/RecogRect.h"
+#include "Score/Structure/RecogRect.h"
 #include "Score/ScoreObject.h"
 #include "Score/Structure/ChunkIndex.h"
 

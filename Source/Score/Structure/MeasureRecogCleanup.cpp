@@ -5,7 +5,7 @@
 #include "Score/Structure/Measure.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Score/ArcheInfo.h"
+#include "Score/Structure/ArcheInfo.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -15,7 +15,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Undo/ScoreOperator.h"
-#include "Score/RecogRect.h"
+#include "Score/Structure/RecogRect.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Structure/System.h"
 #include "Score/Spanning/TieChunkData.h"

@@ -359,6 +359,12 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     if (renumberAgain)
         RenumberInFileOrder(counter);
     RenumberParts();
+    // The loaded list may name objects a removal took along (an imported
+    // score's repeated clefs): walk what the score holds now.
+    CScoreObjectList held;
+    AddToList(held);
+    for (CScoreObject* object : held)
+        object->ReleasePendingIDs();
     rollback.Commit();
     return finish(true);
 }

@@ -77,6 +77,21 @@ public:
     void DefaultTempoChanged(const CScore*) override {}
     bool TwinVolumes(const CScore*, int, int&, int&) const override { return false; }
     void TwinDrumMix(const CPart*, uint32_t&, uint32_t&) const override {}
+    // The staves' instruments: none.
+    CMidiInstrument* MakeInstrument(CInstrumentList*, uint32_t, int) override { return nullptr; }
+    CMidiInstrument* PercussionInstrument(CInstrumentList*) override { return nullptr; }
+    bool IsListInstrument(const CMidiInstrument*) const override { return false; }
+    void AddInstrumentToList(CInstrumentList*, CMidiInstrument*) override {}
+    void DeleteInstrument(CMidiInstrument*) override {}
+    void LinkInstrument(CMidiInstrument*, CStaff*, int) override {}
+    void UnlinkInstrument(CMidiInstrument*, const CStaff*, bool) override {}
+    CStaffInstrument InstrumentRecord(const CMidiInstrument*) const override { return {}; }
+    void InstrumentChanged(CMidiInstrument*, CStaff*, int, const CStaffInstrument&) override {}
+    void InstrumentProgramChanged(CMidiInstrument*, int) override {}
+    void InstrumentLoaded(CMidiInstrument*, const CStaffInstrument&, bool) override {}
+    CString ProgramName(int, int) const override { return {}; }
+    CMidiTrack* StaffTrack(const CStaff*) const override { return nullptr; }
+    void SetStaffTrack(CStaff*, CMidiTrack*) override {}
 };
 
 // Never destroyed: a score object that goes after the statics at exit

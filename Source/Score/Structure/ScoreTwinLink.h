@@ -8,6 +8,9 @@
 // whose twins are not there.
 #pragma once
 
+#include "Mac/MacMFC/Core/String.h"
+#include "Score/Structure/StaffInstrument.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +18,12 @@ namespace qn {
 
 class CChunk;
 class CDurationChunk;
+class CInstrumentList;
 class CMeasure;
 class CMeasureChunk;
 class CMidiChunk;
+class CMidiInstrument;
+class CMidiTrack;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CPart;
@@ -221,6 +227,54 @@ public:
     // The first pan and volume controllers of the drum part's automatic
     // drum track, as 7-bit values; each left as given without one.
     virtual void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const = 0;
+
+    // ---- The staves' instruments ----
+    // Each voice of a staff plays on an instrument of the twin's side, which
+    // the staff holds as an opaque partner and reads and writes in the terms
+    // of its record.  The instruments of a document belong to its list (the
+    // staff reaches it through its document, Score/Operations/
+    // ScoreDocumentLink.h); a staff outside a document owns free-standing
+    // ones.  Without a twin side a staff has none and saves the default
+    // record.
+    // A new instrument for the staff's voice: made by the list (a staff made
+    // again gets its voice's former identifier), else free-standing.
+    virtual CMidiInstrument* MakeInstrument(CInstrumentList* list, uint32_t staffID, int voice) = 0;
+    // The list's one percussion instrument, or null.
+    virtual CMidiInstrument* PercussionInstrument(CInstrumentList* list) = 0;
+    // Whether a list owns the instrument (else its staff does).
+    virtual bool IsListInstrument(const CMidiInstrument* instrument) const = 0;
+    // The list takes the instrument (and owns it, when it was free-standing).
+    virtual void AddInstrumentToList(CInstrumentList* list, CMidiInstrument* instrument) = 0;
+    // A free-standing instrument its staff owned goes.
+    virtual void DeleteInstrument(CMidiInstrument* instrument) = 0;
+    // The instrument plays the staff's voice (and keeps it as the staff it
+    // was last linked to).
+    virtual void LinkInstrument(CMidiInstrument* instrument, CStaff* staff, int voice) = 0;
+    // The instrument forgets the staff, when it plays it; a staff that
+    // leaves the score also takes its solo mark (an instrument without a
+    // staff plays nothing, and the staves that stay would keep silent).
+    virtual void UnlinkInstrument(CMidiInstrument* instrument, const CStaff* staff, bool staffLeaves) = 0;
+    // The instrument's values as a staff's record keeps them.
+    virtual CStaffInstrument InstrumentRecord(const CMidiInstrument* instrument) const = 0;
+    // The staff changed its voice's instrument: it takes every value of the
+    // record, stays in its list under its identifier, linked to the voice,
+    // and the list's solo instrument follows the solo mark.
+    virtual void InstrumentChanged(CMidiInstrument* instrument, CStaff* staff, int voice,
+                                   const CStaffInstrument& values) = 0;
+    // The stored program only (CStaffInstrument::kNoProgram: the template's).
+    virtual void InstrumentProgramChanged(CMidiInstrument* instrument, int program) = 0;
+    // What a staff's record in a file gave: device, channel and lock; the
+    // transposition and program unless they are the template's; with the
+    // mix (files that have it), the own volume and pan that are set and the
+    // mute and solo marks.
+    virtual void InstrumentLoaded(CMidiInstrument* instrument, const CStaffInstrument& loaded, bool withMix) = 0;
+    // The name of a program in a name set (the voice table's numbering of
+    // its set); empty without a twin side.
+    virtual CString ProgramName(int program, int set) const = 0;
+    // The staff's MIDI track (its twin), or null; linked both ways (null:
+    // the staff lets its twin go).
+    virtual CMidiTrack* StaffTrack(const CStaff* staff) const = 0;
+    virtual void SetStaffTrack(CStaff* staff, CMidiTrack* track) = 0;
 };
 
 // Installs the link (an object that outlives every score: never destroyed), or none.

@@ -3,7 +3,6 @@
 
 #include "Score/Records/ENFNumbers.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"
-#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -18,6 +17,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -48,13 +48,16 @@ CStaff::~CStaff()
     // Instruments a list holds outlive the staff: they forget it (and a
     // solo mark; the staff's record keeps it for an undo that brings the
     // staff back).
+    IScoreTwinLink& twin = ScoreTwin();
     for (CMidiInstrument* instrument : m_instruments)
-        if (instrument != nullptr && instrument->GetCorrespondingScoreStaff() == this)
-            instrument->LeaveScoreStaff();
+        if (instrument != nullptr)
+            twin.UnlinkInstrument(instrument, this, true);
     RemoveLongChunksDirect(nullptr);
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaffDirect(nullptr);
+    for (std::size_t slot = 0; slot < m_instruments.size(); ++slot)
+        DeleteOwnInstrument(slot);
 }
 
 void CStaff::CreateStaff(CSystemManager* manager, int index, int systemCount)
@@ -383,50 +386,49 @@ void CStaff::LoadDrumSet(CENFLoader& loader)
 void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
 {
     const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
-    const CMidiInstrument defaults;
-    if (instrument == nullptr)
-        instrument = &defaults;
-    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(instrument->GetDevice()));
-    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetChannel()));
-    PutENFNumber<uint8_t>(saver, instrument->GetLock() ? 1 : 0);
-    PutENFNumber<int32_t>(saver, instrument->GetStoredTransposition());
-    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetStoredBasicInstrument()));
+    const CStaffInstrument record =
+        instrument != nullptr ? ScoreTwin().InstrumentRecord(instrument) : CStaffInstrument();
+    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(record.device));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(record.channel));
+    PutENFNumber<uint8_t>(saver, record.lock ? 1 : 0);
+    PutENFNumber<int32_t>(saver, record.transposition);
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(record.program));
     uint8_t flags = 0;
-    if (instrument->IsVolumeSet())
+    if (record.volumeSet)
         flags |= kOwnVolume;
-    if (instrument->IsPanSet())
+    if (record.panSet)
         flags |= kOwnPan;
     PutENFNumber<uint8_t>(saver, flags);
     if ((flags & kOwnVolume) != 0)
-        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetVolume()));
+        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(record.volume));
     if ((flags & kOwnPan) != 0)
-        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetPan()));
-    PutENFNumber<uint8_t>(saver, instrument->GetMuteFlag() ? 1 : 0);
-    PutENFNumber<uint8_t>(saver, instrument->GetSoloFlag() ? 1 : 0);
+        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(record.pan));
+    PutENFNumber<uint8_t>(saver, record.mute ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, record.solo ? 1 : 0);
 }
 
 void CStaff::LoadInstrument(CENFLoader& loader, int voice)
 {
-    CMidiInstrument* instrument = GetInstrument(voice);
-    instrument->SetDevice(static_cast<int>(GetENFNumber<uint32_t>(loader)));
-    instrument->SetChannel(GetENFNumber<uint8_t>(loader));
-    instrument->SetLock(GetENFNumber<uint8_t>(loader) != 0);
-    const int transposition = GetENFNumber<int32_t>(loader);
-    if (transposition != CMidiInstrument::kNoTransposition)
-        instrument->SetStoredTransposition(transposition);
-    const int program = GetENFNumber<uint8_t>(loader);
-    if (program != CMidiInstrument::kNoProgram)
-        instrument->SetBasicInstrument(program);
-    if (loader.m_version < kFirstVersionWithVolumeAndPan)
-        return;
-    const uint8_t flags =
-        loader.m_version >= kFirstVersionWithInstrumentFlags ? GetENFNumber<uint8_t>(loader) : (kOwnVolume | kOwnPan);
-    if ((flags & kOwnVolume) != 0)
-        instrument->SetVolume(GetENFNumber<uint8_t>(loader));
-    if ((flags & kOwnPan) != 0)
-        instrument->SetPan(GetENFNumber<uint8_t>(loader));
-    instrument->SetMuteFlag(GetENFNumber<uint8_t>(loader) != 0);
-    instrument->SetSoloFlag(GetENFNumber<uint8_t>(loader) != 0);
+    CStaffInstrument loaded;
+    loaded.device = static_cast<int>(GetENFNumber<uint32_t>(loader));
+    loaded.channel = GetENFNumber<uint8_t>(loader);
+    loaded.lock = GetENFNumber<uint8_t>(loader) != 0;
+    loaded.transposition = GetENFNumber<int32_t>(loader);
+    loaded.program = GetENFNumber<uint8_t>(loader);
+    const bool withMix = loader.m_version >= kFirstVersionWithVolumeAndPan;
+    if (withMix) {
+        const uint8_t flags = loader.m_version >= kFirstVersionWithInstrumentFlags ? GetENFNumber<uint8_t>(loader)
+                                                                                   : (kOwnVolume | kOwnPan);
+        loaded.volumeSet = (flags & kOwnVolume) != 0;
+        if (loaded.volumeSet)
+            loaded.volume = GetENFNumber<uint8_t>(loader);
+        loaded.panSet = (flags & kOwnPan) != 0;
+        if (loaded.panSet)
+            loaded.pan = GetENFNumber<uint8_t>(loader);
+        loaded.mute = GetENFNumber<uint8_t>(loader) != 0;
+        loaded.solo = GetENFNumber<uint8_t>(loader) != 0;
+    }
+    ScoreTwin().InstrumentLoaded(GetInstrument(voice), loaded, withMix);
 }
 
 void CStaff::Save(CENFSaver& saver, bool copyMode) const

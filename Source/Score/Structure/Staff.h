@@ -12,10 +12,12 @@
 // chunk (a meta chunk of kind 3 at time 0 of its first measure) follows the
 // shown name after every name or template change (CStaff::UpdateNameChunk,
 // StaffName.cpp): an ossia staff has none. The voices' instruments belong to
-// the document's instrument list (qn::CInstrumentList,
-// MIDI/Model/InstrumentList.h), which makes them and holds the one percussion
-// instrument that every voice of a percussion staff plays; a staff outside a
-// document owns free-standing ones. What a staff is (melody, percussion,
+// the document's instrument list (qn::CInstrumentList of the model that plays
+// the score), which makes them and holds the one percussion instrument that
+// every voice of a percussion staff plays; a staff outside a document owns
+// free-standing ones. The staff holds them as opaque partners, read and
+// written through its twin link (Score/Structure/ScoreTwinLink.h) in the
+// terms of its record (Score/Structure/StaffInstrument.h). What a staff is (melody, percussion,
 // tablature) is the clef in force at the start of its first measure; the
 // conversions between the kinds, each one edit "Insert clef", the switch that
 // holds back the walk of the clefs in force, and the staff-wide clean-up of
@@ -60,7 +62,7 @@
 // system-level options are both set; each measure, the time signature that
 // begins in its system, parameter 0 and the end barline go over; then the
 // staff's spanning symbols, its voices' instruments
-// (CMidiInstrument::CopyInfoFrom, recorded whole by qn::COpStaffVoiceInstr)
+// (CStaffInstrument::CopyInfoFrom, recorded whole by qn::COpStaffVoiceInstr)
 // and, unless only symbols are asked for, its bracketing, template index and
 // name. A position before the first system counts as 0, one past the last
 // appends.
@@ -78,6 +80,7 @@
 #include "Score/Chunks/DrumSet.h"
 #include "Score/ScoreObject.h"
 #include "Score/Structure/LongSpanIndex.h"
+#include "Score/Structure/StaffInstrument.h"
 
 #include <array>
 #include <cstdint>
@@ -358,7 +361,10 @@ public:
     void SetInstrumentNumber(CScoreOperator* op, int voice, int program);
     // Every value of the voice's instrument from `values` (the instrument
     // stays the staff's, linked to its voice).
-    void SetInstrumentValuesDirect(int voice, const CMidiInstrument& values);
+    void SetInstrumentValuesDirect(int voice, const CStaffInstrument& values);
+    // The record of the voice's instrument (made on first use; the default
+    // record for a voice that has none).
+    CStaffInstrument GetInstrumentRecord(int voice);
     // Every voice instrument the staff has follows its template's
     // transposition again (its own setting cleared), each as an atom of
     // the open action.
@@ -677,9 +683,12 @@ private:
     CString m_strName;
     CString m_strAbbreviation;
     uint32_t m_nBracketing = kDefaultBracketing;
-    // The voices' instruments; those that no list owns are the staff's.
+    // The voices' instruments; those that no list owns are the staff's
+    // (marked), deleted through the twin link.
     std::array<CMidiInstrument*, kVoices> m_instruments{};
-    std::array<std::unique_ptr<CMidiInstrument>, kVoices> m_ownInstruments;
+    std::array<bool, kVoices> m_ownsInstrument{};
+    // The free-standing instrument of the slot goes (when the staff owns it).
+    void DeleteOwnInstrument(std::size_t slot);
     CDrumSet m_drumSet;
     bool m_bTabulature = false;
     std::vector<CLongChunkData*> m_longChunks;  // owned

@@ -203,9 +203,9 @@ bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const std::vector<i
         SetNameAndNameAbbr(op, CString(), CString());
         for (int voice = 0; voice < kVoices; ++voice) {
             if (OperatorRecords(op))
-                op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, CMidiInstrument::kNoProgram));
+                op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, CStaffInstrument::kNoProgram));
             else
-                SetInstrumentNumberDirect(voice, CMidiInstrument::kNoProgram);
+                SetInstrumentNumberDirect(voice, CStaffInstrument::kNoProgram);
         }
         SetTemplateIndex(op, strings == 6 ? kSixStringTemplate : kOtherTablatureTemplate);
         CheckLongSymbols();

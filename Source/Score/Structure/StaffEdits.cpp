@@ -1,10 +1,7 @@
 // The staff's values changed as edits, its ossia staves and its deletion.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/Model/InstrumentList.h"
-
 #include "Score/Records/ScoreObjectList.h"
-#include "MIDI/Model/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -14,6 +11,8 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Settings/Voices.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 #include "Undo/ScoreIdGenerator.h"
@@ -54,7 +53,7 @@ void CStaff::SetTemplateIndex(CScoreOperator* op, int index)
 void CStaff::SetInstrumentNumberDirect(int voice, int program)
 {
     if (CMidiInstrument* instrument = GetInstrument(voice))
-        instrument->SetBasicInstrument(program);
+        ScoreTwin().InstrumentProgramChanged(instrument, program & 0xFF);
 }
 
 void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
@@ -62,7 +61,7 @@ void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
     const CVoices* voices = ScoreVoices(*this);
     if (voices != nullptr && m_nTemplateIndex >= 0 && m_nTemplateIndex < voices->m_nCount &&
         voices->m_aVoices[static_cast<std::size_t>(m_nTemplateIndex)].nProgram == program)
-        program = CMidiInstrument::kNoProgram;
+        program = CStaffInstrument::kNoProgram;
     if (OperatorRecords(op))
         op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, static_cast<unsigned char>(program)));
     else
@@ -72,11 +71,13 @@ void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
 void CStaff::ResetTranspositions(CScoreOperator* op)
 {
     for (int voice = 0; voice < 4; ++voice) {
-        CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
-        if (instrument == nullptr || !instrument->HasSpecialTransposition())
+        const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
+        if (instrument == nullptr)
             continue;
-        CMidiInstrument values = *instrument;
-        values.SetStoredTransposition(CMidiInstrument::kNoTransposition);
+        CStaffInstrument values = ScoreTwin().InstrumentRecord(instrument);
+        if (values.transposition == CStaffInstrument::kNoTransposition)
+            continue;
+        values.transposition = CStaffInstrument::kNoTransposition;
         if (OperatorRecords(op))
             op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, values));
         else
@@ -86,12 +87,18 @@ void CStaff::ResetTranspositions(CScoreOperator* op)
 
 void CStaff::SoundAsWritten(CScoreOperator* op)
 {
+    const tagVoice* entry = GetTemplateVoice();
     for (int voice = 0; voice < kVoices; ++voice) {
         CMidiInstrument* instrument = GetInstrument(voice);
-        if (instrument == nullptr || instrument->GetTransposition() == 0)
+        if (instrument == nullptr)
             continue;
-        CMidiInstrument values = *instrument;
-        values.SetStoredTransposition(0);
+        CStaffInstrument values = ScoreTwin().InstrumentRecord(instrument);
+        const int sounding = values.transposition != CStaffInstrument::kNoTransposition ? values.transposition
+                             : entry != nullptr                                        ? entry->nTranspose
+                                                                                       : 0;
+        if (sounding == 0)
+            continue;
+        values.transposition = 0;
         if (OperatorRecords(op))
             op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, values));
         else
@@ -99,25 +106,16 @@ void CStaff::SoundAsWritten(CScoreOperator* op)
     }
 }
 
-void CStaff::SetInstrumentValuesDirect(int voice, const CMidiInstrument& values)
+void CStaff::SetInstrumentValuesDirect(int voice, const CStaffInstrument& values)
 {
-    CMidiInstrument* instrument = GetInstrument(voice);
-    if (instrument == nullptr)
-        return;
-    // The values only: the instrument stays in its list under its id.
-    CInstrumentList* owner = instrument->GetOwnerList();
-    const uint32_t id = instrument->GetID();
-    *instrument = values;
-    instrument->SetOwnerList(owner);
-    instrument->SetID(id);
-    instrument->SetCorrespondingScoreStaffDirect(this, voice);
-    // The list's solo instrument follows the solo mark given.
-    if (owner != nullptr) {
-        if (values.GetSoloFlag())
-            owner->SetSoloInstrument(instrument);
-        else if (owner->GetSoloInstrument() == instrument)
-            owner->SetSoloInstrument(nullptr);
-    }
+    if (CMidiInstrument* instrument = GetInstrument(voice))
+        ScoreTwin().InstrumentChanged(instrument, this, voice, values);
+}
+
+CStaffInstrument CStaff::GetInstrumentRecord(int voice)
+{
+    const CMidiInstrument* instrument = GetInstrument(voice);
+    return instrument != nullptr ? ScoreTwin().InstrumentRecord(instrument) : CStaffInstrument();
 }
 
 void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet)
@@ -311,8 +309,8 @@ void CStaff::RecordValuesForRecreation(CScoreOperator* op)
     op->ExecuteAtom(new COpStaffNameAbbr(this, m_strName, m_strAbbreviation));
     op->ExecuteAtom(new COpStaffTemplate(this, m_nTemplateIndex));
     for (int voice = 0; voice < kVoices; ++voice)
-        if (const CMidiInstrument* instrument = GetInstrument(voice))
-            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, *instrument));
+        if (GetInstrument(voice) != nullptr)
+            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, GetInstrumentRecord(voice)));
     op->ExecuteAtom(new COpStaffBracketing(this, m_nBracketing));
     SetDrumSet(op, m_drumSet);
 }

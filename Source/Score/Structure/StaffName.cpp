@@ -2,10 +2,6 @@
 // instruments of its voices, its MIDI track and its controller shortcuts.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/Model/InstrumentList.h"
-#include "MIDI/Model/MidiInstrument.h"
-#include "MIDI/Model/MidiInstruments.h"
-#include "MIDI/Model/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"
@@ -16,6 +12,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/ScoreTwinLink.h"
 
 #include <cstring>
 
@@ -157,14 +154,12 @@ CInstrumentList* CStaff::ReachInstrumentList(CQuillatone4Doc* document) const
 
 CMidiInstrument* CStaff::GetInstrument(int voice, CQuillatone4Doc* document)
 {
-    if (IsPercussionStaff()) {
-        CInstrumentList* list = ReachInstrumentList(document);
-        return list != nullptr ? list->GetPercussionInstrument() : nullptr;
-    }
+    if (IsPercussionStaff())
+        return ScoreTwin().PercussionInstrument(ReachInstrumentList(document));
     if (voice < 0 || voice >= kVoices)
         return nullptr;
     if (m_instruments[static_cast<std::size_t>(voice)] == nullptr)
-        CreateInstrument(document, voice)->SetCorrespondingScoreStaff(this, voice);
+        SetInstrument(CreateInstrument(document, voice), voice);
     return m_instruments[static_cast<std::size_t>(voice)];
 }
 
@@ -173,7 +168,7 @@ CMidiInstrument* CStaff::GetInstrument(int voice)
     if (voice < 0 || voice >= kVoices)
         return nullptr;
     if (m_instruments[static_cast<std::size_t>(voice)] == nullptr)
-        CreateInstrument(nullptr, voice)->SetCorrespondingScoreStaff(this, voice);
+        SetInstrument(CreateInstrument(nullptr, voice), voice);
     return m_instruments[static_cast<std::size_t>(voice)];
 }
 
@@ -188,9 +183,19 @@ void CStaff::ForgetInstrument(const CMidiInstrument* instrument)
 
 CMidiInstrument* CStaff::CreateInstrument(CQuillatone4Doc* document, int voice)
 {
-    if (CInstrumentList* list = ReachInstrumentList(document))
-        return list->MakeInstrumentForStaff(GetID(), voice);
-    return new CMidiInstrument;
+    return ScoreTwin().MakeInstrument(ReachInstrumentList(document), GetID(), voice);
+}
+
+void CStaff::DeleteOwnInstrument(std::size_t slot)
+{
+    if (!m_ownsInstrument[slot])
+        return;
+    m_ownsInstrument[slot] = false;
+    CMidiInstrument* instrument = m_instruments[slot];
+    if (instrument != nullptr)
+        ScoreTwin().UnlinkInstrument(instrument, this, false);
+    m_instruments[slot] = nullptr;
+    ScoreTwin().DeleteInstrument(instrument);
 }
 
 void CStaff::SetInstrument(CMidiInstrument* instrument, int voice)
@@ -200,46 +205,45 @@ void CStaff::SetInstrument(CMidiInstrument* instrument, int voice)
     const auto slot = static_cast<std::size_t>(voice);
     if (m_instruments[slot] == instrument)
         return;
+    IScoreTwinLink& twin = ScoreTwin();
     CMidiInstrument* previous = m_instruments[slot];
+    const bool ownedPrevious = m_ownsInstrument[slot];
     m_instruments[slot] = instrument;
-    if (previous != nullptr && previous->GetCorrespondingScoreStaff() == this)
-        previous->SetCorrespondingScoreStaffDirect(nullptr, 0);
-    std::unique_ptr<CMidiInstrument> released;
-    if (m_ownInstruments[slot].get() == previous)
-        released = std::move(m_ownInstruments[slot]);  // goes at the end of this call
-    if (instrument == nullptr)
-        return;
-    if (instrument->GetOwnerList() == nullptr)
-        m_ownInstruments[slot].reset(instrument);
-    instrument->SetCorrespondingScoreStaff(this, voice);
+    m_ownsInstrument[slot] = false;
+    if (previous != nullptr)
+        twin.UnlinkInstrument(previous, this, false);
+    if (instrument != nullptr) {
+        m_ownsInstrument[slot] = !twin.IsListInstrument(instrument);
+        twin.LinkInstrument(instrument, this, voice);
+    }
+    // The free-standing instrument the slot held goes once the new one is in.
+    if (ownedPrevious)
+        twin.DeleteInstrument(previous);
 }
 
 CMidiInstrument* CStaff::GetPercussionInstrument() const
 {
-    CInstrumentList* list = ReachInstrumentList(nullptr);
-    return list != nullptr ? list->GetPercussionInstrument() : nullptr;
+    return ScoreTwin().PercussionInstrument(ReachInstrumentList(nullptr));
 }
 
 int CStaff::GetInstrumentNumber(int voice)
 {
-    const CMidiInstrument* instrument = GetInstrument(voice);
-    if (instrument != nullptr && instrument->HasSpecialInstrument())
-        return instrument->GetBasicInstrument();
+    const CStaffInstrument record = GetInstrumentRecord(voice);
+    if (record.program != CStaffInstrument::kNoProgram)
+        return record.program;
     const tagVoice* entry = GetTemplateVoice();
     return entry != nullptr ? entry->nProgram : 0;
 }
 
 bool CStaff::IsTemplateInstrument(int voice)
 {
-    const CMidiInstrument* instrument = GetInstrument(voice);
-    return instrument != nullptr && !instrument->HasSpecialInstrument();
+    return GetInstrument(voice) != nullptr && GetInstrumentRecord(voice).program == CStaffInstrument::kNoProgram;
 }
 
 CString CStaff::GetInstrumentName(int voice)
 {
     const CVoices* voices = GetInstrumentTemplates();
-    const auto set = static_cast<INSTR_IDENT>(voices != nullptr ? voices->m_nInstrSet : 0);
-    return CMidiInstruments::GetInstrName(GetInstrumentNumber(voice), set);
+    return ScoreTwin().ProgramName(GetInstrumentNumber(voice), voices != nullptr ? voices->m_nInstrSet : 0);
 }
 
 void CStaff::AddInstrumentsToList()
@@ -250,25 +254,19 @@ void CStaff::AddInstrumentsToList()
     for (int voice = 0; voice < kVoices; ++voice) {
         const auto slot = static_cast<std::size_t>(voice);
         CMidiInstrument* instrument = GetInstrument(voice);
-        if (m_ownInstruments[slot].get() == instrument)
-            list->AddInstrument(m_ownInstruments[slot].release());
-        else
-            list->AddInstrument(instrument);
+        m_ownsInstrument[slot] = false;  // the list owns it now
+        ScoreTwin().AddInstrumentToList(list, instrument);
     }
 }
 
 CMidiTrack* CStaff::GetCorrespondingMidiTrack() const
 {
-    return dynamic_cast<CMidiTrack*>(GetCorrespondingMidiObject());
+    return ScoreTwin().StaffTrack(this);
 }
 
 void CStaff::SetCorrespondingMidiTrack(CMidiTrack* track)
 {
-    if (track == nullptr) {
-        DetachCorrespondingMidiObject();
-        return;
-    }
-    SetCorrespondingMidiObject(track);
+    ScoreTwin().SetStaffTrack(this, track);
 }
 
 void CStaff::SetControllerValue(CScoreOperator* op, int voice, int controller, int value)

@@ -5,7 +5,6 @@
 // the score operator, inside the edit the caller opened.
 #include "Score/Structure/Staff.h"
 
-#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -14,6 +13,7 @@
 #include "Score/Operations/StaffValueOperations.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -129,11 +129,11 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
 
     for (int voice = 0; voice < kVoices; ++voice) {
         const CMidiInstrument* own = m_instruments[static_cast<std::size_t>(voice)];
-        CMidiInstrument* theirs = own != nullptr ? target->GetInstrument(voice) : nullptr;
+        const CMidiInstrument* theirs = own != nullptr ? target->GetInstrument(voice) : nullptr;
         if (theirs == nullptr)
             continue;
-        CMidiInstrument values = *theirs;
-        values.CopyInfoFrom(*own);
+        CStaffInstrument values = ScoreTwin().InstrumentRecord(theirs);
+        values.CopyInfoFrom(ScoreTwin().InstrumentRecord(own));
         if (OperatorRecords(op))
             op->ExecuteAtom(new COpStaffVoiceInstr(target, voice, values));
         else

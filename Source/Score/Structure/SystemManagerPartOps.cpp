@@ -10,7 +10,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Pagging/PunctuationArranger.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SpansOfDeletedStems.h"

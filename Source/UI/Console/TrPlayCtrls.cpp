@@ -1,5 +1,7 @@
 #include "UI/Console/TrPlayCtrls.h"
 
+#include "Dialogs/MidiEvents/MidiDialogLists.h"
+
 #include "UI/Console/Controls/ChanBox.h"
 #include "UI/Console/Controls/ConsoleLooks.h"
 #include "UI/Console/Controls/MCCheckBox.h"
@@ -65,12 +67,6 @@ int FindTransposition(const QComboBox* box, int value)
     return -1;
 }
 
-void SetEntryEnabled(QComboBox* box, int index, bool enabled)
-{
-    if (auto* model = qobject_cast<QStandardItemModel*>(box->model()))
-        if (QStandardItem* item = model->item(index))
-            item->setEnabled(enabled);
-}
 
 QSlider* NewSlider(QWidget* parent)
 {
@@ -135,7 +131,7 @@ void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, un
         int voice = 0;
         CStaff* staff = each->GetCorrespondingScoreStaff(&voice);
         *each = old;
-        op->ExecuteAtom(new COpStaffVoiceInstr(staff, voice, now));
+        op->ExecuteAtom(new COpStaffVoiceInstr(staff, voice, now.GetStaffRecord()));
     }
 }
 
@@ -154,38 +150,6 @@ CString ChannelEntryText(int channel)
     return CString(text);
 }
 
-void FillOutputDeviceCombo(CMidiInstrumentManager* manager, unsigned int mask, QComboBox* box, int labelStyle,
-                           bool allDevices, bool listDisabled)
-{
-    if (box == nullptr)
-        return;
-    const QSignalBlocker blocker(box);
-    box->clear();
-    if (manager == nullptr)
-        return;
-    int bits = 0;
-    for (unsigned int m = mask; m != 0; m &= m - 1)
-        ++bits;
-    if (allDevices && bits >= 2)
-        box->addItem(QObject::tr("All devices"), -1);
-    const std::vector<CMidiOutDev>& devices = manager->GetDevices();
-    for (int number = 0; number < static_cast<int>(devices.size()); ++number) {
-        const bool inMask = number < 32 && (mask & (1u << number)) != 0;
-        if ((!inMask && !listDisabled) || devices[number].GetID() == -1)
-            continue;
-        QString text;
-        if (labelStyle == 0)
-            text = QString::number(number);
-        else if (labelStyle == 1)
-            text = QChar(number + 64);
-        else
-            text = QString::fromLatin1(devices[number].GetCaps().szPname);
-        box->addItem(text, number);
-        SetEntryEnabled(box, box->count() - 1, inMask);
-    }
-    if (box->count() > 0)
-        box->setCurrentIndex(0);
-}
 
 // ---- a strip ----
 

@@ -1,7 +1,7 @@
 // The track strips of the MIDI console: one row of the console's channel grid
 // for every instrument a track uses (track number, voice, name, channel,
 // port, lock, program, mute, solo, volume, pan, transposition), the host that
-// builds them, and the filling of an output-device box.  A strip's changes
+// builds them.  A strip's changes
 // reach the instrument, the devices and, where the document changes, the
 // document's score operator as undoable steps.
 #pragma once
@@ -83,14 +83,6 @@ void FillTranspositionBox(QComboBox* box);
 // The text of a channel entry: " 1" to "16"; empty outside 0 to 15.
 CString ChannelEntryText(int channel);
 
-// Fills the box with the manager's output devices: label style 0 the
-// number, 1 a letter (device 1 is A), 2 the name; item data the device
-// number.  With `allDevices` and two devices or more in the mask, an "All
-// devices" entry (item data -1) comes first; with `listDisabled` the devices
-// outside the mask are listed as disabled entries, else left out.  The first
-// entry is selected.
-void FillOutputDeviceCombo(CMidiInstrumentManager* manager, unsigned int mask, QComboBox* box, int labelStyle,
-                           bool allDevices, bool listDisabled);
 
 class CTrPlayCtrls
 {

@@ -19,6 +19,7 @@
 #include "UI/Console/Controls/MCCheckBox.h"
 #include "UI/Console/Controls/MCScrollBar.h"
 #include "UI/Console/MidiConsole.h"
+#include "Dialogs/MidiEvents/MidiDialogLists.h"
 #include "Dialogs/Sound/MidiDeviceDialog.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Model/MidiNote.h"

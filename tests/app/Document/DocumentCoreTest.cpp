@@ -9,7 +9,7 @@
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
-#include "Recognition/Run/SummaryAfterRecogData.h"
+#include "Dialogs/Recognition/SummaryAfterRecogData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // backup and forward, and files that try to make it build without bounds.
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/MusicXML_Import/ScoreFromMusicXML.h"
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"

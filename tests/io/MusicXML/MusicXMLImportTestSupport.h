@@ -4,7 +4,7 @@
 #pragma once
 
 #include "IO/MusicXML_Import/MusicXMLImport.h"
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/StemChunk.h"

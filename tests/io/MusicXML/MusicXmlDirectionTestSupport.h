@@ -8,7 +8,7 @@
 #include "../../score/Spanning/DynamicSpanTestSupport.h"
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Structure/Measure.h"
 

@@ -6,7 +6,7 @@
 #include "../../score/Chunks/ChunkTestSupport.h"
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "Mac/MacMFC/Core/Time.h"
 
 #include <functional>

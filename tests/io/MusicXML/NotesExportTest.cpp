@@ -8,7 +8,7 @@
 #include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

@@ -5,7 +5,7 @@
 
 #include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Builder/LocScoreCreator.h"
-#include "Score/ArcheInfo.h"
+#include "Score/Structure/ArcheInfo.h"
 #include "Score/Editor/EMFPalettes.h"
 
 #include <gtest/gtest.h>

@@ -38,7 +38,7 @@
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
-#include "Score/ArcheInfo.h"
+#include "Score/Structure/ArcheInfo.h"
 
 #include <gtest/gtest.h>
 

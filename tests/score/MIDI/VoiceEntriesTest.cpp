@@ -10,7 +10,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Undo/ScoreOperator.h"
-#include "Score/RecogRect.h"
+#include "Score/Structure/RecogRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 #include "CaseTable.h"

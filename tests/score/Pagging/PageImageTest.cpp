@@ -11,7 +11,7 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/OrlaneFontRegistration.h"
+#include "Score/Drawing/OrlaneFontRegistration.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

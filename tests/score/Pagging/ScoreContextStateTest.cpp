@@ -13,7 +13,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Chunks/NoteChunk.h"

@@ -5,7 +5,7 @@
 // directly, as the score builder does.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "Score/ArcheInfo.h"
+#include "Score/Structure/ArcheInfo.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/RestChunk.h"

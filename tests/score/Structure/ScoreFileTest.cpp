@@ -6,6 +6,8 @@
 #include "EnfLongRecordBytes.h"
 #include "StructureTestSupport.h"
 
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Records/ScoreObjectList.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/SystemManager.h"
 #include "CaseTable.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,29 @@ TEST(ScoreFileReload, ASaveOfALoadedScoreLoadsBackToTheSameBytes)
         const std::vector<char> again = SaveBytes(*twice.GetScore());
         EXPECT_TRUE(again == saved) << FirstDifference(again, saved);
     }
+}
+
+// A loaded score keeps no identifiers waiting once its objects are
+// connected: they would stay beside every object of a long score.
+TEST(ScoreFileReload, ALoadedScoreKeepsNoPendingIdentifiers)
+{
+    ChunkScore s(2);
+    NameStaves(s.score());
+    CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(1), 8000), 0);
+    s.AddNote(stem, 0x8004);
+    s.AddNote(stem, 0x8006);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 4000), 0), 0x8002);
+    s.Settle();
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, SaveBytes(s.score())).loaded);
+    CScoreObjectList objects;
+    doc.GetScore()->AddToList(objects);
+    int notes = 0;
+    for (const CScoreObject* object : objects) {
+        EXPECT_FALSE(object->HasPendingIDs()) << std::hex << object->GetType();
+        notes += object->GetType() == CNoteChunk::kType ? 1 : 0;
+    }
+    EXPECT_EQ(notes, 3);
 }
 
 // The staff of a long score lists more measures than a record of 65535

@@ -6,10 +6,13 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiInstruments.h"
 #include "MIDI/Model/MidiModel.h"
+#include "MIDI/Twin/Score2MidiLink.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Undo/Operation.h"
 #include "Score/Settings/Voices.h"
+#include "Score/Structure/ScoreTwinLink.h"
+#include "Score/Structure/StaffInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +357,86 @@ TEST(StaffInstruments, AFreeStandingInstrumentGivenToAVoiceBecomesTheStaffsAndTh
     CMidiInstrument* other = s.doc.GetInstrumentList().MakeInstrument();
     other->SetCorrespondingScoreStaff(&staff, 0);
     EXPECT_EQ(staff.GetInstrument(0), other);
+}
+
+// What an undo puts back on a voice is every value of its record, on the
+// instrument the list already holds for that voice; the list's solo follows.
+TEST(StaffInstruments, AWholeRecordPutBackGivesTheVoicesInstrumentEveryValue)
+{
+    ChunkScore s;
+    CStaff& staff = NamedStaffOf(s);
+    CInstrumentList& list = s.doc.GetInstrumentList();
+    CMidiInstrument* instrument = staff.GetInstrument(1);
+    ASSERT_NE(instrument, nullptr);
+    const uint32_t id = instrument->GetID();
+    CStaffInstrument values;
+    values.device = 2;
+    values.channel = 9;
+    values.lock = true;
+    values.transposition = -3;
+    values.program = 41;
+    values.currentProgram = 42;
+    values.volume = 90;
+    values.volumeSet = true;
+    values.pan = 20;
+    values.panSet = true;
+    values.mute = true;
+    values.solo = true;
+    values.percussion = true;
+    values.name = "Viola";
+    staff.SetInstrumentValuesDirect(1, values);
+
+    EXPECT_EQ(staff.GetInstrument(1), instrument);
+    EXPECT_EQ(instrument->GetID(), id);
+    EXPECT_EQ(instrument->GetOwnerList(), &list);
+    EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &staff);
+    EXPECT_EQ(instrument->GetCorrespondingVoice(), 1);
+    EXPECT_EQ(list.GetSoloInstrument(), instrument);
+    const CStaffInstrument read = staff.GetInstrumentRecord(1);
+    EXPECT_EQ(read.device, 2);
+    EXPECT_EQ(read.channel, 9);
+    EXPECT_TRUE(read.lock);
+    EXPECT_EQ(read.transposition, -3);
+    EXPECT_EQ(read.program, 41);
+    EXPECT_EQ(read.currentProgram, 42);
+    EXPECT_EQ(read.volume, 90);
+    EXPECT_TRUE(read.volumeSet);
+    EXPECT_EQ(read.pan, 20);
+    EXPECT_TRUE(read.panSet);
+    EXPECT_TRUE(read.mute);
+    EXPECT_TRUE(read.solo);
+    EXPECT_TRUE(read.percussion);
+    EXPECT_EQ(Text(read.name), "Viola");
+    EXPECT_EQ(instrument->GetCurrentInstrument(), 42);
+
+    values.solo = false;
+    staff.SetInstrumentValuesDirect(1, values);
+    EXPECT_EQ(list.GetSoloInstrument(), nullptr);
+    EXPECT_FALSE(staff.GetInstrumentRecord(1).solo);
+}
+
+// A score without the model that plays it (no twin side installed) gives
+// its staves no instruments: every instrument question has a plain answer.
+TEST(StaffInstruments, WithoutATwinSideAStaffHasNoInstrumentsAndTheDefaultRecord)
+{
+    SetScoreTwinLink(nullptr);
+    {
+        CStaff loose(3);
+        EXPECT_EQ(loose.GetInstrument(0), nullptr);
+        EXPECT_EQ(loose.GetPercussionInstrument(), nullptr);
+        EXPECT_EQ(loose.GetInstrumentRecord(0).program, CStaffInstrument::kNoProgram);
+        EXPECT_EQ(loose.GetInstrumentRecord(0).volume, 100);
+        EXPECT_FALSE(loose.IsTemplateInstrument(0));
+        EXPECT_EQ(loose.GetInstrumentNumber(0), 0);
+        EXPECT_EQ(Text(loose.GetInstrumentName(0)), "");
+        loose.SetInstrumentNumberDirect(0, 12);
+        loose.SetInstrumentValuesDirect(0, CStaffInstrument());
+        loose.AddInstrumentsToList();
+        EXPECT_EQ(loose.GetCorrespondingMidiTrack(), nullptr);
+    }
+    InstallScore2MidiLink();
+    CStaff linked(4);
+    EXPECT_NE(linked.GetInstrument(0), nullptr);
 }
 
 TEST(StaffInstruments, InstrumentsOfADeletedStaffForgetIt)

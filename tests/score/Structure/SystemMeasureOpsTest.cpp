@@ -8,7 +8,7 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/Selection.h"
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 #include "Score/Spanning/SpanStems.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Score/HighlightedObjects.h"
+#include "Score/Editor/HighlightedObjects.h"
 
 #include "Score/ScoreObject.h"
 #include "Score/Structure/Measure.h"

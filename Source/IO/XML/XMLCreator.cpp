@@ -1,4 +1,4 @@
-#include "IO/XMLCreator.h"
+#include "IO/XML/XMLCreator.h"
 
 #include "Mac/MacMFC/IO/WriteFileAtomically.h"
 

@@ -1,4 +1,4 @@
-#include "Score/RecogRect.h"
+#include "Score/Structure/RecogRect.h"
 
 #include "Score/Records/ENFNumbers.h"
 

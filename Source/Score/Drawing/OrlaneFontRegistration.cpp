@@ -1,6 +1,6 @@
-#include "Score/OrlaneFontRegistration.h"
+#include "Score/Drawing/OrlaneFontRegistration.h"
 
-#include "Score/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneCodes.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -1,4 +1,4 @@
-#include "IO/QNXmlDocument.h"
+#include "IO/XML/QNXmlDocument.h"
 
 #include "Mac/MacMFC/IO/FileNames.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Hierarchy.h"
+#include "Score/Records/Hierarchy.h"
 
 #include <iterator>
 

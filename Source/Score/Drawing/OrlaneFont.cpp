@@ -1,10 +1,10 @@
-#include "Score/OrlaneFont.h"
+#include "Score/Drawing/OrlaneFont.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/MusicFontText.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
-#include "Score/OrlaneCodes.h"
+#include "Score/Drawing/OrlaneCodes.h"
 
 #include <algorithm>
 #include <cstdlib>
