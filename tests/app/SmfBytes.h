@@ -41,11 +41,12 @@ inline QByteArray SmfChunk(const char* tag, const QByteArray& body)
 }
 
 // A track of a file: its notes, on one channel (counted from 0; 9 plays
-// drums).
+// drums), after a program change at the start when a program is given.
 struct SmfTrack
 {
     std::vector<PlayedNote> notes;
     int channel = 0;
+    int program = -1;
 };
 
 // A key signature from a time: sharps (positive) or flats (negative).
@@ -101,6 +102,8 @@ inline QByteArray SmfFile(int numerator, int denominatorPower, const std::vector
     for (const SmfTrack& t : tracks) {
         Events events;
         const char channel = static_cast<char>(t.channel & 0x0F);
+        if (t.program >= 0)
+            events.push_back({0, QByteArray(1, static_cast<char>(0xC0 | channel)).append(static_cast<char>(t.program & 0x7F))});
         for (const PlayedNote& n : t.notes) {
             events.push_back({n.start, QByteArray(1, static_cast<char>(0x90 | channel)).append(static_cast<char>(n.pitch)).append('\x50')});
             events.push_back({n.start + n.length,

@@ -64,6 +64,25 @@ int ChannelOf(const CMidiNote* note)
     return instrument != nullptr ? instrument->GetChannel() & 0x0F : 0;
 }
 
+// The program the note is played with (0 without an instrument).
+int ProgramOf(const CMidiNote* note)
+{
+    const CMidiInstrument* instrument = note->GetInstrument();
+    return instrument != nullptr ? std::clamp(instrument->GetBasicInstrument(), 0, 127) : 0;
+}
+
+// General MIDI programs written on a grand staff: the pianos, harpsichord
+// and clavinet, celesta, the organs, the accordion and the harp.
+bool IsKeyboardProgram(int program)
+{
+    constexpr int kLastPiano = 8;       // celesta
+    constexpr int kFirstOrgan = 16;
+    constexpr int kAccordion = 21;
+    constexpr int kHarp = 46;
+    return (program >= 0 && program <= kLastPiano) || (program >= kFirstOrgan && program <= kAccordion) ||
+           program == kHarp;
+}
+
 // Treble for a staff whose notes lie on average at middle C or above,
 // bass below.
 ClefType ClefFor(const CMidiScoreConversion::StaffNotes& staff)
@@ -238,6 +257,42 @@ int DrumTemplateOf(CScore* score)
     return added;
 }
 
+// The staff plays the program: it takes the first template of the score's
+// voices that plays it at the pitch written (named after the instrument),
+// else its voices play the program over their template.  The notes are
+// written as they sound: a transposing template would move them.
+void PlayProgram(CScore* score, CStaff* staff, CScoreOperator* op, int program)
+{
+    const CVoices& voices = score->GetVoices();
+    const auto plays = [&](int i) {
+        const tagVoice& voice = voices.m_aVoices[static_cast<std::size_t>(i)];
+        return voice.bPercussion == 0 && voice.nProgram == program && voice.nTranspose == 0;
+    };
+    const int count = std::min<int>(voices.m_nCount, CVoices::kMaxVoices);
+    const int current = staff->GetTemplateIndex();
+    if (current >= 0 && current < count && plays(current))
+        return;
+    for (int i = 0; i < count; ++i)
+        if (plays(i)) {
+            staff->SetTemplateIndex(op, i);
+            return;
+        }
+    for (int voice = 0; voice < CStaff::kVoices; ++voice)
+        staff->SetInstrumentNumber(op, voice, program);
+}
+
+// The two staves become one grand staff (a brace and the grand-staff
+// marks), the treble staff panned to the right and the bass to the left as
+// a piano sounds.
+void JoinAsGrandStaff(CSystemManager* manager, CStaff* treble, CStaff* bass, CScoreOperator* op)
+{
+    treble->SetBracketing(op, (treble->GetBracketing() & ~CSystemManager::kPianoGroupBits) |
+                                  CSystemManager::kGrandStaffFirst);
+    bass->SetBracketing(op, (bass->GetBracketing() & ~CSystemManager::kPianoGroupBits) |
+                                CSystemManager::kGrandStaffLast);
+    manager->SetPianoPan(op, treble, bass);
+}
+
 // At most `perPage` lines a page: a page that holds more breaks before the
 // first line past them, page by page, as the layout then moves the rest.
 void LimitSystemsPerPage(CScore* score, CPart* part, CScoreOperator* op, int perPage)
@@ -308,12 +363,11 @@ CMidiScoreConversion::Span CMidiScoreConversion::Place(long played, long length)
 
 std::vector<CMidiScoreConversion::StaffNotes> CMidiScoreConversion::StavesOf(int part) const
 {
-    std::vector<StaffNotes> staves;
+    // Each track's staves: its pitched notes, then (channel 10) its drums.
+    std::vector<std::vector<StaffNotes>> byTrack;
     for (const CMidiTrack* track : TracksWithNotes(m_pSource, part)) {
-        // Channel 10 holds drums: they go on a staff of their own after
-        // the track's pitched notes.
         std::vector<StaffNotes> pitched;
-        StaffNotes drums{track, kDrumChannel, true, {}};
+        StaffNotes drums{track, kDrumChannel, true, {}, 0, kOneStaff};
         ForEachNote(track, [&](const CMidiNote* played) {
             const int channel = ChannelOf(played);
             const Span span = Place(played->GetAbsTime(), played->GetTotalDuration(kMidiPlayTime));
@@ -325,20 +379,82 @@ std::vector<CMidiScoreConversion::StaffNotes> CMidiScoreConversion::StavesOf(int
             const int key = m_options.byChannel ? channel : -1;
             auto staff = std::find_if(pitched.begin(), pitched.end(), [&](const StaffNotes& s) { return s.channel == key; });
             if (staff == pitched.end())
-                staff = pitched.insert(pitched.end(), StaffNotes{track, key, false, {}});
+                staff = pitched.insert(pitched.end(), StaffNotes{track, key, false, {}, ProgramOf(played), kOneStaff});
             staff->notes.push_back(note);
         });
         std::sort(pitched.begin(), pitched.end(),
                   [](const StaffNotes& a, const StaffNotes& b) { return a.channel < b.channel; });
         if (!drums.notes.empty())
             pitched.push_back(std::move(drums));
-        for (StaffNotes& staff : pitched) {
+        byTrack.push_back(std::move(pitched));
+    }
+    // A keyboard that already has a staff for each hand (a track or channel
+    // per staff) is left so: only the part's one keyboard staff is split.
+    int keyboards = 0;
+    for (const std::vector<StaffNotes>& track : byTrack)
+        for (const StaffNotes& staff : track)
+            if (!staff.drums && IsKeyboardProgram(staff.program))
+                ++keyboards;
+    std::vector<StaffNotes> staves;
+    for (std::vector<StaffNotes>& track : byTrack) {
+        // A keyboard's two hands: the treble staff, then the bass staff.
+        for (std::size_t i = 0; keyboards == 1 && i < track.size(); ++i) {
+            if (track[i].drums || !WantsGrandStaff(track[i].program, track[i].notes))
+                continue;
+            StaffNotes left{track[i].track, track[i].channel, false, {}, track[i].program, kLeftHand};
+            std::vector<Note> right;
+            for (const Note& note : track[i].notes)
+                (note.pitch >= kSplitPitch ? right : left.notes).push_back(note);
+            track[i].notes = std::move(right);
+            track[i].hand = kRightHand;
+            track.insert(track.begin() + static_cast<std::ptrdiff_t>(++i), std::move(left));
+        }
+        for (StaffNotes& staff : track) {
             AssignVoices(staff.notes, m_options.maxVoices, m_options.smoothVoices);
             EndNotesInTheirVoices(staff.notes, m_options.smoothVoices);
             staves.push_back(std::move(staff));
         }
     }
     return staves;
+}
+
+bool CMidiScoreConversion::WantsGrandStaff(int program, const std::vector<Note>& notes)
+{
+    // The treble staff holds down to G under its second ledger line, the
+    // bass staff up to F over its second.
+    constexpr int kTrebleLowest = 55;
+    constexpr int kBassHighest = 65;
+    if (!IsKeyboardProgram(program) || notes.empty())
+        return false;
+    const auto [low, high] = std::minmax_element(notes.begin(), notes.end(),
+                                                 [](const Note& a, const Note& b) { return a.pitch < b.pitch; });
+    if (low->pitch >= kTrebleLowest || high->pitch <= kBassHighest)
+        return false;
+    // One hand spans at most a tenth: a track whose notes sounding at a
+    // note's start lie further apart, at a quarter of its starts or more,
+    // is played by both hands.  A track of one hand (a part written a
+    // track per staff) keeps its one staff however wide it ranges.
+    constexpr int kHandSpan = 16;
+    std::vector<const Note*> byStart;
+    for (const Note& note : notes)
+        byStart.push_back(&note);
+    std::sort(byStart.begin(), byStart.end(), [](const Note* a, const Note* b) { return a->start < b->start; });
+    std::vector<const Note*> sounding;
+    int starts = 0;
+    int wide = 0;
+    for (std::size_t i = 0; i < byStart.size();) {
+        const long now = byStart[i]->start;
+        sounding.erase(std::remove_if(sounding.begin(), sounding.end(), [now](const Note* n) { return n->end <= now; }),
+                       sounding.end());
+        for (; i < byStart.size() && byStart[i]->start == now; ++i)
+            sounding.push_back(byStart[i]);
+        const auto [lowest, highest] = std::minmax_element(
+            sounding.begin(), sounding.end(), [](const Note* a, const Note* b) { return a->pitch < b->pitch; });
+        ++starts;
+        if ((*highest)->pitch - (*lowest)->pitch > kHandSpan)
+            ++wide;
+    }
+    return 4 * wide >= starts;
 }
 
 int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vector<StaffNotes>& staves)
@@ -432,6 +548,7 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
         auto made = std::make_unique<CPart>(doc->GetIdGenerator().GetNewID());
         made->CreatePartEmpty(score);
         made->SetNameDirect(source->GetName());
+        made->SetMidiDividesOnBeats(m_options.divideByBeats);
         CPart* part = made.release();
         score->AddPart(part);
         CSystemManager* manager = part->GetSystemManager();
@@ -463,7 +580,14 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
                     staff->SetTemplateIndex(&op, drums);
                 continue;
             }
-            first->SetBeginingClef(&op, ClefFor(staves[t]));
+            const Hand hand = staves[t].hand;
+            first->SetBeginingClef(&op, hand == kRightHand  ? kClefTreble
+                                        : hand == kLeftHand ? kClefBass
+                                                            : ClefFor(staves[t]));
+            PlayProgram(score, staff, &op, staves[t].program);
+            if (hand == kLeftHand && t > 0)
+                if (CStaff* treble = manager->GetNoOssiaStaffRef(static_cast<int>(t) - 1))
+                    JoinAsGrandStaff(manager, treble, staff, &op);
             // The key signatures of the file, where they change; past the
             // source's last measure the last key goes on.
             int key = 0;

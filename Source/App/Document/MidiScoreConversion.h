@@ -3,11 +3,18 @@
 // with one staff per track with notes (per channel of a track, when asked),
 // the drums of channel 10 on a percussion staff of their own, and one
 // measure per MIDI measure in its time signature and key; each staff takes
-// the clef of its notes' range.  The notes, their starts and ends (or
-// durations) moved onto the chosen grids and spread over the staff's
-// voices, are written into the new score's MIDI twin and from there into
+// the clef of its notes' range and plays the program of its first note.  A
+// keyboard track (piano, organ, accordion, harp) whose notes no single clef
+// holds within two ledger lines and which often sounds further apart than
+// one hand reaches is written on a grand staff when it is the part's only
+// keyboard staff (a part with a track per hand keeps them), split at
+// middle C: the notes from middle C up in the treble staff, the rest in the
+// bass staff.  The notes, their starts and ends (or durations) moved onto
+// the chosen grids and spread over the staff's voices, are written into the new score's MIDI twin and from there into
 // notation by the reconversion the MIDI views use.  The MIDI document stays
-// open and unchanged.
+// open and unchanged.  The part remembers whether its notes were divided
+// at beats, so that the MIDI views' later rewrites of its measures divide
+// them too.
 #pragma once
 
 #include <QtCore/QString>
@@ -115,6 +122,13 @@ public:
         int velocity;
         int voice;
     };
+    // Which hand of a grand staff a staff holds.
+    enum Hand
+    {
+        kOneStaff = 0,  // no grand staff
+        kRightHand = 1, // the treble staff
+        kLeftHand = 2   // the bass staff right below it
+    };
     // The notes of one staff of the new score.
     struct StaffNotes
     {
@@ -122,10 +136,20 @@ public:
         int channel;  // -1: every channel not told apart
         bool drums;
         std::vector<Note> notes;  // by start, then from the highest pitch
+        int program = 0;          // of the staff's first note (0 to 127)
+        Hand hand = kOneStaff;
     };
+    // The lowest pitch of a grand staff's treble staff (middle C).
+    static constexpr int kSplitPitch = 60;
+    // Whether the program is played from a grand staff and the notes need
+    // one: some below the G under the treble staff's second ledger line,
+    // some above the F over the bass staff's, and at a quarter of the note
+    // starts or more the notes sounding then lie further apart than a hand
+    // reaches (a tenth).
+    static bool WantsGrandStaff(int program, const std::vector<Note>& notes);
     // The staves the part's notes make, in order: for each track with notes
-    // its pitched notes (one staff per channel with byChannel), then its
-    // drums.  Empty without notes.
+    // its pitched notes (one staff per channel with byChannel, two for a
+    // grand staff), then its drums.  Empty without notes.
     std::vector<StaffNotes> StavesOf(int part) const;
     // Where the notation refused notes, which were left out while the rest
     // was written: part and staff in it (from 1) and measure (from 1).

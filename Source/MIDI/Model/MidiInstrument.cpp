@@ -218,6 +218,10 @@ void CMidiInstrument::ResetCurrentInstrument(CMidiTrack* track, long time)
 
 bool CMidiInstrument::GetPercussion() const
 {
+    // The list's drum kit, which every percussion staff shares, plays drums
+    // whatever template the staff it stands in has.
+    if (!IsTransposable())
+        return true;
     if (const tagVoice* entry = GetVoiceEntry())
         return entry->bPercussion != 0;
     return m_bPercussion;

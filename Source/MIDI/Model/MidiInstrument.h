@@ -237,7 +237,8 @@ public:
     void SetCurrentInstrument(int program);
     // From the track's program changes at or before the time.
     void ResetCurrentInstrument(CMidiTrack* track, long time);
-    // The template's mark when linked, else the own one.
+    // True for the list's own drum kit; else the template's mark when
+    // linked, else the own one.
     bool GetPercussion() const;
     bool IsPercussion() const { return GetPercussion(); }
     void SetPercussion(bool percussion) { m_bPercussion = percussion; }

@@ -757,7 +757,11 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         const MeasureKeys keys = KeysOf(reconverted);
         const MeasureKeysInForce inForce(&keys);
         for (const Pair& pair : pairs) {
-            ConvertMeasure(pair.midi, pair.score, op, options, ties);
+            // A part written from a MIDI file divided at beats stays so.
+            SCMP measureOptions = options;
+            if (const CPart* part = pair.score->GetStaff()->GetPart(); part != nullptr && part->GetMidiDividesOnBeats())
+                measureOptions.divideOnBeats = true;
+            ConvertMeasure(pair.midi, pair.score, op, measureOptions, ties);
             const int here = TakeRefusedInsertions();
             refused += here;
             if (here > 0 && options.keepWhatFits && pair.midi->GetSystem() != nullptr)

@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Drawing/OrlaneFont.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Pagging/ENFPage.h"
 
 #include <algorithm>
@@ -92,11 +93,11 @@ CScoreDC::CScoreDC(CETextStyleMgr* styles) : m_pFont(std::make_unique<COrlaneFon
 // The pens and brushes still on the stacks belong to the device.
 CScoreDC::~CScoreDC() = default;
 
-// The document keeps no settings of its own yet, so the music font takes
-// its text fonts from its fixed fallbacks.
-void CScoreDC::SetDocument(CQuillatone4Doc* /*document*/)
+// The music font's text fonts follow the document's text-symbol settings;
+// without a document it takes its fixed fallbacks.
+void CScoreDC::SetDocument(CQuillatone4Doc* document)
 {
-    m_pFont->SetDocument(nullptr);
+    m_pFont->SetDocument(GetDocumentProperties(document));
 }
 
 int CScoreDC::Zoomed(int u) const

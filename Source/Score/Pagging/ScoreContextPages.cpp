@@ -210,6 +210,8 @@ void CScoreContext::Recalculate()
     m_pPagesDC = std::make_unique<CScoreDC>(m_pPagesStyles.get());
     m_pShadowNote->m_pDC = m_pPagesDC.get();
     CScoreDC& dc = *m_pPagesDC;
+    // The texts are drawn in the fonts the document's settings name.
+    dc.SetDocument(m_pScore != nullptr ? m_pScore->GetDocument() : nullptr);
     dc.SetZoom(m_fZoom);
     // Every part's pages, in the score's order: page n of the drawing is
     // page n of the score.

@@ -131,6 +131,11 @@ bool CVoices::LoadFromFile(const CString& path)
     return LoadFromStream(buffer);
 }
 
+CVoices::CVoices()
+{
+    LoadTemplate();
+}
+
 bool CVoices::LoadTemplate()
 {
     QByteArray text = Resources::getInstempDat();
@@ -155,7 +160,7 @@ bool CVoices::SaveToFile(const CString& path) const
     // A file there that does not read as a template is kept aside first.
     QByteArray old;
     if (ReadDataFile(path.GetString(), old) != DataFileRead::kMissing) {
-        CVoices probe;
+        CVoices probe{Empty{}};
         QBuffer buffer(&old);
         buffer.open(QIODevice::ReadOnly);
         if (old.isEmpty() || !probe.LoadFromStream(buffer))

@@ -46,9 +46,10 @@ class CVoices
 public:
     static constexpr int kMaxVoices = 256;
 
-    // No voices: a new score takes the user's or the built-in ones through
-    // LoadDefault and LoadTemplate.
-    CVoices() = default;
+    // The built-in voices of the interface language (LoadTemplate); a new
+    // score from the setups takes the user's "instemp.def" over them.
+    CVoices();
+    // No voices.
     struct Empty
     {
     };

@@ -850,10 +850,10 @@ public:
     // goes through the operator.
     // The vertical events now, in list order.
     std::vector<CVerticalEventChunk*> GetVerticalEvents() const;
-    // Beams this measure's stems of each voice whose times fall between the
-    // first and the last stem of a beam of that voice in the reference
-    // (runs as AutoBeamGroupOfStemsPhase1 makes them); tablature stems and
-    // the reference's parts in other measures are not copied.
+    // Beams this measure's stems of each voice (chord stems and tablature
+    // stems) whose times fall between the first and the last stem of a beam
+    // of that voice in the reference (runs as AutoBeamGroupOfStemsPhase1
+    // makes them); the reference's parts in other measures are not copied.
     void SetupBeams(CScoreOperator* op, const CMeasure* reference);
     // Beams each run of at least two unbeamed chunks of an eighth or
     // shorter; a quarter or longer ends a run, a beamed chunk is passed

@@ -5,6 +5,7 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/MeasureChunkLists.h"
@@ -23,6 +24,12 @@ constexpr std::array<int, 2> kTurnedSlots = {1, 3};
 bool IsChordStem(const CDurationChunk* chunk)
 {
     return chunk != nullptr && chunk->GetType() == CStemChunk::kType;
+}
+
+// A stem a beam joins: a chord stem or a tablature stem.
+bool IsBeamableStem(const CDurationChunk* chunk)
+{
+    return IsChordStem(chunk) || (chunk != nullptr && chunk->GetType() == CTabulatureStemChunk::kType);
 }
 
 // Where the beam groups of a measure of the metre begin, in time from the
@@ -170,7 +177,7 @@ void CMeasure::SetupBeams(CScoreOperator* op, const CMeasure* reference)
     for (const CVerticalEventChunk* event : reference->GetVerticalEvents())
         for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
             const CDurationChunk* chunk = event->GetVoiceChunk(voice);
-            if (!IsChordStem(chunk))
+            if (!IsBeamableStem(chunk))
                 continue;
             CBeamChunkData* beam = chunk->GetBeam();
             if (beam != nullptr && beam->IsFirstStem(chunk))
@@ -183,7 +190,7 @@ void CMeasure::SetupBeams(CScoreOperator* op, const CMeasure* reference)
             std::vector<CDurationChunk*> run;
             for (const CVerticalEventChunk* event : GetVerticalEvents()) {
                 CDurationChunk* chunk = event->GetVoiceChunk(voice);
-                if (IsChordStem(chunk) && chunk->GetTimePos() >= from && chunk->GetTimePos() <= to)
+                if (IsBeamableStem(chunk) && chunk->GetTimePos() >= from && chunk->GetTimePos() <= to)
                     run.push_back(chunk);
             }
             AutoBeamGroupOfStemsPhase1(op, run);

@@ -30,7 +30,8 @@
 // pickup unlocked from its time signature (CSystem::GetPickupTime), then the
 // staves' instrument templates from settings 1872 to 1881 (defaults
 // CPart::kRecogTemplateDefaults: 9; 0, 1; 24, 0, 1; 66, 67, 0, 1) for one to
-// four ordinary staves, or the names "Part %i" / "Prt%i" for more, the piano
+// four ordinary staves, each sounding as printed whatever transposition its
+// template has (CStaff::SoundAsWritten), or the names "Part %i" / "Prt%i" for more, the piano
 // pairs (templates 0 and 1: pan 114 and 14; a part of just that pair becomes a
 // grand staff, flags 0x300 and 0x500, 0x100 for an ossia between), the joined
 // ossia staves and templates 9 or 13 for tablature staves. A staff's line
@@ -134,6 +135,13 @@ public:
     int GetNumber() const { return m_nNumber; }
     void SetNumber(int number) { m_nNumber = number; }
     IPropertiesOwner* GetDocProperties() const;
+
+    // Whether the notes rewritten from the MIDI views are tied at the beats
+    // they cross off the beat: a part converted from a MIDI file with
+    // "Divide by Beats" keeps that notation through later MIDI edits.  Not
+    // stored in the file.
+    bool GetMidiDividesOnBeats() const { return m_bMidiDividesOnBeats; }
+    void SetMidiDividesOnBeats(bool divide) { m_bMidiDividesOnBeats = divide; }
 
     const CString& GetName() const { return m_strName; }
     void SetNameDirect(const CString& name) { m_strName = name; }
@@ -411,6 +419,7 @@ private:
     CString m_strName;
     bool m_bHeaderFlag0 = false;
     bool m_bHeaderFlag1 = false;
+    bool m_bMidiDividesOnBeats = false;
     int m_nTitlePosition = 0;
     int m_nComposerPosition = 0;
     CPageInfoManager m_pageTemplates;

@@ -50,8 +50,11 @@ void CPart::PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* 
         for (int i = 0; i < staves; ++i) {
             const unsigned setting = RecogTemplateSetting(staves, i);
             const int fallback = kRecogTemplateDefaults[setting - kSettingFirstRecogTemplate];
-            if (CStaff* staff = manager->GetNoOssiaStaffRef(i))
+            // The page sounds as printed, whatever instrument it is given.
+            if (CStaff* staff = manager->GetNoOssiaStaffRef(i)) {
                 staff->SetTemplateIndex(&op, CGProperties::GetInt(setting, fallback));
+                staff->SoundAsWritten(&op);
+            }
         }
         if (staves >= 2)
             PostRecognitionSetupPianoParts(op);

@@ -369,6 +369,12 @@ public:
     // transposition again (its own setting cleared), each as an atom of
     // the open action.
     void ResetTranspositions(CScoreOperator* op);
+    // The staff sounds its notes as written: under a template that
+    // transposes, each of its four voices' instruments takes a
+    // transposition of 0 of its own (a page read from a scan shows no
+    // transposition the reading could follow), each as an atom of the open
+    // action.
+    void SoundAsWritten(CScoreOperator* op);
     // One edit "Change Drum Set".
     void SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet);
     // The ossia staves right above (kind 1) and right below (kind 2) an

@@ -11,6 +11,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Settings/Voices.h"
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -77,6 +78,27 @@ void CStaff::ResetTranspositions(CScoreOperator* op)
         if (values.transposition == CStaffInstrument::kNoTransposition)
             continue;
         values.transposition = CStaffInstrument::kNoTransposition;
+        if (OperatorRecords(op))
+            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, values));
+        else
+            SetInstrumentValuesDirect(voice, values);
+    }
+}
+
+void CStaff::SoundAsWritten(CScoreOperator* op)
+{
+    const tagVoice* entry = GetTemplateVoice();
+    for (int voice = 0; voice < kVoices; ++voice) {
+        CMidiInstrument* instrument = GetInstrument(voice);
+        if (instrument == nullptr)
+            continue;
+        CStaffInstrument values = ScoreTwin().InstrumentRecord(instrument);
+        const int sounding = values.transposition != CStaffInstrument::kNoTransposition ? values.transposition
+                             : entry != nullptr                                        ? entry->nTranspose
+                                                                                       : 0;
+        if (sounding == 0)
+            continue;
+        values.transposition = 0;
         if (OperatorRecords(op))
             op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, values));
         else

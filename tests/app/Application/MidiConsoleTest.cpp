@@ -507,8 +507,10 @@ TEST_F(MidiConsoleTest, ThePlayedFileCarriesTheStripsChangesAsMidoReadsThem)
     auto* programs = Control<QComboBox>(strip, kTrProgram);
     const int program = (programs->currentIndex() + 40) % 128;
     programs->setCurrentIndex(program);
+    // A name that no instrument template has: a template's name would
+    // bring the template's program along.
     auto* name = Control<QComboBox>(strip, kTrNameCombo);
-    name->lineEdit()->setText(QStringLiteral("Piccolo"));
+    name->lineEdit()->setText(QStringLiteral("Solo Piccolo"));
     emit name->lineEdit()->editingFinished();
 
     const QString file = folder.filePath("console.mid");
@@ -538,7 +540,7 @@ TEST_F(MidiConsoleTest, ThePlayedFileCarriesTheStripsChangesAsMidoReadsThem)
     const QString read = QString::fromStdString(run.output);
     EXPECT_TRUE(read.contains(QStringLiteral("cc 7 90 0"))) << run.output;
     EXPECT_TRUE(read.contains(QStringLiteral("cc 10 20 0"))) << run.output;
-    EXPECT_TRUE(read.contains(QStringLiteral("name Piccolo"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("name Solo Piccolo"))) << run.output;
     EXPECT_TRUE(read.contains(QStringLiteral("program %1 0").arg(program))) << run.output;
 }
 

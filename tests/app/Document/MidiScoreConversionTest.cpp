@@ -26,6 +26,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
+#include "Undo/ScoreOperator.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -379,8 +380,9 @@ TEST_F(MidiScoreConversionTest, DrumsOfChannelTenGetAPercussionStaff)
 }
 
 // A format-0 file holds everything in one track: "By MIDI Channel" gives
-// every channel a staff (in channel order), without it one staff holds
-// all pitched notes; the drums are told apart either way.
+// every channel a staff (in channel order), without it one staff (or one
+// grand staff) holds all pitched notes; the drums are told apart either
+// way.
 TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
 {
     const SmfTrack melody{{{0, 480, 72}, {480, 480, 76}}, 0};
@@ -392,7 +394,9 @@ TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
         bool byChannel;
         int staves;
         std::vector<ClefType> clefs;
-    } cases[] = {{true, 3, {kClefTreble, kClefBass, kClefPercussion}}, {false, 2, {kClefTreble, kClefPercussion}}};
+    } cases[] = {{true, 3, {kClefTreble, kClefBass, kClefPercussion}},
+                 // One piano plays the melody and the bass: a grand staff.
+                 {false, 3, {kClefTreble, kClefBass, kClefPercussion}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byChannel);
         std::unique_ptr<CQuillatone4Doc> source = OpenMidi(file);
@@ -404,6 +408,148 @@ TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
         ASSERT_EQ(made->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), c.staves);
         for (int staff = 0; staff < c.staves; ++staff)
             EXPECT_EQ(ClefOf(*made, staff), c.clefs[static_cast<std::size_t>(staff)]) << staff;
+    }
+}
+
+// The pitches and programs the twin's track plays, tie chains once:
+// "pitch@program".
+std::vector<std::string> PlayedWithPrograms(const CQuillatone4Doc& doc, int track)
+{
+    std::vector<std::string> out;
+    const CMidiTrack* t = doc.GetMidi()->GetPart(0)->GetTrack(track);
+    for (const CMidiMeasure* measure : t != nullptr ? t->GetMeasures() : std::vector<CMidiMeasure*>{})
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event); note != nullptr && note->GetPrevTiedNote() == nullptr)
+                out.push_back(std::to_string(note->GetPitch()) + "@" +
+                              std::to_string(note->GetInstrument() != nullptr ? note->GetInstrument()->GetBasicInstrument() : -1));
+    return out;
+}
+
+// A keyboard's notes that no one clef holds within two ledger lines and
+// that sound further apart than a hand reaches make a grand staff, split at
+// middle C; other programs, narrower ranges and one hand's notes keep one
+// staff.
+TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMiddleC)
+{
+    // A melody over a bass line, with a chord across middle C.
+    const std::vector<PlayedNote> hands = {{0, 480, 72}, {0, 480, 48}, {480, 480, 60}, {480, 480, 59},
+                                           {960, 960, 76}, {960, 960, 43}};
+    const struct
+    {
+        const char* name;
+        std::vector<PlayedNote> played;
+        int program;
+        std::vector<std::vector<std::string>> tracks;  // what each staff's track plays
+    } cases[] = {
+        {"piano", hands, 0, {{"72@0", "60@0", "76@0"}, {"48@0", "59@0", "43@0"}}},
+        {"organ", hands, 19, {{"72@19", "60@19", "76@19"}, {"48@19", "59@19", "43@19"}}},
+        {"a piano in one hand's range", {{0, 480, 55}, {480, 480, 79}}, 0, {{"55@0", "79@0"}}},
+        // A track of one hand ranges widely, a note at a time.
+        {"one hand's arpeggio",
+         {{0, 120, 40}, {120, 120, 47}, {240, 120, 52}, {360, 120, 59}, {480, 120, 64}, {600, 120, 71}, {720, 120, 76}},
+         0,
+         {{"40@0", "47@0", "52@0", "59@0", "64@0", "71@0", "76@0"}}},
+        // Chords low note first.
+        {"a bass guitar", hands, 33, {{"48@33", "72@33", "59@33", "60@33", "43@33", "76@33"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{c.played, 0, c.program}}));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<CQuillatone4Doc> again = Reopened(*made);
+        ASSERT_NE(again, nullptr);
+        const int staves = static_cast<int>(c.tracks.size());
+        ASSERT_EQ(again->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), staves);
+        for (int t = 0; t < staves; ++t)
+            EXPECT_EQ(PlayedWithPrograms(*again, t + 1), c.tracks[static_cast<std::size_t>(t)]) << t;
+        if (staves == 2) {
+            EXPECT_EQ(ClefOf(*again, 0), kClefTreble);
+            EXPECT_EQ(ClefOf(*again, 1), kClefBass);
+            EXPECT_TRUE(StaffOf(*again, 0)->IsGrandStaffConnectedWith(StaffOf(*again, 1)));
+        }
+    }
+}
+
+// A keyboard written a track per staff keeps them, however widely each
+// ranges.
+TEST_F(MidiScoreConversionTest, AKeyboardWithATrackPerStaffKeepsItsStaves)
+{
+    const std::vector<PlayedNote> wide = {{0, 480, 72}, {0, 480, 48}, {480, 480, 76}, {480, 480, 43}};
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{wide, 0, 0}, SmfTrack{wide, 1, 0}}));
+    std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
+    EXPECT_EQ(PlayedWithPrograms(*made, 1).size(), 4u);
+    EXPECT_EQ(PlayedWithPrograms(*made, 2).size(), 4u);
+}
+
+// Each channel's program reaches the staff that plays it, in a format-0
+// file split by channel and in the tracks of a format-1 file.
+TEST_F(MidiScoreConversionTest, EachChannelsProgramReachesItsStaff)
+{
+    const SmfTrack melody{{{0, 480, 72}, {480, 480, 76}}, 0, 0};
+    const SmfTrack bass{{{0, 960, 41}}, 2, 32};
+    const SmfTrack strings{{{0, 960, 67}}, 3, 48};
+    // A guitar's template sounds an octave below its notes: the notes,
+    // written as played, must not move.
+    const SmfTrack guitar{{{0, 960, 64}}, 4, 24};
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {bass, melody, strings, guitar}, {}, format));
+        CMidiScoreConversion::Options options = Sixteenths();
+        options.byChannel = format == 0;
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<CQuillatone4Doc> again = Reopened(*made);
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 4);
+        // By channel the staves come in channel order, else in track order.
+        const std::vector<std::vector<std::string>> expected =
+            format == 0 ? std::vector<std::vector<std::string>>{{"72@0", "76@0"}, {"41@32"}, {"67@48"}, {"64@24"}}
+                        : std::vector<std::vector<std::string>>{{"41@32"}, {"72@0", "76@0"}, {"67@48"}, {"64@24"}};
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(PlayedWithPrograms(*again, t + 1), expected[static_cast<std::size_t>(t)]) << t;
+    }
+}
+
+// The MIDI views write an edited measure again from its notes: in a score
+// converted with "Divide by Beats" the measure is written as the conversion
+// writes the edited performance, its beats shown.
+TEST_F(MidiScoreConversionTest, AMidiViewEditKeepsTheDivisionAtBeats)
+{
+    const std::vector<PlayedNote> played = {{0, 60, 60},   {60, 180, 62},  {240, 240, 64},
+                                            {480, 60, 65}, {540, 240, 67}, {780, 180, 69}};
+    // The same with the G played shorter: the edit below.
+    std::vector<PlayedNote> edited = played;
+    edited[4].length = 180;
+    for (const bool divide : {true, false}) {
+        SCOPED_TRACE(divide);
+        CMidiScoreConversion::Options options = Sixteenths();
+        options.divideByBeats = divide;
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<CQuillatone4Doc> editedSource = OpenMidi(SmfOf(4, 2, edited));
+        std::unique_ptr<CQuillatone4Doc> expected = Convert(*editedSource, options);
+        ASSERT_NE(expected, nullptr);
+        // The event list's duration edit: the note takes its new length,
+        // then its measure is written again from the MIDI notes.
+        CMidiMeasure* measure = made->GetMidi()->GetPart(0)->GetTrack(1)->GetMeasures().at(1);
+        CMidiNote* note = nullptr;
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (auto* n = dynamic_cast<CMidiNote*>(event); n != nullptr && note == nullptr && n->GetPitch() == 67)
+                note = n;
+        ASSERT_NE(note, nullptr);
+        CScoreOperator op(made.get(), nullptr, &made->GetIdGenerator());
+        op.BeginOperation(0);
+        note->OpChangeDuration(&op, 180);
+        std::vector<CMidiMeasure*> measures{measure};
+        CMidi2Score::AddNotesMeasures(note, measures);
+        ASSERT_TRUE(CMidi2Score::ReconvertMeasures(measures, &op));
+        op.FinishOperation();
+        EXPECT_EQ(NotesOf(made->GetMidi()), NotesOf(editedSource->GetMidi()));
+        EXPECT_EQ(NotationWords(MeasureOf(*made, 0, 1)), NotationWords(MeasureOf(*expected, 0, 1)));
     }
 }
 
@@ -539,9 +685,11 @@ TEST_F(MidiScoreConversionTest, SmoothVoicesKeepEachLineInItsVoice)
         bool smooth;
         std::string upper, lower;
     } cases[] = {{true, "q q rq q", "h h"}, {false, "q q h", "h rq q"}};
+    // A guitar: both lines on one staff.
+    constexpr int kNylonGuitar = 24;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smooth);
-        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{played, 0, kNylonGuitar}}));
         CMidiScoreConversion::Options options = Sixteenths();
         options.maxVoices = 2;
         options.smoothVoices = c.smooth;

@@ -116,6 +116,44 @@ public:
     std::vector<unsigned> posted;
 };
 
+// The faces of the texts the music font draws, in drawing order.
+class FaceRecordingCDC : public RecordingCDC
+{
+public:
+    int TextOut(int x, int y, const char* text, int count) override
+    {
+        const CFont* font = GetCurrentFont();
+        faces.push_back(std::string(text, static_cast<std::size_t>(count)) + " " +
+                        (font != nullptr ? font->GetLogFontRecord().lfFaceName : "none"));
+        return RecordingCDC::TextOut(x, y, text, count);
+    }
+    std::vector<std::string> faces;
+};
+
+// The score's texts are drawn in the fonts the document's text-symbol
+// settings name, and follow them when they change.
+TEST(DocumentFonts, TheScoreDrawsItsTextsInTheDocumentsFonts)
+{
+    constexpr unsigned kDynamicsFace = 8268;
+    constexpr int kForte = 8;
+    ChunkScore s;
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(), 0), 0, kHalf), 0x88004);
+    s.AddDynamics(s.measure(), 0, kForte);
+    s.Settle();
+    CScoreContext context(&s.score(), &s.op(), nullptr);
+    context.SetZoom(100.0);
+    for (const char* face : {"DejaVu Sans", "DejaVu Serif"}) {
+        SCOPED_TRACE(face);
+        s.doc.SetPropertyValue_string(kDynamicsFace, CString(face));
+        s.score().RearrangePages(&s.part());
+        context.Validate_Correct();
+        FaceRecordingCDC paint;
+        context.DrawScore(&paint, nullptr);
+        EXPECT_NE(std::find(paint.faces.begin(), paint.faces.end(), std::string("f ") + face), paint.faces.end())
+            << ::testing::PrintToString(paint.faces);
+    }
+}
+
 // The two-staff score with the defaults of the property dialogs declared,
 // and the context over it as the view holds it.
 class PropertiesTest : public ::testing::Test

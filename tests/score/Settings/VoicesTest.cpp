@@ -1,5 +1,6 @@
 // The voice table's block inside the score's record.
 #include "EnfTestSupport.h"
+#include "Score/Settings/InstrumentTemplates.h"
 #include "Score/Settings/Voices.h"
 #include "FileFaults.h"
 #include "TestSupport.h"
@@ -140,6 +141,26 @@ CVoices TableOf(int count)
         voices.m_aVoices[static_cast<std::size_t>(i)].crColor = 0xABCDEF;
     }
     return voices;
+}
+
+// A new table holds the built-in voices, the same a score's template text
+// gives; the empty one holds none.
+TEST(VoicesText, ANewTableHoldsTheBuiltInVoices)
+{
+    const CVoices voices;
+    CVoices loaded{CVoices::Empty{}};
+    ASSERT_TRUE(loaded.LoadTemplate());
+    EXPECT_EQ(voices, loaded);
+    EXPECT_EQ(voices.m_nCount, kBuiltInTemplateCount);
+    const auto& rows = BuiltInInstrumentTemplates();
+    for (int i = 0; i < voices.m_nCount; ++i) {
+        SCOPED_TRACE(i);
+        const tagVoice& voice = voices.m_aVoices[static_cast<std::size_t>(i)];
+        EXPECT_EQ(voice.nIndex, i);
+        EXPECT_EQ(voice.nProgram, rows[static_cast<std::size_t>(i)].program);
+        EXPECT_EQ(voice.nTranspose, rows[static_cast<std::size_t>(i)].transpose);
+    }
+    EXPECT_EQ(CVoices(CVoices::Empty{}).m_nCount, 0);
 }
 
 TEST(VoicesText, ASetDefaultVoiceIsAPianoThatKeepsItsColour)

@@ -209,7 +209,7 @@ TEST(MeasureBeamsTest, SetupBeamsCopiesTheReferenceGroupsByTime)
     }
 }
 
-TEST(MeasureBeamsTest, SetupBeamsWorksVoiceByVoiceAndSkipsTablatureStems)
+TEST(MeasureBeamsTest, SetupBeamsWorksVoiceByVoice)
 {
     ChunkScore s(2);
     // Reference: voice 1 beamed over two eighths, voice 0 unbeamed.
@@ -227,6 +227,36 @@ TEST(MeasureBeamsTest, SetupBeamsWorksVoiceByVoiceAndSkipsTablatureStems)
     s.measure(0)->SetupBeams(&s.op(), s.measure(0));
     s.measure(1)->SetupBeams(&s.op(), nullptr);
     EXPECT_EQ(SaveBytes(s.score()), before);
+}
+
+// A tablature's stems are beamed as the reference's tablature stems are:
+// a MIDI edit that writes a tablature measure again keeps its beams.
+TEST(MeasureBeamsTest, SetupBeamsBeamsTablatureStemsToo)
+{
+    ChunkScore s(2);
+    const auto tabStems = [&s](CMeasure* measure, const std::vector<ENF_DURATION>& values) {
+        std::vector<CTabulatureStemChunk*> stems;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            CTabulatureStemChunk* stem = s.AddTabStem(s.AddEvent(measure, static_cast<int>(i) * 2048), 0, values[i]);
+            s.AddTabNote(stem, 2, static_cast<int>(i));
+            stems.push_back(stem);
+        }
+        return stems;
+    };
+    const std::vector<CTabulatureStemChunk*> reference =
+        tabStems(s.measure(0), {kEighth, kEighth, kEighth, kEighth, kQuarter, kQuarter});
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.measure(0)->GetStaff());
+    for (std::size_t i = 0; i < 4; ++i)
+        beam->AssociateDirect(reference[i]);
+    const std::vector<CTabulatureStemChunk*> target =
+        tabStems(s.measure(1), {kEighth, kEighth, kEighth, kEighth, kQuarter, kQuarter});
+    s.Settle();
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] { s.measure(1)->SetupBeams(&s.op(), s.measure(0)); }));
+    const CBeamChunkData* made = target[0]->GetBeam();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, beam);
+    for (std::size_t i = 0; i < target.size(); ++i)
+        EXPECT_EQ(target[i]->GetBeam(), i < 4 ? made : nullptr) << i;
 }
 
 TEST(MeasureBeamsTest, SetupBeamsWithoutHistoryMakesTheSameScore)

@@ -6,6 +6,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Recognition/ocr/Dictionary.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -795,6 +796,42 @@ TEST(RecogPart, StavesTakeTheTemplatesOfTheirSettingsAndPianoPairsArePanned)
         for (int j = 0; j < c.staves; ++j) {
             EXPECT_EQ(PanOf(s.staff(j)), c.pans[static_cast<std::size_t>(j)]) << j;
             EXPECT_EQ((s.staff(j)->GetBracketing() & 0x700) != 0, c.grandStaff) << j;
+        }
+        EXPECT_EQ(s.undo().GetUndoStackLength(), 0u) << "nothing recorded";
+    }
+}
+
+// A page read from a scan sounds as printed: a staff given a template
+// that transposes (a guitar sounds an octave below its notes, a clarinet in
+// B flat a tone) takes its name and program, not its transposition.
+TEST(RecogPart, StavesSoundTheirPrintedPitchesWhateverTemplateTheyTake)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<unsigned, int>> settings;
+        int program;  // the template's
+    };
+    const Case cases[] = {
+        {"the default, a nylon guitar", {}, 24},
+        {"a clarinet in B flat", {{1872, 28}}, 71},
+        {"a flute, which does not transpose", {{1872, 21}}, 73},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogSettings settings(c.settings, {});
+        RecogScore s(1, 2);
+        s.AddNotes(0);
+        s.part().PostRecogRecalculation(nullptr, nullptr);
+        const int index = s.staff(0)->GetTemplateIndex();
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, s.score().GetVoices().m_nCount);
+        EXPECT_EQ(s.score().GetVoices().m_aVoices[static_cast<std::size_t>(index)].nProgram, c.program);
+        for (int voice = 0; voice < CStaff::kVoices; ++voice) {
+            const CMidiInstrument* instrument = s.staff(0)->GetInstrument(voice);
+            ASSERT_NE(instrument, nullptr);
+            EXPECT_EQ(instrument->GetTransposition(), 0) << voice;
+            EXPECT_EQ(instrument->GetBasicInstrument(), c.program) << voice;
         }
         EXPECT_EQ(s.undo().GetUndoStackLength(), 0u) << "nothing recorded";
     }
