@@ -159,9 +159,14 @@ CMidi* CMidiInstrument::GetMidi() const
     return m_pOwnerList != nullptr ? m_pOwnerList->GetMidi() : nullptr;
 }
 
+bool CMidiInstrument::IsListDrumKit() const
+{
+    return m_pOwnerList != nullptr && m_pOwnerList->GetPercussionInstrumentIfAny() == this;
+}
+
 bool CMidiInstrument::IsTransposable() const
 {
-    return m_pOwnerList == nullptr || m_pOwnerList->GetPercussionInstrumentIfAny() != this;
+    return !IsListDrumKit();
 }
 
 int CMidiInstrument::GetTransposition() const
@@ -174,6 +179,8 @@ int CMidiInstrument::GetTransposition() const
 
 void CMidiInstrument::SetTransposition(int transposition)
 {
+    if (!IsTransposable())
+        transposition = 0;
     const tagVoice* entry = GetVoiceEntry();
     m_nTransposition = entry != nullptr && entry->nTranspose == transposition ? kNoTransposition : transposition;
     CMidiInstrumentManager::GetInstance()->UpdateTransposition(GetTransposition(), this);
@@ -297,20 +304,31 @@ void CMidiInstrument::UpdateFromDevice()
 
 bool CMidiInstrument::GetMute() const
 {
-    if (m_pOwnerList != nullptr)
-        if (const CMidiInstrument* solo = m_pOwnerList->GetSoloInstrument())
-            return !IsSameDevChan(solo);
-    return m_bMute;
+    if (m_pOwnerList == nullptr)
+        return m_bMute;
+    if (const CMidiInstrument* solo = m_pOwnerList->GetSoloInstrument())
+        return !IsSameDevChan(solo);
+    if (!IsListDrumKit())
+        return m_bMute;
+    // The list's drum kit keeps no mark of its own (no staff record would
+    // keep it): it is muted with the staves' instruments of its channel.
+    for (int i = 0; i < m_pOwnerList->GetCount(); ++i) {
+        const CMidiInstrument* other = m_pOwnerList->GetInstrument(i);
+        if (other != this && other->m_bMute && IsSameDevChan(other))
+            return true;
+    }
+    return false;
 }
 
 void CMidiInstrument::SetMute(bool mute)
 {
-    m_bMute = mute;
-    if (m_pOwnerList == nullptr)
+    if (m_pOwnerList == nullptr) {
+        m_bMute = mute;
         return;
+    }
     for (int i = 0; i < m_pOwnerList->GetCount(); ++i) {
         CMidiInstrument* other = m_pOwnerList->GetInstrument(i);
-        if (other != this && other->m_nChannel == m_nChannel && other->m_nDevice == m_nDevice)
+        if ((other == this || IsSameDevChan(other)) && !other->IsListDrumKit())
             other->m_bMute = mute;
     }
 }
@@ -329,6 +347,9 @@ void CMidiInstrument::SetSolo(bool solo)
         m_bSolo = solo;
         return;
     }
+    // The list's drum kit is never the solo one: no staff record would keep it.
+    if (solo && IsListDrumKit())
+        return;
     CMidiInstrument* present = m_pOwnerList->GetSoloInstrument();
     if (solo) {
         if (present != nullptr && present != this)
@@ -350,6 +371,8 @@ bool CMidiInstrument::GetSoloFlag() const
 
 void CMidiInstrument::SetSoloFlag(bool solo)
 {
+    if (solo && IsListDrumKit())
+        return;
     m_bSolo = solo;
     if (m_pOwnerList != nullptr && solo)
         m_pOwnerList->SetSoloInstrument(this);

@@ -217,10 +217,12 @@ public:
     // unlinked).  Setting the template's value on a linked instrument
     // stores 100, so that it follows the template.
     int GetTransposition() const;
-    // False for the list's own drum kit (the automatic drum track's, which
-    // no staff holds): its keys name drums, a note moved by semitones would
-    // sound another, and no save would keep a transposition for it, so that
-    // the console offers none.
+    // True for the list's own drum kit (the automatic drum track's, which
+    // no staff holds): no save keeps a console value of its own for it.
+    bool IsListDrumKit() const;
+    // False for the list's own drum kit: its keys name drums, a note moved
+    // by semitones would sound another, and no save would keep a
+    // transposition for it, so that the console offers none.
     bool IsTransposable() const;
     int GetStoredTransposition() const { return m_nTransposition; }
     bool HasSpecialTransposition() const { return m_nTransposition != kNoTransposition; }
@@ -257,7 +259,9 @@ public:
     void UpdateFromDevice();
 
     // Mute and solo.  With a solo instrument in the list, every instrument
-    // on another device channel is muted.
+    // on another device channel is muted.  The list's drum kit takes neither
+    // mark itself (no save would keep it): it sounds as the staves'
+    // instruments of its device channel say.
     bool GetMute() const;
     // This instrument's own mute mark (what a staff record keeps).
     bool GetMuteFlag() const { return m_bMute; }

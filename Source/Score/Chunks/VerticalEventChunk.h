@@ -413,6 +413,10 @@ public:
 private:
     static constexpr std::size_t kSlotRow = 2;
 
+    // The begin markers of the tempo lines the event starts (with `ends`,
+    // the end markers of those it ends) moved to the position.
+    void MoveTempoLineMarkersTo(CScoreOperator* op, int position, bool anyMeasure, bool force, bool ends);
+
     // First what the walks over every event of a measure read, just after
     // the base's clef: the voices, the visiting events, the time and the
     // grace kind, in as few cache lines as they fit.

@@ -4,6 +4,7 @@
 // operator; one that does not record changes the score directly.
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -477,6 +478,9 @@ CMeasureChunk* CVerticalEventChunk::PasteCopyOfSelf(CMeasure* measure, CScoreOpe
     for (int slot = 0; slot < kVoices; ++slot)
         if (const CDurationChunk* chunk = m_voices[static_cast<std::size_t>(slot)])
             PasteVoiceChunk(op, *chunk, *created, slot, associations, clipboard);
+    // After the voices, so that it takes the pasted notes in its range.
+    if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(m_pArpeggio))
+        arpeggio->PasteCopyOfSelfToVerticalEventChunk(created, op, associations, clipboard);
     for (int line = 0; line < GetNumLyricLines(); ++line) {
         if (op != nullptr)
             op->BeginOperation(kCaptionSetLyric);

@@ -149,28 +149,7 @@ void CVerticalEventChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int positi
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr)
             chunk->MoveAllLongSymbolBegsTo(op, position, anyMeasure, force);
-    // The tempo lines the event starts, as the voices' symbols: a begin
-    // marker past the event comes back before it, one before it of a line
-    // over more events follows it unless forced to stay.
-    CMeasure* measure = GetMeasure();
-    if (measure == nullptr)
-        return;
-    for (CTempoChunkData* line : std::vector<CTempoChunkData*>(m_tempoLines)) {
-        if (line == nullptr || line->GetFirstVerticalEvent() != this)
-            continue;
-        CLongChunkEnd* marker = line->GetBeginChunk();
-        if (marker == nullptr || marker->GetMeasure() == nullptr)
-            continue;
-        if (marker->GetMeasure() != measure) {
-            if (!anyMeasure)
-                continue;
-        } else if (marker->GetLogicalPos() <= position && (force || line->GetVerticalEvents().size() < 2)) {
-            continue;
-        }
-        if (marker->GetMeasure() == measure && marker->GetLogicalPos() == position)
-            continue;
-        marker->MoveTo(op, measure, position);
-    }
+    MoveTempoLineMarkersTo(op, position, anyMeasure, force, false);
 }
 
 void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)
@@ -178,6 +157,37 @@ void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int positi
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr)
             chunk->MoveAllLongSymbolEndsTo(op, position, anyMeasure, force);
+    MoveTempoLineMarkersTo(op, position, anyMeasure, force, true);
+}
+
+void CVerticalEventChunk::MoveTempoLineMarkersTo(CScoreOperator* op, int position, bool anyMeasure, bool force,
+                                                 bool ends)
+{
+    // The tempo lines the event starts (or ends), as the voices' symbols:
+    // a begin marker past the event (an end marker before it) comes back
+    // to its side, one on its side of a line over more events follows it
+    // unless forced to stay.
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return;
+    for (CTempoChunkData* line : std::vector<CTempoChunkData*>(m_tempoLines)) {
+        if (line == nullptr || (ends ? line->GetLastVerticalEvent() : line->GetFirstVerticalEvent()) != this)
+            continue;
+        CLongChunkEnd* marker = ends ? line->GetEndChunk() : line->GetBeginChunk();
+        if (marker == nullptr || marker->GetMeasure() == nullptr)
+            continue;
+        if (marker->GetMeasure() != measure) {
+            if (!anyMeasure)
+                continue;
+        } else {
+            const bool onItsSide = ends ? marker->GetLogicalPos() >= position : marker->GetLogicalPos() <= position;
+            if (onItsSide && (force || line->GetVerticalEvents().size() < 2))
+                continue;
+        }
+        if (marker->GetMeasure() == measure && marker->GetLogicalPos() == position)
+            continue;
+        marker->MoveTo(op, measure, position);
+    }
 }
 
 void CVerticalEventChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int lineDistance,

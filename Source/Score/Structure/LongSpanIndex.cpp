@@ -45,6 +45,12 @@ std::pair<int, int> CLongSpanIndex::WidestSystemSpanOf(const CLongChunkData* dat
         measures[count++] = stems->front()->GetParentMeasure();
         measures[count++] = stems->back()->GetParentMeasure();
     }
+    // Without both ends, pieces, or beamed or tuplet stems (a symbol whose
+    // pieces the layout has not made yet) a check reads the symbol over
+    // every system: it is given to every question.
+    if ((data->GetBeginChunk() == nullptr || data->GetEndChunk() == nullptr) && pieces.empty() &&
+        (stems == nullptr || stems->empty()))
+        return apart;
     for (const bool last : {false, true})
         if (const CMeasure* measure = data->GetStemMeasure(last))
             measures[count++] = measure;

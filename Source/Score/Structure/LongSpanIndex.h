@@ -14,8 +14,9 @@ class CLongChunkData;
 
 // Each symbol is filed under every system from the first to the last that
 // one of its ends, pieces or stems lies in (the widest span any check asks
-// of it); a symbol with one of those out of every system is filed apart and
-// given to every question.  The answers are the staff's symbols in the
+// of it); a symbol with one of those out of every system, or with none that
+// a check reads its span by (no pair of ends, no pieces yet), is filed apart
+// and given to every question.  The answers are the staff's symbols in the
 // staff's order, a superset of those a check takes: the check still reads
 // each one's span itself.
 //

@@ -368,8 +368,10 @@ bool CTrPlayCtrls::Create(CMidiTrack* track, CMidiInstrument* instrument)
     // A name the score would not keep (the automatic drum track's is the
     // program's own) is not offered.
     m_cbPartName->setEnabled(track->CanKeepName());
-    // The automatic drum track's kit is not transposed.
+    // The automatic drum track's kit is not transposed, and takes no mute
+    // or solo mark of its own (it sounds as its channel's staves say).
     m_cbTransp->setEnabled(instrument->IsTransposable());
+    EnableMarks(instrument);
     UpdateControls(0, kTrKindCount - 1);
     m_cbPartName->setVisible(hasScore);
     m_checkBoxLock->setVisible(hasScore);
@@ -515,6 +517,13 @@ void CTrPlayCtrls::FillMidiInstCtrl()
         m_cbInstrument->setCurrentIndex(selected);
 }
 
+void CTrPlayCtrls::EnableMarks(const CMidiInstrument* instrument)
+{
+    const bool own = !instrument->IsListDrumKit();
+    m_checkBoxMute->setEnabled(own);
+    m_checkBoxSolo->setEnabled(own);
+}
+
 void CTrPlayCtrls::Recording(int on)
 {
     m_cbTransp->setEnabled(on == 0 && (m_pInstrument == nullptr || m_pInstrument->IsTransposable()));
@@ -638,6 +647,7 @@ void CTrPlayCtrls::ChangeDevChan(int device, int channel)
     if (instrument->GetPercussion() != wasPercussion) {
         FillMidiInstCtrl();
         m_cbTransp->setEnabled(instrument->IsTransposable());
+        EnableMarks(instrument);
     }
     if (instrument->GetSolo())
         Refresh(false, kTrMute, kTrSolo);

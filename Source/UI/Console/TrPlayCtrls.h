@@ -146,6 +146,8 @@ private:
     // voice's colour; another colour becomes the staff's template colour.
     void ChangeVoiceColour(CStaff* staff, CScore* score, CScoreOperator* op);
     void RecordVolume(CMidiInstrument* instrument);
+    // The mute and solo boxes, off for the automatic drum track's kit.
+    void EnableMarks(const CMidiInstrument* instrument);
     void ChangeDevChan(int device, int channel);
     void Refresh(bool sameDevChan, int from, int to) const;
     void UpdateAllViews() const;

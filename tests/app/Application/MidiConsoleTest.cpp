@@ -234,7 +234,9 @@ TEST_F(MidiConsoleTest, ATypedNameIsOneChangeStaffNameStep)
 // box that takes no other; the staff's strip keeps its box.
 // The drum track's name is the program's own, and a kit is not
 // transposed: both boxes are off on its strip, also once a recording ends.
-TEST_F(MidiConsoleTest, TheDrumTracksNameAndTranspositionBoxesAreDisabled)
+// Its kit takes no mute or solo mark of its own either (no save keeps one):
+// those boxes are off too.
+TEST_F(MidiConsoleTest, TheDrumTracksNameTranspositionMuteAndSoloBoxesAreDisabled)
 {
     ConsoleScore score;
     CDrumPatternList plan;
@@ -253,6 +255,8 @@ TEST_F(MidiConsoleTest, TheDrumTracksNameAndTranspositionBoxesAreDisabled)
         (isDrums ? drums : staves) += 1;
         EXPECT_EQ(Control<QComboBox>(strip.get(), kTrNameCombo)->isEnabled(), !isDrums);
         EXPECT_EQ(Control<QComboBox>(strip.get(), kTrTransposition)->isEnabled(), !isDrums);
+        EXPECT_EQ(Control<QCheckBox>(strip.get(), kTrMute)->isEnabled(), !isDrums);
+        EXPECT_EQ(Control<QCheckBox>(strip.get(), kTrSolo)->isEnabled(), !isDrums);
     }
     EXPECT_EQ(drums, 1);
     EXPECT_GE(staves, 1);

@@ -9,6 +9,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Editor/Clipboard.h"
 #include "Undo/Operation.h"
@@ -300,6 +301,48 @@ TEST(ClipboardPaste, ASlurStartingPastTheTargetsEndLandsInTheNextMeasure)
     ASSERT_NE(slurs[0]->GetEndChunk(), nullptr);
     EXPECT_EQ(slurs[0]->GetBeginChunk()->GetMeasure(), target.measureOf(0, 1));
     EXPECT_EQ(slurs[0]->GetEndChunk()->GetMeasure(), target.measureOf(0, 1));
+}
+
+// A chord's arpeggio comes along with it, linked across the staves as it
+// was, with its type, range and spread; the paste, its undo and its redo
+// are one step against whole saves.  The pasted chords came without it.
+TEST(ClipboardPaste, AChordsArpeggioChainComesAlong)
+{
+    PasteScore source(1, 2);
+    CNoteChunk* upper = source.Note(0, 0, 4000, 1);
+    source.AddNote(upper->GetStem(), 0x8000 + 5);
+    CNoteChunk* lower = source.Note(1, 0, 4000, -3);
+    source.Settle();
+    source.op().BeginOperation(0);
+    CArpeggioChunk* top = CArpeggioChunk::InsertArpeggio(&source.op(), upper->GetParent()->GetVe(), kArpeggioDown);
+    CArpeggioChunk* bottom = CArpeggioChunk::InsertArpeggio(&source.op(), lower->GetParent()->GetVe(), kArpeggioDown);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    top->ConnectDownTo(&source.op(), bottom);
+    top->SetPitches(&source.op(), 0x8000 + 4, 0x8000);
+    top->SetDurationProperty(&source.op(), 96);
+    source.op().FinishOperation();
+    CClipboard clipboard;
+    source.CopySystems(clipboard, {0});
+
+    PasteScore target(2, 2);
+    target.Settle();
+    target.ExpectUndoAndRedo([&] { clipboard.Paste(target.measureOf(0, 1), 4000, &target.op(), false); });
+    EXPECT_EQ(target.music(0), "- | 4000:32769+32773");
+    EXPECT_EQ(target.music(1), "- | 4000:32765");
+    std::vector<CArpeggioChunk*> pasted;
+    for (int staff = 0; staff < 2; ++staff) {
+        const std::vector<CVerticalEventChunk*> events = target.measureOf(staff, 1)->GetVerticalEvents();
+        ASSERT_EQ(events.size(), 1u);
+        pasted.push_back(dynamic_cast<CArpeggioChunk*>(events[0]->GetArpeggio()));
+        ASSERT_NE(pasted.back(), nullptr) << "staff " << staff;
+        EXPECT_EQ(pasted.back()->GetArpeggioType(), kArpeggioDown);
+        EXPECT_EQ(pasted.back()->GetSpread(), 96);
+    }
+    EXPECT_EQ(pasted[0]->GetTopPitch(), top->GetTopPitch());
+    EXPECT_EQ(pasted[0]->GetBottomPitch(), top->GetBottomPitch());
+    EXPECT_EQ(pasted[0]->GetDown(), pasted[1]);
+    EXPECT_EQ(pasted[1]->GetUp(), pasted[0]);
 }
 
 // Two pastes of one copy: the second makes new objects that link only to

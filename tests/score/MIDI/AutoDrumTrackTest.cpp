@@ -235,6 +235,52 @@ TEST(AutoDrumTrackTest, TheDrumTracksPanAndVolumeAreSavedAndLoaded)
     EXPECT_TRUE(SavedFiles(opened) == SavedFiles(*c.midi));
 }
 
+// The console's transposition, mute and solo of the drum track's own kit:
+// no staff record would keep them for it, so it takes none and the twin
+// plays as one converted afresh from the save; a melodic instrument takes
+// them.  Muted, the kit's volume was written as 0, and transposed its keys
+// (each a drum of its own) moved, and the save read back gave neither.
+TEST(AutoDrumTrackTest, TheDrumKitTakesNoTranspositionMuteOrSoloOfItsOwn)
+{
+    ConvertedScore c(2);
+    LinkWithNotes(c, 2);
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(percussion, nullptr);
+    ASSERT_TRUE(percussion->IsListDrumKit());
+    CMidiInstrument* melody = c.s.staff(0)->GetInstrument(0);
+    ASSERT_NE(melody, nullptr);
+    EXPECT_FALSE(melody->IsListDrumKit());
+    const SmfBytes before = c.Smf(0);
+    const auto console = [&c](CMidiInstrument* instrument, const std::function<void()>& change) {
+        CScopedScoreAction action(&c.s.op(), kChangeControllerCaption);
+        RecordInstrumentChanges(&c.s.op(), instrument, kChangeControllerCaption, change);
+    };
+    console(percussion, [&] { percussion->SetTransposition(5); });
+    EXPECT_EQ(percussion->GetTransposition(), 0);
+    EXPECT_EQ(c.Smf(0), before) << "the drums sound as before";
+    ExpectLikeAFreshConversion(c, "after the drums' transposition");
+    console(percussion, [&] { percussion->SetMute(true); });
+    EXPECT_FALSE(percussion->GetMute());
+    EXPECT_EQ(c.Smf(0), before) << "the drums sound as before";
+    ExpectLikeAFreshConversion(c, "after the drums' mute");
+    console(percussion, [&] { percussion->SetSolo(true); });
+    EXPECT_EQ(c.midi->GetInstrumentList()->GetSoloInstrument(), nullptr);
+    EXPECT_FALSE(melody->GetMute());
+    ExpectLikeAFreshConversion(c, "after the drums' solo");
+    // A melodic instrument takes all three; its solo mutes the drums.
+    console(melody, [&] { melody->SetTransposition(5); });
+    EXPECT_EQ(melody->GetTransposition(), 5);
+    ExpectLikeAFreshConversion(c, "after the melody's transposition");
+    console(melody, [&] { melody->SetMute(true); });
+    EXPECT_TRUE(melody->GetMute());
+    ExpectLikeAFreshConversion(c, "after the melody's mute");
+    console(melody, [&] { melody->SetSolo(true); });
+    EXPECT_TRUE(melody->GetSolo());
+    EXPECT_TRUE(percussion->GetMute());
+    ExpectLikeAFreshConversion(c, "after the melody's solo");
+}
+
 TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
 {
     ConvertedScore c(2);

@@ -4511,8 +4511,15 @@ bool Run::EditOnce(int step)
     Record();
     if (!CheckChangeCounts("after step " + std::to_string(m_cursor)))
         return false;
-    if (!CheckFresh(m_saves.back(), "after step " + std::to_string(m_cursor)))
+    if (!CheckFresh(m_saves.back(), "after step " + std::to_string(m_cursor))) {
+        // The save the step started from too, to run the step again on it alone.
+        if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
+            std::ofstream out(std::string(prefix) + ".before.enf", std::ios::binary);
+            const std::vector<char>& before = m_saves[m_cursor - 1];
+            out.write(before.data(), static_cast<std::streamsize>(before.size()));
+        }
         return false;
+    }
     if (undo.GetUndoStackLength() != m_cursor || undo.GetRedoStackLength() != 0) {
         Fail("the history holds " + std::to_string(undo.GetUndoStackLength()) + " actions, expected " +
              std::to_string(m_cursor));

@@ -69,7 +69,9 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 // QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI, QN_UNDO_FRESH, QN_UNDO_CHANGE_COUNTS,
 // QN_UNDO_RECOGNIZED, QN_UNDO_ALSO=kinds joined to every kind) over the
 // defaults given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
-// two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
+// two saves of a failed comparison to prefix.now.enf and prefix.expected.enf
+// (and, when an edit's twin differs from a fresh conversion, the save the
+// edit started from to prefix.before.enf).
 bool OptionsFromEnvironment(RandomUndoOptions& options);
 
 } // namespace qn::test

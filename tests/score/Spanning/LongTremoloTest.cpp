@@ -12,11 +12,14 @@
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
+#include "Score/Structure/LongSpanIndex.h"
 #include "MIDI/Twin/SymbolGroups.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -215,6 +218,33 @@ TEST(LongTremolo, ItFollowsItsStemsToTheirStaffAndGoesWhenTheyPart)
 
 // ---------------------------------------------------------------------------
 // Drawing
+
+// A new tremolo whose pieces are not made yet is read over every system by
+// a check of the staff's symbols, so the index of spanning symbols gives it
+// to a check of any system: a note entered in the next system before the
+// layout made them checked a tremolo the index had filed under its stems'
+// system only, and a debug build stopped there.
+TEST(LongTremolo, BeforeItsPiecesAreMadeEveryChecksSystemsTakeIt)
+{
+    TremoloScore s;
+    CStemChunk* first = s.NewStem(0, 4000);
+    CStemChunk* second = s.NewStem(0, 12000);
+    s.NewStem(1, 4000);
+    s.staff()->CheckLongSymbols();
+    s.op().BeginOperation(CLongTremoloChunkData::kCaptionInsert);
+    CLongTremoloChunkData* tremolo = CLongTremoloChunkData::CreateTremolo(&s.op(), first, second);
+    s.op().FinishOperation();
+    ASSERT_NE(tremolo, nullptr);
+    ASSERT_TRUE(tremolo->GetPieces().empty());
+    CLongSpanIndex index;
+    for (const auto& [low, high] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 2}, std::pair{1, 2}}) {
+        const std::vector<CLongChunkData*>& taken = index.Candidates(s.staff()->GetLongChunks(), low, high);
+        EXPECT_NE(std::find(taken.begin(), taken.end(), tremolo), taken.end()) << low << "-" << high;
+    }
+    // The staff's own check of the next system takes it, and makes its pieces.
+    s.staff()->CheckLongSymbolsOver(1, 1);
+    EXPECT_FALSE(tremolo->GetPieces().empty());
+}
 
 TEST(LongTremolo, StrokesAreInvertedWhenTheFirstStemPointsDown)
 {

@@ -176,5 +176,35 @@ TEST(TempoLine, ItsFirstEventMovedTakesTheBeginMarkerAlong)
     }
 }
 
+// Its last event moved past the end marker takes that marker along too,
+// and moved back within the line the marker follows it: the line still
+// ends at it and holds the same events.  The marker stayed where it was,
+// and the line either lost the event or reached over later ones.
+TEST(TempoLine, ItsLastEventMovedTakesTheEndMarkerAlong)
+{
+    DynamicSpanScore score(1);
+    const Events events = {score.AddEvent(score.measure(0), 5000), score.AddEvent(score.measure(0), 9000),
+                           score.AddEvent(score.measure(0), 15000), score.AddEvent(score.measure(0), 26000)};
+    CAccelerandoChunkData* line = score.AddAccelerando(score.measure(0), 4000, score.measure(0), 20000, 3);
+    ASSERT_NE(line, nullptr);
+    const Events held(events.begin(), events.begin() + 3);
+    ASSERT_EQ(line->GetVerticalEvents(), held);
+    const std::vector<char> saved = SaveBytes(score.score());
+    for (const int to : {23000, 12000}) {
+        SCOPED_TRACE("moved to " + std::to_string(to));
+        score.InOperation([&] { events[2]->MoveTo(&score.op(), to); });
+        ASSERT_NE(line->GetEndChunk(), nullptr);
+        EXPECT_EQ(line->GetEndChunk()->GetLogicalPos(), to + 1);
+        line->ReassociateVEs();
+        EXPECT_EQ(line->GetVerticalEvents(), held);
+        EXPECT_EQ(line->GetLastVerticalEvent(), events[2]);
+        ASSERT_TRUE(score.undo().Undo());
+        for (int i = 0; i < score.manager().GetNumOfStaffs(); ++i)
+            score.staff(i)->CheckLongSymbols();
+        EXPECT_TRUE(SaveBytes(score.score()) == saved) << "the undo gives back the score as saved";
+        EXPECT_EQ(line->GetEndChunk()->GetLogicalPos(), 20000);
+    }
+}
+
 } // namespace
 } // namespace qn::test
