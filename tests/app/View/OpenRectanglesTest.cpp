@@ -23,37 +23,41 @@ using test::SaveBytes;
 
 class OpenRectanglesTest : public test::ScoreWindowFixture
 {
+protected:
+    // Opens the saved 60-measure piece in a window: its pages, and the page
+    // passes of rectangles the open made.
+    void OpenThePiece(CQuillatone4View*& view, long& pages, long& made)
+    {
+        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(60);
+        ASSERT_NE(piece, nullptr);
+        const std::vector<char> bytes = SaveBytes(*piece->GetScore());
+        piece.reset();
+        const long before = CScoreContext::GetPagesWithRectanglesMade();
+        view = OpenBytes(bytes);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetScoreContext(), nullptr);
+        pages = view->GetScoreContext()->GetNumberOfPagesInScore();
+        ASSERT_GT(pages, 2);
+        made = CScoreContext::GetPagesWithRectanglesMade() - before;
+    }
 };
 
 TEST_F(OpenRectanglesTest, EachPageGetsItsRectanglesAtMostTwiceAPane)
 {
-    std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(60);
-    ASSERT_NE(piece, nullptr);
-    const std::vector<char> bytes = SaveBytes(*piece->GetScore());
-    piece.reset();
-    const long before = CScoreContext::GetPagesWithRectanglesMade();
-    CQuillatone4View* view = OpenBytes(bytes);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->GetScoreContext(), nullptr);
-    const long pages = view->GetScoreContext()->GetNumberOfPagesInScore();
-    ASSERT_GT(pages, 2);
-    const long made = CScoreContext::GetPagesWithRectanglesMade() - before;
+    CQuillatone4View* view = nullptr;
+    long pages = 0;
+    long made = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made));
     EXPECT_LE(made, 4 * pages);
 }
 
 TEST_F(OpenRectanglesTest, BothPanesShareOnePassOfEachPage)
 {
-    std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(60);
-    ASSERT_NE(piece, nullptr);
-    const std::vector<char> bytes = SaveBytes(*piece->GetScore());
-    piece.reset();
-    const long before = CScoreContext::GetPagesWithRectanglesMade();
-    CQuillatone4View* view = OpenBytes(bytes);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->GetScoreContext(), nullptr);
-    const long pages = view->GetScoreContext()->GetNumberOfPagesInScore();
-    ASSERT_GT(pages, 2);
-    EXPECT_EQ(CScoreContext::GetPagesWithRectanglesMade() - before, pages);
+    CQuillatone4View* view = nullptr;
+    long pages = 0;
+    long made = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made));
+    EXPECT_EQ(made, pages);
     // The second pane shows the pages at the zoom the first made them for.
     CQuillatone4View* other = view->GetOtherPane();
     ASSERT_NE(other, nullptr);
