@@ -231,6 +231,9 @@ int CQuillatone4App::InitInstance()
     // The image facade's information question opens the program's dialog.
     SetImageInfoHook(&CImageInfoDlg::ShowHeldImage);
     // Posted tasks are served from here on (again, after an earlier shut-down).
+    // A shut-down before this start ended the instance before; only a close
+    // during this start ends this one.
+    m_bInstanceExited = false;
     if (m_pGlobalEventFilter != nullptr)
         m_pGlobalEventFilter->Install(this);
     // Documents named on the command line wait in the queue with those the

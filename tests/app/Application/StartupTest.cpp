@@ -263,6 +263,26 @@ TEST_F(StartupTest, AFirstStartShowsEveryDialogWithItsForm)
     EXPECT_EQ(answers.calls.size(), 5u) << "three dialogs and the two questions";
 }
 
+// A start after a shut-down in the same process (the main window closed,
+// which ran ExitInstance) is a start in full: the counter counts it and the
+// questions for after start-up are posted and asked.
+TEST_F(StartupTest, AStartAfterAShutDownRunsInFull)
+{
+    StartCase fixture{};
+    fixture.storedStarts = 5;
+    fixture.showTaskWindow = false;
+    WriteFixture(fixture);
+    App()->ExitInstance();
+    CScannerDeviceManager::Get().Create();
+    RecordingAnswerer answers(IDNO);
+    ASSERT_EQ(App()->InitInstance(), 1);
+    EXPECT_NE(App()->m_pMainWnd, nullptr);
+    EXPECT_EQ(App()->GetHiddenPropertyValue_int(kStartCounter), 6);
+    RunPostedTasks();
+    EXPECT_EQ(answers.calls.size(), 2u) << "the user-guide and quick-keys questions: "
+                                       << ::testing::PrintToString(answers.calls);
+}
+
 TEST_F(StartupTest, ResetClearsRecentFilesAndTheLanguage)
 {
     StartCase fixture{};
