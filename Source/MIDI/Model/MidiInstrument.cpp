@@ -179,7 +179,7 @@ int CMidiInstrument::GetTransposition() const
 
 void CMidiInstrument::SetTransposition(int transposition)
 {
-    if (!IsTransposable())
+    if (IsListDrumKit())
         transposition = 0;
     const tagVoice* entry = GetVoiceEntry();
     m_nTransposition = entry != nullptr && entry->nTranspose == transposition ? kNoTransposition : transposition;
@@ -227,7 +227,7 @@ bool CMidiInstrument::GetPercussion() const
 {
     // The list's drum kit, which every percussion staff shares, plays drums
     // whatever template the staff it stands in has.
-    if (!IsTransposable())
+    if (IsListDrumKit())
         return true;
     if (const tagVoice* entry = GetVoiceEntry())
         return entry->bPercussion != 0;
