@@ -7,6 +7,7 @@
 #include "MIDI/Model/MidiChannelEvent.h"
 #include "MIDI/Model/MidiControlEvents.h"
 #include "Dialogs/MidiEvents/MidiDialogs.h"
+#include "Dialogs/ParamControls/MidiParamControls.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Model/MidiMetaEvents.h"
@@ -445,8 +446,8 @@ void CMidiEventListBox::StartEditInLine(int row)
         int right = 0;
         const QRect visual = list->visualItemRect(list->item(row));
         ColumnSpan(k, k == count - 1, visual.right() + 1, left, right);
-        CWnd* control = param->CreateControl(CRect(left, visual.top(), right, visual.bottom() + 1), this,
-                                             kFirstControlId + static_cast<unsigned>(k));
+        CWnd* control = CreateMidiParamControl(param.get(), CRect(left, visual.top(), right, visual.bottom() + 1),
+                                               this, kFirstControlId + static_cast<unsigned>(k));
         m_params[static_cast<std::size_t>(k)] = param.release();
         m_controls[static_cast<std::size_t>(k)] = control;
         if (QWidget* widget = control != nullptr ? control->GetSafeHwnd() : nullptr) {

@@ -1,6 +1,6 @@
 #include "Dialogs/MidiEvents/ColorListBox.h"
 
-#include "MIDI/ParamControls/ColorCombo.h"
+#include "Dialogs/ParamControls/ColorCombo.h"
 
 #include "Mac/MacMFC/Controls/OwnerDraw.h"
 #include "Mac/MacMFC/GDI/Brush.h"

@@ -1,5 +1,6 @@
 #include "Dialogs/MidiEvents/MidiEventDialog.h"
 
+#include "Dialogs/ParamControls/MidiParamControls.h"
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiChannelEvent.h"
 #include "MIDI/Model/MidiNote.h"
@@ -96,7 +97,7 @@ int CMidiEventDialog::OnInitDialog()
             CStatic& frame = m_frames[i - 1];
             CRect rect(0, 0, 0, 0);
             frame.GetClientRect(&rect);
-            CWnd* control = m_params[i]->CreateControl(rect, this, static_cast<unsigned>(i + 3));
+            CWnd* control = CreateMidiParamControl(m_params[i].get(), rect, this, static_cast<unsigned>(i + 3));
             if (control == nullptr)
                 continue;
             m_controls[i] = control;

@@ -179,7 +179,7 @@ struct tagVoice;
 // an event a score marking made (a two-note tremolo's notes, a fermata's tempo: the marking makes it
 // again), a note's new time with the systems up to its end made in the same action, a piece of a tie
 // chain showing, moving and taking a length with its own length and the pieces' after it,
-// MIDI/Model/MidiEventParams.cpp; MIDI/ParamControls/MidiParamControls.h: their in-place controls,
+// MIDI/Model/MidiEventParams.cpp; Dialogs/ParamControls/MidiParamControls.h: their in-place controls,
 // hearing their widgets' keys, focus and chosen rows)
 class CMidiInstrument
 {

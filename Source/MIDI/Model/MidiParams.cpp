@@ -7,11 +7,10 @@
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Model/MidiInstruments.h"
 #include "MIDI/Model/MidiNote.h"
-#include "MIDI/ParamControls/MidiParamControls.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Model/MidiTimeFormat.h"
-#include "Mac/MacMFC/Core/Geometry.h"
-#include "Mac/MacMFC/GDI/Font.h"
+#include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <cctype>
@@ -50,25 +49,6 @@ CString Number(long value)
     return text;
 }
 
-// Makes the control (owned by the caller) in the rectangle; null when the
-// window cannot be made.  A drop-down list gets room for its list: twelve
-// times the rectangle's height.
-template <typename Control, typename Param>
-CWnd* MakeControl(Param* param, const CRect& rect, CWnd* parent, unsigned int id, bool list)
-{
-    auto* control = new Control(param);
-    CRect place = rect;
-    if (list)
-        place.bottom = place.top + rect.Height() * 12;
-    if (control->Create(list ? 0x0003u : 0u, place, parent, id) == 0) {
-        delete control;
-        return nullptr;
-    }
-    if (parent != nullptr && parent->GetFont() != nullptr)
-        control->SetFont(parent->GetFont());
-    return control;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -85,11 +65,6 @@ CMidiParam::CMidiParam(CMidiTrackEvent* event, int index, unsigned nameId)
 }
 
 CMidiParam::~CMidiParam() = default;
-
-CWnd* CMidiParam::CreateControl(const CRect&, CWnd*, unsigned int)
-{
-    return nullptr;
-}
 
 bool CMidiParam::UpdateFromControl(CWnd*)
 {
@@ -205,11 +180,9 @@ bool CMidiNumericParam::Set(const CString& text)
     return true;
 }
 
-CWnd* CMidiNumericParam::CreateControl(const CRect& rect, CWnd* parent, unsigned int id)
+MidiParamControl CMidiNumericParam::GetControlKind() const
 {
-    if (!GetRows().empty())
-        return MakeControl<CMidiParamCombo>(this, rect, parent, id, true);
-    return MakeControl<CMidiParamEdit>(static_cast<CMidiParam*>(this), rect, parent, id, false);
+    return GetRows().empty() ? MidiParamControl::Edit : MidiParamControl::List;
 }
 
 bool CMidiNumericParam::UpdateFromControl(CWnd* control)
@@ -545,26 +518,6 @@ std::vector<unsigned> CMidiChannelParam::GetRowColors() const
     return colors;
 }
 
-int CMidiChannelParam::RowHeightForFont(int fontHeight)
-{
-    return fontHeight <= 16 ? 15 : (fontHeight <= 19 ? 17 : 20);
-}
-
-CWnd* CMidiChannelParam::CreateControl(const CRect& rect, CWnd* parent, unsigned int id)
-{
-    CWnd* made = MakeControl<CMidiColorParamCombo>(static_cast<CMidiNumericParam*>(this), rect, parent, id, true);
-    if (auto* combo = dynamic_cast<CMidiColorParamCombo*>(made)) {
-        // The rows follow the height of the font the list takes from its
-        // parent; without one, the height of the place it is made in.
-        int fontHeight = rect.Height();
-        if (const CFont* font = parent != nullptr ? parent->GetFont() : nullptr; font != nullptr)
-            if (const int height = std::abs(font->GetLogFontRecord().lfHeight); height > 0)
-                fontHeight = height;
-        combo->SetRowHeight(RowHeightForFont(fontHeight));
-    }
-    return made;
-}
-
 CMidiInstrumentParam::CMidiInstrumentParam(CMidiTrackEvent* event, int index, const CString& name)
     : CMidiNumericBoundParam(event, index, name, 0, 0, 127)
 {
@@ -847,11 +800,6 @@ bool CMidiStringParam::HasChanged() const
                        static_cast<std::size_t>(m_strText.GetLength())) != 0;
 }
 
-CWnd* CMidiStringParam::CreateControl(const CRect& rect, CWnd* parent, unsigned int id)
-{
-    return MakeControl<CMidiParamEdit>(static_cast<CMidiParam*>(this), rect, parent, id, false);
-}
-
 void CMidiStringParam::UpdateFromEvent()
 {
     if (GetEvent() == nullptr)
@@ -911,11 +859,6 @@ bool CMidiHexDataParam::Set(const CString& text)
         value = (value < 0 ? 0 : value * 16) + DigitValue(*at);
     }
     return true;
-}
-
-CWnd* CMidiHexDataParam::CreateControl(const CRect& rect, CWnd* parent, unsigned int id)
-{
-    return MakeControl<CMidiParamEdit>(static_cast<CMidiParam*>(this), rect, parent, id, false);
 }
 
 void CMidiHexDataParam::UpdateFromEvent()

@@ -1,10 +1,11 @@
 // The editable values of a MIDI event, one object per value: it holds the
-// value, turns it into text and back, tells which characters may be typed,
-// makes the control that edits it, and writes a changed value back into
+// value, turns it into text and back, tells which characters may be typed
+// and which kind of control edits it, and writes a changed value back into
 // its event as an undoable change.
 //
 // Users construct a parameter, choose its time type, call UpdateFromEvent()
-// and then read GetString() or create the control; after editing they call
+// and then read GetString() or make its control (the dialogs' control maker,
+// Dialogs/ParamControls/MidiParamControls.h); after editing they call
 // UpdateFromControl() and UpdateInEvent().  A parameter does not follow
 // later changes of its event by itself.
 #pragma once
@@ -18,9 +19,12 @@
 namespace qn {
 
 class CMidiNote;
-class CRect;
 class CScoreOperator;
 class CWnd;
+
+// The control that edits a value: none, an edit field, a drop-down list of
+// the value's rows, or a drop-down list of coloured rows.
+enum class MidiParamControl { None, Edit, List, ColourList };
 
 class CMidiParam
 {
@@ -48,9 +52,8 @@ public:
     virtual bool Set(const CString& text) = 0;
     // Whether the value differs from the one last read from the event.
     virtual bool HasChanged() const { return true; }
-    // The editing control in the rectangle (the caller owns it); null when
-    // the parameter has none or it cannot be made.
-    virtual CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned int id);
+    // The kind of control that edits the value.
+    virtual MidiParamControl GetControlKind() const { return MidiParamControl::None; }
     // Takes the value from the control: a drop-down list's selection or an
     // edit control's text; false for any other control or a text Set refuses.
     virtual bool UpdateFromControl(CWnd* control);
@@ -83,7 +86,8 @@ public:
     bool IsValid(const CString& text) const override;
     bool Set(const CString& text) override;
     bool HasChanged() const override { return m_nValue != m_nReference; }
-    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned int id) override;
+    // A drop-down list where the value has rows, else an edit field.
+    MidiParamControl GetControlKind() const override;
     bool UpdateFromControl(CWnd* control) override;
     void UpdateFromEvent() override;
 
@@ -211,9 +215,7 @@ public:
     std::vector<CString> GetRows() const override;
     // The colour of each row: the voice's or the channel's.
     std::vector<unsigned> GetRowColors() const;
-    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned int id) override;
-    // The row height of the colour list for the font height.
-    static int RowHeightForFont(int fontHeight);
+    MidiParamControl GetControlKind() const override { return MidiParamControl::ColourList; }
 
 private:
     bool m_bVoice;
@@ -298,7 +300,7 @@ public:
     bool IsValid(const CString&) const override { return true; }
     bool Set(const CString& text) override;
     bool HasChanged() const override;
-    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned int id) override;
+    MidiParamControl GetControlKind() const override { return MidiParamControl::Edit; }
     void UpdateFromEvent() override;
     int GetMaxLength() const { return m_nMaxLength; }
 
@@ -320,7 +322,7 @@ public:
     bool IsValid(const CString& text) const override;
     bool Set(const CString& text) override;
     bool HasChanged() const override { return m_bytes != m_reference; }
-    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned int id) override;
+    MidiParamControl GetControlKind() const override { return MidiParamControl::Edit; }
     void UpdateFromEvent() override;
     void SetValue(int length, const unsigned char* data);
     const std::vector<unsigned char>& GetBytes() const { return m_bytes; }

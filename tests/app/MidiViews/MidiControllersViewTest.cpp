@@ -4,7 +4,7 @@
 #include "../MidiViewTestSupport.h"
 #include "../io/MusicXML/OtherPrograms.h"
 #include "App/MidiViews/GrCtControllerCmb.h"
-#include "MIDI/ParamControls/ColorCombo.h"
+#include "Dialogs/ParamControls/ColorCombo.h"
 #include "Dialogs/MidiEvents/ColorListBox.h"
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiNote.h"

@@ -12,7 +12,7 @@
 #include "App/MidiViews/MidiEventList.h"
 #include "MIDI/Model/MidiHints.h"
 #include "MIDI/Model/MidiNote.h"
-#include "MIDI/ParamControls/MidiParamControls.h"
+#include "Dialogs/ParamControls/MidiParamControls.h"
 #include "MIDI/Model/MidiParams.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

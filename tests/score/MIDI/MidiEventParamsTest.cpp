@@ -10,7 +10,7 @@
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiNote.h"
-#include "MIDI/ParamControls/MidiParamControls.h"
+#include "Dialogs/ParamControls/MidiParamControls.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
@@ -443,7 +443,7 @@ TEST_F(EventParams, ControlsTakeTheirWidgetsKeysFocusAndChosenRows)
     const CRect place(0, 0, 80, 20);
     CMidiNote* note = Note(*this);
     std::unique_ptr<CMidiParam> time = note->GetParam(2);
-    std::unique_ptr<CWnd> control(time->CreateControl(place, &parent, 100));
+    std::unique_ptr<CWnd> control(CreateMidiParamControl(time.get(), place, &parent, 100));
     auto* edit = dynamic_cast<CMidiParamEdit*>(control.get());
     ASSERT_NE(edit, nullptr);
     auto* line = qobject_cast<QLineEdit*>(edit->GetSafeHwnd());
@@ -468,7 +468,7 @@ TEST_F(EventParams, ControlsTakeTheirWidgetsKeysFocusAndChosenRows)
     EXPECT_EQ(edit->GetCalls(), (std::vector<std::string>{"beep", "post 1124", "beep", "focus"}));
 
     std::unique_ptr<CMidiParam> pitch = note->GetParam(4);
-    std::unique_ptr<CWnd> list(pitch->CreateControl(place, &parent, 101));
+    std::unique_ptr<CWnd> list(CreateMidiParamControl(pitch.get(), place, &parent, 101));
     auto* combo = dynamic_cast<CMidiParamCombo*>(list.get());
     ASSERT_NE(combo, nullptr);
     auto* box = qobject_cast<QComboBox*>(combo->GetSafeHwnd());

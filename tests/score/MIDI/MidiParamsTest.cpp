@@ -6,7 +6,7 @@
 
 #include "MIDI/Model/MidiControlEvents.h"
 #include "MIDI/Model/MidiNote.h"
-#include "MIDI/ParamControls/MidiParamControls.h"
+#include "Dialogs/ParamControls/MidiParamControls.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -197,9 +197,9 @@ TEST_F(Params, ListsShowTheirRowsAndEachRowSetsItsValue)
     EXPECT_FALSE(channel.IsVoice());
     EXPECT_EQ(channel.GetRows().size(), 16U);
     EXPECT_STREQ(channel.GetRows()[0].GetString(), "  1");
-    EXPECT_EQ(CMidiChannelParam::RowHeightForFont(16), 15);
-    EXPECT_EQ(CMidiChannelParam::RowHeightForFont(18), 17);
-    EXPECT_EQ(CMidiChannelParam::RowHeightForFont(20), 20);
+    EXPECT_EQ(CMidiColorParamCombo::RowHeightForFont(16), 15);
+    EXPECT_EQ(CMidiColorParamCombo::RowHeightForFont(18), 17);
+    EXPECT_EQ(CMidiColorParamCombo::RowHeightForFont(20), 20);
 }
 
 TEST_F(Params, TheEventsValuesAreReadFromTheirEvents)
@@ -303,7 +303,7 @@ TEST_F(Params, AWidgetOutlivingItsControlHearsNothingOfIt)
     CMidiChannelParam channel(note, 0, CString("Channel"));
     CMidiParam* params[] = {&time, &channel};
     for (CMidiParam* param : params) {
-        std::unique_ptr<CWnd> control(param->CreateControl(place, &parent, 100));
+        std::unique_ptr<CWnd> control(CreateMidiParamControl(param, place, &parent, 100));
         ASSERT_NE(control, nullptr);
         QPointer<QWidget> widget = control->GetSafeHwnd();
         ASSERT_FALSE(widget.isNull());
@@ -326,7 +326,7 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
     const CRect place(0, 0, 80, 20);
     CMidiTimeParam time(note, 2, CString("Time"));
     time.UpdateFromEvent();
-    std::unique_ptr<CWnd> control(time.CreateControl(place, &parent, 100));
+    std::unique_ptr<CWnd> control(CreateMidiParamControl(&time, place, &parent, 100));
     auto* edit = dynamic_cast<CMidiParamEdit*>(control.get());
     ASSERT_NE(edit, nullptr);
     CString shown;
@@ -347,7 +347,7 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
 
     CMidiKeySignatureParam key(nullptr, 2, CString("Key"));
     key.SetValue(-3);
-    std::unique_ptr<CWnd> list(key.CreateControl(place, &parent, 101));
+    std::unique_ptr<CWnd> list(CreateMidiParamControl(&key, place, &parent, 101));
     auto* combo = dynamic_cast<CMidiParamCombo*>(list.get());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCount(), 15);
@@ -359,7 +359,7 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
 
     CMidiChannelParam channel(note, 0, CString("Channel"));
     channel.SetValue(3);
-    std::unique_ptr<CWnd> colours(channel.CreateControl(place, &parent, 102));
+    std::unique_ptr<CWnd> colours(CreateMidiParamControl(&channel, place, &parent, 102));
     auto* colourCombo = dynamic_cast<CMidiColorParamCombo*>(colours.get());
     ASSERT_NE(colourCombo, nullptr);
     EXPECT_EQ(colourCombo->GetItems().size(), 16U);
@@ -395,7 +395,7 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
         CFont font;
         ASSERT_NE(font.CreateFont(row.fontHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"), 0);
         parent.SetFont(&font, 0);
-        std::unique_ptr<CWnd> made(channel.CreateControl(place, &parent, 103));
+        std::unique_ptr<CWnd> made(CreateMidiParamControl(&channel, place, &parent, 103));
         auto* list = dynamic_cast<CMidiColorParamCombo*>(made.get());
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetRowHeight(), row.rowHeight);

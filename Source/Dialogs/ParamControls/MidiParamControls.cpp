@@ -1,6 +1,8 @@
-#include "MIDI/ParamControls/MidiParamControls.h"
+#include "Dialogs/ParamControls/MidiParamControls.h"
 
 #include "MIDI/Model/MidiParams.h"
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 
@@ -9,6 +11,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
+
+#include <cstdlib>
 
 namespace qn {
 
@@ -59,7 +63,56 @@ void ListenToWidget(Control* control)
     widget->installEventFilter(filter);
 }
 
+template <typename Control, typename Param>
+CWnd* MakeControl(Param* param, const CRect& rect, CWnd* parent, unsigned int id, bool list)
+{
+    auto* control = new Control(param);
+    CRect place = rect;
+    if (list)
+        place.bottom = place.top + rect.Height() * 12;
+    if (control->Create(list ? 0x0003u : 0u, place, parent, id) == 0) {
+        delete control;
+        return nullptr;
+    }
+    if (parent != nullptr && parent->GetFont() != nullptr)
+        control->SetFont(parent->GetFont());
+    return control;
+}
+
 } // namespace
+
+CWnd* CreateMidiParamControl(CMidiParam* param, const CRect& rect, CWnd* parent, unsigned int id)
+{
+    if (param == nullptr)
+        return nullptr;
+    switch (param->GetControlKind()) {
+    case MidiParamControl::None:
+        return nullptr;
+    case MidiParamControl::Edit:
+        return MakeControl<CMidiParamEdit>(param, rect, parent, id, false);
+    case MidiParamControl::List:
+        if (auto* numeric = dynamic_cast<CMidiNumericParam*>(param))
+            return MakeControl<CMidiParamCombo>(numeric, rect, parent, id, true);
+        return nullptr;
+    case MidiParamControl::ColourList: {
+        auto* numeric = dynamic_cast<CMidiNumericParam*>(param);
+        if (numeric == nullptr)
+            return nullptr;
+        CWnd* made = MakeControl<CMidiColorParamCombo>(numeric, rect, parent, id, true);
+        if (auto* combo = dynamic_cast<CMidiColorParamCombo*>(made)) {
+            // The rows follow the height of the font the list takes from its
+            // parent; without one, the height of the place it is made in.
+            int fontHeight = rect.Height();
+            if (const CFont* font = parent != nullptr ? parent->GetFont() : nullptr; font != nullptr)
+                if (const int height = std::abs(font->GetLogFontRecord().lfHeight); height > 0)
+                    fontHeight = height;
+            combo->SetRowHeight(CMidiColorParamCombo::RowHeightForFont(fontHeight));
+        }
+        return made;
+    }
+    }
+    return nullptr;
+}
 
 CMidiParamControlRecord::~CMidiParamControlRecord()
 {
@@ -184,6 +237,11 @@ void CMidiParamListOf<List>::OnCancel()
 
 template class CMidiParamListOf<CComboBox>;
 template class CMidiParamListOf<CColorCombo>;
+
+int CMidiColorParamCombo::RowHeightForFont(int fontHeight)
+{
+    return fontHeight <= 16 ? 15 : (fontHeight <= 19 ? 17 : 20);
+}
 
 void CMidiColorParamCombo::AddRows()
 {

@@ -1,4 +1,4 @@
-#include "MIDI/ParamControls/ColorCombo.h"
+#include "Dialogs/ParamControls/ColorCombo.h"
 
 #include "Mac/MacMFC/Controls/OwnerDraw.h"
 #include "Mac/MacMFC/GDI/DC.h"

@@ -1,5 +1,6 @@
-// The in-place controls an event parameter makes for editing its value:
-// an edit field, a drop-down list and a drop-down list of coloured rows.
+// The in-place controls that edit an event parameter's value: an edit
+// field, a drop-down list and a drop-down list of coloured rows, made by
+// CreateMidiParamControl for the kind of control the parameter asks for.
 // Each keeps its parameter (owned by the parameter's user), filters typed
 // characters by the parameter's allowed set, and hands the value to the
 // parameter when the focus leaves, on Return or on a new selection.
@@ -13,7 +14,7 @@
 // recorded (GetCalls) with the beeps and focus returns instead of sent.
 #pragma once
 
-#include "MIDI/ParamControls/ColorCombo.h"
+#include "Dialogs/ParamControls/ColorCombo.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 
@@ -27,6 +28,13 @@ namespace qn {
 
 class CMidiNumericParam;
 class CMidiParam;
+class CRect;
+
+// The control that edits the parameter, in the rectangle (the caller owns
+// it; a drop-down list gets room for its list: twelve times the
+// rectangle's height), in the parent's font; null when the parameter has
+// none or the window cannot be made.
+CWnd* CreateMidiParamControl(CMidiParam* param, const CRect& rect, CWnd* parent, unsigned int id);
 
 // What a parameter control did, in order: "beep", "post 1124", "focus".
 class CMidiParamControlRecord
@@ -127,6 +135,8 @@ public:
     using CMidiParamListOf::CMidiParamListOf;
     void SetRowHeight(int height) { m_nRowHeight = height; }
     int GetRowHeight() const { return m_nRowHeight; }
+    // The row height for the font height.
+    static int RowHeightForFont(int fontHeight);
 
 protected:
     void AddRows() override;
