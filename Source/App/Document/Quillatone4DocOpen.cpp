@@ -198,20 +198,24 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
         return 0;
     }
     auto score = std::make_unique<CScore>();
-    CENFLoader loader(CString(path), this);
-    if (!loader.LoadFromDisk()) {
-        ReportNotOpened(path, QString::fromUtf8(StringRow(kFileCorruptedString).GetString()));
-        return 0;
-    }
-    if (!score->CreateScore(this, loader)) {
-        // A file that is no score file at all gets the damaged-file message
-        // too; the version and damage messages are the loader's own.
-        if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
+    {
+        CENFLoader loader(CString(path), this);
+        if (!loader.LoadFromDisk()) {
             ReportNotOpened(path, QString::fromUtf8(StringRow(kFileCorruptedString).GetString()));
-        return 0;
+            return 0;
+        }
+        if (!score->CreateScore(this, loader)) {
+            // A file that is no score file at all gets the damaged-file
+            // message too; the version and damage messages are the loader's
+            // own.
+            if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
+                ReportNotOpened(path, QString::fromUtf8(StringRow(kFileCorruptedString).GetString()));
+            return 0;
+        }
     }
     SetScore(score.release());
-    // The load's own memory goes back before the MIDI twin is made.
+    // The load's own memory, the file's bytes with it, goes back before the
+    // MIDI twin is made.
     ReturnFreeMemoryToSystem();
     // A crash-recovery copy is no file of the user's: its path is not kept.
     if (!m_bRecoveryCopy)

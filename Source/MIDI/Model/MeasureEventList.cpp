@@ -93,9 +93,11 @@ void CMeasureEventList::insert(int index, CMidiTrackEvent* event)
         index = 0;
     if (index > m_nSize)
         index = m_nSize;
+    // A first block grows as its events come: most measures hold a few
+    // dozen, and room for a whole block in each would take 4 KB a measure.
     if (m_blocks.empty()) {
         m_blocks.emplace_back();
-        m_blocks.back().reserve(kSplitAt);
+        m_blocks.back().reserve(kFirstRoom);
     }
     std::size_t block = 0;
     std::size_t offset = 0;
@@ -134,6 +136,14 @@ void CMeasureEventList::clear()
     m_nSize = 0;
     m_kinds.fill(0);
     Touch();
+}
+
+std::size_t CMeasureEventList::capacity() const
+{
+    std::size_t room = 0;
+    for (const auto& block : m_blocks)
+        room += block.capacity();
+    return room;
 }
 
 std::vector<CMidiTrackEvent*> CMeasureEventList::snapshot() const

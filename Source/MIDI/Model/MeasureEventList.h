@@ -36,6 +36,8 @@ public:
     void insert(int index, CMidiTrackEvent* event);
     void erase(int index);
     void clear();
+    // The room the blocks hold for events, used or not.
+    std::size_t capacity() const;
     // The events in order.
     std::vector<CMidiTrackEvent*> snapshot() const;
     void assign(const std::vector<CMidiTrackEvent*>& events);
@@ -62,6 +64,7 @@ private:
     void Count(const CMidiTrackEvent* event, int delta);
 
     static constexpr std::size_t kSplitAt = 512;
+    static constexpr std::size_t kFirstRoom = 16;
     // The block and the place in it of a position (the end: one past the
     // last block's end).
     void Locate(int index, std::size_t& block, std::size_t& offset) const;

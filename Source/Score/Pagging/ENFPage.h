@@ -175,7 +175,7 @@ public:
     void CalculateSelf(CScoreDC* dc);
     // Every line's staves take their rectangles from the drawing context.
     void CalculateStaffs(CScoreDC* dc);
-    // Every line's zones, hit rectangles and edit handles.
+    // Every line's zones and hit rectangles (the handles when needed).
     void CreateRectangles();
     // What the staves' rectangles (CalculateStaffs, CreateRectangles) were
     // last made for: a drawing context's zoom and the page's place in it,

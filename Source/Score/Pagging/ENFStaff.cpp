@@ -300,6 +300,12 @@ void CENFStaff::CalculateEditShapePoints()
     m_bHandlesMade = true;
 }
 
+void CENFStaff::EnsureEditShapePoints()
+{
+    if (!m_bHandlesMade)
+        CalculateEditShapePoints();
+}
+
 // --- Lists -------------------------------------------------------------------
 
 CStaffRect* CENFStaff::Rect(int index) const
@@ -547,8 +553,9 @@ int CENFStaff::FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) c
     return -1;
 }
 
-CEditShapePoint* CENFStaff::FindEditShapePoint(const CPoint& device) const
+CEditShapePoint* CENFStaff::FindEditShapePoint(const CPoint& device)
 {
+    EnsureEditShapePoints();
     for (int index : m_editShapePoints) {
         CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
         if (handle != nullptr && std::llabs(static_cast<long long>(handle->m_nDeviceX) - device.x) <= kHandleReach &&
@@ -558,8 +565,9 @@ CEditShapePoint* CENFStaff::FindEditShapePoint(const CPoint& device) const
     return nullptr;
 }
 
-CEditShapePoint* CENFStaff::FindEditShapePoint(const EditShapeKey& key) const
+CEditShapePoint* CENFStaff::FindEditShapePoint(const EditShapeKey& key)
 {
+    EnsureEditShapePoints();
     for (int index : m_editShapePoints) {
         CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
         if (handle != nullptr && handle->GetKey() == key)
@@ -568,8 +576,9 @@ CEditShapePoint* CENFStaff::FindEditShapePoint(const EditShapeKey& key) const
     return nullptr;
 }
 
-CEditShapePoint* CENFStaff::FindEditShapePoint(ESMoveType moveType, int subIndex) const
+CEditShapePoint* CENFStaff::FindEditShapePoint(ESMoveType moveType, int subIndex)
 {
+    EnsureEditShapePoints();
     for (int index : m_editShapePoints) {
         CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
         if (handle != nullptr && handle->m_nMoveType == moveType && handle->GetSubIndex() == subIndex)
@@ -783,8 +792,7 @@ void CENFStaff::Draw(CScoreDC* dc, CScoreContext* context, const CRect*)
     if (ossia)
         dc->SetupOssiaDrawingRegion(m_ossiaZones);
     if (context != nullptr && context->IsInNudgeMode() && context->GetCurrentStaff() == this) {
-        if (!m_bHandlesMade)
-            CalculateEditShapePoints();
+        EnsureEditShapePoints();
         const std::vector<int> handles = m_editShapePoints;
         for (int index : handles)
             if (CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;

@@ -205,6 +205,10 @@ public:
     // measure (missing records count as empty).
     void CalculateChunkRectangles(const std::vector<CENFSystemReferenceData>& references, bool lyricsOnly);
     void CalculateEditShapePoints();
+    // The handles made from the row's rectangles when they are not made
+    // yet: only the nudge mode draws and drags them, so a layout pass
+    // leaves them until then.
+    void EnsureEditShapePoints();
     void CalculateOssiaZones();
     void RemoveOssiaInvisibleRectangles();
     bool AreRectanglesMade() const { return m_bRectanglesMade; }
@@ -261,10 +265,11 @@ public:
     // x as FindStaffRect takes it.
     bool HasNoteOrStemAt(int x, int pitch) const;
     int FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const;
-    // The first handle drawn within 3 device pixels on both axes.
-    CEditShapePoint* FindEditShapePoint(const CPoint& device) const;
-    CEditShapePoint* FindEditShapePoint(const EditShapeKey& key) const;
-    CEditShapePoint* FindEditShapePoint(ESMoveType moveType, int subIndex) const;
+    // The first handle drawn within 3 device pixels on both axes.  The
+    // searches make the handles first when they are not made.
+    CEditShapePoint* FindEditShapePoint(const CPoint& device);
+    CEditShapePoint* FindEditShapePoint(const EditShapeKey& key);
+    CEditShapePoint* FindEditShapePoint(ESMoveType moveType, int subIndex);
     int FindMeasure(const CMeasure* measure) const;
     // The measure under x (from the row's left): s <= x < s + width, local
     // = x - s; outside the row the first (last) measure with `clamp`, else

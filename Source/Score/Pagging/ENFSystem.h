@@ -223,7 +223,8 @@ public:
     // The staves' rectangles from the drawing context's records.
     void CalculateStaffs(CScoreDC* dc);
     // Zones again, then every staff's hit rectangles (only the lyrics' with
-    // `lyricsOnly`) and edit handles.
+    // `lyricsOnly`); the staves' edit handles go, to be made again when the
+    // nudge mode needs them (CENFStaff::EnsureEditShapePoints).
     void CreateRectangles(bool lyricsOnly);
     // Zones again; the staves drop their rectangles, handles and lane
     // rectangles, to be rebuilt when next drawn.

@@ -54,9 +54,11 @@ void CENFSystem::CalculateStaffs(CScoreDC* dc)
 void CENFSystem::CreateRectangles(bool lyricsOnly)
 {
     CreateBegEndZones();
+    // The handles of the old rectangles go; the nudge mode makes them
+    // again from the new ones when it draws or drags them.
     for (const auto& staff : m_staves) {
         staff->CalculateChunkRectangles(m_references, lyricsOnly);
-        staff->CalculateEditShapePoints();
+        staff->RemoveEditShapePoints();
     }
 }
 

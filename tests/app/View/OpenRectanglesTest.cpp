@@ -9,7 +9,13 @@
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,41 @@ TEST_F(OpenRectanglesTest, BothPanesShareOnePassOfEachPage)
     ASSERT_NE(other, view);
     ASSERT_NE(other->GetScoreContext(), nullptr);
     EXPECT_EQ(other->GetScoreContext()->GetZoom(), view->GetScoreContext()->GetZoom());
+}
+
+// The open lays every page out but makes no edit handles: only the nudge
+// mode draws and drags them, and a staff makes its own the first time a
+// search asks for them.
+TEST_F(OpenRectanglesTest, TheOpenMakesNoEditHandlesUntilAStaffNeedsThem)
+{
+    CQuillatone4View* view = nullptr;
+    long pages = 0;
+    long made = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made));
+    CScoreContext* context = view->GetScoreContext();
+    CRectManager<CEditShapePoint>* pool = view->GetScore()->GetEditShapePointPool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->GetSize() - pool->GetFreeCount(), 0);
+
+    // Each staff makes its handles when a search comes; the pool then holds
+    // those of the first staff that has any, and no others.
+    int handles = 0;
+    CENFStaff* asked = nullptr;
+    for (long p = 0; p < pages && asked == nullptr; ++p) {
+        CENFPage* page = context->GetPageInScore(static_cast<int>(p));
+        for (int l = 0; l < page->GetNumOfSystems() && asked == nullptr; ++l)
+            for (int k = 0; k < page->GetENFSystem(l)->GetNumOfStaffs() && asked == nullptr; ++k) {
+                CENFStaff* staff = page->GetENFSystem(l)->GetStaff(k);
+                EXPECT_FALSE(staff->AreEditShapePointsMade());
+                staff->FindEditShapePoint(kMoveBoth, 0);
+                EXPECT_TRUE(staff->AreEditShapePointsMade());
+                handles = static_cast<int>(staff->GetEditShapePointList().size());
+                if (handles > 0)
+                    asked = staff;
+            }
+    }
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(pool->GetSize() - pool->GetFreeCount(), handles);
 }
 
 } // namespace

@@ -253,8 +253,11 @@ TEST_F(MacPreferencesTest, EveryKindOfWriteKeepsADamagedFileFirst)
 
 #include "Mac/MacOthers/System/SettingsFile.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDataStream>
 #include <QtGui/QFont>
+
+#include <algorithm>
 
 namespace qn {
 namespace {
@@ -395,6 +398,51 @@ TEST(SettingsFileTest, EveryPrefixOfAFileIsRefusedOrReadWhole)
         QSettings::SettingsMap prefix{{"kept", 1}};
         EXPECT_FALSE(ReadSettingsBytes(good.left(size), prefix)) << size;
         EXPECT_EQ(prefix.size(), 1) << size;
+    }
+}
+
+// A device that remembers the largest read it was asked for.
+class LargestReadBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 m_largest = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        m_largest = std::max(m_largest, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+// A settings file is read in blocks up to the cap: a file of a few bytes or
+// of several blocks reads whole without a read (and its buffer) as large as
+// the cap, and a file one byte over the cap is still refused.
+TEST(SettingsFileTest, AFileIsReadInBlocksUpToTheCap)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool read;
+    };
+    const QByteArray small = SettingsFileOf({{"S/i", 1}});
+    const QByteArray blocks = SettingsFileOf({{"S/b", QByteArray(300 * 1024, 'x')}});
+    QByteArray over = blocks;
+    over.append(QByteArray(static_cast<int>(kMaxSettingsFileSize + 1 - over.size()), '\0'));
+    const Case cases[] = {{"small", small, true}, {"several blocks", blocks, true}, {"over the cap", over, false}};
+    for (const Case& c : cases) {
+        QByteArray bytes = c.file;
+        LargestReadBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QSettings::SettingsMap map;
+        EXPECT_EQ(ReadSettingsFile(device, map), c.read) << c.name;
+        if (c.read) {
+            QSettings::SettingsMap whole;
+            ASSERT_TRUE(ReadSettingsBytes(c.file, whole)) << c.name;
+            EXPECT_EQ(map, whole) << c.name;
+        }
+        EXPECT_LE(device.m_largest, 1024 * 1024) << c.name;
     }
 }
 

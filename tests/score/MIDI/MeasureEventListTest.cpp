@@ -124,5 +124,31 @@ TEST(MeasureEventList, EveryChangeGivesItANewChangeCount)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), other.GetChangeCount()), 0) << "a new list";
 }
 
+// A list's room follows what it holds: a measure of a few events keeps no
+// room for a whole block (the twin of a long score has one list a staff's
+// measure), and a list of many events still splits into blocks.
+TEST(MeasureEventList, ItsRoomFollowsTheEventsItHolds)
+{
+    std::vector<std::unique_ptr<CMidiNote>> events;
+    for (int i = 0; i < 3000; ++i) {
+        events.push_back(std::make_unique<CMidiNote>(static_cast<uint32_t>(i + 1)));
+        events.back()->SetTimes(i, 0);
+    }
+    struct Case {
+        int events;
+        std::size_t most;
+    };
+    for (const Case& c : {Case{1, 16}, Case{20, 64}, Case{100, 256}, Case{3000, 6000}}) {
+        CMeasureEventList list;
+        for (int i = 0; i < c.events; ++i)
+            list.insert(list.size(), events[static_cast<std::size_t>(i)].get());
+        ASSERT_EQ(list.size(), c.events);
+        EXPECT_LE(list.capacity(), c.most) << c.events;
+        EXPECT_GE(list.capacity(), static_cast<std::size_t>(c.events)) << c.events;
+        for (int i = 0; i < c.events; ++i)
+            ASSERT_EQ(list.at(i), events[static_cast<std::size_t>(i)].get()) << c.events;
+    }
+}
+
 } // namespace
 } // namespace qn

@@ -3,6 +3,7 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QIODevice>
 
+#include <algorithm>
 #include <array>
 
 namespace qn {
@@ -191,8 +192,17 @@ bool ReadSettingsBytes(const QByteArray& bytes, QSettings::SettingsMap& map)
 
 bool ReadSettingsFile(QIODevice& device, QSettings::SettingsMap& map)
 {
-    // Read no further than the cap, whatever the file claims.
-    const QByteArray bytes = device.read(kMaxSettingsFileSize + 1);
+    // Read no further than the cap, whatever the file claims, and block by
+    // block: one read of the whole cap would take its 16 MB from the heap
+    // for a file of a few kilobytes, at each write of a setting.
+    constexpr qint64 kBlock = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= kMaxSettingsFileSize) {
+        const QByteArray block = device.read(std::min(kBlock, kMaxSettingsFileSize + 1 - bytes.size()));
+        if (block.isEmpty())
+            break;
+        bytes += block;
+    }
     return ReadSettingsBytes(bytes, map);
 }
 
