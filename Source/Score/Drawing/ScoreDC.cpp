@@ -525,6 +525,25 @@ int CScoreDC::FindPageForPoint(const CPoint& point) const
     return -1;
 }
 
+int CScoreDC::FindPageBesidePoint(const CPoint& point) const
+{
+    int best = -1;
+    long long nearest = 0;
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        const CRect& rect = m_pages[i].m_rect;
+        if (point.y < rect.top || point.y > rect.bottom)
+            continue;
+        const long long away = point.x < rect.left    ? static_cast<long long>(rect.left) - point.x
+                               : point.x > rect.right ? static_cast<long long>(point.x) - rect.right
+                                                      : 0;
+        if (best < 0 || away < nearest) {
+            best = static_cast<int>(i);
+            nearest = away;
+        }
+    }
+    return best;
+}
+
 CPoint CScoreDC::GetPagePos(int page) const
 {
     const CDCPageInfo* info = GetPageInfo(page);

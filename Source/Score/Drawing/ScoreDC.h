@@ -547,6 +547,10 @@ public:
 
     // Page queries (page index as registered).
     int FindPageForPoint(const CPoint& point) const;
+    // The page whose height holds the point's y, the nearest in x of
+    // those: a system laid out past the paper's side draws its symbols
+    // there; -1 when none does.
+    int FindPageBesidePoint(const CPoint& point) const;
     CPoint GetPagePos(int page) const;
     CRect GetPageWithoutShadowRect(int page) const;
     CRect GetPageWithShadowRect(int page) const;

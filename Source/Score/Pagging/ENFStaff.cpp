@@ -39,6 +39,9 @@ constexpr unsigned kColourNudge = 0x1000;
 constexpr unsigned kColourHiddenSymbols = 0x2000;
 // Handles answer within this many device pixels on both axes.
 constexpr int kHandleReach = 3;
+// A press this fraction of a staff space or nearer to a stem's drawn line
+// lies on that line.
+constexpr int kStemLineReachPerSpace = 6;
 
 const CENFSystemReferenceData& ReferenceAt(const std::vector<CENFSystemReferenceData>& references, std::size_t i)
 {
@@ -107,6 +110,20 @@ CRect CENFStaff::GetRect() const
 {
     return CRect(m_nOriginX, m_nRectTop, ClampLayoutLength(static_cast<long long>(m_nOriginX) + m_nWidth),
                  m_nRectBottom);
+}
+
+int CENFStaff::GetReachLeft() const
+{
+    long long left = m_nOriginX;
+    for (int index : m_symbolRects)
+        if (const CStaffRect* rect = Rect(index))
+            left = std::min(left, static_cast<long long>(m_nOriginX) + rect->m_nLeft);
+    return ClampLayoutLength(left);
+}
+
+bool CENFStaff::ReachesX(int x) const
+{
+    return x >= GetReachLeft() && x <= GetReachRight();
 }
 
 int CENFStaff::GetReachRight() const
@@ -478,6 +495,31 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
     return false;
 }
 
+bool CENFStaff::HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY) const
+{
+    if (HasNoteOrStemAt(x, pitch))
+        return true;
+    const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
+    const auto banded = [](int edge) { return (edge & kPitchExBandMask) == 0 ? edge | kPitchExOwnStaff : edge; };
+    for (int index : m_symbolRects) {
+        const CStaffRect* rect = Rect(index);
+        if (rect == nullptr || local < rect->m_nLeft || local > rect->m_nRight)
+            continue;
+        const int top = banded(rect->m_nTop);
+        const int bottom = banded(rect->m_nBottom);
+        if ((top & kPitchExBandMask) == kPitchExOwnStaff && (bottom & kPitchExBandMask) == kPitchExOwnStaff)
+            continue;
+        if (dynamic_cast<const CNoteChunk*>(rect->GetChunk()) == nullptr &&
+            dynamic_cast<const CStemChunk*>(rect->GetChunk()) == nullptr)
+            continue;
+        const int y1 = dc.GetScaledPosForPitchEx(top);
+        const int y2 = dc.GetScaledPosForPitchEx(bottom);
+        if (std::min(y1, y2) <= deviceY && deviceY <= std::max(y1, y2))
+            return true;
+    }
+    return false;
+}
+
 CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags)
 {
     // The event of a head or a stem, with the x of the part's axis: a
@@ -499,10 +541,19 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
     // The heads and stems whose column holds the point's x: in a tight row
     // a head may cover another event's stem, several heads overlap, or a
     // stem's reach spans the heads of its neighbours, and a press on a
-    // drawn stem line, on a head's middle or under it means that part.  The
-    // part whose axis lies nearest the point in x decides, then the one
-    // nearest in height; on a tie one under the point before one over or
-    // under it, a head before a stem.
+    // drawn stem line, on a head's middle or under it means that part.
+    // Where no head holds the point, a press over or under a stem's end on
+    // the line it draws means that stem, as one over or under a head means
+    // the head (a stem drawn on the staff above or below leaves only its
+    // line's x on this one).  The part whose axis lies nearest the point
+    // in x decides, then the one nearest in height; on a tie one under the
+    // point before one over or under it, a head before a stem.
+    const long long lineReach = std::max(1, m_nLineDistance / kStemLineReachPerSpace);
+    bool onHead = false;
+    for (int index : m_symbolRects)
+        if (const CStaffRect* part = Rect(index); part != nullptr && part->Contains(local, pitchEx) &&
+                                                  dynamic_cast<const CNoteChunk*>(part->GetChunk()) != nullptr)
+            onHead = true;
     CStaffRect* best = nullptr;
     long long nearestX = 0;
     long long nearestHeight = 0;
@@ -516,14 +567,15 @@ CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mod
             continue;
         const bool head = dynamic_cast<const CNoteChunk*>(part->GetChunk()) != nullptr;
         const long long height = part->HeightAwayFrom(pitchEx);
-        // A stem counts only where it lies under the point.
-        if (!head && height != 0)
+        const long long x = std::llabs(2LL * local - found.axis2);
+        // A stem counts where it lies under the point, or on its line's
+        // continuation where no head holds the point.
+        if (!head && height != 0 && (onHead || x > 2 * lineReach))
             continue;
         CStaffRect* column = Rect(FindStaffRectForVerticalEvent(found.event));
         if (column == nullptr || !column->Contains(local, pitchEx) ||
             !column->IsOperationRealizable(mode, command, flags))
             continue;
-        const long long x = std::llabs(2LL * local - found.axis2);
         const int rank = height != 0 ? 2 : head ? 0 : 1;
         if (best == nullptr || std::tie(x, height, rank) < std::tie(nearestX, nearestHeight, bestRank)) {
             best = column;

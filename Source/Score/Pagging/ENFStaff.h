@@ -186,10 +186,13 @@ public:
     // The row's box on the page: left and right in layout units from the
     // page's left edge, top and bottom from the page's top.
     CRect GetRect() const;
-    // The right end of what the row shows, in the units of GetRect: the
-    // rectangle's, or its symbols' where they stand past it (a system made
-    // narrower than its content).
+    // The left and right ends of what the row shows, in the units of
+    // GetRect: the rectangle's, or its symbols' where they stand past it (a
+    // system made narrower than its content lays its symbols out before its
+    // start and after its end); ReachesX: whether a page x lies within them.
+    int GetReachLeft() const;
     int GetReachRight() const;
+    bool ReachesX(int x) const;
     int GetRectTop() const { return m_nRectTop; }
     int GetRectBottom() const { return m_nRectBottom; }
 
@@ -264,6 +267,10 @@ public:
     // Whether one of the row's note heads or stems holds (x, pitch x 256),
     // x as FindStaffRect takes it.
     bool HasNoteOrStemAt(int x, int pitch) const;
+    // The same, and a head or stem drawn from this row onto a neighbour's
+    // band holds the point where device y lies between its ends as drawn
+    // (dc with this row current).
+    bool HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY) const;
     int FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const;
     // The first handle drawn within 3 device pixels on both axes.  The
     // searches make the handles first when they are not made.
@@ -444,9 +451,10 @@ private:
     void ForgetLaneRectangles();
     CStaffRect* Rect(int index) const;
     // The column of the event whose head spans the point's x or whose stem
-    // holds the point (of those the one whose head middle or drawn stem
-    // line lies nearest in x, then in height), when the column holds the
-    // point too and accepts the operation.
+    // holds the point, or whose drawn stem line the point continues where
+    // no head holds it (of those the one whose head middle or stem line
+    // lies nearest in x, then in height), when the column holds the point
+    // too and accepts the operation.
     CStaffRect* ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags);
 };
 

@@ -329,13 +329,16 @@ public:
     // The property markers; each keeps the rectangle drawn as its hit area.
     void DrawStaffPropRects(CScoreDC* dc);
 
-    // The first staff whose box spans the point's x and whose lines (with
-    // the spaces between) lie under its y; false when none does.
+    // The first staff whose reach (its box, or its symbols past either
+    // end) spans the point's x and whose lines (with the spaces between)
+    // lie under its y; false when none does.
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
-    // Of the staves whose box spans the point's x and one of whose note
+    // Of the staves whose reach spans the point's x and one of whose note
     // heads or stems lies under the point, the one whose lines lie nearest
     // the point (the upper one on ties), with that distance in staff steps
-    // when asked; false when none has one there.
+    // when asked; false when none has one there.  A head or stem drawn
+    // onto a neighbour staff's band counts only outside the lines of every
+    // other staff.
     bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway = nullptr) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.

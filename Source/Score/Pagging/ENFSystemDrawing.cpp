@@ -17,6 +17,7 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qn {
@@ -244,8 +245,7 @@ bool CENFSystem::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaf
         return false;
     const CPoint& logical = point.GetLogicalPoint();
     for (const auto& each : m_staves) {
-        const CRect rect = each->GetRect();
-        if (logical.x < rect.left || logical.x > each->GetReachRight())
+        if (!each->ReachesX(logical.x))
             continue;
         dc->SetCurrentStaff(each.get());
         const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, true, CScoreDC::kSelectorOwn);
@@ -262,17 +262,32 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
     if (dc == nullptr)
         return false;
     const CPoint& logical = point.GetLogicalPoint();
+    const int y = point.GetDevicePoint().y;
     // A head on many ledger lines may lie over a neighbour staff's own
     // notes: the staff whose lines the point lies nearest owns the press.
+    // A head or stem drawn onto a neighbour's band takes the press for its
+    // own staff only outside the lines of every other staff.
     bool found = false;
     int nearest = 0;
+    const auto within = [dc, y](CENFStaff* each) {
+        dc->SetCurrentStaff(each);
+        const int step = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+        return step >= each->m_nBottomPitch && step <= each->m_nTopPitch;
+    };
     for (const auto& each : m_staves) {
-        if (logical.x < each->GetRect().left || logical.x > each->GetReachRight())
+        if (!each->ReachesX(logical.x))
             continue;
         dc->SetCurrentStaff(each.get());
-        const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
-        if (!each->HasNoteOrStemAt(logical.x, pitch))
-            continue;
+        const int pitch = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+        if (!each->HasNoteOrStemAt(logical.x, pitch)) {
+            if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y))
+                continue;
+            const bool inOther = std::any_of(m_staves.begin(), m_staves.end(), [&](const auto& other) {
+                return other.get() != each.get() && other->ReachesX(logical.x) && within(other.get());
+            });
+            if (inOther)
+                continue;
+        }
         const int away = pitch < kStaffBottomLine       ? kStaffBottomLine - pitch
                          : pitch > kStaffBottomLine + 8 ? pitch - (kStaffBottomLine + 8)
                                                         : 0;
@@ -297,9 +312,9 @@ double CENFSystem::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc,
     const double y = point.GetDevicePoint().y;
     bool found = false;
     for (const auto& each : m_staves) {
-        const CRect rect = each->GetRect();
+        const double left = each->GetReachLeft();
         const double right = each->GetReachRight();
-        const double dx = x < rect.left ? rect.left - x : (x > right ? x - right : 0.0);
+        const double dx = x < left ? left - x : (x > right ? x - right : 0.0);
         dc->SetCurrentStaff(each.get());
         const double top = dc->GetScaledPosForPitch(each->m_nTopPitch | CScoreDC::kSelectorOwn);
         const double bottom = dc->GetScaledPosForPitch(each->m_nBottomPitch | CScoreDC::kSelectorOwn);

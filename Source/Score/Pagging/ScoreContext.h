@@ -645,8 +645,9 @@ public:
     // The last picture put on the clipboard (null image for none).
     const QImage& GetLastCopy() const { return m_lastCopy; }
     QImage m_lastCopy;
-    // The page under the logical point becomes current; true when the
-    // current page object changed.
+    // The page under the logical point, or off the paper at its side the
+    // page beside it, becomes current; true when the current page object
+    // changed.
     bool FindActivePage(CPointEx& pt);
     // Closes every operation a drag left open.
     void FinishAllOperations();

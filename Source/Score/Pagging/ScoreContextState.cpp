@@ -213,7 +213,12 @@ bool CScoreContext::CopyBitmapFromSelection(CRect* rect, CClipboard* withScore)
 bool CScoreContext::FindActivePage(CPointEx& pt)
 {
     const CENFPage* before = m_pCurrentPage;
-    const int page = GetPagesDC().FindPageForPoint(pt.GetLogicalPoint());
+    // Off the paper at its side the point belongs to the page beside it,
+    // where a system laid out past the paper's edge draws its symbols.
+    CScoreDC& dc = GetPagesDC();
+    int page = dc.FindPageForPoint(pt.GetLogicalPoint());
+    if (page < 0)
+        page = dc.FindPageBesidePoint(pt.GetLogicalPoint());
     if (page >= 0 && page != m_nCurrentPageIndex) {
         m_nCurrentPageIndex = page;
         m_nLayoutGeneration = 0;

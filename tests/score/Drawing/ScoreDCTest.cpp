@@ -531,6 +531,47 @@ TEST(ScoreDCPages, QueriesOutOfRangeGiveZeroAndPointsFindTheirPage)
     }
 }
 
+// A system laid out past the paper's side draws its symbols beside the
+// page: a point there belongs to the page whose height holds it, the
+// nearest in x of those; between two pages' heights to none.
+TEST(ScoreDCPages, APointBesideThePaperFindsThePageWhoseHeightHoldsIt)
+{
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    TestPage a;
+    TestPage b;
+    dc.BeginCalculations(kViewVertical);
+    dc.CalculatePage(&a, 1000, 2000, 0, 0, 0, 0, 0, 0, false);
+    dc.CalculatePage(&b, 1000, 2000, 0, 0, 0, 0, 0, 0, false);
+    dc.FinishCalculations();
+    const CRect first = dc.GetPageInfo(0)->m_rect;
+    const CRect second = dc.GetPageInfo(1)->m_rect;
+    ASSERT_GT(second.top, first.bottom) << "the pages go down";
+    const int beside = first.right + 500;
+    EXPECT_EQ(dc.FindPageForPoint(CPoint(beside, first.top + 100)), -1);
+    EXPECT_EQ(dc.FindPageBesidePoint(CPoint(beside, first.top + 100)), 0);
+    EXPECT_EQ(dc.FindPageBesidePoint(CPoint(first.left - 500, first.bottom)), 0);
+    EXPECT_EQ(dc.FindPageBesidePoint(CPoint(beside, second.top + 100)), 1);
+    EXPECT_EQ(dc.FindPageBesidePoint(CPoint(first.left + 10, first.top + 10)), 0) << "on the paper";
+    if (second.top > first.bottom + 1)
+        EXPECT_EQ(dc.FindPageBesidePoint(CPoint(beside, first.bottom + 1)), -1) << "between the pages";
+    EXPECT_EQ(dc.FindPageBesidePoint(CPoint(beside, second.bottom + 1)), -1) << "under the last page";
+
+    // Side by side, the nearer page in x.
+    CScoreDC row;
+    row.SetZoom(100.0);
+    row.BeginCalculations(kViewHorizontal);
+    row.CalculatePage(&a, 1000, 2000, 0, 0, 0, 0, 0, 0, false);
+    row.CalculatePage(&b, 1000, 2000, 0, 0, 0, 0, 0, 0, false);
+    row.FinishCalculations();
+    const CRect left = row.GetPageInfo(0)->m_rect;
+    const CRect right = row.GetPageInfo(1)->m_rect;
+    ASSERT_GT(right.left, left.right);
+    EXPECT_EQ(row.FindPageBesidePoint(CPoint(left.right + 1, left.top + 100)), 0);
+    EXPECT_EQ(row.FindPageBesidePoint(CPoint(right.left - 1, left.top + 100)), 1);
+    EXPECT_EQ(row.FindPageBesidePoint(CPoint(right.right + 900, left.top + 100)), 1);
+}
+
 // --- Page drawing ------------------------------------------------------------------
 
 TEST(ScoreDCPageDrawing, FrameAndShadowAreZoomedByTruncation)

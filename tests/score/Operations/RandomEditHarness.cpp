@@ -3635,9 +3635,18 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return dc.GetScaledPosForPitch((step & 0xFFFF) | CScoreDC::kSelectorOwn);
              };
              if (place == 1) {
-                 // On the drawn line, halfway along the stem.
+                 // On the drawn line, halfway along the stem; a stem that
+                 // leaves this staff for the next one is halfway between
+                 // its ends as drawn.
                  const int middle = static_cast<int>((static_cast<long long>(line->m_nTop) + line->m_nBottom) / 2);
                  press = CPoint(staff->GetOriginX() + line->m_nAnchorX, deviceY(middle >> 8));
+                 const auto banded = [](int pitchEx) {
+                     return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
+                 };
+                 if ((banded(line->m_nTop) & kPitchExBandMask) != (banded(line->m_nBottom) & kPitchExBandMask))
+                     press.y = (mouse.DeviceYEx(staff, banded(line->m_nTop)) +
+                                mouse.DeviceYEx(staff, banded(line->m_nBottom))) /
+                               2;
              } else if (place == 2) {
                  const int lowest = std::min((head->m_nBottom >> 8) & 0xFFFF, kStaffBottomLine);
                  press.y = deviceY(lowest - 3);

@@ -481,6 +481,80 @@ TEST_F(ProbeStaffTest, TheRowReachesAsFarRightAsItsSymbols)
     EXPECT_EQ(staff->GetReachRight(), 700) << "the symbol standing furthest right";
 }
 
+// A system made narrower than its content lays its symbols out before the
+// row's start as well as past its end: the row reaches to them on both
+// sides.
+TEST_F(ProbeStaffTest, TheRowReachesAsFarLeftAsItsSymbols)
+{
+    staff->m_nOriginX = 10000;
+    EXPECT_EQ(staff->GetReachLeft(), 10000) << "no symbols";
+    AddRect(big, -1370, 0, 1, 100);
+    AddRect(small, -999, 0, 29, 100);
+    EXPECT_EQ(staff->GetReachLeft(), 10000 - 1370) << "the symbol standing furthest left";
+    EXPECT_TRUE(staff->ReachesX(10000 - 1370));
+    EXPECT_TRUE(staff->ReachesX(10000 + staff->GetWidth()));
+    EXPECT_FALSE(staff->ReachesX(10000 - 1371));
+    EXPECT_FALSE(staff->ReachesX(staff->GetReachRight() + 1));
+}
+
+// A stem that runs from its staff down onto the next staff's band, as the
+// drawing context places both: between its ends as drawn it holds the
+// point on this staff's behalf, past them or beside it not; a stem wholly
+// on this staff's band answers as before.
+TEST_F(ProbeStaffTest, AStemDrawnOntoTheNextStaffHoldsThePointsBetweenItsEnds)
+{
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    TestPage page;
+    CENFStaff below;
+    dc.BeginCalculations(kViewVertical);
+    dc.CalculatePage(&page, 75600, 106920, 700, 900, 800, 600, 300, 201, false);
+    dc.CalculateStaff(0, staff.get(), 0, 1000, 600, 800, 2, false, true, true, false, false, {}, 0x8008, 0x8000);
+    dc.CalculateStaff(1, &below, 0, 800, 600, 1000, 2, true, false, false, true, false, {}, 0x8008, 0x8000);
+    dc.FinishCalculations();
+    ChunkScore s;
+    CStemChunk* leaving = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
+    CStemChunk* own = s.AddStem(s.AddEvent(s.measure(0), 1000), 0);
+    const auto add = [&](CStemChunk* stem, int left, int bottom, int right, int top) {
+        const int index = rects.TakeFree();
+        rects.Get(index)->Set(stem, left, bottom, right, top, left);
+        stem->AddRect(&rects, index);
+        staff->AddSymbolRect(index);
+    };
+    // From three steps under this staff's bottom line down to four steps
+    // under the next staff's bottom line.
+    add(leaving, 2900, kPitchExStaffBelow | (0x7FFC * 256), 3100, kPitchExOwnStaff | (0x7FFD * 256));
+    add(own, 900, kPitchExOwnStaff | (0x8002 * 256), 1100, kPitchExOwnStaff | (0x8009 * 256));
+    dc.SetCurrentStaff(staff.get());
+    const int top = dc.GetScaledPosForPitchEx(kPitchExOwnStaff | (0x7FFD * 256));
+    const int bottom = dc.GetScaledPosForPitchEx(kPitchExStaffBelow | (0x7FFC * 256));
+    ASSERT_GT(bottom, top + 2);
+    const auto pitchAt = [&](int y) { return dc.GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF; };
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        bool held;
+    };
+    const int middle = (top + bottom) / 2;
+    const Case cases[] = {
+        {"halfway along it", 3000, middle, true},
+        {"at its upper end", 3000, top, true},
+        {"at its lower end", 3000, bottom, true},
+        {"under its lower end", 3000, bottom + 10, false},
+        {"over its upper end", 3000, top - 10, false},
+        {"beside it", 3200, middle, false},
+        {"on the stem of this staff's band", 1000, dc.GetScaledPosForPitch(0x8005 | CScoreDC::kSelectorOwn), true},
+        {"over the stem of this staff's band", 1000, dc.GetScaledPosForPitch(0x800B | CScoreDC::kSelectorOwn), false},
+    };
+    for (const Case& c : cases) {
+        dc.SetCurrentStaff(staff.get());
+        EXPECT_EQ(staff->HasNoteOrStemAt(c.x, pitchAt(c.y), dc, c.y), c.held) << c.what;
+    }
+    // The plain test keeps to this staff's band.
+    EXPECT_FALSE(staff->HasNoteOrStemAt(3000, pitchAt(middle))) << "halfway along it, on this staff's scale only";
+}
+
 TEST_F(ProbeStaffTest, AStemLeavingItsStaffHoldsNoHeightOfItFarAway)
 {
     ChunkScore s;
@@ -562,6 +636,11 @@ TEST_F(ProbeStaffTest, ThePartWhoseAxisLiesNearestThePressDecidesTheEvent)
         {"on c's stem line", 1700, 0x800B, c},
         {"under the staff below b's head, in d's stem", 1450, 0x7FF0, b},
         {"on d's stem line", 1700, 0x7FF0, d},
+        // Over or under a stem's end on the line it draws, where no head
+        // holds the point: that stem's, before a head whose middle lies
+        // near in x; of two stems on one line, the nearer in height.
+        {"under the staff on a's stem line, past its end", 1400, 0x7FF4, a},
+        {"over the staff on c's and d's stem line, past c's end", 1700, 0x8012, c},
     };
     for (const Case& each : cases) {
         CStaffRect* out = nullptr;
