@@ -539,6 +539,7 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
     CScore* score = doc != nullptr ? doc->GetScore() : nullptr;
     if (score == nullptr || m_pSource == nullptr)
         return false;
+    score->SetMidiDividesOnBeats(m_options.divideByBeats);
     bool any = false;
     for (int p = 0; p < m_pSource->GetNumParts(); ++p) {
         const CMidiPart* source = m_pSource->GetPart(p);
@@ -548,7 +549,6 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
         auto made = std::make_unique<CPart>(doc->GetIdGenerator().GetNewID());
         made->CreatePartEmpty(score);
         made->SetNameDirect(source->GetName());
-        made->SetMidiDividesOnBeats(m_options.divideByBeats);
         CPart* part = made.release();
         score->AddPart(part);
         CSystemManager* manager = part->GetSystemManager();
