@@ -498,6 +498,50 @@ TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMidd
     }
 }
 
+// The hands of a keyboard track: a chord keeps its tones together on the
+// staff of the hand that plays it, across middle C under or over the other
+// hand's notes; the hands' notes apart at a start go to their own staves.
+TEST_F(MidiScoreConversionTest, AChordStaysOnTheStaffOfTheHandThatPlaysIt)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<PlayedNote> played;
+        std::vector<int> treble, bass;  // the pitches of each staff, lowest first
+    } cases[] = {
+        {"a left hand's chords up to middle C and D under the melody",
+         {{0, 480, 48}, {0, 480, 55}, {0, 480, 60}, {0, 480, 72},
+          {480, 480, 47}, {480, 480, 55}, {480, 480, 62}, {480, 480, 74}},
+         {72, 74},
+         {47, 48, 55, 55, 60, 62}},
+        {"a right hand's chords down to the B under middle C over the bass",
+         {{0, 480, 43}, {0, 480, 59}, {0, 480, 64}, {0, 480, 67},
+          {480, 480, 41}, {480, 480, 59}, {480, 480, 62}, {480, 480, 65}},
+         {59, 59, 62, 64, 65, 67},
+         {41, 43}},
+        {"the hands a sixth apart across middle C",
+         {{0, 480, 48}, {0, 480, 72}, {480, 480, 55}, {480, 480, 64}},
+         {64, 72},
+         {48, 55}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{c.played, 0, 0}}));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
+        const auto pitches = [&](int track) {
+            std::vector<int> out;
+            for (const std::string& note : PlayedWithPrograms(*made, track))
+                out.push_back(std::stoi(note));
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(pitches(1), c.treble);
+        EXPECT_EQ(pitches(2), c.bass);
+    }
+}
+
 // A keyboard written a track per staff keeps them, however widely each
 // ranges.
 TEST_F(MidiScoreConversionTest, AKeyboardWithATrackPerStaffKeepsItsStaves)
