@@ -453,8 +453,9 @@ std::vector<std::string> PlayedWithPrograms(const CQuillatone4Doc& doc, int trac
 }
 
 // A keyboard's notes that no one clef holds within two ledger lines and
-// that sound further apart than a hand reaches make a grand staff, split at
-// middle C; other programs, narrower ranges and one hand's notes keep one
+// that sound further apart than a hand reaches make a grand staff, shared
+// between the hands (two notes a semitone apart at middle C divided there);
+// other programs, narrower ranges and one hand's notes keep one
 // staff.
 TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMiddleC)
 {
