@@ -31,6 +31,7 @@
 #include <iterator>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -403,8 +404,7 @@ std::vector<CMidiScoreConversion::StaffNotes> CMidiScoreConversion::StavesOf(int
                 continue;
             StaffNotes left{track[i].track, track[i].channel, false, {}, track[i].program, kLeftHand};
             std::vector<Note> right;
-            for (const Note& note : track[i].notes)
-                (note.pitch >= kSplitPitch ? right : left.notes).push_back(note);
+            SplitBetweenHands(std::move(track[i].notes), right, left.notes);
             track[i].notes = std::move(right);
             track[i].hand = kRightHand;
             track.insert(track.begin() + static_cast<std::ptrdiff_t>(++i), std::move(left));
@@ -430,11 +430,10 @@ bool CMidiScoreConversion::WantsGrandStaff(int program, const std::vector<Note>&
                                                  [](const Note& a, const Note& b) { return a.pitch < b.pitch; });
     if (low->pitch >= kTrebleLowest || high->pitch <= kBassHighest)
         return false;
-    // One hand spans at most a tenth: a track whose notes sounding at a
-    // note's start lie further apart, at a quarter of its starts or more,
-    // is played by both hands.  A track of one hand (a part written a
-    // track per staff) keeps its one staff however wide it ranges.
-    constexpr int kHandSpan = 16;
+    // A track whose notes sounding at a note's start lie further apart than
+    // a hand reaches, at a quarter of its starts or more, is played by both
+    // hands.  A track of one hand (a part written a track per staff) keeps
+    // its one staff however wide it ranges.
     std::vector<const Note*> byStart;
     for (const Note& note : notes)
         byStart.push_back(&note);
@@ -455,6 +454,71 @@ bool CMidiScoreConversion::WantsGrandStaff(int program, const std::vector<Note>&
             ++wide;
     }
     return 4 * wide >= starts;
+}
+
+void CMidiScoreConversion::SplitBetweenHands(std::vector<Note> notes, std::vector<Note>& right, std::vector<Note>& left)
+{
+    // Where each hand plays when the music starts: around the F under the
+    // bass staff's middle line and the G over the treble staff's lowest
+    // lines, as far from middle C each.
+    constexpr double kLeftAtFirst = kSplitPitch - 7;
+    constexpr double kRightAtFirst = kSplitPitch + 7;
+    // What a semitone on the other side of middle C weighs against a
+    // semitone away from where the hand is.
+    constexpr double kOtherSide = 0.5;
+    std::sort(notes.begin(), notes.end(),
+              [](const Note& a, const Note& b) { return a.start != b.start ? a.start < b.start : a.pitch < b.pitch; });
+    double leftAt = kLeftAtFirst;
+    double rightAt = kRightAtFirst;
+    for (std::size_t first = 0; first < notes.size();) {
+        std::size_t end = first;
+        while (end < notes.size() && notes[end].start == notes[first].start)
+            ++end;
+        // The notes before `split` go to the left hand, the others to the
+        // right: of the divisions that leave each hand within its reach,
+        // the one that keeps the notes nearest where their hands are, on
+        // their own side of middle C, and divides them at a wide interval
+        // (a chord keeps its tones together under the other hand's notes).
+        std::size_t split = first;
+        while (split < end && notes[split].pitch < kSplitPitch)
+            ++split;
+        bool found = false;
+        double cheapest = 0;
+        for (std::size_t k = first; k <= end; ++k) {
+            if ((k > first && notes[k - 1].pitch - notes[first].pitch > kHandSpan) ||
+                (k < end && notes[end - 1].pitch - notes[k].pitch > kHandSpan))
+                continue;
+            double cost = 0;
+            for (std::size_t i = first; i < end; ++i) {
+                const int pitch = notes[i].pitch;
+                cost += i < k ? std::abs(pitch - leftAt) + kOtherSide * std::max(0, pitch - (kSplitPitch - 1))
+                              : std::abs(pitch - rightAt) + kOtherSide * std::max(0, kSplitPitch - pitch);
+            }
+            if (k > first && k < end)
+                cost -= notes[k].pitch - notes[k - 1].pitch;
+            if (!found || cost < cheapest) {
+                found = true;
+                cheapest = cost;
+                split = k;
+            }
+        }
+        // Each hand moves halfway to the notes it took.
+        const auto follow = [&](double& at, std::size_t from, std::size_t to) {
+            if (from == to)
+                return;
+            double sum = 0;
+            for (std::size_t i = from; i < to; ++i)
+                sum += notes[i].pitch;
+            at = (at + sum / static_cast<double>(to - from)) / 2;
+        };
+        follow(leftAt, first, split);
+        follow(rightAt, split, end);
+        left.insert(left.end(), notes.begin() + static_cast<std::ptrdiff_t>(first),
+                    notes.begin() + static_cast<std::ptrdiff_t>(split));
+        right.insert(right.end(), notes.begin() + static_cast<std::ptrdiff_t>(split),
+                     notes.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
 }
 
 int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vector<StaffNotes>& staves)
@@ -539,6 +603,7 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
     CScore* score = doc != nullptr ? doc->GetScore() : nullptr;
     if (score == nullptr || m_pSource == nullptr)
         return false;
+    score->SetMidiDividesOnBeats(m_options.divideByBeats);
     bool any = false;
     for (int p = 0; p < m_pSource->GetNumParts(); ++p) {
         const CMidiPart* source = m_pSource->GetPart(p);
@@ -548,7 +613,6 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
         auto made = std::make_unique<CPart>(doc->GetIdGenerator().GetNewID());
         made->CreatePartEmpty(score);
         made->SetNameDirect(source->GetName());
-        made->SetMidiDividesOnBeats(m_options.divideByBeats);
         CPart* part = made.release();
         score->AddPart(part);
         CSystemManager* manager = part->GetSystemManager();

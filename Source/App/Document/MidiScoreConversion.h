@@ -141,6 +141,15 @@ public:
     };
     // The lowest pitch of a grand staff's treble staff (middle C).
     static constexpr int kSplitPitch = 60;
+    // The widest a hand reaches, in semitones (a tenth).
+    static constexpr int kHandSpan = 16;
+    // A keyboard track's notes shared between the hands of a grand staff,
+    // the notes that start together at a time: each hand follows where it
+    // has been playing, takes notes within its reach only and keeps to its
+    // side of middle C where it can; the notes are divided at a wide
+    // interval, so that a chord keeps its tones together under or over the
+    // other hand's notes.  Notes no two hands reach are divided at middle C.
+    static void SplitBetweenHands(std::vector<Note> notes, std::vector<Note>& right, std::vector<Note>& left);
     // Whether the program is played from a grand staff and the notes need
     // one: some below the G under the treble staff's second ledger line,
     // some above the F over the bass staff's, and at a quarter of the note

@@ -5,6 +5,7 @@
 #include "App/Settings/CommonProperties.h"
 #include "Quillatone4Doc.h"
 #include "App/Settings/SettingsRows.h"
+#include "Score/Structure/Score.h"
 
 namespace qn {
 
@@ -55,6 +56,7 @@ constexpr SettingRow kPlayback[] = {
 
 constexpr SettingRow kDocumentHidden[] = {
     Int(8299, 2, kOwn),  // the measure-number appearance while the numbers are switched off
+    Bool(CScore::kMidiDividesOnBeatsSetting, false, kOwn),  // MIDI-view rewrites divide at beats
 };
 
 } // namespace

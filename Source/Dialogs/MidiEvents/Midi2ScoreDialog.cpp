@@ -328,11 +328,19 @@ int CMidi2ScoreDialog::GridOfNotes(const CMidi* midi)
     return kGridCount - 1;
 }
 
+int CMidi2ScoreDialog::OpeningGrid(const CMidi* midi)
+{
+    // "1/16" holds the notes of every plain grid coarser than it; the notes
+    // of a written file that lie on triplets or finer values keep the grid
+    // they lie on, which "1/16" would move them off.
+    const int found = GridOfNotes(midi);
+    return found == kNoGrid || IsTripletGrid(found) || found > kDefaultGrid ? found : kDefaultGrid;
+}
+
 int CMidi2ScoreDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The notes of a written file keep the grid they lie on.
-    m_nOpeningGrid = GridOfNotes(m_pMidi);
+    m_nOpeningGrid = OpeningGrid(m_pMidi);
     m_nNoteOnGrid = m_nNoteOffGrid = m_nOpeningGrid;
     SelectQuietly(kNoteOnList, m_nNoteOnGrid);
     SelectQuietly(kNoteOffList, m_nNoteOffGrid);

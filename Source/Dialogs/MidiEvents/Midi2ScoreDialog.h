@@ -116,6 +116,10 @@ public:
     // that lie only on a grid finer than the list's (as written, not
     // played), kDefaultGrid for notes on no grid (as played) or none.
     static int GridOfNotes(const CMidi* midi);
+    // The grid both lists open with: "1/16", or the grid the notes lie on
+    // when they lie on triplets or on values finer than sixteenths
+    // (kNoGrid for notes finer than every grid of the list).
+    static int OpeningGrid(const CMidi* midi);
     long GetResNoteOn() const { return GetNoteRes(m_nNoteOnGrid); }
     long GetResNoteOffDur() const { return GetNoteRes(m_nNoteOffGrid); }
 
@@ -135,7 +139,7 @@ public:
     // How many numbers OnInitDialog offers after "Auto" for systems per page.
     int m_nSystemsPerPageCount = 0;
     // The grid both lists open with and take again when "None" is
-    // cleared (GridOfNotes of the model, set by OnInitDialog).
+    // cleared (OpeningGrid of the model, set by OnInitDialog).
     int m_nOpeningGrid = kDefaultGrid;
 
 private:

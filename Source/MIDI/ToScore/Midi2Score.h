@@ -33,9 +33,9 @@ class CScoreOperator;
 // MIDI pitch, and whether a note that is one written value is still tied
 // at the beats it crosses off the beat (a syncopation shows the beat).
 // The reconversion after MIDI edits uses none of them, but divides at beats
-// in a part whose notes a MIDI file's conversion divided so
-// (CPart::GetMidiDividesOnBeats); the conversion of a MIDI file into a new
-// score beams by the metre.
+// in a score whose notes a MIDI file's conversion divided so
+// (CScore::GetMidiDividesOnBeats, kept in the score file); the conversion
+// of a MIDI file into a new score beams by the metre.
 struct SCMP
 {
     bool autoVoices = false;

@@ -29,6 +29,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
@@ -757,9 +758,10 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         const MeasureKeys keys = KeysOf(reconverted);
         const MeasureKeysInForce inForce(&keys);
         for (const Pair& pair : pairs) {
-            // A part written from a MIDI file divided at beats stays so.
+            // A score written from a MIDI file divided at beats stays so.
             SCMP measureOptions = options;
-            if (const CPart* part = pair.score->GetStaff()->GetPart(); part != nullptr && part->GetMidiDividesOnBeats())
+            if (const CPart* part = pair.score->GetStaff()->GetPart();
+                part != nullptr && part->GetScore() != nullptr && part->GetScore()->GetMidiDividesOnBeats())
                 measureOptions.divideOnBeats = true;
             ConvertMeasure(pair.midi, pair.score, op, measureOptions, ties);
             const int here = TakeRefusedInsertions();

@@ -136,13 +136,6 @@ public:
     void SetNumber(int number) { m_nNumber = number; }
     IPropertiesOwner* GetDocProperties() const;
 
-    // Whether the notes rewritten from the MIDI views are tied at the beats
-    // they cross off the beat: a part converted from a MIDI file with
-    // "Divide by Beats" keeps that notation through later MIDI edits.  Not
-    // stored in the file.
-    bool GetMidiDividesOnBeats() const { return m_bMidiDividesOnBeats; }
-    void SetMidiDividesOnBeats(bool divide) { m_bMidiDividesOnBeats = divide; }
-
     const CString& GetName() const { return m_strName; }
     void SetNameDirect(const CString& name) { m_strName = name; }
     // Undoable through the operator (directly without one).
@@ -419,7 +412,6 @@ private:
     CString m_strName;
     bool m_bHeaderFlag0 = false;
     bool m_bHeaderFlag1 = false;
-    bool m_bMidiDividesOnBeats = false;
     int m_nTitlePosition = 0;
     int m_nComposerPosition = 0;
     CPageInfoManager m_pageTemplates;

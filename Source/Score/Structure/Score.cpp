@@ -829,6 +829,18 @@ IPropertiesOwner* CScore::GetDocProperties() const
     return GetDocumentProperties(m_pDocument);
 }
 
+bool CScore::GetMidiDividesOnBeats() const
+{
+    const IPropertiesOwner* properties = GetDocProperties();
+    return properties != nullptr && properties->GetHiddenPropertyValue_bool(kMidiDividesOnBeatsSetting);
+}
+
+void CScore::SetMidiDividesOnBeats(bool divide)
+{
+    if (IPropertiesOwner* properties = GetDocProperties())
+        properties->SetHiddenPropertyValue_bool(kMidiDividesOnBeatsSetting, divide);
+}
+
 void CScore::RearrangePages(CPart* part)
 {
     for (const auto& each : m_parts)

@@ -270,6 +270,16 @@ public:
     // The document's properties, or null.
     IPropertiesOwner* GetDocProperties() const;
 
+    // Whether the notes rewritten from the MIDI views are tied at the beats
+    // they cross off the beat: a score converted from a MIDI file with
+    // "Divide by Beats" keeps that notation through later MIDI edits.  Kept
+    // as a hidden setting of the document, so the score file holds it among
+    // the document's settings; a file without it reads as not divided.
+    // False, and not set, without a document.
+    static constexpr unsigned int kMidiDividesOnBeatsSetting = 8391;
+    bool GetMidiDividesOnBeats() const;
+    void SetMidiDividesOnBeats(bool divide);
+
     // Paginates the part, or every part when null, in the view mode, then
     // renews the layout generation.
     void RearrangePages(CPart* part);

@@ -149,6 +149,33 @@ protected:
         return again;
     }
 
+    // The event list's duration edit of the first note of the pitch in the
+    // measure of the first track: the note takes its new length, then its
+    // measures are written again from the MIDI notes.  False when there is
+    // no such note or the rewrite fails.
+    static bool EditDuration(CQuillatone4Doc& doc, int measureIndex, int pitch, long length)
+    {
+        const CMidiPart* part = doc.GetMidi() != nullptr ? doc.GetMidi()->GetPart(0) : nullptr;
+        const CMidiTrack* track = part != nullptr ? part->GetTrack(1) : nullptr;
+        if (track == nullptr || measureIndex >= static_cast<int>(track->GetMeasures().size()))
+            return false;
+        CMidiMeasure* measure = track->GetMeasures().at(static_cast<std::size_t>(measureIndex));
+        CMidiNote* note = nullptr;
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (auto* n = dynamic_cast<CMidiNote*>(event); n != nullptr && note == nullptr && n->GetPitch() == pitch)
+                note = n;
+        if (note == nullptr)
+            return false;
+        CScoreOperator op(&doc, nullptr, &doc.GetIdGenerator());
+        op.BeginOperation(0);
+        note->OpChangeDuration(&op, length);
+        std::vector<CMidiMeasure*> measures{measure};
+        CMidi2Score::AddNotesMeasures(note, measures);
+        const bool done = CMidi2Score::ReconvertMeasures(measures, &op);
+        op.FinishOperation();
+        return done;
+    }
+
     QTemporaryDir m_dir;
     std::vector<CMidiScoreConversion::LeftOut> m_leftOut;
 };
@@ -426,8 +453,9 @@ std::vector<std::string> PlayedWithPrograms(const CQuillatone4Doc& doc, int trac
 }
 
 // A keyboard's notes that no one clef holds within two ledger lines and
-// that sound further apart than a hand reaches make a grand staff, split at
-// middle C; other programs, narrower ranges and one hand's notes keep one
+// that sound further apart than a hand reaches make a grand staff, shared
+// between the hands (two notes a semitone apart at middle C divided there);
+// other programs, narrower ranges and one hand's notes keep one
 // staff.
 TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMiddleC)
 {
@@ -468,6 +496,50 @@ TEST_F(MidiScoreConversionTest, AKeyboardOverBothHandsGetsAGrandStaffSplitAtMidd
             EXPECT_EQ(ClefOf(*again, 1), kClefBass);
             EXPECT_TRUE(StaffOf(*again, 0)->IsGrandStaffConnectedWith(StaffOf(*again, 1)));
         }
+    }
+}
+
+// The hands of a keyboard track: a chord keeps its tones together on the
+// staff of the hand that plays it, across middle C under or over the other
+// hand's notes; the hands' notes apart at a start go to their own staves.
+TEST_F(MidiScoreConversionTest, AChordStaysOnTheStaffOfTheHandThatPlaysIt)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<PlayedNote> played;
+        std::vector<int> treble, bass;  // the pitches of each staff, lowest first
+    } cases[] = {
+        {"a left hand's chords up to middle C and D under the melody",
+         {{0, 480, 48}, {0, 480, 55}, {0, 480, 60}, {0, 480, 72},
+          {480, 480, 47}, {480, 480, 55}, {480, 480, 62}, {480, 480, 74}},
+         {72, 74},
+         {47, 48, 55, 55, 60, 62}},
+        {"a right hand's chords down to the B under middle C over the bass",
+         {{0, 480, 43}, {0, 480, 59}, {0, 480, 64}, {0, 480, 67},
+          {480, 480, 41}, {480, 480, 59}, {480, 480, 62}, {480, 480, 65}},
+         {59, 59, 62, 64, 65, 67},
+         {41, 43}},
+        {"the hands a sixth apart across middle C",
+         {{0, 480, 48}, {0, 480, 72}, {480, 480, 55}, {480, 480, 64}},
+         {64, 72},
+         {48, 55}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {SmfTrack{c.played, 0, 0}}));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
+        const auto pitches = [&](int track) {
+            std::vector<int> out;
+            for (const std::string& note : PlayedWithPrograms(*made, track))
+                out.push_back(std::stoi(note));
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(pitches(1), c.treble);
+        EXPECT_EQ(pitches(2), c.bass);
     }
 }
 
@@ -533,24 +605,81 @@ TEST_F(MidiScoreConversionTest, AMidiViewEditKeepsTheDivisionAtBeats)
         std::unique_ptr<CQuillatone4Doc> editedSource = OpenMidi(SmfOf(4, 2, edited));
         std::unique_ptr<CQuillatone4Doc> expected = Convert(*editedSource, options);
         ASSERT_NE(expected, nullptr);
-        // The event list's duration edit: the note takes its new length,
-        // then its measure is written again from the MIDI notes.
-        CMidiMeasure* measure = made->GetMidi()->GetPart(0)->GetTrack(1)->GetMeasures().at(1);
-        CMidiNote* note = nullptr;
-        for (CMidiTrackEvent* event : measure->GetEvents())
-            if (auto* n = dynamic_cast<CMidiNote*>(event); n != nullptr && note == nullptr && n->GetPitch() == 67)
-                note = n;
-        ASSERT_NE(note, nullptr);
-        CScoreOperator op(made.get(), nullptr, &made->GetIdGenerator());
-        op.BeginOperation(0);
-        note->OpChangeDuration(&op, 180);
-        std::vector<CMidiMeasure*> measures{measure};
-        CMidi2Score::AddNotesMeasures(note, measures);
-        ASSERT_TRUE(CMidi2Score::ReconvertMeasures(measures, &op));
-        op.FinishOperation();
+        ASSERT_TRUE(EditDuration(*made, 1, 67, 180));
         EXPECT_EQ(NotesOf(made->GetMidi()), NotesOf(editedSource->GetMidi()));
         EXPECT_EQ(NotationWords(MeasureOf(*made, 0, 1)), NotationWords(MeasureOf(*expected, 0, 1)));
     }
+}
+
+// "Divide by Beats" is kept in the score file: after a save and a reopen
+// a MIDI-view edit writes the measure as it writes it in the score that was
+// never closed (the whole files compared).  A file written before the score
+// file kept the choice reads as not divided.
+TEST_F(MidiScoreConversionTest, TheDivisionAtBeatsIsKeptInTheScoreFile)
+{
+    const std::vector<PlayedNote> played = {{0, 60, 60},   {60, 180, 62},  {240, 240, 64},
+                                            {480, 60, 65}, {540, 240, 67}, {780, 180, 69}};
+    std::string words[2];
+    for (const bool divide : {true, false}) {
+        SCOPED_TRACE(divide);
+        CMidiScoreConversion::Options options = Sixteenths();
+        options.divideByBeats = divide;
+        std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
+        std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<CQuillatone4Doc> reopened = Reopened(*made);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetScore()->GetMidiDividesOnBeats(), divide);
+        ASSERT_TRUE(EditDuration(*made, 1, 67, 180));
+        ASSERT_TRUE(EditDuration(*reopened, 1, 67, 180));
+        words[divide ? 1 : 0] = NotationWords(MeasureOf(*reopened, 0, 1));
+        std::unique_ptr<CQuillatone4Doc> editedOpen = Reopened(*made);
+        std::unique_ptr<CQuillatone4Doc> editedReopened = Reopened(*reopened);
+        ASSERT_NE(editedOpen, nullptr);
+        ASSERT_NE(editedReopened, nullptr);
+        EXPECT_EQ(FirstDifference(SaveBytes(*editedReopened->GetScore()), SaveBytes(*editedOpen->GetScore())),
+                  "same");
+    }
+    ASSERT_NE(words[1], words[0]) << "the edit shows the division";
+
+    // The same file without the document's setting, as written before.
+    CMidiScoreConversion::Options options = Sixteenths();
+    options.divideByBeats = true;
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, played));
+    std::unique_ptr<CQuillatone4Doc> made = Convert(*source, options);
+    ASSERT_NE(made, nullptr);
+    const QString path = m_dir.filePath(QStringLiteral("before.enf"));
+    ASSERT_TRUE(made->AutoSave(QFile::encodeName(path).constData()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // The setting's item: its identifier, the boolean record's letter and 1.
+    const unsigned id = CScore::kMidiDividesOnBeatsSetting;
+    const char item[] = {static_cast<char>(id >> 24), static_cast<char>((id >> 16) & 0xFF),
+                         static_cast<char>((id >> 8) & 0xFF), static_cast<char>(id & 0xFF), 'b', 1};
+    const QByteArray setting(item, sizeof item);
+    ASSERT_EQ(bytes.count(setting), 1);
+    bytes.remove(bytes.indexOf(setting), setting.size());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    auto before = std::make_unique<CQuillatone4Doc>();
+    {
+        ScopedModalAnswerer quiet([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(before->OnOpenDocument(QFile::encodeName(path).constData()));
+    }
+    EXPECT_FALSE(before->GetScore()->GetMidiDividesOnBeats());
+    ASSERT_TRUE(EditDuration(*before, 1, 67, 180));
+    // As the score that was never closed edits without the setting.
+    made->GetScore()->SetMidiDividesOnBeats(false);
+    ASSERT_TRUE(EditDuration(*made, 1, 67, 180));
+    std::unique_ptr<CQuillatone4Doc> editedBefore = Reopened(*before);
+    std::unique_ptr<CQuillatone4Doc> editedUndivided = Reopened(*made);
+    ASSERT_NE(editedBefore, nullptr);
+    ASSERT_NE(editedUndivided, nullptr);
+    EXPECT_EQ(FirstDifference(SaveBytes(*editedBefore->GetScore()), SaveBytes(*editedUndivided->GetScore())),
+              "same");
 }
 
 // Notes that overlap take further voices up to the maximum; with one

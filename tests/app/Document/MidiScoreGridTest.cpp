@@ -1,5 +1,6 @@
 // Edit > Convert MIDI to ENF on a written file: the "MIDI To ENF" dialog
-// opens on the grid the file's notes lie on, and the score written with
+// opens on "1/16", or on the grid the file's notes lie on when that is a
+// triplet grid or finer, and the score written with
 // the values it opens with holds the file's note values, time signature,
 // key and tempo.  What the user chooses in the dialog is what converts.
 #include "../DialogScript.h"
@@ -152,7 +153,8 @@ TEST_F(MidiScoreGridTest, APlainSongKeepsItsEighthsQuartersTimeKeyAndTempo)
     ASSERT_NE(source->GetMidi(), nullptr);
     std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(m_openedGrid, 4) << "the dialog opens on 1/8";
+    EXPECT_EQ(CMidi2ScoreDialog::GridOfNotes(source->GetMidi()), 4) << "the notes lie on 1/8";
+    EXPECT_EQ(m_openedGrid, CMidi2ScoreDialog::kDefaultGrid) << "the dialog opens on 1/16";
 
     CScore* score = made->GetScore();
     ASSERT_EQ(score->GetPartCount(), 1);
@@ -174,8 +176,9 @@ TEST_F(MidiScoreGridTest, APlainSongKeepsItsEighthsQuartersTimeKeyAndTempo)
     EXPECT_EQ(score->GetPart(0)->GetNumberOfPages(), 1);
 }
 
-// The grid the dialog opens on for the notes of a file, and the first
-// measure the conversion then writes (not checked when empty).
+// The grid the notes of a file lie on, the grid the dialog opens on for
+// them ("1/16" for the notes it holds), and the first measure the
+// conversion then writes (not checked when empty).
 TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
 {
     const std::vector<PlayedNote> sixteenthTriplets = {{0, 64, 60},   {64, 64, 62},  {128, 64, 64},
@@ -195,39 +198,46 @@ TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
         int numerator;
         std::vector<PlayedNote> notes;
         int grid;
+        int opens;
         std::string first;
         int division = kFileDivision;
     } cases[] = {
-        {"eighths and quarters", 2, {{0, 192, 67}, {192, 192, 69}, {384, 384, 71}}, 4, "8 8 q"},
-        {"a dotted eighth and a sixteenth", 2, {{0, 288, 67}, {288, 96, 69}, {384, 384, 71}}, 6, "8. 16 q"},
+        {"quarters and halves", 4, {{0, 384, 67}, {384, 384, 69}, {768, 768, 71}}, 3, 6, "q q h"},
+        {"eighths and quarters", 2, {{0, 192, 67}, {192, 192, 69}, {384, 384, 71}}, 4, 6, "8 8 q"},
+        {"a dotted eighth and a sixteenth", 2, {{0, 288, 67}, {288, 96, 69}, {384, 384, 71}}, 6, 6, "8. 16 q"},
         {"sixteenths",
          2,
          {{0, 96, 60}, {96, 96, 62}, {192, 96, 64}, {288, 96, 65}, {384, 192, 67}, {576, 192, 69}},
+         6,
          6,
          "16 16 16 16 8 8"},
         {"eighth triplets and eighths",
          2,
          {{0, 128, 60}, {128, 128, 62}, {256, 128, 64}, {384, 192, 65}, {576, 192, 67}},
          5,
+         5,
          "8 3:2 8 3:2 8 3:2 8 8"},
-        {"sixteenth triplets", 2, sixteenthTriplets, 7, "16 3:2 16 3:2 16 3:2 16 3:2 16 3:2 16 3:2 q"},
-        {"thirty-seconds", 2, thirtySeconds, 8, "32 32 32 32 32 32 32 32 q"},
+        {"sixteenth triplets", 2, sixteenthTriplets, 7, 7, "16 3:2 16 3:2 16 3:2 16 3:2 16 3:2 16 3:2 q"},
+        {"thirty-seconds", 2, thirtySeconds, 8, 8, "32 32 32 32 32 32 32 32 q"},
         {"sixty-fourths, finer than every grid", 2, sixtyFourths, CMidi2ScoreDialog::kNoGrid,
-         "64 64 64 64 64 64 64 64 64 64 64 64 64 64 64 64 q"},
+         CMidi2ScoreDialog::kNoGrid, "64 64 64 64 64 64 64 64 64 64 64 64 64 64 64 64 q"},
         {"a note of two quarters and a half, tied in plain values",
          4,
          {{0, 192, 60}, {192, 960, 62}, {1152, 384, 64}},
          4,
+         6,
          "8 8~ h q"},
         {"played at 120 ticks a quarter, on no grid",
          2,
          {{2, 118, 60}, {121, 117, 64}, {240, 120, 67}, {362, 118, 72}, {480, 240, 65}, {718, 242, 60}},
+         CMidi2ScoreDialog::kDefaultGrid,
          CMidi2ScoreDialog::kDefaultGrid,
          "",
          120},
         {"played, on no grid",
          2,
          {{5, 185, 67}, {187, 200, 69}, {395, 371, 71}, {771, 190, 72}, {957, 203, 71}, {1163, 370, 69}},
+         CMidi2ScoreDialog::kDefaultGrid,
          CMidi2ScoreDialog::kDefaultGrid,
          ""},
     };
@@ -239,7 +249,8 @@ TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
         EXPECT_EQ(CMidi2ScoreDialog::GridOfNotes(source->GetMidi()), c.grid);
         std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(m_openedGrid, c.grid);
+        EXPECT_EQ(CMidi2ScoreDialog::OpeningGrid(source->GetMidi()), c.opens);
+        EXPECT_EQ(m_openedGrid, c.opens);
         EXPECT_EQ(m_noQuantization, c.grid == CMidi2ScoreDialog::kNoGrid) << "\"None\" stands for finer notes";
         if (!c.first.empty())
             EXPECT_EQ(NotationWords(MeasureOf(*made, 0)), c.first);
