@@ -67,7 +67,24 @@ public:
     {
         return m_files->Icon().availableSizes(mode, state);
     }
-    QIconEngine* clone() const override { return new DeferredIconEngine(m_files); }
+    // A file or pixmap added later joins the icon as Qt's icon takes it.
+    void addFile(const QString& path, const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (!m_files->read && !size.isValid()) {
+            m_files->files.push_back({path, mode, state});
+            m_files->holds = IconHoldsFiles(m_files->files);
+            return;
+        }
+        m_files->Icon();
+        m_files->icon.addFile(path, size, mode, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_files->Icon();
+        m_files->icon.addPixmap(pixmap, mode, state);
+    }
+    // Qt copies an engine before it changes an icon that others share.
+    QIconEngine* clone() const override { return new DeferredIconEngine(std::make_shared<DeferredFiles>(*m_files)); }
     QString key() const override { return QStringLiteral("qn::DeferredIconEngine"); }
     void virtual_hook(int id, void* data) override
     {

@@ -135,6 +135,38 @@ TEST(DeferredIcon, ReadsItsFilesOnceWhenFirstDrawnAndNotBefore)
     EXPECT_EQ(DeferredIconsRead(), before + 1);
 }
 
+TEST(DeferredIcon, APictureAddedToACopyJoinsThatCopyAsInQtsIcon)
+{
+    std::vector<QString> drawings;
+    for (const QString& path : PicturePaths())
+        if (path.endsWith(QLatin1String(".svg")) && QFile::exists(path) && drawings.size() < 2)
+            drawings.push_back(path);
+    ASSERT_EQ(drawings.size(), 2u);
+    for (const bool drawnFirst : {false, true}) {
+        SCOPED_TRACE(drawnFirst);
+        const QIcon deferred = DeferredFileIcon({{drawings[0]}});
+        const QIcon made(drawings[0]);
+        if (drawnFirst)
+            deferred.pixmap(QSize(30, 30));
+        QIcon deferredCopy = deferred;
+        QIcon madeCopy = made;
+        deferredCopy.addFile(drawings[1], QSize(), QIcon::Disabled, QIcon::Off);
+        madeCopy.addFile(drawings[1], QSize(), QIcon::Disabled, QIcon::Off);
+        QPixmap red(QSize(44, 44));
+        red.fill(Qt::red);
+        deferredCopy.addPixmap(red, QIcon::Active, QIcon::On);
+        madeCopy.addPixmap(red, QIcon::Active, QIcon::On);
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " state " << state);
+                EXPECT_EQ(deferred.pixmap(QSize(44, 44), mode, state).toImage(),
+                          made.pixmap(QSize(44, 44), mode, state).toImage());
+                EXPECT_EQ(deferredCopy.pixmap(QSize(44, 44), mode, state).toImage(),
+                          madeCopy.pixmap(QSize(44, 44), mode, state).toImage());
+            }
+    }
+}
+
 TEST(DeferredIcon, HoldsAPictureWhereQtsIconOfTheFilesDoes)
 {
     QTemporaryDir folder;
