@@ -1,6 +1,7 @@
 #include "UIResources/ButtonIconCache.h"
 
 #include "UIResources/BitmapTable.h"
+#include "UIResources/DeferredIcon.h"
 
 #include <QtCore/QHash>
 
@@ -15,7 +16,7 @@ const QIcon& ButtonIcon(int id)
         QIcon icon;
         const unsigned int key = static_cast<unsigned int>(id);
         if (g_BitmapList.HasBitmap(key))
-            icon = QIcon(QString::fromUtf8(g_BitmapList.GetBitmapPath(key)));
+            icon = DeferredFileIcon({{QString::fromUtf8(g_BitmapList.GetBitmapPath(key))}});
         found = cache->insert(id, icon);
     }
     return found.value();

@@ -6,9 +6,9 @@
 
 namespace qn {
 
-// The icon of a bitmap identifier, read from the bitmap table's path the
-// first time it is asked for; a null icon for an identifier without a
-// picture (0 among them).  GUI thread only.
+// The icon of a bitmap identifier, made from the bitmap table's path the
+// first time it is asked for and read when it is first drawn; a null icon
+// for an identifier without a picture (0 among them).  GUI thread only.
 const QIcon& ButtonIcon(int id);
 
 } // namespace qn

@@ -458,7 +458,9 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
         return false;
     if (event->RemoveSelfFromMeasure(this, deleteEvent))
         return true;
-    const int at = event->m_bListed ? FindEvent(event) : -1;
+    // The first event is found without a search: a measure that lets go of
+    // all its events takes them from the front.
+    const int at = !event->m_bListed ? -1 : m_events.front() == event ? 0 : FindEvent(event);
     if (at < 0)
         return true;  // not ours: nothing to take out, nothing to delete
     PlayStateEventRemoved(event);

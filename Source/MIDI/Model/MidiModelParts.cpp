@@ -1486,6 +1486,10 @@ void CMidi::UnlinkScore()
     DetachCorrespondingScoreObject();
     for (CMidiPart* part : m_parts) {
         part->DetachCorrespondingScoreObject();
+        // Nothing is recalculated from the score any more: the departures
+        // of its symbols mark no measure.
+        if (CMidiRecalculator* recalculator = part->GetRecalculator())
+            recalculator->TakeNoMoreMarks();
         for (CMidiSystem* system = part->GetFirstSystem(); system != nullptr; system = system->GetNextSystem())
             system->DetachCorrespondingScoreObject();
         for (int t = 0; t < part->GetNumTracks(); ++t) {

@@ -29,6 +29,7 @@ void EmptyOf(std::unordered_set<const CMidiMeasure*>& set, const std::vector<CMi
 } // namespace
 
 thread_local int CMidiRecalculator::s_nHolds = 0;
+thread_local long CMidiRecalculator::s_nMarksTaken = 0;
 thread_local CMidiRecalculator::Deferral* CMidiRecalculator::Deferral::s_pCurrent = nullptr;
 
 CMidiRecalculator::Deferral::Deferral(CMidi* midi) : m_pMidi(midi), m_pOuter(s_pCurrent)
@@ -69,7 +70,10 @@ CMidiRecalculator::Deferral::Lifted::~Lifted()
 
 bool CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
 {
-    if (measure == nullptr || !m_members.insert(measure).second)
+    if (measure == nullptr || !m_bTakesMarks)
+        return false;
+    ++s_nMarksTaken;
+    if (!m_members.insert(measure).second)
         return false;
     const bool inOrder = m_nSorted == m_dirty.size() &&
                          (m_dirty.empty() || MidiMeasureComparer(m_dirty.back(), measure));

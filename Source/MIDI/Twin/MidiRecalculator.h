@@ -20,7 +20,15 @@ public:
     // Nothing (false) when the measure is listed already; otherwise it
     // takes its sorted place (before the measures that order equal) and
     // waits to be expanded.
+    // A recalculator whose twin's score has gone takes no more marks (false):
+    // nothing is recalculated from a score that is not there, and the
+    // twin's parts go, or are made again for another score, unrecalculated.
     bool AddDirtyMeasure(CMidiMeasure* measure);
+    void TakeNoMoreMarks() { m_bTakesMarks = false; }
+    // How many times a recalculator took a measure's mark (listed already
+    // or not) on this thread since the program started: the tests count
+    // the marks a step makes.
+    static long GetMarksTaken() { return s_nMarksTaken; }
     bool HasDirtyMeasure(const CMidiMeasure* measure) const { return m_members.count(measure) != 0; }
     // A measure that leaves its track leaves both lists.
     void RemoveDirtyMeasure(CMidiMeasure* measure);
@@ -125,6 +133,8 @@ private:
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
     std::unordered_set<const CMidiMeasure*> m_neighbours;  // marked as a style's neighbour
     static thread_local int s_nHolds;
+    static thread_local long s_nMarksTaken;
+    bool m_bTakesMarks = true;
     int m_nRuns = 0;
     long m_nMeasureRecalculations = 0;
 };

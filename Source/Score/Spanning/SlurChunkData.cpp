@@ -15,6 +15,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,6 +80,14 @@ CSlurChunkData::CSlurChunkData(uint32_t id) : CArcChunkData(kType, id), m_nExten
 
 CSlurChunkData::~CSlurChunkData()
 {
+    // A slur of a grid that goes as a whole lets go of its stems without
+    // telling its twin group of each (which dropped the stem's notes and
+    // marked their measures for recalculation): the group goes right below
+    // and lets go of its notes itself, and the grid's twin goes too.
+    const CStemChunk* first = GetFirstStem();
+    const CMeasure* measure = first != nullptr ? first->GetParentMeasure() : nullptr;
+    const CSystemManager* grid = measure != nullptr ? measure->GetSystemManager() : nullptr;
+    m_bGoingWithGrid = grid != nullptr && grid->IsGoing();
     DeassociateAllStems();
     delete DetachCorrespondingMidiObject();
 }
@@ -310,7 +319,7 @@ void CSlurChunkData::AssociateStem(CStemChunk* stem)
 void CSlurChunkData::DeassociateStem(CStemChunk* stem)
 {
     m_stems.erase(std::remove(m_stems.begin(), m_stems.end(), stem), m_stems.end());
-    if (stem != nullptr)
+    if (stem != nullptr && !m_bGoingWithGrid)
         ScoreTwin().GroupTakesStem(this, stem, false);
 }
 

@@ -129,6 +129,9 @@ private:
     static int WithBand(int height);
 
     std::vector<CStemChunk*> m_stems;  // not owned
+    // Set while the slur goes with its whole grid: its stems leave without
+    // its twin group hearing of each.
+    bool m_bGoingWithGrid = false;
     int m_nVoice = -1;
     int m_nExtension;
     bool m_bExtraFlag = false;

@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "UIResources/DeferredIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,19 @@ protected:
 
     CMainFrame* m_frame = new CMainFrame;
 };
+
+// The window makes every button of its bars and of the selector's pages;
+// none reads its pictures before it is drawn.
+TEST(MainFrameLoad, ReadsNoButtonPictureBeforeItIsDrawn)
+{
+    const int before = DeferredIconsRead();
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame());
+    EXPECT_EQ(DeferredIconsRead(), before);
+    EXPECT_GT(frame->GetSafeHwnd()->findChildren<QToolButton*>().size(), 150);
+    delete frame;
+    EXPECT_EQ(AfxGetModuleState()->m_pMainWnd, nullptr);
+}
 
 TEST_F(MainFrameTest, IsTheModuleMainWindowWithTheAreaInTheMiddle)
 {

@@ -126,6 +126,34 @@ TEST(TwinWork, TheOpenOfAScoreFileSetsEachMeasureUpOnce)
     }
 }
 
+// A score file opened as the program opens it and closed: the departures of
+// its slurs, notes and other symbols mark no twin measure for a
+// recalculation that never comes (the twin goes right after the score).
+TEST(TwinWork, TheCloseOfAnOpenedScoreFileMarksNoTwinMeasure)
+{
+    for (const int measures : {12, 24}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(measures);
+        ASSERT_NE(piece, nullptr);
+        const std::vector<char> bytes = SaveBytes(*piece->GetScore());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("piece.enf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        }
+        const CSyncProgressScope sync;
+        auto doc = std::make_unique<CQuillatone4Doc>();
+        ASSERT_NE(doc->OnOpenDocument(QFile::encodeName(path).constData()), 0);
+        ASSERT_NE(doc->GetMidi(), nullptr);
+        const long marked = CMidiRecalculator::GetMarksTaken();
+        doc.reset();
+        EXPECT_EQ(CMidiRecalculator::GetMarksTaken() - marked, 0);
+    }
+}
+
 // Without the twin unlinked first, each system's signature let go on the
 // way out recalculated every measure still there.
 TEST_P(TwinWorkTest, ADestroyedScoreRecalculatesNothingInItsTwin)

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UIResources/BitmapTable.h"
+#include "UIResources/DeferredIcon.h"
 #include "UIResources/QNQtToolBtnStyle.h"
 
 #include <QtCore/QEvent>
@@ -11,6 +12,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
+
+#include <vector>
 
 namespace qn {
 
@@ -24,7 +27,9 @@ namespace {
 // The icon of every state, for the places that read the button's icon.
 // Made once per set of images: a button takes it again on every change of
 // its command's state, and reading the images each time (drawings among
-// them) made every refresh of the command states slow.
+// them) made every refresh of the command states slow.  The buttons draw
+// through their style, so the pictures are read only if a reader draws
+// the icon itself.
 QIcon StateIcon(const QNQtToolBtnStyle& style)
 {
     // Kept to the program's end (icons outlive no application object).
@@ -37,16 +42,17 @@ QIcon StateIcon(const QNQtToolBtnStyle& style)
     const auto found = made->constFind(key);
     if (found != made->constEnd())
         return found.value();
-    QIcon icon;
-    const auto add = [&icon, &style](QNQtToolBtnStyle::IconState state, QIcon::Mode mode, QIcon::State on) {
+    std::vector<DeferredIconFile> files;
+    const auto add = [&files, &style](QNQtToolBtnStyle::IconState state, QIcon::Mode mode, QIcon::State on) {
         const auto id = static_cast<unsigned int>(style.GetIconId(state));
         if (g_BitmapList.HasBitmap(id))
-            icon.addFile(QString::fromUtf8(g_BitmapList.GetBitmapPath(id)), QSize(), mode, on);
+            files.push_back({QString::fromUtf8(g_BitmapList.GetBitmapPath(id)), mode, on});
     };
     add(QNQtToolBtnStyle::kIconNormal, QIcon::Normal, QIcon::Off);
     add(QNQtToolBtnStyle::kIconHovered, QIcon::Active, QIcon::Off);
     add(QNQtToolBtnStyle::kIconPressed, QIcon::Normal, QIcon::On);
     add(QNQtToolBtnStyle::kIconDisabled, QIcon::Disabled, QIcon::Off);
+    const QIcon icon = DeferredFileIcon(files);
     made->insert(key, icon);
     return icon;
 }

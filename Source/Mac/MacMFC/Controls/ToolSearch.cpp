@@ -6,6 +6,7 @@
 #include "UIResources/Theme.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -195,14 +196,34 @@ const ToolRow kToolRows[] = {
     {16503, QT_TRANSLATE_NOOP("CToolSearchModel", "palette rhytmic group custom n/m")},
 };
 
+QIcon ToolIcon(unsigned int command);
+
 // An entry of the model, linked to its command's action while both live.
+// Its icon is drawn from the command's pictures the first time it is asked
+// for: most entries of the list are never shown.
 class CToolSearchItem : public QStandardItem
 {
 public:
-    CToolSearchItem(const QIcon& icon, const QString& text) : QStandardItem(icon, text) {}
+    CToolSearchItem(unsigned int command, const QString& text) : QStandardItem(text), m_command(command) {}
     ~CToolSearchItem() override { QObject::disconnect(m_actionLink); }
 
+    QVariant data(int role) const override
+    {
+        if (role != Qt::DecorationRole)
+            return QStandardItem::data(role);
+        if (!m_iconMade) {
+            m_icon = ToolIcon(m_command);
+            m_iconMade = true;
+        }
+        return m_icon;
+    }
+
     QMetaObject::Connection m_actionLink;
+
+private:
+    unsigned int m_command;
+    mutable QIcon m_icon;
+    mutable bool m_iconMade = false;
 };
 
 // Rows of the popup 40 pixels high, whatever the text asks for.
@@ -256,7 +277,7 @@ CToolSearchModel::CToolSearchModel(QObject* parent) : QStandardItemModel(parent)
         // The shown text is the command's first line, the tooltip its
         // second; either stands in for the other when empty.
         const std::pair<QString, QString> texts = LoadToolTips(command);
-        auto* item = new CToolSearchItem(ToolIcon(command), texts.second);
+        auto* item = new CToolSearchItem(command, texts.second);
         item->setToolTip(texts.first);
         item->setData(row.second, kSearchPhraseRole);
         item->setData(command, kCommandRole);
