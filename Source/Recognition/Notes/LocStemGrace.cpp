@@ -127,6 +127,66 @@ bool BeamLeavesStickTop(const CRLE& rle, int column, int top, int s)
     return false;
 }
 
+// The farthest, in tenths of a line spacing, that the other upright of a
+// sharp or natural stands beside the one taken for a stick (half a spacing
+// on the engraved pages); the next stem of a grace run stands a spacing
+// or more away.
+constexpr int kUprightPairTenthsOfSpacing = 7;
+
+// Whether another upright stands close beside the stick at column between
+// top and bottom: past the stick's own width, within the pair's distance, a
+// column with one black run over half the stick's rows above its head (the
+// beams of a grace run cross those rows in short runs).
+bool UprightBeside(const CRLE& rle, int column, int top, int bottom, int s)
+{
+    const int reach = (kUprightPairTenthsOfSpacing * s + 5) / 10;
+    const int above = bottom - s;
+    if (above - top < s / 2)
+        return false;
+    // The stick's own columns: its narrowest row, where nothing crosses it.
+    int left = column, right = column + 1, narrowest = 0;
+    for (int y = top; y < above; ++y) {
+        int a = 0, b = 0;
+        if (noteimage::HSection(rle, column, y, a, b))
+            continue;
+        if (narrowest == 0 || b - a < narrowest) {
+            narrowest = b - a;
+            left = a;
+            right = b;
+        }
+    }
+    // The longest black run of a column in those rows.
+    const auto longest = [&](int x) {
+        int most = 0;
+        for (int y = top; y < above;) {
+            int a = 0, b = 0;
+            const bool white = noteimage::VSection(rle, x, y, a, b);
+            if (b <= y)
+                break;
+            if (!white)
+                most = std::max(most, std::min(b, above) - std::max(a, top));
+            y = b;
+        }
+        return most;
+    };
+    // Past the columns that still run along the stick, a column that runs
+    // as long is another upright.
+    const auto upright = [&](int x) { return 2 * longest(x) >= above - top; };
+    int x = right;
+    while (x <= column + reach && upright(x))
+        ++x;
+    for (; x <= column + reach; ++x)
+        if (upright(x))
+            return true;
+    x = left - 1;
+    while (x >= column - reach && upright(x))
+        --x;
+    for (; x >= column - reach; --x)
+        if (upright(x))
+            return true;
+    return false;
+}
+
 // The width of the head at the foot of a stick whose column is its right
 // edge (a stem up): the widest run through the column in the rows of a
 // head above bottom, without the rows a line runs through.
@@ -552,8 +612,10 @@ bool CLocStem::IsBeamedGraceNoteCut(const CLocStaveParams& params, const CRect& 
     if (m_pLocPage->IsAccidental(fitted))
         return false;
     const int head = HeadWidthAtStickFoot(rle, column, fitted.bottom, s, full);
-    // Narrower than a full-size head, wider than a stick alone.
-    return 2 * head >= full && 5 * head <= 4 * full && BeamLeavesStickTop(rle, column, a, s);
+    // Narrower than a full-size head, wider than a stick alone; the
+    // uprights of a sharp or natural stand in pairs.
+    return 2 * head >= full && 5 * head <= 4 * full && BeamLeavesStickTop(rle, column, a, s) &&
+           !UprightBeside(rle, column, a, fitted.bottom, s);
 }
 
 bool CLocStem::IsUnbeamedGraceRunStem(const CLocStaveParams& params, CRect* box) const
@@ -589,7 +651,8 @@ bool CLocStem::IsUnbeamedGraceRunStem(const CLocStaveParams& params, CRect* box)
     if (column < 0 || noteimage::VSection(rle, column, stick.top, a, b))
         return false;
     const int width = HeadWidthAtStickFoot(rle, column, head.bottom, s, full);
-    if (2 * width < full || 5 * width > 4 * full || !BeamLeavesStickTop(rle, column, a, s))
+    if (2 * width < full || 5 * width > 4 * full || !BeamLeavesStickTop(rle, column, a, s) ||
+        UprightBeside(rle, column, a, head.bottom, s))
         return false;
     if (box != nullptr)
         *box = CRect(column - h / 2, a, column + h / 2, head.bottom);

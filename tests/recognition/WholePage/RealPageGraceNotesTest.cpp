@@ -260,6 +260,39 @@ TEST(RealPageGraceNotes, ANaturalBeforeAChordIsNoBeamedGraceNote)
     EXPECT_EQ(chords[4], (std::vector<int>{66, 69}));
 }
 
+// The last system of a suite movement for four trombones (two sharps):
+// on the alto clef's stave the first bar opens, after the key's sharps,
+// with a sharp before the first of two beamed sixteenths, A sharp and B.
+// The key's second sharp, seen from the first note, has an
+// upright like a short stick with a bar leaving its top like a beam's stub
+// and its lower bar like a small head; its other upright stands beside it.
+// The bar holds no grace note.
+TEST(RealPageGraceNotes, AKeySharpBeforeTheFirstNoteIsNoBeamedGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/trombones-key-sharps-before-a-sharp-note.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CSystem* bar = lines.front()->GetSystem(0);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    int graces = 0;
+    std::vector<int> first;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr || stem->GetFirstNote() == nullptr)
+            continue;
+        if (d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (first.empty())
+            first = {stem->GetFirstNote()->GetMidiPitch(false), d->GetVe()->GetTimePos()};
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(first, (std::vector<int>{58, 0}));
+}
+
 // The second line of the quartet: in its fourth bar the second violin
 // plays eight eighths on G and below in two beamed groups of four.  The
 // first group's stems are as short as a double-beamed grace pair's and its
