@@ -296,12 +296,23 @@ public:
     // Fits rect to the grace note's stick: 1 when it holds one of the
     // grace-note height, else 0 (rect unchanged).
     int ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const;
+    // Whether a grace box fitted by ImproveGraceNoteRect holds a note of a
+    // beamed run of grace notes: a head narrower than a full-size one at the
+    // foot of the stick, a beam leaving the stick's top for a neighbour, and
+    // no stem of the stave but the one whose stick is own holding the stick.
+    bool IsBeamedGraceNoteCut(const CLocStaveParams& params, const CRect& fitted, const CRect& own) const;
     // The box left of the stem in which a grace note is looked for; empty
     // when the stem is too near the page's left edge.
     CRect GraceNoteSearchBox(const CLocStaveParams& params) const;
     // The box about the stem's own stick when it is short enough for a
     // grace note's; empty otherwise.
     CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
+    // Whether the stem is a note of a beamed run of grace notes whose beam
+    // was not found: no beam found on it, one solid head, of cue-size ink,
+    // at the foot of a stick up no longer than such a run's, narrower there
+    // than a full-size head, and a beam leaving the stick's top; box, when
+    // given, gets the note's box about the stick.
+    bool IsUnbeamedGraceRunStem(const CLocStaveParams& params, CRect* box) const;
     // Whether a head is of a note's full size (wider than four fifths of a
     // quarter head).
     bool HasNoteSizedHead(const CLocStaveParams& params) const;

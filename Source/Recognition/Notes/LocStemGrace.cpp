@@ -75,6 +75,133 @@ constexpr int kEqualsBarTenthsOfSpacing = 7;
 constexpr int kEqualsBarThickTenthsOfSpacing = 4;
 constexpr int kEqualsGapTenthsOfSpacing = 8;
 
+// The thinnest beam of a run of grace notes, in tenths of a line spacing
+// (a cue-size beam is 0.3 to 0.45 spacings thick, a stave line below 0.15),
+// and how far out from the stick it must run: to the next stem of the run,
+// which stands a spacing or more away.
+constexpr int kGraceBeamThickTenthsOfSpacing = 2;
+constexpr int kGraceBeamReachTenthsOfSpacing = 9;
+// The longest stick of a stem of a beamed grace run, up to its beam's top,
+// in tenths of a line spacing: the lower note of a thirty-second pair under
+// three beams reaches 3.6.
+constexpr int kUnbeamedGraceStickTenthsOfSpacing = 38;
+
+// Whether a beam leaves the top of the stick at column whose run begins at
+// top: on one side of it every column out to the reach holds a black run
+// thicker than a stave line within half a spacing of the beam's middle,
+// which follows the beam's slant column by column.
+bool BeamLeavesStickTop(const CRLE& rle, int column, int top, int s)
+{
+    const int thick = std::max(2, (kGraceBeamThickTenthsOfSpacing * s + 5) / 10);
+    const int reach = (kGraceBeamReachTenthsOfSpacing * s + 5) / 10;
+    for (const int dir : {-1, 1}) {
+        int middle = top + thick / 2;
+        bool held = true;
+        for (int d = 1; d <= reach && held; ++d) {
+            const int x = column + dir * d;
+            // The black run nearest the beam's middle so far.
+            held = false;
+            int nearest = s, at = 0, to = 0;
+            for (int y = middle - s / 2; y <= middle + s / 2;) {
+                int a = 0, b = 0;
+                const bool white = noteimage::VSection(rle, x, y, a, b);
+                if (b <= y)
+                    break;
+                const int off = a > middle ? a - middle : (b <= middle ? middle - b + 1 : 0);
+                if (!white && b - a >= thick && off < nearest) {
+                    nearest = off;
+                    at = a;
+                    to = b;
+                    held = true;
+                }
+                y = b;
+            }
+            // A run no longer than a spacing is the beam's own (a longer one
+            // is the stick or a stem it meets) and carries its slant on.
+            if (held && to - at <= s)
+                middle = (at + to) / 2;
+        }
+        if (held)
+            return true;
+    }
+    return false;
+}
+
+// The farthest, in tenths of a line spacing, that the other upright of a
+// sharp or natural stands beside the one taken for a stick (half a spacing
+// on the engraved pages); the next stem of a grace run stands a spacing
+// or more away.
+constexpr int kUprightPairTenthsOfSpacing = 7;
+
+// Whether another upright stands close beside the stick at column between
+// top and bottom: past the stick's own width, within the pair's distance, a
+// column with one black run over half the stick's rows above its head (the
+// beams of a grace run cross those rows in short runs).
+bool UprightBeside(const CRLE& rle, int column, int top, int bottom, int s)
+{
+    const int reach = (kUprightPairTenthsOfSpacing * s + 5) / 10;
+    const int above = bottom - s;
+    if (above - top < s / 2)
+        return false;
+    // The stick's own columns: its narrowest row, where nothing crosses it.
+    int left = column, right = column + 1, narrowest = 0;
+    for (int y = top; y < above; ++y) {
+        int a = 0, b = 0;
+        if (noteimage::HSection(rle, column, y, a, b))
+            continue;
+        if (narrowest == 0 || b - a < narrowest) {
+            narrowest = b - a;
+            left = a;
+            right = b;
+        }
+    }
+    // The longest black run of a column in those rows.
+    const auto longest = [&](int x) {
+        int most = 0;
+        for (int y = top; y < above;) {
+            int a = 0, b = 0;
+            const bool white = noteimage::VSection(rle, x, y, a, b);
+            if (b <= y)
+                break;
+            if (!white)
+                most = std::max(most, std::min(b, above) - std::max(a, top));
+            y = b;
+        }
+        return most;
+    };
+    // Past the columns that still run along the stick, a column that runs
+    // as long is another upright.
+    const auto upright = [&](int x) { return 2 * longest(x) >= above - top; };
+    int x = right;
+    while (x <= column + reach && upright(x))
+        ++x;
+    for (; x <= column + reach; ++x)
+        if (upright(x))
+            return true;
+    x = left - 1;
+    while (x >= column - reach && upright(x))
+        --x;
+    for (; x >= column - reach; --x)
+        if (upright(x))
+            return true;
+    return false;
+}
+
+// The width of the head at the foot of a stick whose column is its right
+// edge (a stem up): the widest run through the column in the rows of a
+// head above bottom, without the rows a line runs through.
+int HeadWidthAtStickFoot(const CRLE& rle, int column, int bottom, int s, int full)
+{
+    int widest = 0;
+    for (int y = bottom - (2 * s) / 3; y < bottom - s / 5; ++y) {
+        int a = 0, b = 0;
+        if (noteimage::HSection(rle, column, y, a, b) || b - a >= 2 * full)
+            continue;
+        widest = std::max(widest, std::min(b, column + 2) - a);
+    }
+    return widest;
+}
+
 // An equals sign stands right of the box, at the height of the head whose
 // bottom is `bottom`: two short level bars, one over the other, each begun
 // and ended inside the window two spacings wide (a ledger or stave line
@@ -449,6 +576,89 @@ int CLocStem::ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const
     return 1;
 }
 
+bool CLocStem::IsBeamedGraceNoteCut(const CLocStaveParams& params, const CRect& fitted, const CRect& own) const
+{
+    const int s = params.GetLineSpacing();
+    const int full = params.m_nQuarterNoteWidth;
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || full <= 0 || fitted.IsRectEmpty())
+        return false;
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    // The stick's column: the darkest of the box's middle.
+    int column = -1, darkest = 0;
+    for (int x = fitted.left; x < fitted.right; ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, fitted.top, fitted.bottom);
+        if (v > darkest) {
+            darkest = v;
+            column = x;
+        }
+    }
+    if (column < 0)
+        return false;
+    // A stick its own column's run: its top is where the beam joins it.
+    int a = 0, b = 0;
+    if (noteimage::VSection(rle, column, fitted.top, a, b))
+        return false;
+    // A stick that another stem of the stave holds is that stem's: the
+    // beam's group tells its grace notes from its notes.
+    if (const CLocStave* stave = m_pLocPage->GetLocStave(params))
+        for (int k = 0; k < stave->m_nFirstEmptyStem; ++k) {
+            const CRect& stick = stave->m_LocStems[k].m_rcVertStick;
+            if (stick != own && column >= stick.left - kStickColumnSlack && column < stick.right + kStickColumnSlack &&
+                stick.top < fitted.bottom && stick.bottom > fitted.top)
+                return false;
+        }
+    // The upright stroke of a note's sharp or natural, with its bars, has
+    // a stick's and a beam stub's shape.
+    if (m_pLocPage->IsAccidental(fitted))
+        return false;
+    const int head = HeadWidthAtStickFoot(rle, column, fitted.bottom, s, full);
+    // Narrower than a full-size head, wider than a stick alone; the
+    // uprights of a sharp or natural stand in pairs.
+    return 2 * head >= full && 5 * head <= 4 * full && BeamLeavesStickTop(rle, column, a, s) &&
+           !UprightBeside(rle, column, a, fitted.bottom, s);
+}
+
+bool CLocStem::IsUnbeamedGraceRunStem(const CLocStaveParams& params, CRect* box) const
+{
+    const int s = params.GetLineSpacing();
+    const int full = params.m_nQuarterNoteWidth;
+    const int h = params.m_nHalfNoteWidth;
+    const CRect& stick = m_rcVertStick;
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || full <= 0 || h <= 0 ||
+        m_nFirstEmptyNote != 1 || !m_LocNotes[0].m_bSolid || stick.IsRectEmpty() ||
+        10 * stick.Height() > kUnbeamedGraceStickTenthsOfSpacing * s)
+        return false;
+    // A stem with a beam found is its group's: the group tells its grace
+    // notes from its notes.
+    for (const TBeamsInfo& beams : m_aBeams)
+        if (beams.numBeams[0] > 0 || beams.numBeams[1] > 0)
+            return false;
+    // A stem up: its head at the stick's foot.
+    const CRect& head = m_LocNotes[0].m_rcNoteHead;
+    if (2 * head.CenterPoint().y <= stick.top + stick.bottom || !HasCueSizedHeads(params))
+        return false;
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    int column = -1, darkest = 0;
+    for (int x = stick.left; x < stick.right; ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, stick.top, stick.bottom);
+        if (v > darkest) {
+            darkest = v;
+            column = x;
+        }
+    }
+    // The stick's top: where its beam joins it.
+    int a = 0, b = 0;
+    if (column < 0 || noteimage::VSection(rle, column, stick.top, a, b))
+        return false;
+    const int width = HeadWidthAtStickFoot(rle, column, head.bottom, s, full);
+    if (2 * width < full || 5 * width > 4 * full || !BeamLeavesStickTop(rle, column, a, s) ||
+        UprightBeside(rle, column, a, head.bottom, s))
+        return false;
+    if (box != nullptr)
+        *box = CRect(column - h / 2, a, column + h / 2, head.bottom);
+    return true;
+}
+
 bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params, CRect* mark) const
 {
     if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
@@ -461,8 +671,14 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // and fit itself to a column through them (two heads a second apart
     // stacked make a stroke of a grace note's height): heads of a note's
     // full size are no grace note.
-    if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1 && !IsOnNeighboursHeads(params, box))
+    const bool fitted = !box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1 && !IsOnNeighboursHeads(params, box);
+    if (fitted)
         answer = ClassifyGraceCut(*m_pLocPage, box, m_rcFull);
+    // The classifier knows grace notes by their flags and slashes; a note of
+    // a beamed run of grace notes shows a stub of its beam instead: a cue-size
+    // head at the foot of a cue-size stick, a beam leaving the stick's top.
+    if (fitted && !CGraceNoteRecognizer::IsGraceNote(answer) && IsBeamedGraceNoteCut(params, box, CRect(0, 0, 0, 0)))
+        answer = '1';
     // A grace note's stick may have been taken for a stem of its own: the
     // box fitted about the stick itself.
     bool flagless = false;
@@ -474,6 +690,13 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
             const int column = (box.left + box.right) / 2;
             if (column >= m_rcVertStick.left - kStickColumnSlack && column < m_rcVertStick.right + kStickColumnSlack)
                 answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
+        }
+        // A stem of a beamed grace run whose short beam was not found: its
+        // head measured at the stick's foot is of cue size.
+        CRect run(0, 0, 0, 0);
+        if (!CGraceNoteRecognizer::IsGraceNote(answer) && IsUnbeamedGraceRunStem(params, &run)) {
+            box = run;
+            answer = '1';
         }
         // A grace quarter has no flag nor slash for the classifier: its
         // size and its place against the main note tell it; unslashed, it

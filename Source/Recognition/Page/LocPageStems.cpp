@@ -330,6 +330,7 @@ void CLocPage::RecognizeGraceNotes()
             }
             for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
                 const CLocStem copy = stave.m_LocStems[k];
+                const int stems = stave.m_nFirstEmptyStem;
                 CRect mark(0, 0, 0, 0);
                 if (!copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams(), &mark)) {
                     // The note of a metronome mark is no note of the stave
@@ -339,6 +340,11 @@ void CLocPage::RecognizeGraceNotes()
                     continue;
                 }
                 resolveAll();
+                // A stem taken for the grace note found leaves its place to
+                // the next one, which is looked at in turn.
+                if (stave.m_nFirstEmptyStem < stems &&
+                    (k >= stave.m_nFirstEmptyStem || stave.m_LocStems[k].m_rcVertStick != copy.m_rcVertStick))
+                    --k;
             }
             // A flagless grace note before another grace note is known once
             // that one is found, wherever the stave's stems were in order.

@@ -120,6 +120,45 @@ TEST(RealPageGraceNotes, AGraceRunUnderTheBeamOfItsBarIsAGroupOfGraceNotes)
     EXPECT_EQ(eighths, 4);
 }
 
+// The same line's third full bar: a tied half note F, then four eighths
+// F, F, A flat, G under one beam, and between the first two a run of three
+// cue-size thirty-second grace notes (G, F, E natural) standing in the
+// stave under a double beam of their own, shorter than the stave's beams.
+// Only the middle grace stem was drawn up to the eighths' beam; the outer
+// two stay sticks beside the notes, with a stub of their beam at the top,
+// and their ink was taken for a quarter rest.  The bar holds the three
+// grace notes, its four eighths in their places and no rest.
+TEST(RealPageGraceNotes, TheOuterNotesOfAShortBeamedGraceRunAreGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-grace-run-in-a-beamed-bar.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 4);
+    const CSystem* bar = line->GetSystem(3);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    int graces = 0;
+    std::vector<int> eighths;  // pitch and start, in eighths, of each eighth
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone) {
+            ++graces;
+            continue;
+        }
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem != nullptr && d->GetVe() != nullptr && d->GetLogTimeDur(false) == eighth && stem->GetFirstNote())
+            eighths.insert(eighths.end(), {stem->GetFirstNote()->GetMidiPitch(false), d->GetVe()->GetTimePos() / eighth});
+    }
+    EXPECT_EQ(graces, 3);
+    EXPECT_EQ(eighths, (std::vector<int>{65, 4, 65, 5, 68, 6, 67, 7}));
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+}
+
 // A line of a mazurka: its second bar opens with two beamed sixteenth grace
 // notes (E, F sharp) before a dotted eighth; their double beam makes their
 // sticks a little longer than three line spacings.  They are the bar's
@@ -143,6 +182,115 @@ TEST(RealPageGraceNotes, ABeamedGracePairWithTwoBeamsIsAGroupOfGraceNotes)
     EXPECT_TRUE(grace[0]);
     EXPECT_TRUE(grace[1]);
     EXPECT_EQ(std::count(grace.begin(), grace.end(), true), 2);
+}
+
+// The second line of a song with piano (4/4, two flats): the voice's first
+// bar holds a quarter B flat, a quarter rest, a quarter C, then a pair of
+// cue-size thirty-second grace notes D, C under a short triple beam of
+// their own before two beamed sixteenths B flat, A and two more, G, A.
+// The grace pair's beam is too short to be found as a beam; its two stems
+// stand as notes of their own, the beam taken for flags.  The pair is of
+// grace notes, and the sixteenths fill the bar's last beat.
+TEST(RealPageGraceNotes, AGracePairUnderAShortTripleBeamIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-thirty-second-grace-pair.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CSystem* bar = lines.front()->GetSystem(0);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    std::vector<int> graces;
+    std::vector<int> sixteenths;  // pitch and start, in sixteenths, of each sixteenth
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr || stem->GetFirstNote() == nullptr)
+            continue;
+        const int pitch = stem->GetFirstNote()->GetMidiPitch(false);
+        if (d->GetVe()->GetGraceType() != kGraceNone)
+            graces.push_back(pitch);
+        else if (d->GetLogTimeDur(false) == sixteenth)
+            sixteenths.insert(sixteenths.end(), {pitch, d->GetVe()->GetTimePos() / sixteenth});
+    }
+    EXPECT_EQ(graces, (std::vector<int>{74, 72}));
+    EXPECT_EQ(sixteenths, (std::vector<int>{70, 12, 69, 13, 67, 14, 69, 15}));
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+}
+
+// The last system of an aria's page (3/4, three flats): in its third bar
+// the piano's right hand plays six beamed eighths, the fifth a chord F
+// sharp, A with a sharp and a natural before it.  The natural's upright
+// stroke stands like a short stick with a bar leaving it like a beam's
+// stub, over the sharp's bars; it is the chord's accidental, no grace
+// note, and the chord keeps its F sharp.
+TEST(RealPageGraceNotes, ANaturalBeforeAChordIsNoBeamedGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-sharp-and-natural-before-a-chord.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 3);
+    const CSystem* bar = lines.front()->GetSystem(2);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->GetNumOfMeasures(), 3);
+    const CMeasure* measure = bar->GetMeasureRef(2);
+    ASSERT_NE(measure, nullptr);
+    int graces = 0;
+    std::vector<std::vector<int>> chords;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr)
+            continue;
+        if (d->GetVe()->GetGraceType() != kGraceNone) {
+            ++graces;
+            continue;
+        }
+        std::vector<int> pitches;
+        for (CNoteChunk* n = stem->GetFirstNote(); n != nullptr; n = stem->GetNextNote(n))
+            pitches.push_back(n->GetMidiPitch(false));
+        std::sort(pitches.begin(), pitches.end());
+        chords.push_back(pitches);
+    }
+    EXPECT_EQ(graces, 0);
+    ASSERT_EQ(chords.size(), 6U);
+    EXPECT_EQ(chords[4], (std::vector<int>{66, 69}));
+}
+
+// The last system of a suite movement for four trombones (two sharps):
+// on the alto clef's stave the first bar opens, after the key's sharps,
+// with a sharp before the first of two beamed sixteenths, A sharp and B.
+// The key's second sharp, seen from the first note, has an
+// upright like a short stick with a bar leaving its top like a beam's stub
+// and its lower bar like a small head; its other upright stands beside it.
+// The bar holds no grace note.
+TEST(RealPageGraceNotes, AKeySharpBeforeTheFirstNoteIsNoBeamedGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/trombones-key-sharps-before-a-sharp-note.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CSystem* bar = lines.front()->GetSystem(0);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    int graces = 0;
+    std::vector<int> first;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr || stem->GetFirstNote() == nullptr)
+            continue;
+        if (d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (first.empty())
+            first = {stem->GetFirstNote()->GetMidiPitch(false), d->GetVe()->GetTimePos()};
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(first, (std::vector<int>{58, 0}));
 }
 
 // The second line of the quartet: in its fourth bar the second violin
