@@ -13,7 +13,7 @@
 // RemoveSelfIfInvalid lets an object that is unusable remove itself.
 #pragma once
 
-#include "Score/Records/IDRow.h"
+#include "Score/Records/PendingRows.h"
 #include "Score/Structure/TwinObject.h"
 
 #include <atomic>
@@ -82,7 +82,7 @@ public:
     void ConnectSelf(const IDMap& map);
     // Lets go of the pending identifiers once the whole load is connected
     // (on a long score they are a tenth of its objects' memory).
-    void ReleasePendingIDs() { std::vector<CIDRow>().swap(m_pendingIDs); }
+    void ReleasePendingIDs() { m_pendingIDs.release(); }
     bool HasPendingIDs() const { return !m_pendingIDs.empty(); }
 
 protected:
@@ -97,8 +97,8 @@ protected:
     }
     // Shapes the pending rows to `rows` rows (keeping what they hold).
     void PrepareLoadRows(std::size_t rows);
-    std::vector<CIDRow>& PendingIDs() { return m_pendingIDs; }
-    const std::vector<CIDRow>& PendingIDs() const { return m_pendingIDs; }
+    CPendingRows& PendingIDs() { return m_pendingIDs; }
+    const CPendingRows& PendingIDs() const { return m_pendingIDs; }
 
 private:
     static std::atomic<unsigned> sIDChanges;
@@ -110,7 +110,7 @@ private:
     bool m_bSelected = false;
     bool m_bHighlighted = false;
     bool m_bToCopy = false;
-    std::vector<CIDRow> m_pendingIDs;
+    CPendingRows m_pendingIDs;
 };
 
 // Destroys score objects that belong to nobody (the records of a load that

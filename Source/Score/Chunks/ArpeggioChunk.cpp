@@ -409,7 +409,7 @@ void CArpeggioChunk::ConnectSelfTo(CScoreObject* object)
         return;
     auto* other = static_cast<CArpeggioChunk*>(object);
     const CIDRow& ids = PendingIDs()[kLinkRow];
-    const std::vector<CIDRow>& rows = other->PendingIDs();
+    const CPendingRows& rows = other->PendingIDs();
     if (rows.size() <= kLinkRow || rows[kLinkRow].size() != 3)
         return;
     const CIDRow& theirs = rows[kLinkRow];

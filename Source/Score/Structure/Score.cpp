@@ -6,6 +6,7 @@
 #include "Score/Records/ENFSaver.h"
 #include "Score/Records/IDRecalculator.h"
 #include "Score/Records/OlderFormatImport.h"
+#include "Score/Records/PendingRows.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -218,6 +219,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
         return result;
     };
 
+    // The loaded objects' identifier rows, let go of at the end, lie in
+    // blocks of their own instead of between the objects.
+    const CPendingRowsArena rowsArena;
     CScoreObjectList list;
     std::vector<unsigned> partIds;
     CDocPropertiesRollback rollback(GetDocProperties());

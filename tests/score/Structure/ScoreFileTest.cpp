@@ -7,6 +7,7 @@
 #include "StructureTestSupport.h"
 
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Records/PendingRows.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/SystemManager.h"
@@ -191,6 +192,33 @@ TEST(ScoreFileReload, ALoadedScoreKeepsNoPendingIdentifiers)
         notes += object->GetType() == CNoteChunk::kType ? 1 : 0;
     }
     EXPECT_EQ(notes, 3);
+}
+
+// The load keeps its objects' identifier rows in an arena of its own, so
+// that letting go of them leaves no hole beside each loaded object, and the
+// arena's blocks are all given back by the end of the load.
+TEST(ScoreFileReload, TheLoadCarvesItsObjectsRowsFromAnArenaItGivesBack)
+{
+    ChunkScore s(40);
+    NameStaves(s.score());
+    for (int m = 0; m < 40; ++m) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(m), 2000), 0);
+        s.AddNote(stem, 0x8004);
+        s.AddNote(stem, 0x8006);
+    }
+    s.Settle();
+    const std::vector<char> bytes = SaveBytes(s.score());
+    const std::size_t blocks = CPendingRowsArena::BlocksHeld();
+    const std::size_t carved = CPendingRowsArena::RoomsCarved();
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, bytes).loaded);
+    CScoreObjectList objects;
+    doc.GetScore()->AddToList(objects);
+    // Every loaded object with references made its rows there (the 80 notes
+    // and 40 stems among them).
+    EXPECT_GE(CPendingRowsArena::RoomsCarved() - carved, 120u);
+    EXPECT_GE(CPendingRowsArena::RoomsCarved() - carved, objects.size() / 2);
+    EXPECT_EQ(CPendingRowsArena::BlocksHeld(), blocks);
 }
 
 // The staff of a long score lists more measures than a record of 65535
