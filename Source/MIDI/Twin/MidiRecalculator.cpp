@@ -166,6 +166,29 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainContinuations(const std::v
     return continuations;
 }
 
+std::vector<CMidiMeasure*> CMidiRecalculator::SpillSources(const std::vector<CMidiMeasure*>& measures)
+{
+    const std::unordered_set<const CMidiMeasure*> among(measures.begin(), measures.end());
+    std::unordered_set<const CMidiMeasure*> found;
+    std::vector<CMidiMeasure*> sources;
+    for (const CMidiMeasure* measure : measures) {
+        CMidiMeasure* before = measure->GetPrevMeasure();
+        if (before == nullptr || among.count(before) != 0 || found.count(before) != 0)
+            continue;
+        const long end = before->GetMeasureDuration();
+        for (CMidiTrackEvent* event : before->GetEvents()) {
+            const CMidiNote* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
+            if (note != nullptr && !note->IsAutomatic() && note->HasNoteGroups() &&
+                note->GetTime() + note->GetDuration() >= end) {
+                found.insert(before);
+                sources.push_back(before);
+                break;
+            }
+        }
+    }
+    return sources;
+}
+
 void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measures)
 {
     // A system as long as its content: the ones after it start where it
@@ -257,7 +280,10 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         // The groups act on the notes as the score gives them: a start
         // measure is set up again before its groups run, or a group that
         // lengthens its notes (a slur) would lengthen them a second time.
-        const std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        for (CMidiMeasure* source : SpillSources(grouped))
+            if (std::find(starts.begin(), starts.end(), source) == starts.end())
+                starts.push_back(source);
         for (CMidiMeasure* start : starts) {
             start->SetupTimePosFromScore(false);
             ++m_nMeasureRecalculations;

@@ -111,6 +111,13 @@ private:
     // the whole chain its loudness, the notes set up again in `measures`
     // included, so they run again too, each measure set up again first.
     static std::vector<CMidiMeasure*> TieChainContinuations(const std::vector<CMidiMeasure*>& measures);
+    // The measures, none of `measures`, just before one of them, that hold
+    // a note with groups reaching their end: a marking there carries the
+    // note on over the barline (a tenuto's spill), onto a note of the same
+    // pitch here that the repair of overlaps makes it give way to, or that
+    // is gone now.  They run again first, each set up again, so that the
+    // spill is there or not as the measure after now has it.
+    static std::vector<CMidiMeasure*> SpillSources(const std::vector<CMidiMeasure*>& measures);
     // Puts the measures marked out of order in their places, as if each had
     // been put there when marked.
     void SortDirty() const;
