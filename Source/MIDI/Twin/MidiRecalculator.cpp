@@ -102,6 +102,7 @@ void CMidiRecalculator::RemoveDirtyMeasure(CMidiMeasure* measure)
 {
     m_processing.erase(measure);
     m_neighbours.erase(measure);
+    m_spillSources.erase(measure);
     if (m_members.erase(measure) == 0)
         return;
     const auto at = std::find(m_dirty.begin(), m_dirty.end(), measure);
@@ -166,27 +167,21 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainContinuations(const std::v
     return continuations;
 }
 
-std::vector<CMidiMeasure*> CMidiRecalculator::SpillSources(const std::vector<CMidiMeasure*>& measures)
+void CMidiRecalculator::MarkSpillSource(CMidiMeasure* measure)
 {
-    const std::unordered_set<const CMidiMeasure*> among(measures.begin(), measures.end());
-    std::unordered_set<const CMidiMeasure*> found;
-    std::vector<CMidiMeasure*> sources;
-    for (const CMidiMeasure* measure : measures) {
-        CMidiMeasure* before = measure->GetPrevMeasure();
-        if (before == nullptr || among.count(before) != 0 || found.count(before) != 0)
-            continue;
-        const long end = before->GetMeasureDuration();
-        for (CMidiTrackEvent* event : before->GetEvents()) {
-            const CMidiNote* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
-            if (note != nullptr && !note->IsAutomatic() && note->HasNoteGroups() &&
-                note->GetTime() + note->GetDuration() >= end) {
-                found.insert(before);
-                sources.push_back(before);
-                break;
-            }
+    CMidiMeasure* before = measure->GetPrevMeasure();
+    if (before == nullptr || m_spillSources.count(measure) != 0 || m_members.count(before) != 0)
+        return;
+    const long end = before->GetMeasureDuration();
+    for (CMidiTrackEvent* event : before->GetEvents()) {
+        const CMidiNote* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
+        if (note != nullptr && !note->IsAutomatic() && note->HasNoteGroups() &&
+            note->GetTime() + note->GetDuration() >= end) {
+            if (AddDirtyMeasure(before))
+                m_spillSources.insert(before);
+            return;
         }
     }
-    return sources;
 }
 
 void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measures)
@@ -233,6 +228,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
                 if (withGroups) {
                     measure->MarkGroupsForRecalculation();
                     MarkStyleNeighbours(measure);
+                    MarkSpillSource(measure);
                 }
                 if (CMidiSystem* system = measure->GetSystem())
                     AddDirtyMeasure(system->GetTempoMeasure());
@@ -262,6 +258,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     m_processing.swap(m_members);
     EmptyOf(m_members, {});  // the last run's, emptied at its end
     EmptyOf(m_neighbours, dirty);
+    EmptyOf(m_spillSources, dirty);
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
     if (!withGroups)
@@ -280,10 +277,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         // The groups act on the notes as the score gives them: a start
         // measure is set up again before its groups run, or a group that
         // lengthens its notes (a slur) would lengthen them a second time.
-        std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
-        for (CMidiMeasure* source : SpillSources(grouped))
-            if (std::find(starts.begin(), starts.end(), source) == starts.end())
-                starts.push_back(source);
+        const std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
         for (CMidiMeasure* start : starts) {
             start->SetupTimePosFromScore(false);
             ++m_nMeasureRecalculations;

@@ -101,6 +101,12 @@ private:
     void MoveSystemStarts(const std::vector<CMidiMeasure*>& measures);
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
+    // The measure before, when it holds a note with groups that reaches its
+    // end: a marking there carries the note on over the barline (a tenuto's
+    // spill) onto this measure, where a note of the same pitch may make it
+    // give way, or no longer does.  Marked as this one is, without passing
+    // the mark on, so that the spill is there as this measure now has it.
+    void MarkSpillSource(CMidiMeasure* measure);
     // The measures, none of `measures`, where the tie chains that reach
     // into them begin: their groups (an accent) give the whole chain its
     // loudness, so they run again, each measure set up again first (its
@@ -111,13 +117,6 @@ private:
     // the whole chain its loudness, the notes set up again in `measures`
     // included, so they run again too, each measure set up again first.
     static std::vector<CMidiMeasure*> TieChainContinuations(const std::vector<CMidiMeasure*>& measures);
-    // The measures, none of `measures`, just before one of them, that hold
-    // a note with groups reaching their end: a marking there carries the
-    // note on over the barline (a tenuto's spill), onto a note of the same
-    // pitch here that the repair of overlaps makes it give way to, or that
-    // is gone now.  They run again first, each set up again, so that the
-    // spill is there or not as the measure after now has it.
-    static std::vector<CMidiMeasure*> SpillSources(const std::vector<CMidiMeasure*>& measures);
     // Puts the measures marked out of order in their places, as if each had
     // been put there when marked.
     void SortDirty() const;
@@ -131,6 +130,7 @@ private:
     std::unordered_set<const CMidiMeasure*> m_members;
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
     std::unordered_set<const CMidiMeasure*> m_neighbours;  // marked as a style's neighbour
+    std::unordered_set<const CMidiMeasure*> m_spillSources;  // marked as the measure before a marked one
     static thread_local int s_nHolds;
     int m_nRuns = 0;
     long m_nMeasureRecalculations = 0;

@@ -574,17 +574,13 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
     midiMeasure->SetCorrespondingScoreMeasure(measure);
     InternalConvertMeasure(measure, midiMeasure);
     // The measures on either side were neighbours until now: a note tied
-    // from the one before into the one after is laid out again.  A measure
-    // put behind the track's last one lets that one's notes go on over its
-    // barline (a tenuto's spill, a slur's overlap), which the end of the
-    // track cut off: it is laid out again too.
+    // from the one before into the one after is laid out again.
     if (CMidiRecalculator* recalculator = part->GetRecalculator()) {
         CMidiMeasure* before = midiMeasure->GetPrevMeasure();
         CMidiMeasure* after = midiMeasure->GetNextMeasure();
-        if (before != nullptr) {
+        if (before != nullptr && after != nullptr) {
             recalculator->AddDirtyMeasure(before);
-            if (after != nullptr)
-                recalculator->AddDirtyMeasure(after);
+            recalculator->AddDirtyMeasure(after);
             recalculator->RecalculateDirtyMeasures(true);
         }
     }
