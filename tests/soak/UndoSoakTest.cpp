@@ -86,11 +86,17 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // an arpeggio's chord whose note a tie no longer reached, struck but not
     // spread (37); and takes written into a multi-measure rest, whose notes
     // and rests piled up at the end of the rest's one measure (199, 204,
-    // 222 again, 384).
+    // 222 again, 384); and a tenuto's spill over a barline onto a note of
+    // the same pitch, which stayed or went with a mark of the measure after
+    // coming or going (3), or was not laid out again into a system appended
+    // behind it (61, 65), a long note's later pieces left to sound on their
+    // own once a system it passed through went (102), and a note whose
+    // notation tells no pitch that took a clef's reading while a paste
+    // inserted a copy of its system before it (114).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {21,  34,  37,  42,  46,  52,  56,  58,  61,  66,  67,  74,  76,  77,  79,  91,  92,  95,
-                         99,  101, 112, 119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159, 161, 163, 169, 176,
-                         177, 184, 188, 190, 198, 199, 204, 210, 212, 222, 239, 384})
+        for (int seed : {3,   21,  34,  37,  42,  46,  52,  56,  58,  61,  65,  66,  67,  74,  76,  77,  79,  91,
+                         92,  95,  99,  101, 102, 112, 114, 119, 126, 128, 131, 135, 136, 139, 144, 155, 157, 159,
+                         161, 163, 169, 176, 177, 184, 188, 190, 198, 199, 204, 210, 212, 222, 239, 384})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {
