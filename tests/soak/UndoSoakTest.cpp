@@ -86,7 +86,13 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // an arpeggio's chord whose note a tie no longer reached, struck but not
     // spread (37); and takes written into a multi-measure rest, whose notes
     // and rests piled up at the end of the rest's one measure (199, 204,
-    // 222 again, 384).
+    // 222 again, 384); and a tenuto's spill over a barline onto a note of
+    // the same pitch, which stayed or went with a mark of the measure after
+    // coming or going (3), or was not laid out again into a system appended
+    // behind it (61, 65), a long note's later pieces left to sound on their
+    // own once a system it passed through went (102), and a note whose
+    // notation tells no pitch that took a clef's reading while a paste
+    // inserted a copy of its system before it (114).
     // Syllables typed after presses on heads laid out before the start of
     // a system made narrower than its content (64, 68), under or over a
     // staff on the line of a stem that ends short of the press or is drawn
@@ -94,9 +100,10 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // the next staff (110), and on a head of a system laid out past the
     // paper's side (181).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {21, 34, 36, 37, 42, 46, 52, 56, 58, 61, 64, 66, 67, 68, 74, 76, 77, 79,
-                         91, 92, 93, 95, 99, 101, 110, 112, 119, 126, 128, 131, 135, 136, 139, 144, 155, 157,
-                         159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210, 212, 222, 239, 384})
+        for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
+                         77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
+                         139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
+                         212, 222, 239, 384})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -1,5 +1,6 @@
 // The rules every MIDI model keeps between edits, checked in full: the
-// events of each measure in order and knowing their measure; tie chains
+// events of each measure in order, each listed once and knowing its
+// measure; tie chains
 // linked both ways with one end event each, held by the chain's last note,
 // in its measure, at its end and after it; every end event owned; the
 // tracks' usage counts and the instruments' counts equal to what the
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -39,8 +41,13 @@ inline std::string MidiModelFaults(const CMidi& midi)
                 // of the moment would put it first (a note of no length):
                 // the order is that of the other events.
                 const CMidiTrackEvent* previous = nullptr;
+                std::set<const CMidiTrackEvent*> listed;
                 for (int i = 0; i < measure->GetNumEvents(); ++i) {
                     const CMidiTrackEvent* event = measure->GetEvent(i);
+                    if (!listed.insert(event).second) {
+                        out << where << "event " << event->GetID() << " listed twice\n";
+                        continue;
+                    }
                     if (event->GetMeasure() != measure)
                         out << where << "event " << event->GetID() << " does not know its measure\n";
                     if (dynamic_cast<const CMidiDurationEndEvent*>(event) == nullptr) {

@@ -712,6 +712,8 @@ void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op)
 {
     RemoveAllGroups();
     const bool staffTrack = m_pTrack != nullptr && m_pTrack->GetCorrespondingStaff() != nullptr;
+    if (staffTrack)
+        m_pTrack->RemovePiecesPassingThrough(*this);
     // Each removal may change the list: look for the next one afresh.
     for (;;) {
         CMidiTrackEvent* next = nullptr;
@@ -1011,6 +1013,37 @@ bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* sy
     return true;
 }
 
+void CMidiTrack::RemovePiecesPassingThrough(CMidiMeasure& measure)
+{
+    // A piece here continues a note of an earlier measure; the pieces after
+    // it, in later measures, would sound on as notes of their own once it
+    // is gone.  They go with it, and the chain's first note, laid out again
+    // over the measures that stay, makes what it needs there.
+    std::vector<CMidiNote*> tails;
+    for (int i = 0; i < measure.GetNumEvents(); ++i) {
+        CMidiNote* note = AsMidiNote(measure.GetEvent(i));
+        const CMidiNote* before = note != nullptr ? note->GetPrevTiedNote() : nullptr;
+        if (before == nullptr || before->GetMeasure() == &measure || note->GetCorrespondingScoreObject() != nullptr)
+            continue;
+        CMidiNote* next = note->GetNextTiedNote();
+        if (next != nullptr && next->GetMeasure() != &measure && next->GetCorrespondingScoreObject() == nullptr)
+            tails.push_back(next);
+        if (CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure(); start != nullptr && start != &measure)
+            start->MarkForRecalculation(true);
+    }
+    for (CMidiNote* first : tails) {
+        std::vector<CMidiNote*> pieces;
+        for (CMidiNote* n = first; n != nullptr && n->GetCorrespondingScoreObject() == nullptr; n = n->GetNextTiedNote())
+            pieces.push_back(n);
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            if ((*it)->GetMeasure() != nullptr)
+                (*it)->RemoveSelfFromMeasure((*it)->GetMeasure(), true);
+            else
+                delete *it;
+        }
+    }
+}
+
 bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
 {
     if (measure == nullptr)
@@ -1038,10 +1071,13 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     const bool movesTempo = defaultTempo != nullptr && defaultTempo->GetMeasure() == measure;
     if (movesTempo)
         defaultTempo->RemoveSelfFromMeasure(measure, false);
-    if (deleteMeasure)
+    if (deleteMeasure) {
+        if (m_pPart != nullptr && m_pPart->GetCorrespondingPart() != nullptr)
+            RemovePiecesPassingThrough(*measure);
         measure->RemoveAllEvents(true);
-    else
+    } else {
         measure->DecInstrumentUsage();
+    }
     CMidiMeasure* previous = measure->GetPrevMeasure();
     CMidiMeasure* next = measure->GetNextMeasure();
     if (previous != nullptr)

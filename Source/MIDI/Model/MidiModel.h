@@ -755,6 +755,10 @@ private:
     // system that holds the time, laid out with the chain's length.
     bool PlaceNote(CMidiNote* note, long time, long totalLength);
     void SendNoteUsageHint();
+    // Of a measure that goes, in a track that follows its score: the later
+    // pieces of the long notes that pass through it (they are laid out
+    // again from the chains' first notes, whose measures it marks).
+    void RemovePiecesPassingThrough(CMidiMeasure& measure);
     bool HasAutoProgramChanges() const;
     void PlaceAutoProgramChange(CMidiProgramChange* change);
     // The automatic program change made for the instrument at time 0 of the

@@ -359,7 +359,18 @@ void CMidiMeasure::RecalculateGroups()
             group->RecalculateGroup(this);
     if (styles != nullptr)
         styles->RecalculateLast(this);
-    if (!m_groups.empty()) {
+    // Overlaps come of what groups add: this measure's, or an earlier
+    // measure's that carried a note on over the barline (a tenuto's spill
+    // onto a note of the same pitch here), which is repaired here whether
+    // or not this measure has groups of its own, so that the spill does
+    // not stay or go with a mark of this measure coming or going.
+    const auto holdsAdded = [this] {
+        for (int i = 0; i < m_events.size(); ++i)
+            if (const CMidiTrackEvent* event = m_events.at(i); event->IsAutomatic() && AsMidiNote(event) != nullptr)
+                return true;
+        return false;
+    };
+    if (!m_groups.empty() || holdsAdded()) {
         // The repair keeps the first of two overlapping notes of a moment:
         // the moment is put in the order a fresh conversion gives it first,
         // so that the same note stays whatever order the notes were made in.

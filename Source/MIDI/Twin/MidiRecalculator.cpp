@@ -106,6 +106,7 @@ void CMidiRecalculator::RemoveDirtyMeasure(CMidiMeasure* measure)
 {
     m_processing.erase(measure);
     m_neighbours.erase(measure);
+    m_spillSources.erase(measure);
     if (m_members.erase(measure) == 0)
         return;
     const auto at = std::find(m_dirty.begin(), m_dirty.end(), measure);
@@ -170,6 +171,23 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainContinuations(const std::v
     return continuations;
 }
 
+void CMidiRecalculator::MarkSpillSource(CMidiMeasure* measure)
+{
+    CMidiMeasure* before = measure->GetPrevMeasure();
+    if (before == nullptr || m_spillSources.count(measure) != 0 || m_members.count(before) != 0)
+        return;
+    const long end = before->GetMeasureDuration();
+    for (CMidiTrackEvent* event : before->GetEvents()) {
+        const CMidiNote* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
+        if (note != nullptr && !note->IsAutomatic() && note->HasNoteGroups() &&
+            note->GetTime() + note->GetDuration() >= end) {
+            if (AddDirtyMeasure(before))
+                m_spillSources.insert(before);
+            return;
+        }
+    }
+}
+
 void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measures)
 {
     // A system as long as its content: the ones after it start where it
@@ -214,6 +232,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
                 if (withGroups) {
                     measure->MarkGroupsForRecalculation();
                     MarkStyleNeighbours(measure);
+                    MarkSpillSource(measure);
                 }
                 if (CMidiSystem* system = measure->GetSystem())
                     AddDirtyMeasure(system->GetTempoMeasure());
@@ -243,6 +262,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     m_processing.swap(m_members);
     EmptyOf(m_members, {});  // the last run's, emptied at its end
     EmptyOf(m_neighbours, dirty);
+    EmptyOf(m_spillSources, dirty);
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
     if (!withGroups)

@@ -109,6 +109,12 @@ private:
     void MoveSystemStarts(const std::vector<CMidiMeasure*>& measures);
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
+    // The measure before, when it holds a note with groups that reaches its
+    // end: a marking there carries the note on over the barline (a tenuto's
+    // spill) onto this measure, where a note of the same pitch may make it
+    // give way, or no longer does.  Marked as this one is, without passing
+    // the mark on, so that the spill is there as this measure now has it.
+    void MarkSpillSource(CMidiMeasure* measure);
     // The measures, none of `measures`, where the tie chains that reach
     // into them begin: their groups (an accent) give the whole chain its
     // loudness, so they run again, each measure set up again first (its
@@ -132,6 +138,7 @@ private:
     std::unordered_set<const CMidiMeasure*> m_members;
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
     std::unordered_set<const CMidiMeasure*> m_neighbours;  // marked as a style's neighbour
+    std::unordered_set<const CMidiMeasure*> m_spillSources;  // marked as the measure before a marked one
     static thread_local int s_nHolds;
     static thread_local long s_nMarksTaken;
     bool m_bTakesMarks = true;

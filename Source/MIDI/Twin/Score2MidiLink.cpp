@@ -33,6 +33,7 @@
 #include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/System.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -273,6 +274,12 @@ public:
             if (CMidiPart* part = track->GetPart())
                 if (CMidiRecalculator* recalculator = part->GetRecalculator())
                     recalculator->RecalculateDirtyMeasures(true);
+    }
+
+    void RunWithMarksHeld(CScore* score, const std::function<void()>& step) override
+    {
+        const CMidiRecalculator::Deferral deferral(TwinOf(score));
+        step();
     }
 
     void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) override

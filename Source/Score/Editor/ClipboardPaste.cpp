@@ -15,6 +15,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -181,20 +182,24 @@ void CClipboard::ProcessPaste(CSystemManager* target, unsigned long systemIndex,
     if (IsEmpty() || target == nullptr || data == nullptr || ScoreOf(target) == nullptr)
         return;
     CScopedScoreAction action(op, kCaptionPaste);
-    data->m_voiceMap.assign(ClipboardData::kVoiceSlots, -1);
-    int voicesBefore = 0;
-    int voicesAfter = 0;
-    PasteVoicesPreprocessing(target, op, data->m_voiceMap.data(), nullptr, voicesBefore, voicesAfter);
-    TextStyleTables styles(data);
-    int stylesBefore = 0;
-    int stylesAfter = 0;
-    PasteTextStylesPreprocessing(target, op, styles.map(), styles.used(), stylesBefore, stylesAfter);
-    m_AssociationsMap.clear();
-    data->m_voiceUseCounts.fill(0);
-    if (CSystemManager* clip = m_pPart->GetSystemManager())
-        clip->PasteCopyOfSelf(target, systemIndex, op, &m_AssociationsMap, data);
-    PasteVoicesPostprocessing(target, op, data->m_voiceUseCounts.data(), voicesBefore, voicesAfter);
-    PasteTextStylesPostprocessing(target, op, styles.used(), stylesBefore, stylesAfter);
+    // The twin plays the paste's end: a clef pasted before the music after
+    // an inserted stretch is set back for that music only at the end.
+    ScoreTwin().RunWithMarksHeld(ScoreOf(target), [&] {
+        data->m_voiceMap.assign(ClipboardData::kVoiceSlots, -1);
+        int voicesBefore = 0;
+        int voicesAfter = 0;
+        PasteVoicesPreprocessing(target, op, data->m_voiceMap.data(), nullptr, voicesBefore, voicesAfter);
+        TextStyleTables styles(data);
+        int stylesBefore = 0;
+        int stylesAfter = 0;
+        PasteTextStylesPreprocessing(target, op, styles.map(), styles.used(), stylesBefore, stylesAfter);
+        m_AssociationsMap.clear();
+        data->m_voiceUseCounts.fill(0);
+        if (CSystemManager* clip = m_pPart->GetSystemManager())
+            clip->PasteCopyOfSelf(target, systemIndex, op, &m_AssociationsMap, data);
+        PasteVoicesPostprocessing(target, op, data->m_voiceUseCounts.data(), voicesBefore, voicesAfter);
+        PasteTextStylesPostprocessing(target, op, styles.used(), stylesBefore, stylesAfter);
+    });
 }
 
 // ---------------------------------------------------------------------------

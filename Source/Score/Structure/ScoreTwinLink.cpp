@@ -42,6 +42,7 @@ public:
     void RecalculateStaff(const CStaff*) override {}
     void RecalculateNoteGroups(const CNoteBaseChunk*) override {}
     void RecalculateMarkedMeasures(const CStaff*) override {}
+    void RunWithMarksHeld(CScore*, const std::function<void()>& step) override { step(); }
     void SetRepeatLastMeasure(const CMeasure*, bool) override {}
     void RemoveMeasureEvents(const CMeasure*, CScoreOperator*) override {}
     void SetLockToTimeSignature(const CSystem*, bool) override {}

@@ -12,6 +12,7 @@
 #include "Score/Structure/StaffInstrument.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace qn {
@@ -123,6 +124,12 @@ public:
     virtual void RecalculateNoteGroups(const CNoteBaseChunk* note) = 0;
     // The part of the staff's track performs the measures marked so far.
     virtual void RecalculateMarkedMeasures(const CStaff* staff) = 0;
+    // Runs the step (an edit of many changes in one action, a paste) with
+    // the measures it marks performed once at its end, as its redo performs
+    // them: the twin plays what the notation gives after it, not what a state
+    // passed on the way gave a note whose notation tells no pitch (which
+    // keeps what it played).
+    virtual void RunWithMarksHeld(CScore* score, const std::function<void()>& step) = 0;
 
     // What the twins of measures and systems keep of their score objects:
     // a measure that repeats the last one; a measure emptied (undoably); a

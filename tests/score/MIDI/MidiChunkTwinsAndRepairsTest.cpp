@@ -794,11 +794,12 @@ TEST(MidiRepairsTest, AnAccentOnTheNoteTiedToReachesTheFirstNoteOfTheChainAfterA
 }
 
 // A note held on by a tenuto at the end of a measure, tied to the same
-// pitch in the next one: untied, the tenuto lengthens it over the barline
-// into a continuation; tied again (by a new tie, or by the undo of the
-// tie's deletion), the tied note takes the continuation's place, which
-// goes.  Before, the continuation stayed in the second measure, cut out of
-// the chain, and sounded on its own beside the tied note.
+// pitch in the next one: untied, the tenuto's continuation over the
+// barline gives way to the same pitch struck there (its end would cut the
+// struck note off); tied again (by a new tie, or by the undo of the tie's
+// deletion), the tied note carries the note on.  Before, the continuation
+// stayed in the second measure, cut out of the chain, and sounded on its
+// own beside the tied note.
 TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWhenTheNoteIsTiedAgain)
 {
     for (const bool tiedFirst : {true, false}) {
@@ -814,8 +815,8 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWhenTheNoteIsTiedAga
         c.s.part().UpdateStaffNameChunks();
         c.Link();
         const std::vector<std::string> untied = Played(c.Track()->GetFirstMeasure()->GetNextMeasure());
-        EXPECT_EQ(untied, (std::vector<std::string>{"65@0+120", "65@0+36", "67@120+120"}))
-            << "untied, the tenuto holds the note on over the barline";
+        EXPECT_EQ(untied, (std::vector<std::string>{"65@0+120", "67@120+120"}))
+            << "untied, the tenuto's continuation gives way to the struck note";
         const auto tie = [&] {
             c.s.op().BeginOperation(44002);
             ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
@@ -836,8 +837,7 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWhenTheNoteIsTiedAga
         ExpectLikeAFreshConversion(c, "after undo and redo");
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after undo");
-        EXPECT_EQ(Played(c.Track()->GetFirstMeasure()->GetNextMeasure()).size(), tiedFirst ? 2U : 3U)
-            << "after undo";
+        EXPECT_EQ(Played(c.Track()->GetFirstMeasure()->GetNextMeasure()), untied) << "after undo";
     }
 }
 

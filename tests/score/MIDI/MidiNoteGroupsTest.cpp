@@ -16,6 +16,9 @@
 #include "MIDI/Twin/Score2Midi.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -117,6 +121,47 @@ TEST(MidiNoteGroupsTest, ATenutoAcrossTheBarlineGoesOnInTheNextMeasure)
     EXPECT_EQ(twin->GetNextTiedNote()->GetDuration(), 36);
     EXPECT_TRUE(twin->GetNextTiedNote()->IsAutomatic());
     EXPECT_EQ(twin->GetTotalDuration(kMidiPlayTime), 156);
+}
+
+// The same tenuto over the barline onto the same pitch struck there: the
+// spill gives way to the struck note (its end would cut that note off
+// just after its start), whether or not the next measure has markings of
+// its own.  A fermata on the struck note, and its undo, leave that as it
+// is: the undo gives the played file back.  The struck note deleted, the
+// spill sounds on over the barline again, and the undo gives way again.
+TEST(MidiNoteGroupsTest, ATenutosSpillGivesWayToTheSamePitchStruckAtTheBarline)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> next = c.Line(c.s.measure(1), {{65, kHalf}, {67, kHalf}});
+    CStemArticulation set;
+    set.SetByte(CStemArticulation::kTenuto, 1);
+    set.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[3]->GetStem()->SetArticulationDirect(set);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    EXPECT_EQ(Twin(notes[3])->GetNextTiedNote(), nullptr) << "the spill stays over the struck note";
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(1))), (std::vector<std::string>{"65@0+240", "67@240+240"}));
+    ExpectLikeAFreshConversion(c, "before the fermata");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44162);  // "Insert fermata"
+        next[0]->GetStem()->SetFermata(&c.s.op(), 1);
+        c.s.op().FinishOperation();
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44044);  // "Delete event"
+        next[0]->GetStem()->GetVe()->Remove(&c.s.op(), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_NE(Twin(notes[3])->GetNextTiedNote(), nullptr) << "the spill sounds on again";
+        ExpectLikeAFreshConversion(c, "after the deletion");
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(notes[3])->GetNextTiedNote(), nullptr);
+    ExpectLikeAFreshConversion(c, "after the deletion's undo");
 }
 
 TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)

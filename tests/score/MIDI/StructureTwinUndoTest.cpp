@@ -5,12 +5,14 @@
 #include "ConvertedScore.h"
 
 #include "MIDI/Model/MidiMetaEvents.h"
+#include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/MidiFermata.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
@@ -36,6 +38,16 @@ namespace {
 constexpr unsigned kCaptionSlur = 44054;
 constexpr unsigned kCaptionBarline = 44117;
 constexpr unsigned kCaptionInsertSystem = 44005;
+constexpr unsigned kCaptionRemoveSystem = 44002;
+
+// A tenuto of the percentage on the note's stem, set outside the history.
+void SetTenuto(CNoteChunk* note, int percent)
+{
+    CStemArticulation tenuto;
+    tenuto.SetByte(CStemArticulation::kTenuto, 1);
+    tenuto.SetByte(CStemArticulation::kTenutoPercent, static_cast<unsigned char>(percent));
+    note->GetStem()->SetArticulationDirect(tenuto);
+}
 
 CSlurChunkData* SlurOf(ChunkScore& s)
 {
@@ -451,6 +463,38 @@ TEST(StructureTwinUndo, ARubatoBendsTheTempoMarkInForceAfterASystemBeforeItIsIns
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after the undo");
     }
+}
+
+// A whole note under a long tenuto sounds on through the next system into
+// the one after.  The system it passes through removed, the rest of its
+// length after that system goes too: the note is laid out again over the
+// systems that stay, and no piece of it is left to be struck on its own.
+TEST(StructureTwinUndo, ALongSpillIsLaidOutAgainWhenASystemItPassesThroughIsRemoved)
+{
+    ConvertedScore c(4);
+    CNoteChunk* note = c.Line(c.s.measure(0), {{60, kWhole}})[0];
+    SetTenuto(note, 127);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    const CMidiNote* piece = Twin(note)->GetNextTiedNote();
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(piece->GetNextTiedNote(), nullptr) << "the spill reaches past the next system";
+    ExpectLikeAFreshConversion(c, "before the removal");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionRemoveSystem);
+        c.s.manager().GetSystemRef(1)->Remove(&c.s.op());
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the removal");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    int struck = 0;
+    for (const CMidiMeasure* m = c.Track()->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (const auto* each = dynamic_cast<const CMidiNote*>(event); each != nullptr && each->GetPrevTiedNote() == nullptr)
+                ++struck;
+    EXPECT_EQ(struck, 1) << "only the note is struck";
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
 }
 
 } // namespace

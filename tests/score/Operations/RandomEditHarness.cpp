@@ -4302,6 +4302,11 @@ bool Run::CheckAgainst(std::size_t step, const std::string& what)
     if (PlayedFile() != m_played[step]) {
         if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
             DumpOnRequest(now, expected);
+            // The twin's model beside that of a fresh conversion of the save.
+            std::ofstream(std::string(prefix) + ".now.txt") << DumpMidi(*m_midi);
+            CQuillatone4Doc doc;
+            if (LoadScore(doc, expected).loaded)
+                std::ofstream(std::string(prefix) + ".fresh.txt") << DumpMidi(ConvertAsOpened(doc));
             const std::vector<unsigned char> now = PlayedFile();
             const std::pair<const char*, const std::vector<unsigned char>*> files[] = {{".now.mid", &now},
                                                                                     {".expected.mid", &m_played[step]}};
@@ -4380,6 +4385,9 @@ bool Run::CheckFresh(const std::vector<char>& bytes, const std::string& what)
     if (live == fresh)
         return true;
     if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
+        // The two models too, event by event.
+        std::ofstream(std::string(prefix) + ".live.txt") << DumpMidi(*m_midi);
+        std::ofstream(std::string(prefix) + ".fresh.txt") << DumpMidi(converted);
         const std::pair<const char*, const std::vector<unsigned char>*> files[] = {{".live.mid", &live},
                                                                                 {".fresh.mid", &fresh}};
         for (const auto& [suffix, file] : files)

@@ -71,7 +71,9 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 // defaults given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
 // two saves of a failed comparison to prefix.now.enf and prefix.expected.enf
 // (and, when an edit's twin differs from a fresh conversion, the save the
-// edit started from to prefix.before.enf).
+// edit started from to prefix.before.enf); where the played files differ,
+// the twin's model and that of a fresh conversion go beside them as text
+// (prefix.now.txt or prefix.live.txt, and prefix.fresh.txt).
 bool OptionsFromEnvironment(RandomUndoOptions& options);
 
 } // namespace qn::test
