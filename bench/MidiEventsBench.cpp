@@ -3,6 +3,8 @@
 // automatic program changes kept) and deleted again in under 300 ms; a
 // note lengthened over 1,000 measures and shortened back in under 20 ms.
 #include "PartBenchSupport.h"
+#include "MIDI/Twin/StaffInstruments.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "QtBenchMain.h"
 
 #include "MIDI/Model/MidiEvents.h"
@@ -33,7 +35,7 @@ CMidiPart* LinkedPart(CQuillatone4Doc& doc, CPart* score)
     for (int i = 0; i < manager.GetNumOfStaffs(); ++i) {
         auto* track = new CMidiTrack(manager.GetStaffRef(i)->GetID(), part);
         part->AppendTrack(track);
-        manager.GetStaffRef(i)->SetCorrespondingMidiTrack(track);
+        SetStaffTrackTwin(manager.GetStaffRef(i), track);
     }
     for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i) {
         CSystem* system = manager.GetSystemRef(i);
@@ -59,7 +61,7 @@ void NotesOfSixteenInstruments(benchmark::State& state)
     std::vector<CMidiInstrument*> instruments;
     for (int staff = 0; staff < 4; ++staff)
         for (int voice = 0; voice < 4; ++voice)
-            instruments.push_back(score->GetSystemManager()->GetStaffRef(staff)->GetInstrument(voice));
+            instruments.push_back(StaffInstrument(score->GetSystemManager()->GetStaffRef(staff), voice));
     std::vector<CMidiNote*> notes(static_cast<std::size_t>(count));
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {

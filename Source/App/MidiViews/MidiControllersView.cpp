@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/GDI/Pen.h"
@@ -670,7 +671,7 @@ void CMidiControllersView::InsertOtherSymbol(CPoint p)
         write(instrument);
     } else if (CStaff* staff = m_pDisplayedTrack->GetCorrespondingStaff()) {
         for (int voice = 0; voice < kVoices; ++voice)
-            if (CMidiInstrument* own = staff->GetInstrument(voice))
+            if (CMidiInstrument* own = StaffInstrument(staff, voice))
                 write(own);
     }
     if (CMidi* midi = GetMidi())

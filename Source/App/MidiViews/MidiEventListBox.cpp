@@ -14,6 +14,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Controls/OwnerDraw.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
@@ -714,7 +715,7 @@ CMidiTrackEvent* CMidiEventListBox::InsertEvent(CScoreOperator* op, int status, 
         instrument = m_pTrack->GetInstrumentForTrack(time);
         if (instrument == nullptr)
             if (CStaff* staff = m_pTrack->GetCorrespondingStaff())
-                instrument = staff->GetInstrument(0, nullptr);
+                instrument = StaffInstrument(staff, 0, nullptr);
         if (instrument == nullptr && midi->GetInstrumentList() != nullptr)
             instrument = midi->GetInstrumentForChannel(0);
         if (instrument == nullptr)

@@ -13,6 +13,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Playback/MidiNotePlayer.h"
 #include "MIDI/Model/NoteSnapping.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
@@ -960,7 +961,7 @@ CMidiTrackEvent* CMidiPianoRoll::GetProgramChangeForTime(CMidi* midi, CMidiTrack
     CMidiInstrument* instrument = nullptr;
     CStaff* staff = track->GetCorrespondingStaff();
     if (staff != nullptr) {
-        instrument = staff->GetInstrument(voice % 4);
+        instrument = StaffInstrument(staff, voice % 4);
     } else {
         const CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
         instrument = CMidiInstrument::OpInsert(op, midi, 0, manager != nullptr ? manager->GetDefaultDevice() : 0, voice,

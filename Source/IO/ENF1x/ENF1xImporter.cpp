@@ -1,5 +1,6 @@
 #include "IO/ENF1x/ENF1xImporter.h"
 
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFNumbers.h"
 #include "Score/Records/OlderFormatImport.h"
@@ -332,7 +333,7 @@ void CENF1xImporter::ImportPart()
         m_part->AddStaffID(staff->GetID());
         Skip(3);
         for (int voice = 0; voice < CStaff::kVoices; ++voice)
-            staff->GetInstrument(voice)->SetBasicInstrument(GetENFNumber<uint8_t>(*m_loader));
+            StaffInstrument(staff, voice)->SetBasicInstrument(GetENFNumber<uint8_t>(*m_loader));
         if (version < kFirstVersionWithoutStaffHeaderGap)
             Skip(4);
         Skip(2);

@@ -3,6 +3,7 @@
 
 #include "IO/XML/XMLCreator.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/Time.h"
@@ -203,8 +204,8 @@ bool CENFtoMusicXML::BracedPairOfOneInstrument(CStaff* upper, CStaff* lower)
     const CString lowerName = lower->GetName();
     if (!lowerName.IsEmpty() && lowerName != upper->GetName())
         return false;
-    const CMidiInstrument* a = upper->GetInstrument(0);
-    const CMidiInstrument* b = lower->GetInstrument(0);
+    const CMidiInstrument* a = StaffInstrument(upper, 0);
+    const CMidiInstrument* b = StaffInstrument(lower, 0);
     return a != nullptr && b != nullptr && a->GetBasicInstrument() == b->GetBasicInstrument() &&
            upper->IsPercussionStaff() == lower->IsPercussionStaff() &&
            upper->IsTabulature() == lower->IsTabulature();
@@ -390,7 +391,7 @@ void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
             writer.FinishAttributeSection();
             writer.AddSimpleElement("instrument-name", staff->GetInstrumentName(voice));
             writer.FinishElement();
-            declared.push_back({staff->GetInstrument(voice), id, staff->GetInstrumentNumber(voice)});
+            declared.push_back({StaffInstrument(staff, voice), id, staff->GetInstrumentNumber(voice)});
         }
     }
     for (const Declared& entry : declared) {
@@ -416,7 +417,7 @@ void CENFtoMusicXML::CMusicXMLPart::CalculateInstruments()
     for (size_t s = 0; s < m_staves.size(); ++s) {
         CStaff* staff = m_staves[s];
         for (int voice = 0; staff != nullptr && voice < 4; ++voice) {
-            if (!staff->ContainsVoice(voice) || staff->GetInstrument(voice) == nullptr)
+            if (!staff->ContainsVoice(voice) || StaffInstrument(staff, voice) == nullptr)
                 continue;
             const CString id = DeclaredInstrumentId(*this, static_cast<int>(s), voice);
             CString own;
@@ -444,7 +445,7 @@ CString CENFtoMusicXML::DeclaredInstrumentId(const CMusicXMLPart& part, int staf
         part.m_staves[static_cast<size_t>(staff)] == nullptr)
         return id;
     CStaff* own = part.m_staves[static_cast<size_t>(staff)];
-    const CMidiInstrument* instrument = own->GetInstrument(voice);
+    const CMidiInstrument* instrument = StaffInstrument(own, voice);
     if (instrument == nullptr)
         return id;
     const int program = own->GetInstrumentNumber(voice);
@@ -453,7 +454,7 @@ CString CENFtoMusicXML::DeclaredInstrumentId(const CMusicXMLPart& part, int staf
         for (int v = 0; other != nullptr && v < 4; ++v) {
             if (static_cast<int>(s) == staff && v == voice)
                 return id;
-            const CMidiInstrument* candidate = other->GetInstrument(v);
+            const CMidiInstrument* candidate = StaffInstrument(other, v);
             if (candidate == nullptr || !other->ContainsVoice(v))
                 continue;
             if (candidate == instrument || other->GetInstrumentNumber(v) == program) {

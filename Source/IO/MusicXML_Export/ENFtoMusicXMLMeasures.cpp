@@ -4,6 +4,7 @@
 
 #include "IO/XML/XMLCreator.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -1058,7 +1059,7 @@ void CENFtoMusicXML::AddMeasureStyle(CXMLCreator& writer, CMeasure* measure, int
 
 void CENFtoMusicXML::AddTranspose(CXMLCreator& writer, CStaff& staff)
 {
-    const CMidiInstrument* instrument = staff.GetInstrument(0);
+    const CMidiInstrument* instrument = StaffInstrument(&staff, 0);
     int semitones = instrument != nullptr ? instrument->GetTransposition() : 0;
     // The instrument's own transposition, or its staff template's.
     if (semitones == CMidiInstrument::kNoTransposition) {

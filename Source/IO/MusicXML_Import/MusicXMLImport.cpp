@@ -3,6 +3,7 @@
 #include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -578,7 +579,7 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
             if (entry == nullptr || entry->m_pStaff == nullptr)
                 continue;
             for (int voice = 0; voice < 4; ++voice)
-                if (entry->m_nInstrumentReplaced[voice] == 0 || entry->m_pStaff->GetInstrument(voice) == nullptr)
+                if (entry->m_nInstrumentReplaced[voice] == 0 || StaffInstrument(entry->m_pStaff, voice) == nullptr)
                     ReplaceMidiInstrument(entry->m_pStaff, voice, *instrument);
         }
     }
@@ -717,7 +718,7 @@ void CMusicXMLImport::UsePercussionInstrument(CStaff* staff, int voice)
     if (staff == nullptr || voice < 0 || voice > 3 || list == nullptr)
         return;
     CMidiInstrument* percussion = list->GetPercussionInstrument();
-    if (percussion != nullptr && staff->GetInstrument(voice) != percussion)
+    if (percussion != nullptr && StaffInstrument(staff, voice) != percussion)
         InstallInstrument(staff, voice, percussion, false);
 }
 
@@ -734,11 +735,11 @@ void CMusicXMLImport::InstallInstrument(CStaff* staff, int voice, CMidiInstrumen
     // The old instrument's values are read before the voice lets it go: one
     // the staff owns itself goes with it.  The document's percussion
     // instrument is shared by every percussion staff and stays.
-    CMidiInstrument* old = staff->GetInstrument(voice, document);
+    CMidiInstrument* old = StaffInstrument(staff, voice, document);
     const int transposition = old != nullptr ? old->GetStoredTransposition() : CMidiInstrument::kNoTransposition;
     const bool listOwnsOld = old != nullptr && old != instrument && list != nullptr && old->GetOwnerList() == list &&
                              old != list->GetPercussionInstrumentIfAny();
-    staff->SetInstrument(instrument, voice);
+    SetStaffInstrument(staff, voice, instrument);
     if (keepTransposition && transposition != CMidiInstrument::kNoTransposition)
         instrument->SetStoredTransposition(transposition);
     if (listOwnsOld)

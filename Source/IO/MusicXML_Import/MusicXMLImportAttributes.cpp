@@ -3,6 +3,7 @@
 
 #include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -350,7 +351,7 @@ bool CMusicXMLImport::Import_measure_attributes_transpose_chromatic(CQNXmlElemen
         return false;
     const int transposition = std::clamp(ElementValue(element), -kMaxTransposition, kMaxTransposition);
     for (int voice = 0; voice < 4; ++voice)
-        if (CMidiInstrument* instrument = entry->m_pStaff->GetInstrument(voice))
+        if (CMidiInstrument* instrument = StaffInstrument(entry->m_pStaff, voice))
             instrument->SetStoredTransposition(transposition);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Settings/Voices.h"
@@ -102,9 +103,9 @@ void CInstrumentList::DeleteInstrument(CMidiInstrument* instrument)
     // Nor does a staff: its linked one and every other that shares the
     // instrument (the percussion staves) let go of it before it goes.
     if (CStaff* linked = instrument->GetCorrespondingScoreStaff())
-        linked->ForgetInstrument(instrument);
+        ForgetStaffInstrument(linked, instrument);
     if (const CScore* score = m_pDocument != nullptr ? GetDocumentScore(m_pDocument) : nullptr)
-        score->ForEachStaff([instrument](CStaff* staff) { staff->ForgetInstrument(instrument); });
+        score->ForEachStaff([instrument](CStaff* staff) { ForgetStaffInstrument(staff, instrument); });
     m_instruments.erase(it);
 }
 
@@ -253,7 +254,7 @@ CMidiInstrument* CInstrumentList::OpGetInstrument(CScoreOperator* op, CMidiTrack
 {
     const int voice = std::max(voiceOrChannel, 0);
     if (CStaff* staff = track != nullptr ? track->GetCorrespondingStaff() : nullptr)
-        return staff->GetInstrument(std::min(voice, 3), m_pDocument);
+        return StaffInstrument(staff, std::min(voice, 3), m_pDocument);
     UpdateInstrumentAssignment();
     const int channel = std::min(voice, 15);
     for (const auto& held : m_instruments)

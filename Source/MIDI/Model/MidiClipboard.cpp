@@ -10,6 +10,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiSysExEvents.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
 
@@ -457,7 +458,7 @@ CMidiInstrument* CMidiClipboard::TargetInstrument(CScoreOperator* op, const CMid
     CMidi* midi = target->GetMidi();
     if (CStaff* staff = target->GetCorrespondingStaff()) {
         const int voice = clone->GetCorrespondingVoice();
-        instrument = staff->GetInstrument(voice >= 0 && voice < 4 ? voice : 0, nullptr);
+        instrument = StaffInstrument(staff, voice >= 0 && voice < 4 ? voice : 0, nullptr);
     } else if (midi != nullptr) {
         instrument = midi->GetInstrumentForChannel(clone->GetChannel());
         if (instrument == nullptr)

@@ -6,6 +6,7 @@
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiOperations.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -457,7 +458,7 @@ bool COpMidiInstrumentPlaceChg::Execute()
 {
     CMidiInstrument* instrument = nullptr;
     if (CStaff* staff = ScoreStaff(m_nStaffID))
-        instrument = staff->GetInstrument(m_nVoice);
+        instrument = StaffInstrument(staff, m_nVoice);
     else
         FindPointers(m_pMidi, m_nIDs, instrument);
     if (instrument == nullptr)

@@ -7,6 +7,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
 #include "MIDI/Timer/MidiTimerDll.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "MIDI/Model/MidiOperations.h"
 #include "Undo/ScoreOperator.h"
@@ -32,8 +33,8 @@ constexpr int kPanController = 10;
 
 CMidiInstrument::~CMidiInstrument()
 {
-    if (m_pStaff != nullptr && m_nVoice >= 0 && m_pStaff->GetInstrument(m_nVoice) == this)
-        m_pStaff->SetInstrument(nullptr, m_nVoice);
+    if (m_pStaff != nullptr && m_nVoice >= 0 && HeldStaffInstrument(m_pStaff, m_nVoice) == this)
+        SetStaffInstrument(m_pStaff, m_nVoice, nullptr);
     m_pStaff = nullptr;
     if (CMidiInstrumentManager::m_pInstance != nullptr)
         CMidiInstrumentManager::m_pInstance->ForgetInstrument(this);
@@ -423,7 +424,7 @@ void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice)
     if (staff != nullptr) {
         m_nLastStaffID = staff->GetID();
         m_nLastStaffVoice = voice;
-        staff->SetInstrument(this, voice);
+        SetStaffInstrument(staff, voice, this);
     }
 }
 

@@ -189,7 +189,8 @@ public:
 
     CMidiInstrument() = default;
     CMidiInstrument(uint32_t id, CInstrumentList* list) : m_pOwnerList(list), m_nID(id) {}
-    // Clears the staff's voice slot when it still holds this instrument.
+    // Clears the staff's voice slot (MIDI/Twin/StaffInstruments.h) when it
+    // still holds this instrument.
     ~CMidiInstrument();
     // Copies values; the counts, the assignment flag and the links stay
     // those of the instrument assigned to.
@@ -283,8 +284,9 @@ public:
         return m_pStaff;
     }
     int GetCorrespondingVoice() const { return m_nVoice; }
-    // Links the instrument to the staff's voice and stores it on the staff
-    // for that voice (null: forgets the staff on this side only).
+    // Links the instrument to the staff's voice and stores it as that
+    // voice's instrument (MIDI/Twin/StaffInstruments.h; null: forgets the
+    // staff on this side only).
     void SetCorrespondingScoreStaff(CStaff* staff, int voice);
     // The staff (by identifier) and voice the instrument was last linked
     // to through SetCorrespondingScoreStaff; 0 and -1 before any.

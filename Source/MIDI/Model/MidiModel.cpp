@@ -15,6 +15,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Model/NoteSnapping.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "MIDI/Model/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -1431,7 +1432,7 @@ CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index,
         if (staff == nullptr)
             return nullptr;
         staff->SetNameAndNameAbbr(op, name, name);
-        return staff->GetCorrespondingMidiTrack();
+        return StaffTrackOf(staff);
     }
     CScopedScoreAction action(op, 44170);
     const uint32_t id = op->GetNewID();

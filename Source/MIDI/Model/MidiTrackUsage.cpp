@@ -5,6 +5,7 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiNoteCast.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
@@ -321,7 +322,7 @@ CMidiInstrument* CMidiTrack::GetDefaultInstrumentForTrack()
             if (auto* note = AsMidiNote(m->GetEvent(i)))
                 return note->GetInstrument();
     if (CStaff* staff = GetCorrespondingStaff())
-        return staff->GetInstrument(0, nullptr);
+        return StaffInstrument(staff, 0, nullptr);
     return m_usage.empty() ? nullptr : m_usage.front().instrument;
 }
 

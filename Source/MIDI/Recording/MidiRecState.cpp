@@ -10,6 +10,7 @@
 #include "MIDI/Playback/MidiState.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/Timer/Timer16.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "MIDI/Model/MidiEventOperations.h"
@@ -747,7 +748,7 @@ int CMidiRecState::GetRecordingVoiceForTrack(const CMidiTrack* track)
     if (staff == nullptr)
         return 0;
     for (int voice = 0; voice < 4; ++voice) {
-        const CMidiInstrument* instrument = staff->GetInstrument(voice);
+        const CMidiInstrument* instrument = StaffInstrument(staff, voice);
         if (instrument == nullptr || instrument->GetNoteCount() == 0)
             return voice;
     }

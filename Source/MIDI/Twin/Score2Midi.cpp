@@ -1,4 +1,5 @@
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Settings/DrumPatternList.h"
 
 #include "MIDI/Twin/MidiArpeggio.h"
@@ -110,7 +111,7 @@ void TakeStaffInstrument(CMidiEvent* event, const CMidiMeasure* measure, int voi
     if (voice < 0 || voice > 3)
         return;
     if (CStaff* staff = StaffOf(measure))
-        if (CMidiInstrument* instrument = staff->GetInstrument(voice))
+        if (CMidiInstrument* instrument = StaffInstrument(staff, voice))
             event->SetInstrument(instrument);
 }
 
@@ -549,7 +550,7 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
     if (measure == nullptr || midiSystem == nullptr)
         return nullptr;
     CStaff* staff = measure->GetStaff();
-    CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr;
+    CMidiTrack* track = staff != nullptr ? StaffTrackOf(staff) : nullptr;
     CMidiPart* part = midiSystem->GetPart();
     if (track == nullptr || part == nullptr || track->GetPart() != part)
         return nullptr;
@@ -600,8 +601,8 @@ void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
     CStaff* secondStaff = second->GetStaff();
     // Only twins still where the measures stood before the exchange move.
     if (system == nullptr || secondTwin->GetSystem() != system || from == nullptr || to == nullptr || from == to ||
-        firstStaff == nullptr || secondStaff == nullptr || firstStaff->GetCorrespondingMidiTrack() != to ||
-        secondStaff->GetCorrespondingMidiTrack() != from)
+        firstStaff == nullptr || secondStaff == nullptr || StaffTrackOf(firstStaff) != to ||
+        StaffTrackOf(secondStaff) != from)
         return;
     const int firstAt = from->FindMeasure(firstTwin);
     const int secondAt = to->FindMeasure(secondTwin);
@@ -893,7 +894,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     const CNoteBaseChunk* head = first != nullptr ? first->GetCorrespondingScoreNote() : nullptr;
     const int voice = (head != nullptr ? head : note)->GetVoice();
     if (CStaff* staff = StaffOf(midiMeasure))
-        if (CMidiInstrument* instrument = staff->GetInstrument(voice < 0 ? 0 : voice))
+        if (CMidiInstrument* instrument = StaffInstrument(staff, voice < 0 ? 0 : voice))
             midiNote->SetInstrument(instrument);
     // A note the chain no longer reaches heads its own now, on the
     // instrument of its own voice rather than the one it took from this

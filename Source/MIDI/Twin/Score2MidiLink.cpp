@@ -14,6 +14,7 @@
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MIDI/Twin/SymbolGroups.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ControlChange.h"
@@ -256,7 +257,7 @@ public:
 
     void RecalculateStaff(const CStaff* staff) override
     {
-        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+        if (CMidiTrack* track = staff != nullptr ? StaffTrackOf(staff) : nullptr)
             track->RecalculateAll(true);
     }
 
@@ -270,7 +271,7 @@ public:
 
     void RecalculateMarkedMeasures(const CStaff* staff) override
     {
-        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+        if (CMidiTrack* track = staff != nullptr ? StaffTrackOf(staff) : nullptr)
             if (CMidiPart* part = track->GetPart())
                 if (CMidiRecalculator* recalculator = part->GetRecalculator())
                     recalculator->RecalculateDirtyMeasures(true);
@@ -338,7 +339,7 @@ public:
 
     void RemoveStaffTrack(const CStaff* staff) override
     {
-        if (CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr)
+        if (CMidiTrack* track = staff != nullptr ? StaffTrackOf(staff) : nullptr)
             if (CMidiPart* part = track->GetPart())
                 part->RemoveTrack(track, true);
     }
@@ -558,88 +559,56 @@ public:
     }
 
     // The staves' instruments.
-    CMidiInstrument* MakeInstrument(CInstrumentList* list, uint32_t staffID, int voice) override
+    bool MakeVoiceInstrument(CStaff* staff, int voice) override { return StaffInstrument(staff, voice) != nullptr; }
+
+    bool HasVoiceInstrument(const CStaff* staff, int voice) const override
     {
-        return list != nullptr ? list->MakeInstrumentForStaff(staffID, voice) : new CMidiInstrument;
+        return HeldStaffInstrument(staff, voice) != nullptr;
     }
 
-    CMidiInstrument* PercussionInstrument(CInstrumentList* list) override
+    CStaffInstrument VoiceInstrumentRecord(CStaff* staff, int voice) override
     {
-        return list != nullptr ? list->GetPercussionInstrument() : nullptr;
+        return RecordOf(StaffInstrument(staff, voice));
     }
 
-    bool IsListInstrument(const CMidiInstrument* instrument) const override
+    CStaffInstrument HeldInstrumentRecord(const CStaff* staff, int voice) const override
     {
-        return instrument != nullptr && instrument->GetOwnerList() != nullptr;
+        return RecordOf(HeldStaffInstrument(staff, voice));
     }
 
-    void AddInstrumentToList(CInstrumentList* list, CMidiInstrument* instrument) override
-    {
-        if (list != nullptr && instrument != nullptr)
-            list->AddInstrument(instrument);
-    }
-
-    void DeleteInstrument(CMidiInstrument* instrument) override { delete instrument; }
-
-    void LinkInstrument(CMidiInstrument* instrument, CStaff* staff, int voice) override
-    {
-        if (instrument != nullptr)
-            instrument->SetCorrespondingScoreStaff(staff, voice);
-    }
-
-    void UnlinkInstrument(CMidiInstrument* instrument, const CStaff* staff, bool staffLeaves) override
-    {
-        if (instrument == nullptr || instrument->GetCorrespondingScoreStaff() != staff)
-            return;
-        if (staffLeaves)
-            instrument->LeaveScoreStaff();
-        else
-            instrument->SetCorrespondingScoreStaffDirect(nullptr, 0);
-    }
-
-    CStaffInstrument InstrumentRecord(const CMidiInstrument* instrument) const override
+    static CStaffInstrument RecordOf(const CMidiInstrument* instrument)
     {
         return instrument != nullptr ? instrument->GetStaffRecord() : CStaffInstrument();
     }
 
-    void InstrumentChanged(CMidiInstrument* instrument, CStaff* staff, int voice,
-                           const CStaffInstrument& values) override
+    void VoiceInstrumentChanged(CStaff* staff, int voice, const CStaffInstrument& values) override
     {
-        if (instrument != nullptr)
+        if (CMidiInstrument* instrument = StaffInstrument(staff, voice))
             instrument->TakeStaffValues(staff, voice, values);
     }
 
-    void InstrumentProgramChanged(CMidiInstrument* instrument, int program) override
+    void VoiceProgramChanged(CStaff* staff, int voice, int program) override
     {
-        if (instrument != nullptr)
+        if (CMidiInstrument* instrument = StaffInstrument(staff, voice))
             instrument->SetBasicInstrument(program);
     }
 
-    void InstrumentLoaded(CMidiInstrument* instrument, const CStaffInstrument& loaded, bool withMix) override
+    void VoiceInstrumentLoaded(CStaff* staff, int voice, const CStaffInstrument& loaded, bool withMix) override
     {
-        if (instrument != nullptr)
+        if (CMidiInstrument* instrument = StaffInstrument(staff, voice))
             instrument->LoadStaffRecord(loaded, withMix);
     }
+
+    void AddVoiceInstrumentsToList(CStaff* staff) override { AddStaffInstrumentsToList(staff); }
+    void StaffLeaves(const CStaff* staff) override { StaffInstrumentsLeave(staff); }
+    void StaffGone(const CStaff* staff) override { DropStaffInstruments(staff); }
 
     CString ProgramName(int program, int set) const override
     {
         return CMidiInstruments::GetInstrName(program, static_cast<INSTR_IDENT>(set));
     }
 
-    CMidiTrack* StaffTrack(const CStaff* staff) const override
-    {
-        return staff != nullptr ? dynamic_cast<CMidiTrack*>(staff->GetCorrespondingMidiObject()) : nullptr;
-    }
-
-    void SetStaffTrack(CStaff* staff, CMidiTrack* track) override
-    {
-        if (staff == nullptr)
-            return;
-        if (track == nullptr)
-            staff->DetachCorrespondingMidiObject();
-        else
-            staff->SetCorrespondingMidiObject(track);
-    }
+    bool StaffHasTrack(const CStaff* staff) const override { return StaffTrackOf(staff) != nullptr; }
 
     // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
     void ConvertFermata(CDurationChunk* chunk) override
@@ -781,7 +750,7 @@ public:
         CStaff* staff = chunk != nullptr ? chunk->GetStaff() : nullptr;
         if (auto* event = chunk != nullptr ? dynamic_cast<CMidiEvent*>(chunk->GetCorrespondingMidiObject()) : nullptr;
             event != nullptr && staff != nullptr)
-            event->SetInstrument(staff->GetInstrument(chunk->GetVoice()));
+            event->SetInstrument(StaffInstrument(staff, chunk->GetVoice()));
     }
 
     CMidiTrackEvent* EventTwin(const CMidiChunk* chunk) const override { return EventTwinOf(chunk); }

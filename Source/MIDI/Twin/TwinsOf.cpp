@@ -13,6 +13,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,6 +75,21 @@ Twin* TwinAs(const CScoreSyncObject* object)
 }
 
 } // namespace
+
+CMidiTrack* StaffTrackOf(const CStaff* staff)
+{
+    return TwinAs<CMidiTrack>(staff);
+}
+
+void SetStaffTrackTwin(CStaff* staff, CMidiTrack* track)
+{
+    if (staff == nullptr)
+        return;
+    if (track == nullptr)
+        staff->DetachCorrespondingMidiObject();
+    else
+        staff->SetCorrespondingMidiObject(track);
+}
 
 CMidiMeasure* MeasureTwinOf(const CMeasure* measure)
 {

@@ -28,13 +28,20 @@ class CMidiNote;
 class CMidiPitchBend;
 class CMidiProgramChange;
 class CMidiSysExEvent;
+class CMidiTrack;
 class CMidiTrackEvent;
 class CMidiVelocityAsMod;
 class CNoteBaseChunk;
 class CPitchBendChunk;
 class CProgramChangeChunk;
+class CStaff;
 class CSysExEvChunk;
 class IControlChange;
+
+// The staff's track; SetStaffTrackTwin links one both ways (null: the staff
+// lets its twin go).
+CMidiTrack* StaffTrackOf(const CStaff* staff);
+void SetStaffTrackTwin(CStaff* staff, CMidiTrack* track);
 
 // The measure's twin.
 CMidiMeasure* MeasureTwinOf(const CMeasure* measure);

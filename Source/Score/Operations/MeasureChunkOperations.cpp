@@ -356,7 +356,7 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
             // (A score still being built, with no twin yet, sets its
             // dynamics up as a whole when it is done.)
             CStaff* staff = measure->GetStaff();
-            if (staff != nullptr && staff->GetCorrespondingMidiTrack() != nullptr) {
+            if (staff != nullptr && staff->HasTrackTwin()) {
                 if (chunk->GetType() == CVerticalEventChunk::kType)
                     measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
                 // A mark that passed events changes what they play at, and

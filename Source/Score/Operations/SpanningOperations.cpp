@@ -179,7 +179,7 @@ bool COpLongChunkEndCreate::Execute()
     // every track's next system starts.
     const CSystem* system = measure->GetSystem();
     if (data->GetBeginChunk() != nullptr && data->GetEndChunk() != nullptr && staff != nullptr &&
-        (staff->GetCorrespondingMidiTrack() != nullptr ||
+        (staff->HasTrackTwin() ||
          (system != nullptr && system->GetCorrespondingMidiObject() != nullptr)))
         data->CheckMeasures();
     return true;

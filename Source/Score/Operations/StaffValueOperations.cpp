@@ -75,7 +75,7 @@ COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char p
     : m_nVoice(voice), m_nNewProgram(program)
 {
     SetStaff(staff);
-    if (staff != nullptr && staff->GetInstrument(voice) != nullptr)
+    if (staff != nullptr && staff->HasInstrument(voice))
         m_nOldProgram = static_cast<unsigned char>(staff->GetInstrumentRecord(voice).program);
 }
 
@@ -83,7 +83,7 @@ COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, const CStaffIns
     : m_nVoice(voice), m_bWhole(true), m_newInstrument(instrument)
 {
     SetStaff(staff);
-    if (staff != nullptr && staff->GetInstrument(voice) != nullptr)
+    if (staff != nullptr && staff->HasInstrument(voice))
         m_oldInstrument = staff->GetInstrumentRecord(voice);
 }
 
@@ -105,7 +105,7 @@ bool COpStaffVoiceInstr::Execute()
     if (!EnsurePointers())
         return false;
     CStaff* staff = GetStaffPtr();
-    if (staff->GetInstrument(m_nVoice) == nullptr)
+    if (!staff->HasInstrument(m_nVoice))
         return false;
     if (m_bWhole)
         staff->SetInstrumentValuesDirect(m_nVoice, m_newInstrument);

@@ -148,7 +148,7 @@ void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
         SetEndingClefDirect(clef);
     }
     if (system != nullptr && staff != nullptr && staff->GetKind() == kStaffNormal &&
-        staff->GetCorrespondingMidiTrack() != nullptr)
+        staff->HasTrackTwin())
         ScoreTwin().ConvertMeasure(this, system);
 }
 

@@ -79,20 +79,18 @@ public:
     bool TwinVolumes(const CScore*, int, int&, int&) const override { return false; }
     void TwinDrumMix(const CPart*, uint32_t&, uint32_t&) const override {}
     // The staves' instruments: none.
-    CMidiInstrument* MakeInstrument(CInstrumentList*, uint32_t, int) override { return nullptr; }
-    CMidiInstrument* PercussionInstrument(CInstrumentList*) override { return nullptr; }
-    bool IsListInstrument(const CMidiInstrument*) const override { return false; }
-    void AddInstrumentToList(CInstrumentList*, CMidiInstrument*) override {}
-    void DeleteInstrument(CMidiInstrument*) override {}
-    void LinkInstrument(CMidiInstrument*, CStaff*, int) override {}
-    void UnlinkInstrument(CMidiInstrument*, const CStaff*, bool) override {}
-    CStaffInstrument InstrumentRecord(const CMidiInstrument*) const override { return {}; }
-    void InstrumentChanged(CMidiInstrument*, CStaff*, int, const CStaffInstrument&) override {}
-    void InstrumentProgramChanged(CMidiInstrument*, int) override {}
-    void InstrumentLoaded(CMidiInstrument*, const CStaffInstrument&, bool) override {}
+    bool MakeVoiceInstrument(CStaff*, int) override { return false; }
+    bool HasVoiceInstrument(const CStaff*, int) const override { return false; }
+    CStaffInstrument VoiceInstrumentRecord(CStaff*, int) override { return {}; }
+    CStaffInstrument HeldInstrumentRecord(const CStaff*, int) const override { return {}; }
+    void VoiceInstrumentChanged(CStaff*, int, const CStaffInstrument&) override {}
+    void VoiceProgramChanged(CStaff*, int, int) override {}
+    void VoiceInstrumentLoaded(CStaff*, int, const CStaffInstrument&, bool) override {}
+    void AddVoiceInstrumentsToList(CStaff*) override {}
+    void StaffLeaves(const CStaff*) override {}
+    void StaffGone(const CStaff*) override {}
     CString ProgramName(int, int) const override { return {}; }
-    CMidiTrack* StaffTrack(const CStaff*) const override { return nullptr; }
-    void SetStaffTrack(CStaff*, CMidiTrack*) override {}
+    bool StaffHasTrack(const CStaff*) const override { return false; }
 
     // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
     void ConvertFermata(CDurationChunk*) override {}

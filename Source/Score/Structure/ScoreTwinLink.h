@@ -19,12 +19,9 @@ namespace qn {
 
 class CChunk;
 class CDurationChunk;
-class CInstrumentList;
 class CMeasure;
 class CMeasureChunk;
 class CMidiChunk;
-class CMidiInstrument;
-class CMidiTrack;
 class CMidiTrackEvent;
 class CNoteBaseChunk;
 class CNoteChunk;
@@ -237,52 +234,47 @@ public:
     virtual void TwinDrumMix(const CPart* drumPart, uint32_t& pan, uint32_t& volume) const = 0;
 
     // ---- The staves' instruments ----
-    // Each voice of a staff plays on an instrument of the twin's side, which
-    // the staff holds as an opaque partner and reads and writes in the terms
-    // of its record.  The instruments of a document belong to its list (the
-    // staff reaches it through its document, Score/Operations/
-    // ScoreDocumentLink.h); a staff outside a document owns free-standing
-    // ones.  Without a twin side a staff has none and saves the default
-    // record.
-    // A new instrument for the staff's voice: made by the list (a staff made
-    // again gets its voice's former identifier), else free-standing.
-    virtual CMidiInstrument* MakeInstrument(CInstrumentList* list, uint32_t staffID, int voice) = 0;
-    // The list's one percussion instrument, or null.
-    virtual CMidiInstrument* PercussionInstrument(CInstrumentList* list) = 0;
-    // Whether a list owns the instrument (else its staff does).
-    virtual bool IsListInstrument(const CMidiInstrument* instrument) const = 0;
-    // The list takes the instrument (and owns it, when it was free-standing).
-    virtual void AddInstrumentToList(CInstrumentList* list, CMidiInstrument* instrument) = 0;
-    // A free-standing instrument its staff owned goes.
-    virtual void DeleteInstrument(CMidiInstrument* instrument) = 0;
-    // The instrument plays the staff's voice (and keeps it as the staff it
-    // was last linked to).
-    virtual void LinkInstrument(CMidiInstrument* instrument, CStaff* staff, int voice) = 0;
-    // The instrument forgets the staff, when it plays it; a staff that
-    // leaves the score also takes its solo mark (an instrument without a
-    // staff plays nothing, and the staves that stay would keep silent).
-    virtual void UnlinkInstrument(CMidiInstrument* instrument, const CStaff* staff, bool staffLeaves) = 0;
-    // The instrument's values as a staff's record keeps them.
-    virtual CStaffInstrument InstrumentRecord(const CMidiInstrument* instrument) const = 0;
-    // The staff changed its voice's instrument: it takes every value of the
-    // record, stays in its list under its identifier, linked to the voice,
-    // and the list's solo instrument follows the solo mark.
-    virtual void InstrumentChanged(CMidiInstrument* instrument, CStaff* staff, int voice,
-                                   const CStaffInstrument& values) = 0;
+    // Each voice of a staff plays on an instrument of the twin's side, kept
+    // there with the staff it plays (MIDI/Twin/StaffInstruments.h); the
+    // staff reads and writes it in the terms of its record.  The
+    // instruments of a document belong to its list; a staff outside a
+    // document owns free-standing ones.  Without a twin side a staff has
+    // none and saves the default record.
+    // Whether the staff's voice has its instrument: made on first use; as
+    // it stands, none made.
+    virtual bool MakeVoiceInstrument(CStaff* staff, int voice) = 0;
+    virtual bool HasVoiceInstrument(const CStaff* staff, int voice) const = 0;
+    // The values of the voice's instrument as a staff's record keeps them
+    // (the default record without one): made on first use; as it stands.
+    virtual CStaffInstrument VoiceInstrumentRecord(CStaff* staff, int voice) = 0;
+    virtual CStaffInstrument HeldInstrumentRecord(const CStaff* staff, int voice) const = 0;
+    // The staff changed its voice's instrument (made when missing): it
+    // takes every value of the record, stays in its list under its
+    // identifier, linked to the voice, and the list's solo instrument
+    // follows the solo mark.
+    virtual void VoiceInstrumentChanged(CStaff* staff, int voice, const CStaffInstrument& values) = 0;
     // The stored program only (CStaffInstrument::kNoProgram: the template's).
-    virtual void InstrumentProgramChanged(CMidiInstrument* instrument, int program) = 0;
+    virtual void VoiceProgramChanged(CStaff* staff, int voice, int program) = 0;
     // What a staff's record in a file gave: device, channel and lock; the
     // transposition and program unless they are the template's; with the
     // mix (files that have it), the own volume and pan that are set and the
     // mute and solo marks.
-    virtual void InstrumentLoaded(CMidiInstrument* instrument, const CStaffInstrument& loaded, bool withMix) = 0;
+    virtual void VoiceInstrumentLoaded(CStaff* staff, int voice, const CStaffInstrument& loaded, bool withMix) = 0;
+    // The instruments of the staff's four voices (made when missing) go to
+    // its document's list, which owns them from then on (a loaded staff).
+    virtual void AddVoiceInstrumentsToList(CStaff* staff) = 0;
+    // The staff is being destroyed: first its instruments forget it and
+    // give up their solo marks (an instrument without a staff plays
+    // nothing, and the staves that stay would keep silent); last the twin's
+    // side lets go of what it kept for the staff (the free-standing
+    // instruments go).
+    virtual void StaffLeaves(const CStaff* staff) = 0;
+    virtual void StaffGone(const CStaff* staff) = 0;
     // The name of a program in a name set (the voice table's numbering of
     // its set); empty without a twin side.
     virtual CString ProgramName(int program, int set) const = 0;
-    // The staff's MIDI track (its twin), or null; linked both ways (null:
-    // the staff lets its twin go).
-    virtual CMidiTrack* StaffTrack(const CStaff* staff) const = 0;
-    virtual void SetStaffTrack(CStaff* staff, CMidiTrack* track) = 0;
+    // Whether the staff has its MIDI track as its twin.
+    virtual bool StaffHasTrack(const CStaff* staff) const = 0;
 
     // ---- The twins of duration chunks, notes, measures and MIDI chunks ----
     // The duration chunk's fermata group: with a fermata and a twin of the

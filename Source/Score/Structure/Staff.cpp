@@ -49,15 +49,12 @@ CStaff::~CStaff()
     // solo mark; the staff's record keeps it for an undo that brings the
     // staff back).
     IScoreTwinLink& twin = ScoreTwin();
-    for (CMidiInstrument* instrument : m_instruments)
-        if (instrument != nullptr)
-            twin.UnlinkInstrument(instrument, this, true);
+    twin.StaffLeaves(this);
     RemoveLongChunksDirect(nullptr);
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaffDirect(nullptr);
-    for (std::size_t slot = 0; slot < m_instruments.size(); ++slot)
-        DeleteOwnInstrument(slot);
+    twin.StaffGone(this);
 }
 
 void CStaff::CreateStaff(CSystemManager* manager, int index, int systemCount)
@@ -66,7 +63,7 @@ void CStaff::CreateStaff(CSystemManager* manager, int index, int systemCount)
     m_nIndex = index;
     m_measures.assign(static_cast<std::size_t>(systemCount > 0 ? systemCount : 0), nullptr);
     for (int voice = 0; voice < kVoices; ++voice)
-        GetInstrument(voice);
+        HasInstrument(voice);
 }
 
 CPart* CStaff::GetPart() const
@@ -385,9 +382,7 @@ void CStaff::LoadDrumSet(CENFLoader& loader)
 
 void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
 {
-    const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
-    const CStaffInstrument record =
-        instrument != nullptr ? ScoreTwin().InstrumentRecord(instrument) : CStaffInstrument();
+    const CStaffInstrument record = ScoreTwin().HeldInstrumentRecord(this, voice);
     PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(record.device));
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(record.channel));
     PutENFNumber<uint8_t>(saver, record.lock ? 1 : 0);
@@ -428,7 +423,7 @@ void CStaff::LoadInstrument(CENFLoader& loader, int voice)
         loaded.mute = GetENFNumber<uint8_t>(loader) != 0;
         loaded.solo = GetENFNumber<uint8_t>(loader) != 0;
     }
-    ScoreTwin().InstrumentLoaded(GetInstrument(voice), loaded, withMix);
+    ScoreTwin().VoiceInstrumentLoaded(this, voice, loaded, withMix);
 }
 
 void CStaff::Save(CENFSaver& saver, bool copyMode) const
@@ -540,7 +535,7 @@ void CStaff::OnFinishLoading()
                 data->RecalculateSelf();
     }
     // The MIDI track comes here once it exists.
-    AddInstrumentsToList();
+    ScoreTwin().AddVoiceInstrumentsToList(this);
     CheckPedals();
     {
         // Both walks ask every measure for its clef and accidental walk: it

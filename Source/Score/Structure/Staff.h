@@ -1,7 +1,7 @@
 // One staff of a part, running through all its systems: slot i holds the
 // staff's measure in system i (the system owns it).  The staff keeps its
-// name, template, bracketing marks, the MIDI instruments of its four voices
-// and its drum set.
+// name, template, bracketing marks, the record of the instrument of each of
+// its four voices and its drum set.
 //
 // The other values a staff keeps of its own (name and abbreviation, template
 // index, the instruments of its four voices, drum set) change through the
@@ -11,13 +11,11 @@
 // so the staff follows later changes of its template. The staff's track-name
 // chunk (a meta chunk of kind 3 at time 0 of its first measure) follows the
 // shown name after every name or template change (CStaff::UpdateNameChunk,
-// StaffName.cpp): an ossia staff has none. The voices' instruments belong to
-// the document's instrument list (qn::CInstrumentList of the model that plays
-// the score), which makes them and holds the one percussion instrument that
-// every voice of a percussion staff plays; a staff outside a document owns
-// free-standing ones. The staff holds them as opaque partners, read and
-// written through its twin link (Score/Structure/ScoreTwinLink.h) in the
-// terms of its record (Score/Structure/StaffInstrument.h). What a staff is (melody, percussion,
+// StaffName.cpp): an ossia staff has none. The instruments its voices play
+// are kept on the twin's side with the staff they play; the staff keeps only
+// its record of each (Score/Structure/StaffInstrument.h: what the file holds,
+// what an undo puts back whole), read and written through its twin link
+// (Score/Structure/ScoreTwinLink.h). What a staff is (melody, percussion,
 // tablature) is the clef in force at the start of its first measure; the
 // conversions between the kinds, each one edit "Insert clef", the switch that
 // holds back the walk of the clefs in force, and the staff-wide clean-up of
@@ -106,13 +104,9 @@ class CENFSaver;
 class CLongChunkData;
 class CMeasure;
 class CMeasureChunk;
-class CInstrumentList;
-class CMidiInstrument;
-class CMidiTrack;
 class CMetaEvChunk;
 class CPart;
 class CProgressInterface;
-class CQuillatone4Doc;
 struct tagVoice;
 class CScoreIdGenerator;
 class CScoreObjectList;
@@ -177,9 +171,9 @@ public:
     void SetBracketing(CScoreOperator* op, uint32_t flags);
     int GetTemplateIndex() const { return m_nTemplateIndex; }
     void SetTemplateIndexDirect(int index) { m_nTemplateIndex = index; }
-    // The instrument of the voice 0 to 3 (made on first use), null for
-    // another voice.
-    CMidiInstrument* GetInstrument(int voice);
+    // Whether the voice 0 to 3 has its instrument (made on first use on the
+    // twin's side); false for another voice and without a twin side.
+    bool HasInstrument(int voice);
 
     int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
     // The staff's measure in the system at the index, or null.
@@ -441,31 +435,14 @@ public:
     // staff's template, null when the index names none.
     const CVoices* GetInstrumentTemplates() const;
     const tagVoice* GetTemplateVoice() const;
-    // The voice's instrument, or on a percussion staff the document's
-    // percussion instrument (null when no document can be reached).
-    CMidiInstrument* GetInstrument(int voice, CQuillatone4Doc* document);
-    // A new instrument for the voice: made by the document's list (the
-    // given document, else the score's; a staff made again gets its
-    // voice's former identifier), else free-standing (the staff will own
-    // it).
-    CMidiInstrument* CreateInstrument(CQuillatone4Doc* document, int voice);
-    // Stores the instrument for the voice (0 to 3) unless it is there and
-    // links it back; one that no list owns becomes the staff's.
-    void SetInstrument(CMidiInstrument* instrument, int voice);
-    // Every voice holding the instrument lets go of it (its list is
-    // deleting it); the instrument no longer names this staff.
-    void ForgetInstrument(const CMidiInstrument* instrument);
-    CMidiInstrument* GetPercussionInstrument() const;
     // The program the voice plays: its instrument's own, else the
     // template's; whether it is the template's.
     int GetInstrumentNumber(int voice);
     bool IsTemplateInstrument(int voice);
     CString GetInstrumentName(int voice);
-    // Hands the instruments of the four voices to the document's list.
-    void AddInstrumentsToList();
-    // The staff's MIDI track (its twin), or null; links both ways.
-    CMidiTrack* GetCorrespondingMidiTrack() const;
-    void SetCorrespondingMidiTrack(CMidiTrack* track);
+    // Whether the staff has its MIDI track as its twin (kept and read on
+    // the twin's side: MIDI/Twin/TwinsOf.h).
+    bool HasTrackTwin() const;
     // One edit "Change controller value": a controller chunk at time 0 of
     // the first measure (nothing without one).
     void SetControllerValue(CScoreOperator* op, int voice, int controller, int value);
@@ -683,12 +660,6 @@ private:
     CString m_strName;
     CString m_strAbbreviation;
     uint32_t m_nBracketing = kDefaultBracketing;
-    // The voices' instruments; those that no list owns are the staff's
-    // (marked), deleted through the twin link.
-    std::array<CMidiInstrument*, kVoices> m_instruments{};
-    std::array<bool, kVoices> m_ownsInstrument{};
-    // The free-standing instrument of the slot goes (when the staff owns it).
-    void DeleteOwnInstrument(std::size_t slot);
     CDrumSet m_drumSet;
     bool m_bTabulature = false;
     std::vector<CLongChunkData*> m_longChunks;  // owned
@@ -722,8 +693,6 @@ private:
     bool m_bDynamicsPending = false;
     // Staff kinds, clefs, key signatures and dynamics.
     bool m_bClefRecalculation = true;
-    // The document's instrument list, or null.
-    CInstrumentList* ReachInstrumentList(CQuillatone4Doc* document) const;
     // Every measure stores its notes' MIDI pitches.
     void StoreMidiPitches();
     // Every measure takes the line count, distance and offset.

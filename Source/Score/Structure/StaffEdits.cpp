@@ -52,8 +52,7 @@ void CStaff::SetTemplateIndex(CScoreOperator* op, int index)
 
 void CStaff::SetInstrumentNumberDirect(int voice, int program)
 {
-    if (CMidiInstrument* instrument = GetInstrument(voice))
-        ScoreTwin().InstrumentProgramChanged(instrument, program & 0xFF);
+    ScoreTwin().VoiceProgramChanged(this, voice, program & 0xFF);
 }
 
 void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
@@ -71,10 +70,9 @@ void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
 void CStaff::ResetTranspositions(CScoreOperator* op)
 {
     for (int voice = 0; voice < 4; ++voice) {
-        const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
-        if (instrument == nullptr)
+        if (!ScoreTwin().HasVoiceInstrument(this, voice))
             continue;
-        CStaffInstrument values = ScoreTwin().InstrumentRecord(instrument);
+        CStaffInstrument values = ScoreTwin().HeldInstrumentRecord(this, voice);
         if (values.transposition == CStaffInstrument::kNoTransposition)
             continue;
         values.transposition = CStaffInstrument::kNoTransposition;
@@ -89,10 +87,9 @@ void CStaff::SoundAsWritten(CScoreOperator* op)
 {
     const tagVoice* entry = GetTemplateVoice();
     for (int voice = 0; voice < kVoices; ++voice) {
-        CMidiInstrument* instrument = GetInstrument(voice);
-        if (instrument == nullptr)
+        if (!HasInstrument(voice))
             continue;
-        CStaffInstrument values = ScoreTwin().InstrumentRecord(instrument);
+        CStaffInstrument values = ScoreTwin().VoiceInstrumentRecord(this, voice);
         const int sounding = values.transposition != CStaffInstrument::kNoTransposition ? values.transposition
                              : entry != nullptr                                        ? entry->nTranspose
                                                                                        : 0;
@@ -108,14 +105,12 @@ void CStaff::SoundAsWritten(CScoreOperator* op)
 
 void CStaff::SetInstrumentValuesDirect(int voice, const CStaffInstrument& values)
 {
-    if (CMidiInstrument* instrument = GetInstrument(voice))
-        ScoreTwin().InstrumentChanged(instrument, this, voice, values);
+    ScoreTwin().VoiceInstrumentChanged(this, voice, values);
 }
 
 CStaffInstrument CStaff::GetInstrumentRecord(int voice)
 {
-    const CMidiInstrument* instrument = GetInstrument(voice);
-    return instrument != nullptr ? ScoreTwin().InstrumentRecord(instrument) : CStaffInstrument();
+    return ScoreTwin().VoiceInstrumentRecord(this, voice);
 }
 
 void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet)
@@ -309,7 +304,7 @@ void CStaff::RecordValuesForRecreation(CScoreOperator* op)
     op->ExecuteAtom(new COpStaffNameAbbr(this, m_strName, m_strAbbreviation));
     op->ExecuteAtom(new COpStaffTemplate(this, m_nTemplateIndex));
     for (int voice = 0; voice < kVoices; ++voice)
-        if (GetInstrument(voice) != nullptr)
+        if (HasInstrument(voice))
             op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, GetInstrumentRecord(voice)));
     op->ExecuteAtom(new COpStaffBracketing(this, m_nBracketing));
     SetDrumSet(op, m_drumSet);

@@ -142,88 +142,9 @@ void CStaff::UpdateNameChunk(CScoreOperator* op)
         delete made;
 }
 
-CInstrumentList* CStaff::ReachInstrumentList(CQuillatone4Doc* document) const
+bool CStaff::HasInstrument(int voice)
 {
-    if (document == nullptr) {
-        const CPart* part = GetPart();
-        const CScore* score = part != nullptr ? part->GetScore() : nullptr;
-        document = score != nullptr ? score->GetDocument() : nullptr;
-    }
-    return GetDocumentInstrumentList(document);
-}
-
-CMidiInstrument* CStaff::GetInstrument(int voice, CQuillatone4Doc* document)
-{
-    if (IsPercussionStaff())
-        return ScoreTwin().PercussionInstrument(ReachInstrumentList(document));
-    if (voice < 0 || voice >= kVoices)
-        return nullptr;
-    if (m_instruments[static_cast<std::size_t>(voice)] == nullptr)
-        SetInstrument(CreateInstrument(document, voice), voice);
-    return m_instruments[static_cast<std::size_t>(voice)];
-}
-
-CMidiInstrument* CStaff::GetInstrument(int voice)
-{
-    if (voice < 0 || voice >= kVoices)
-        return nullptr;
-    if (m_instruments[static_cast<std::size_t>(voice)] == nullptr)
-        SetInstrument(CreateInstrument(nullptr, voice), voice);
-    return m_instruments[static_cast<std::size_t>(voice)];
-}
-
-void CStaff::ForgetInstrument(const CMidiInstrument* instrument)
-{
-    if (instrument == nullptr)
-        return;
-    for (int voice = 0; voice < kVoices; ++voice)
-        if (m_instruments[static_cast<std::size_t>(voice)] == instrument)
-            SetInstrument(nullptr, voice);
-}
-
-CMidiInstrument* CStaff::CreateInstrument(CQuillatone4Doc* document, int voice)
-{
-    return ScoreTwin().MakeInstrument(ReachInstrumentList(document), GetID(), voice);
-}
-
-void CStaff::DeleteOwnInstrument(std::size_t slot)
-{
-    if (!m_ownsInstrument[slot])
-        return;
-    m_ownsInstrument[slot] = false;
-    CMidiInstrument* instrument = m_instruments[slot];
-    if (instrument != nullptr)
-        ScoreTwin().UnlinkInstrument(instrument, this, false);
-    m_instruments[slot] = nullptr;
-    ScoreTwin().DeleteInstrument(instrument);
-}
-
-void CStaff::SetInstrument(CMidiInstrument* instrument, int voice)
-{
-    if (voice < 0 || voice >= kVoices)
-        return;
-    const auto slot = static_cast<std::size_t>(voice);
-    if (m_instruments[slot] == instrument)
-        return;
-    IScoreTwinLink& twin = ScoreTwin();
-    CMidiInstrument* previous = m_instruments[slot];
-    const bool ownedPrevious = m_ownsInstrument[slot];
-    m_instruments[slot] = instrument;
-    m_ownsInstrument[slot] = false;
-    if (previous != nullptr)
-        twin.UnlinkInstrument(previous, this, false);
-    if (instrument != nullptr) {
-        m_ownsInstrument[slot] = !twin.IsListInstrument(instrument);
-        twin.LinkInstrument(instrument, this, voice);
-    }
-    // The free-standing instrument the slot held goes once the new one is in.
-    if (ownedPrevious)
-        twin.DeleteInstrument(previous);
-}
-
-CMidiInstrument* CStaff::GetPercussionInstrument() const
-{
-    return ScoreTwin().PercussionInstrument(ReachInstrumentList(nullptr));
+    return ScoreTwin().MakeVoiceInstrument(this, voice);
 }
 
 int CStaff::GetInstrumentNumber(int voice)
@@ -237,7 +158,7 @@ int CStaff::GetInstrumentNumber(int voice)
 
 bool CStaff::IsTemplateInstrument(int voice)
 {
-    return GetInstrument(voice) != nullptr && GetInstrumentRecord(voice).program == CStaffInstrument::kNoProgram;
+    return HasInstrument(voice) && GetInstrumentRecord(voice).program == CStaffInstrument::kNoProgram;
 }
 
 CString CStaff::GetInstrumentName(int voice)
@@ -246,27 +167,9 @@ CString CStaff::GetInstrumentName(int voice)
     return ScoreTwin().ProgramName(GetInstrumentNumber(voice), voices != nullptr ? voices->m_nInstrSet : 0);
 }
 
-void CStaff::AddInstrumentsToList()
+bool CStaff::HasTrackTwin() const
 {
-    CInstrumentList* list = ReachInstrumentList(nullptr);
-    if (list == nullptr)
-        return;
-    for (int voice = 0; voice < kVoices; ++voice) {
-        const auto slot = static_cast<std::size_t>(voice);
-        CMidiInstrument* instrument = GetInstrument(voice);
-        m_ownsInstrument[slot] = false;  // the list owns it now
-        ScoreTwin().AddInstrumentToList(list, instrument);
-    }
-}
-
-CMidiTrack* CStaff::GetCorrespondingMidiTrack() const
-{
-    return ScoreTwin().StaffTrack(this);
-}
-
-void CStaff::SetCorrespondingMidiTrack(CMidiTrack* track)
-{
-    ScoreTwin().SetStaffTrack(this, track);
+    return ScoreTwin().StaffHasTrack(this);
 }
 
 void CStaff::SetControllerValue(CScoreOperator* op, int voice, int controller, int value)

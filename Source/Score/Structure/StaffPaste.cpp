@@ -128,12 +128,11 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
         data->PasteCopyOfSelf(target, op, map, f, offset);
 
     for (int voice = 0; voice < kVoices; ++voice) {
-        const CMidiInstrument* own = m_instruments[static_cast<std::size_t>(voice)];
-        const CMidiInstrument* theirs = own != nullptr ? target->GetInstrument(voice) : nullptr;
-        if (theirs == nullptr)
+        IScoreTwinLink& twin = ScoreTwin();
+        if (!twin.HasVoiceInstrument(this, voice) || !target->HasInstrument(voice))
             continue;
-        CStaffInstrument values = ScoreTwin().InstrumentRecord(theirs);
-        values.CopyInfoFrom(ScoreTwin().InstrumentRecord(own));
+        CStaffInstrument values = twin.HeldInstrumentRecord(target, voice);
+        values.CopyInfoFrom(twin.HeldInstrumentRecord(this, voice));
         if (OperatorRecords(op))
             op->ExecuteAtom(new COpStaffVoiceInstr(target, voice, values));
         else

@@ -14,6 +14,7 @@
 #include "MIDI/Recording/MidiRecState.h"
 #include "MIDI/Playback/MidiState.h"
 #include "MIDI/Timer/TimerInput.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/Qt2MfcEventFilter.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -129,7 +130,7 @@ protected:
         // The piano roll's leaving must not close the document.
         m_score.doc.m_bAutoDelete = 0;
         m_score.doc.AddView(&m_view);
-        m_track = m_score.staff(0)->GetCorrespondingMidiTrack();
+        m_track = StaffTrackOf(m_score.staff(0));
         ASSERT_NE(m_track, nullptr);
         m_view.SetDisplayedTrack(m_track);
         // Step time chosen first: choosing it disarms the views.

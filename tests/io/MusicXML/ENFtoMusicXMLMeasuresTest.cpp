@@ -3,6 +3,7 @@
 #include "MusicXmlExportTestSupport.h"
 
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -595,7 +596,7 @@ TEST(MusicXmlExportAttributes, TranspositionTable)
     };
     for (const Case& c : cases) {
         ExportScore s;
-        s.staff(0)->GetInstrument(0)->SetTransposition(c.semitones);
+        StaffInstrument(s.staff(0), 0)->SetTransposition(c.semitones);
         EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddTranspose(w, *s.staff(0)); }), c.written)
             << c.semitones;
     }
@@ -605,7 +606,7 @@ TEST(MusicXmlExportAttributes, ATranspositionLeftToTheTemplateIsTheTemplates)
 {
     ExportScore s;
     CStaff* staff = s.staff(0);
-    ASSERT_EQ(staff->GetInstrument(0)->GetStoredTransposition(), CMidiInstrument::kNoTransposition);
+    ASSERT_EQ(StaffInstrument(staff, 0)->GetStoredTransposition(), CMidiInstrument::kNoTransposition);
     const tagVoice* entry = staff->GetTemplateVoice();
     const int semitones = entry != nullptr ? entry->nTranspose : 0;
     const std::string text = Written([&](CXMLCreator& w) { s.exporter.AddTranspose(w, *staff); });

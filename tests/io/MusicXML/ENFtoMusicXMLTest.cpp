@@ -1,6 +1,7 @@
 // The MusicXML export's document, header, part list and file names.
 #include "../../score/Pagging/PaggingTestSupport.h"
 #include "FileFaults.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/MusicXmlNumberManager.h"
@@ -243,8 +244,8 @@ TEST(MusicXmlExportParts, ABracedPairOfOneInstrumentIsOnePart)
         ChunkScore s;
         s.staff(0)->SetBracketingDirect(c.upper);
         s.AddStaff()->SetBracketingDirect(c.lower);
-        s.staff(0)->GetInstrument(0)->SetBasicInstrument(0);
-        s.staff(1)->GetInstrument(0)->SetBasicInstrument(c.lowerProgram);
+        StaffInstrument(s.staff(0), 0)->SetBasicInstrument(0);
+        StaffInstrument(s.staff(1), 0)->SetBasicInstrument(c.lowerProgram);
         CENFtoMusicXML exporter(&s.score(), "unused.xml");
         exporter.CreateXmlParts(&s.part());
         EXPECT_EQ(exporter.GetXmlParts().size(), c.parts);
@@ -406,9 +407,9 @@ TEST(MusicXmlExportPartList, EachInstrumentIsDeclaredOnceWithItsMidiSettings)
     s.AddNote(s.AddStem(event, 0), 0x8000);
     s.AddNote(s.AddStem(event, 1), 0x8002);
     s.AddNote(s.AddStem(event, 2), 0x8004);
-    CMidiInstrument* first = staff->GetInstrument(0);
-    CMidiInstrument* second = staff->GetInstrument(1);
-    staff->SetInstrument(second, 2);  // voice 2 shares the instrument of voice 1
+    CMidiInstrument* first = StaffInstrument(staff, 0);
+    CMidiInstrument* second = StaffInstrument(staff, 1);
+    SetStaffInstrument(staff, 2, second);  // voice 2 shares the instrument of voice 1
     ASSERT_NE(first, second);
     first->SetChannel(2);
     first->SetBasicInstrument(40);
@@ -456,7 +457,7 @@ TEST(MusicXmlExportPartList, MidiSettingsOutsideTheirRangesAreWrittenAtTheNeares
         SCOPED_TRACE(c.written);
         ChunkScore s;
         s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
-        CMidiInstrument* instrument = s.staff(0)->GetInstrument(0);
+        CMidiInstrument* instrument = StaffInstrument(s.staff(0), 0);
         instrument->SetChannel(c.channel);
         instrument->SetBasicInstrument(c.program);
         instrument->SetVolume(c.volume);
@@ -518,15 +519,15 @@ TEST(MusicXmlExportPartList, EveryNoteNamesTheIdItsInstrumentIsDeclaredUnder)
             s.AddNote(s.AddStem(event, voice), 0x8000 + 2 * voice);
         s.AddNote(s.AddStem(s.AddEvent(lower->GetMeasure(0), 0), 0), 0x8000);
         // Shared instruments belong to the document's list, not to a staff.
-        ASSERT_NE(upper->GetInstrument(0)->GetOwnerList(), nullptr);
-        ASSERT_NE(upper->GetInstrument(1)->GetOwnerList(), nullptr);
+        ASSERT_NE(StaffInstrument(upper, 0)->GetOwnerList(), nullptr);
+        ASSERT_NE(StaffInstrument(upper, 1)->GetOwnerList(), nullptr);
         for (int voice = 0; voice < 3; ++voice)
-            upper->GetInstrument(voice)->SetBasicInstrument(c.oneProgram ? 0 : 10 + voice);
-        lower->GetInstrument(0)->SetBasicInstrument(c.oneProgram ? 0 : 20);
+            StaffInstrument(upper, voice)->SetBasicInstrument(c.oneProgram ? 0 : 10 + voice);
+        StaffInstrument(lower, 0)->SetBasicInstrument(c.oneProgram ? 0 : 20);
         if (c.voice2Of == 1)
-            upper->SetInstrument(upper->GetInstrument(1), 2);
+            SetStaffInstrument(upper, 2, StaffInstrument(upper, 1));
         if (c.lowerSharesUpper)
-            lower->SetInstrument(upper->GetInstrument(0), 0);
+            SetStaffInstrument(lower, 0, StaffInstrument(upper, 0));
         s.Settle();
 
         CENFtoMusicXML exporter(&s.score(), "unused.xml");
@@ -562,8 +563,8 @@ TEST(MusicXmlExportPartList, VolumeAndPanAreScaledAndTruncated)
     for (const Case& c : cases) {
         ChunkScore s;
         s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
-        s.staff(0)->GetInstrument(0)->SetVolume(c.volume);
-        s.staff(0)->GetInstrument(0)->SetPan(c.pan);
+        StaffInstrument(s.staff(0), 0)->SetVolume(c.volume);
+        StaffInstrument(s.staff(0), 0)->SetPan(c.pan);
         CENFtoMusicXML exporter(&s.score(), "unused.xml");
         exporter.CreateXmlParts(&s.part());
         const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
@@ -576,7 +577,7 @@ TEST(MusicXmlExportPartList, AProgramFromTheStaffTemplateIsWrittenAsItSounds)
     ChunkScore s;
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
     CStaff* staff = s.staff(0);
-    ASSERT_FALSE(staff->GetInstrument(0)->HasSpecialInstrument());
+    ASSERT_FALSE(StaffInstrument(staff, 0)->HasSpecialInstrument());
     CENFtoMusicXML exporter(&s.score(), "unused.xml");
     exporter.CreateXmlParts(&s.part());
     const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });

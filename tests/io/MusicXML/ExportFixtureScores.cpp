@@ -1,6 +1,7 @@
 #include "ExportFixtureScores.h"
 
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -43,7 +44,7 @@ CStemChunk* ChordIn(ChunkScore& s, CVerticalEventChunk* event, int voice, ENF_DU
 void SetInstrument(CStaff* staff, const char* name, const char* abbreviation, int program, int channel)
 {
     staff->SetNameDirect(name, abbreviation);
-    CMidiInstrument* instrument = staff->GetInstrument(0);
+    CMidiInstrument* instrument = StaffInstrument(staff, 0);
     instrument->SetBasicInstrument(program);
     instrument->SetChannel(channel);
     instrument->SetVolume(100);
@@ -85,7 +86,7 @@ void BuildSmallScore(ChunkScore& s)
     s.score().SetComposerDirect("Anonymous");
     CStaff* staff = s.staff(0);
     staff->SetNameDirect("Flute", "Fl.");
-    CMidiInstrument* flute = staff->GetInstrument(0);
+    CMidiInstrument* flute = StaffInstrument(staff, 0);
     flute->SetBasicInstrument(73);
     flute->SetChannel(1);
     flute->SetVolume(100);
@@ -148,7 +149,7 @@ void BuildClarinetScore(ChunkScore& s)
     s.score().SetTitleDirect("Reed Song");
     CStaff* staff = s.staff(0);
     SetInstrument(staff, "Clarinet", "Cl.", 71, 2);
-    staff->GetInstrument(0)->SetTransposition(-2);
+    StaffInstrument(staff, 0)->SetTransposition(-2);
     s.AddClef(s.measure(0), 0, kClefTreble);
     SetTime(s, 0, 4, 4);
     SetTime(s, 1, 3, 4);
@@ -201,7 +202,7 @@ void BuildDuoScore(ChunkScore& s)
     CStaff* cello = s.AddStaff();
     SetInstrument(violin, "Violin", "Vn.", 40, 0);
     SetInstrument(cello, "Contrabass", "Cb.", 43, 1);
-    cello->GetInstrument(0)->SetTransposition(-12);
+    StaffInstrument(cello, 0)->SetTransposition(-12);
     BeginTwoStaves(s, 3, CKeySignatureChunk::kFlats, 6, 8);
 
     // Violin (treble steps: 3 A4, 4 B4, 6 D5, 9 G5): a dotted eighth A made

@@ -40,6 +40,7 @@
 //
 // Without the programs the two comparisons are skipped with the reason.
 #include "ExportFixtureScores.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MusicXmlExportTestSupport.h"
 #include "OtherPrograms.h"
 #include "ScoreNotes.h"
@@ -88,7 +89,7 @@ std::string Describe(int key, const QuarterTime& start, const QuarterTime& lengt
 // The staff's transposition in semitones (0 when it has none of its own).
 int Transposition(CStaff* staff)
 {
-    const CMidiInstrument* instrument = staff->GetInstrument(0);
+    const CMidiInstrument* instrument = StaffInstrument(staff, 0);
     return instrument != nullptr && instrument->HasSpecialTransposition() ? instrument->GetTransposition() : 0;
 }
 

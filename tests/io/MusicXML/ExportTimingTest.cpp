@@ -7,6 +7,7 @@
 // reader and, where MuseScore 3 is installed, by MuseScore: both must find
 // the notes the case writes, at the same onsets.
 #include "MusicXMLImportTestSupport.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MusicXmlNoteReader.h"
 #include "OtherPrograms.h"
 #include "ScoreNotes.h"
@@ -454,8 +455,8 @@ void TimingGrandStaffUpperMeasure(ChunkScore& s)
 void TimingGrandStaffOnThePiano(ChunkScore& s)
 {
     for (int voice = 0; voice < 2; ++voice)
-        s.staff(0)->GetInstrument(voice)->SetBasicInstrument(0);
-    s.staff(1)->GetInstrument(0)->SetBasicInstrument(0);
+        StaffInstrument(s.staff(0), voice)->SetBasicInstrument(0);
+    StaffInstrument(s.staff(1), 0)->SetBasicInstrument(0);
 }
 
 void BuildTimingGrandStaffOneInstrument(ChunkScore& s)
@@ -524,8 +525,8 @@ void BuildTimingTwoInstruments(ChunkScore& s)
     TimingNoteAt(s, m0, 67, 0.0, kWhole, 1);
     TimingNoteAt(s, m0, 76, 0.5, kHalf, 0);
     // Directly, as above.
-    s.staff(0)->GetInstrument(0)->SetBasicInstrument(0);
-    s.staff(0)->GetInstrument(1)->SetBasicInstrument(40);
+    StaffInstrument(s.staff(0), 0)->SetBasicInstrument(0);
+    StaffInstrument(s.staff(0), 1)->SetBasicInstrument(40);
     TimingFinish(s);
 }
 

@@ -5,6 +5,7 @@
 // is not valid.  A hand-written invalid file shows first that the installed
 // MuseScore does validate; without MuseScore the test is skipped.
 #include "ExportFixtureScores.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MusicXmlDirectionTestSupport.h"
 #include "MusicXMLSuiteSupport.h"
 #include "OtherPrograms.h"
@@ -73,7 +74,7 @@ CStemChunk* Chord(DirectionScore& s, CMeasure* in, int position, std::vector<int
 void BuildNotes(DirectionScore& s)
 {
     CStaff* staff = s.staff(0);
-    staff->GetInstrument(1)->SetBasicInstrument(40);
+    StaffInstrument(staff, 1)->SetBasicInstrument(40);
     CStemChunk* chord = Chord(s, s.measure(0), 0, {kLine1, kLine3});
     chord->GetFirstNote()->SetAccidentalDirect(kUnknownAccidental);
     CStemArticulation marks = chord->GetArticulation();
@@ -171,7 +172,7 @@ void BuildStaves(DirectionScore& s)
 // instrument, over lines of their own and a page break.
 void BuildOrnamentsAndLayout(DirectionScore& s)
 {
-    s.staff(0)->GetInstrument(0)->SetTransposition(-14);
+    StaffInstrument(s.staff(0), 0)->SetTransposition(-14);
     std::vector<CStemChunk*> stems;
     for (const int position : {0, 8192, 16384, 24576})
         stems.push_back(Chord(s, s.measure(0), position, {kLine3}));

@@ -4,6 +4,7 @@
 // files that try to push the note reader out of its bounds.
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"
@@ -641,7 +642,7 @@ TEST_F(MusicXMLImportNotesTest, ANotesInstrumentPlaysItsVoiceOnce)
     ASSERT_TRUE(Import(xml));
     for (int voice = 0; voice < 4; ++voice) {
         SCOPED_TRACE(voice);
-        const CMidiInstrument* instrument = StaffAt(0)->GetInstrument(voice);
+        const CMidiInstrument* instrument = StaffInstrument(StaffAt(0), voice);
         ASSERT_NE(instrument, nullptr);
         // The part's first instrument plays every voice no note claimed.
         // (An instrument shows its staff's name; its own is the file's.)

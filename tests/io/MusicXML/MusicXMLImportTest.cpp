@@ -6,6 +6,7 @@
 #include "IO/XML/QNXmlDocument.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -320,7 +321,7 @@ TEST_F(MusicXMLImportTest, InstrumentDeclarations)
         EXPECT_EQ(xmlInstrument.m_nPan, c.pan);
         // Every voice of the part's staff plays it, from the document's list.
         for (int voice = 0; voice < 4; ++voice) {
-            const CMidiInstrument* instrument = StaffAt(0)->GetInstrument(voice);
+            const CMidiInstrument* instrument = StaffInstrument(StaffAt(0), voice);
             ASSERT_NE(instrument, nullptr);
             EXPECT_EQ(instrument->GetChannel(), c.channel);
             EXPECT_EQ(instrument->GetBasicInstrument(), c.program);
@@ -346,14 +347,14 @@ TEST_F(MusicXMLImportTest, ReplacedInstrumentsKeepTranspositionAndLeaveTheList)
     CMusicXMLImport importer(Score(), nullptr);
     CStaff* staff = StaffAt(0);
     CInstrumentList& list = m_doc.GetInstrumentList();
-    CMidiInstrument* old = staff->GetInstrument(1, &m_doc);
+    CMidiInstrument* old = StaffInstrument(staff, 1, &m_doc);
     ASSERT_TRUE(list.Contains(old));
     old->SetTransposition(-3);
     const int count = list.GetCount();
     CXmlInstrument clarinet(CString("Clarinet"));
     clarinet.m_nProgram = 71;
     importer.ReplaceMidiInstrument(staff, 1, clarinet);
-    CMidiInstrument* now = staff->GetInstrument(1);
+    CMidiInstrument* now = StaffInstrument(staff, 1);
     ASSERT_NE(now, old);
     EXPECT_EQ(now->GetTransposition(), -3);
     EXPECT_EQ(now->GetBasicInstrument(), 71);
@@ -647,8 +648,8 @@ TEST_F(MusicXMLImportTest, ChromaticTranspositionGoesToTheFirstStaffsVoices)
     ASSERT_TRUE(ImportDirect(xml, importer));
     for (int voice = 0; voice < 4; ++voice) {
         // 100 would read as "none of its own": a file's value is limited.
-        EXPECT_EQ(StaffAt(0)->GetInstrument(voice)->GetTransposition(), CMusicXMLImport::kMaxTransposition);
-        EXPECT_FALSE(StaffAt(1)->GetInstrument(voice)->HasSpecialTransposition());
+        EXPECT_EQ(StaffInstrument(StaffAt(0), voice)->GetTransposition(), CMusicXMLImport::kMaxTransposition);
+        EXPECT_FALSE(StaffInstrument(StaffAt(1), voice)->HasSpecialTransposition());
     }
 }
 

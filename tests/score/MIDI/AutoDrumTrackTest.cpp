@@ -3,6 +3,7 @@
 // fill of one measure, and the plan's edit undone and redone.
 #include "ConvertedScore.h"
 
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Settings/DrumData.h"
 #include "MIDI/Model/InstrumentList.h"
@@ -248,7 +249,7 @@ TEST(AutoDrumTrackTest, TheDrumKitTakesNoTranspositionMuteOrSoloOfItsOwn)
     CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
     ASSERT_NE(percussion, nullptr);
     ASSERT_TRUE(percussion->IsListDrumKit());
-    CMidiInstrument* melody = c.s.staff(0)->GetInstrument(0);
+    CMidiInstrument* melody = StaffInstrument(c.s.staff(0), 0);
     ASSERT_NE(melody, nullptr);
     EXPECT_FALSE(melody->IsListDrumKit());
     const SmfBytes before = c.Smf(0);

@@ -78,7 +78,7 @@ struct ConvertedScore
         Line(s.measure(0), {{60, kQuarter}});
     }
     SmfBytes Smf(int timeType = 0) { return CMidiFileWriter(midi).WriteToMemory(timeType); }
-    CMidiTrack* Track(int staff = 0) { return s.staff(staff)->GetCorrespondingMidiTrack(); }
+    CMidiTrack* Track(int staff = 0) { return StaffTrackOf(s.staff(staff)); }
 
     ChunkScore s;
     CMidi* midi = nullptr;  // the document's

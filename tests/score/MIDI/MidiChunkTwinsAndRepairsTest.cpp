@@ -542,7 +542,7 @@ auto FromFreshConversion(ChunkScore& s, Read read) -> decltype(read(nullptr))
         return {};
     }
     ConvertAsOpened(doc);
-    return read(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    return read(StaffTrackOf(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)));
 }
 
 // The sounding notes of a fresh conversion.

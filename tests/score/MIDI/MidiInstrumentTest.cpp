@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiInstrumentManager.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
@@ -36,7 +37,7 @@ TEST(MidiInstruments, ValuesFollowTheVoiceTemplateWhileSpecial)
     staff->SetTemplateIndexChecked(0);
     auto* entry = const_cast<tagVoice*>(staff->GetTemplateVoice());
     ASSERT_NE(entry, nullptr);
-    CMidiInstrument* instrument = staff->GetInstrument(0);
+    CMidiInstrument* instrument = StaffInstrument(staff, 0);
     EXPECT_EQ(instrument->GetStoredBasicInstrument(), CMidiInstrument::kNoProgram);
     EXPECT_EQ(instrument->GetBasicInstrument(), 40);
     instrument->SetTransposition(-12);
@@ -114,15 +115,15 @@ TEST(MidiInstruments, EveryStaffLetsGoOfAnInstrumentItsListDeletes)
     CStaff* first = d.s.staff();
     CStaff* second = d.s.AddStaff();
     CMidiInstrument* shared = list.MakeInstrument();
-    second->SetInstrument(shared, 2);
-    first->SetInstrument(shared, 1);
+    SetStaffInstrument(second, 2, shared);
+    SetStaffInstrument(first, 1, shared);
     ASSERT_EQ(shared->GetCorrespondingScoreStaff(), first);
     list.DeleteInstrument(shared);
     ASSERT_FALSE(list.Contains(shared));
     // The staff that shared it first: a new instrument may take the
     // deleted one's memory.
     for (const auto& [staff, voice] : {std::pair{second, 2}, std::pair{first, 1}}) {
-        CMidiInstrument* now = staff->GetInstrument(voice, &d.s.doc);
+        CMidiInstrument* now = StaffInstrument(staff, voice, &d.s.doc);
         ASSERT_NE(now, nullptr);
         EXPECT_TRUE(list.Contains(now)) << "staff " << staff->GetIndex() << " still names the deleted instrument";
     }
@@ -166,7 +167,7 @@ TEST(MidiInstruments, TheInstrumentOfANewEvent)
     CMidiPart* loose = d.AddPart(1, 1);
     CInstrumentList& list = d.s.doc.GetInstrumentList();
     CScopedScoreAction action(&d.op(), 44000);
-    EXPECT_EQ(list.OpGetInstrument(&d.op(), linked->GetTrack(1), 7, 0, false), d.s.staff()->GetInstrument(3));
+    EXPECT_EQ(list.OpGetInstrument(&d.op(), linked->GetTrack(1), 7, 0, false), StaffInstrument(d.s.staff(), 3));
     CMidiInstrument* made = list.OpGetInstrument(&d.op(), loose->GetTrack(1), 20, 5, false);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetChannel(), 15);

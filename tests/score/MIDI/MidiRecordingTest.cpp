@@ -3,6 +3,7 @@
 // times they came at, as one undoable action; two tracks split the notes by
 // pitch; the take's tracks leave with their track.
 #include "ConvertedScore.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MidiTestSupport.h"
 #include "PlaybackRig.h"
 #include "../Chunks/ChunkTestSupport.h"
@@ -221,7 +222,7 @@ TEST(MidiRecording, TheAssignmentOfATakeIsUndoneOnTheInstrumentTheStaffPlaysThen
     c.s.part().UpdateStaffNameChunks();
     CMidi& midi = c.Link();
     CStaff* staff = c.s.staff(0);
-    CMidiInstrument* moved = staff->GetInstrument(0);
+    CMidiInstrument* moved = StaffInstrument(staff, 0);
     ASSERT_NE(moved, nullptr);
     const std::pair<int, int> before{moved->GetDevice(), moved->GetChannel()};
     const std::pair<int, int> after{before.first + 1, 9};
@@ -234,14 +235,14 @@ TEST(MidiRecording, TheAssignmentOfATakeIsUndoneOnTheInstrumentTheStaffPlaysThen
     CMidiInstrument* given = midi.GetInstrumentList()->MakeInstrumentForStaff(0, 0);
     given->SetDevice(after.first);
     given->SetChannel(after.second);
-    staff->SetInstrument(given, 0);
+    SetStaffInstrument(staff, 0, given);
     ASSERT_NE(given->GetID(), moved->GetID());
     ASSERT_TRUE(c.s.undo().Undo());
-    EXPECT_EQ(staff->GetInstrument(0)->GetDevice(), before.first);
-    EXPECT_EQ(staff->GetInstrument(0)->GetChannel(), before.second);
+    EXPECT_EQ(StaffInstrument(staff, 0)->GetDevice(), before.first);
+    EXPECT_EQ(StaffInstrument(staff, 0)->GetChannel(), before.second);
     ASSERT_TRUE(c.s.undo().Redo());
-    EXPECT_EQ(staff->GetInstrument(0)->GetDevice(), after.first);
-    EXPECT_EQ(staff->GetInstrument(0)->GetChannel(), after.second);
+    EXPECT_EQ(StaffInstrument(staff, 0)->GetDevice(), after.first);
+    EXPECT_EQ(StaffInstrument(staff, 0)->GetChannel(), after.second);
 }
 
 TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)

@@ -14,6 +14,7 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Twin/MidiSlur.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/StemArticulations.h"
@@ -1144,7 +1145,7 @@ TEST(MidiFigureGroupsTest, ANoteTiedFromATrilledNoteStaysTiedWhenItAloneIsEdited
         trill->SetValue(8);
     }
     c.s.staff()->CheckLongSymbols();
-    ASSERT_NE(c.s.staff()->GetInstrument(0), c.s.staff()->GetInstrument(1));
+    ASSERT_NE(StaffInstrument(c.s.staff(), 0), StaffInstrument(c.s.staff(), 1));
     ExpectLikeAFreshConversion(c, "as converted");
     ASSERT_LT(Twin(first)->GetDuration(), Twin(first)->GetDisplayDuration()) << "the trill plays";
     EXPECT_EQ(Twin(tied)->GetInstrument(), Twin(first)->GetInstrument());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../Chunks/ChunkTestSupport.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "MidiModelDump.h"
 #include "MidiModelInvariants.h"
 
@@ -49,7 +50,7 @@ struct MidiDocument
         for (int i = 0; i < s.manager().GetNumOfStaffs(); ++i) {
             auto* track = new CMidiTrack(s.staff(i)->GetID(), part);
             part->AppendTrack(track);
-            s.staff(i)->SetCorrespondingMidiTrack(track);
+            SetStaffTrackTwin(s.staff(i), track);
         }
         for (int i = 0; i < static_cast<int>(s.manager().GetNumOfSystems()); ++i) {
             CSystem* score = s.system(i);

@@ -6,6 +6,7 @@
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiEvents.h"
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "App/MidiViews/MidiViews.h"
 
@@ -54,8 +55,8 @@ TEST(MidiTrackUsage, AStaffsTrackKeepsOneAutomaticProgramChangePerInstrument)
         CView& view;
         ~Detach() { doc.RemoveView(&view); }
     } detach{d.s.doc, view};
-    CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
-    CMidiInstrument* flute = d.s.staff()->GetInstrument(1);
+    CMidiInstrument* piano = StaffInstrument(d.s.staff(), 0);
+    CMidiInstrument* flute = StaffInstrument(d.s.staff(), 1);
     view.Take();
 
     CMidiNote* first = d.AddNote(track->GetMeasure(1), 10, 60);
@@ -101,7 +102,7 @@ TEST(MidiTrackUsage, AMeasureLeavingItsTrackMayTakeAnAutomaticProgramChangeWithI
     MidiDocument d(2);
     CMidiPart* part = d.AddLinkedPart();
     CMidiTrack* track = part->GetTrack(1);
-    CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
+    CMidiInstrument* piano = StaffInstrument(d.s.staff(), 0);
     CMidiMeasure* first = track->GetFirstMeasure();
     d.AddNote(first, 10, 60)->SetInstrument(piano);
     ASSERT_EQ(first->GetNumEvents(), 3) << "note, its end and the program change";
@@ -123,8 +124,8 @@ TEST(MidiTrackUsage, AnInstrumentComingBackIntoUseTakesItsOldPlaceAmongTheProgra
     MidiDocument d(2);
     CMidiPart* part = d.AddLinkedPart();
     CMidiTrack* track = part->GetTrack(1);
-    CMidiInstrument* voices[] = {d.s.staff()->GetInstrument(0), d.s.staff()->GetInstrument(1),
-                                 d.s.staff()->GetInstrument(2)};
+    CMidiInstrument* voices[] = {StaffInstrument(d.s.staff(), 0), StaffInstrument(d.s.staff(), 1),
+                                 StaffInstrument(d.s.staff(), 2)};
     for (CMidiInstrument* instrument : voices)
         ASSERT_NE(instrument, nullptr);
     CMidiNote* notes[3] = {};

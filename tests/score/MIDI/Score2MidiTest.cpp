@@ -10,6 +10,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -43,7 +44,7 @@ TEST(Score2MidiTest, OpeningBuildsAPartPerPartATrackPerNormalStaffAndAMeasurePer
     ASSERT_EQ(part->GetNumTracks(), 3);
     EXPECT_EQ(part->GetTrack(1)->GetCorrespondingStaff(), c.s.staff(0));
     EXPECT_EQ(part->GetTrack(2)->GetCorrespondingStaff(), c.s.staff(1));
-    EXPECT_EQ(c.s.staff(2)->GetCorrespondingMidiTrack(), nullptr);
+    EXPECT_EQ(StaffTrackOf(c.s.staff(2)), nullptr);
     ASSERT_EQ(part->GetNumSystems(), 3);
     for (int i = 0; i < 3; ++i) {
         CMidiSystem* system = part->GetSystem(i);
@@ -358,7 +359,7 @@ TEST(Score2MidiTest, ATiedChainAcrossVoicesPlaysOnItsFirstNotesInstrument)
         c.s.op().FinishOperation();
     }, false);
     ASSERT_EQ(Twin(first)->GetNextTiedNote(), Twin(second));
-    CMidiInstrument* instrument = c.s.staff(0)->GetInstrument(first->GetVoice());
+    CMidiInstrument* instrument = StaffInstrument(c.s.staff(0), first->GetVoice());
     EXPECT_EQ(Twin(first)->GetInstrument(), instrument);
     EXPECT_EQ(Twin(second)->GetInstrument(), instrument);
     const SmfBytes live = c.Smf(0);
@@ -392,7 +393,7 @@ TEST(Score2MidiTest, ANoteTheChainNoLongerReachesPlaysOnItsOwnVoicesInstrument)
         c.midi->RecalculateAllParts(false);
     });
     EXPECT_EQ(Twin(first)->GetNextTiedNote(), nullptr);
-    EXPECT_EQ(Twin(second)->GetInstrument(), c.s.staff(0)->GetInstrument(second->GetVoice()));
+    EXPECT_EQ(Twin(second)->GetInstrument(), StaffInstrument(c.s.staff(0), second->GetVoice()));
     ExpectLikeAFreshConversion(c, "after the change");
     ASSERT_TRUE(c.s.undo().Undo());
     c.midi->RecalculateAllParts(false);
@@ -462,7 +463,7 @@ TEST(Score2MidiTest, ControllersOfOneMomentPlayInTheScoresOrder)
     ASSERT_TRUE(LoadScore(doc, SaveBytes(c.s.score())).loaded);
     ConvertAsOpened(doc);
     const CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
-    EXPECT_EQ(Controllers(staff->GetCorrespondingMidiTrack()->GetFirstMeasure()), inScore);
+    EXPECT_EQ(Controllers(StaffTrackOf(staff)->GetFirstMeasure()), inScore);
 }
 
 // A measure's edits through the operator: a new time signature re-times

@@ -120,7 +120,7 @@ TEST(TupletTwin, ANewTupletOnAStaffWithoutATrackTimesItsMembersAtOnce)
     c.Line(c.s.measureOf(0, 1), {{65, kQuarter}});
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    ASSERT_EQ(c.s.staff(1)->GetCorrespondingMidiTrack(), nullptr);
+    ASSERT_EQ(StaffTrackOf(c.s.staff(1)), nullptr);
     ExpectLikeAFreshConversion(c, "before the tuplet");
     const CMidiSystem* second = MeasureTwinOf(c.s.measureOf(0, 1))->GetSystem();
     const long start = second->GetStartTime();

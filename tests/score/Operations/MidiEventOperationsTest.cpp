@@ -7,6 +7,7 @@
 #include "MIDI/Model/MidiEvents.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Dialogs/MidiEvents/NewEventDialog.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -264,7 +265,7 @@ TEST(MidiEventOperations, StaffTracksKeepTheirDefaultProgramChangeAndChannelAtom
     MidiDocument d;
     CMidiPart* part = d.AddLinkedPart();
     CMidiTrack* track = part->GetTrack(1);
-    CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
+    CMidiInstrument* piano = StaffInstrument(d.s.staff(), 0);
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
         EXPECT_NE(CMidiNote::OpInsert(&d.op(), track->GetFirstMeasure(), piano, 10, 100, 60, 80), nullptr);
     });
@@ -626,7 +627,7 @@ TEST(MidiEventOperations, AStaffsInstrumentTakenOutAndBackKeepsItsStaffVoice)
     MidiDocument d;
     d.AddPart(1, 1);
     CInstrumentList& list = d.s.doc.GetInstrumentList();
-    CMidiInstrument* voice = d.s.staff()->GetInstrument(0);
+    CMidiInstrument* voice = StaffInstrument(d.s.staff(), 0);
     ASSERT_EQ(voice->GetEventCount(), 0);
     const uint32_t id = voice->GetID();
     const std::string dumpBefore = DumpMidi(*d.midi);
@@ -638,7 +639,7 @@ TEST(MidiEventOperations, AStaffsInstrumentTakenOutAndBackKeepsItsStaffVoice)
     ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { list.GetInstrumentByID(id)->OpRemove(&d.op()); }); });
     ASSERT_TRUE(d.undo().Undo());
     ASSERT_NE(list.GetInstrumentByID(id), nullptr);
-    EXPECT_EQ(d.s.staff()->GetInstrument(0), list.GetInstrumentByID(id)) << "the staff plays it again";
+    EXPECT_EQ(StaffInstrument(d.s.staff(), 0), list.GetInstrumentByID(id)) << "the staff plays it again";
     EXPECT_EQ(DumpMidi(*d.midi), dumpProgram);
     ASSERT_TRUE(d.undo().Undo());
     EXPECT_EQ(DumpMidi(*d.midi), dumpBefore) << "the program's undo";

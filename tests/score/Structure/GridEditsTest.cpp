@@ -7,6 +7,7 @@
 #include "../Pagging/ContextStaffSupport.h"
 
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -249,7 +250,7 @@ void BuildStaves(ChunkScore& s)
     staff->SetTemplateIndexDirect(2);
     staff->SetBracketingDirect(0x301);
     for (int voice = 0; voice < CStaff::kVoices; ++voice) {
-        CMidiInstrument* instrument = staff->GetInstrument(voice);
+        CMidiInstrument* instrument = StaffInstrument(staff, voice);
         instrument->SetChannel(voice + 3);
         instrument->SetBasicInstrument(41 + voice);
         instrument->SetStoredTransposition(-2);
@@ -400,11 +401,11 @@ TEST(GridEditsTest, TheStaffsValuesChangeUndoably)
         {"program",
          [](CStaff& staff, CScoreOperator& op) { staff.SetInstrumentNumber(&op, 1, 12); },
          [](const CStaff& staff) {
-             EXPECT_EQ(const_cast<CStaff&>(staff).GetInstrument(1)->GetBasicInstrument(), 12);
+             EXPECT_EQ(StaffInstrument(&const_cast<CStaff&>(staff), 1)->GetBasicInstrument(), 12);
          }},
         {"template's program", [](CStaff& staff, CScoreOperator& op) { staff.SetInstrumentNumber(&op, 0, 40); },
          [](const CStaff& staff) {
-             EXPECT_FALSE(const_cast<CStaff&>(staff).GetInstrument(0)->HasSpecialInstrument());
+             EXPECT_FALSE(StaffInstrument(&const_cast<CStaff&>(staff), 0)->HasSpecialInstrument());
          }},
         {"drum set",
          [](CStaff& staff, CScoreOperator& op) {
@@ -423,7 +424,7 @@ TEST(GridEditsTest, TheStaffsValuesChangeUndoably)
         s.score().SetVoices(&voices);
         CStaff& staff = *s.manager().GetStaffRef(0);
         staff.SetTemplateIndexDirect(2);
-        staff.GetInstrument(0)->SetBasicInstrument(5);
+        StaffInstrument(&staff, 0)->SetBasicInstrument(5);
         s.ExpectUndoAndRedo([&] {
             s.op().BeginOperation(0);
             c.change(staff, s.op());

@@ -4,6 +4,7 @@
 // that are not whole, which are damaged files.
 #include "DocPropertiesBytes.h"
 #include "EnfLongRecordBytes.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "StructureTestSupport.h"
 
 #include "../Chunks/ChunkTestSupport.h"
@@ -216,7 +217,7 @@ TEST_P(StaffRecordVersions, ReadTheFieldsOfTheirVersion)
     EXPECT_EQ(staff.GetDrumSet(), c.ownDrumSet ? own : fromScore);
     for (int voice = 0; voice < 4; ++voice) {
         SCOPED_TRACE("voice " + std::to_string(voice));
-        const CMidiInstrument* instrument = staff.GetInstrument(voice);
+        const CMidiInstrument* instrument = StaffInstrument(&staff, voice);
         ASSERT_NE(instrument, nullptr);
         EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &staff);
         EXPECT_EQ(instrument->GetCorrespondingVoice(), voice);
@@ -263,7 +264,7 @@ TEST(StaffRecordTest, AStaffWritesTheCurrentLayout)
     staff.SetTemplateIndexDirect(4);
     staff.SetKind(kStaffOssiaBelow);
     for (int voice = 0; voice < 4; ++voice) {
-        CMidiInstrument* instrument = staff.GetInstrument(voice);
+        CMidiInstrument* instrument = StaffInstrument(&staff, voice);
         instrument->SetDevice(voice + 1);
         instrument->SetChannel(voice + 9);
         instrument->SetLock(voice == 1);

@@ -7,6 +7,8 @@
 #include "MIDI/Model/MidiInstruments.h"
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Twin/Score2MidiLink.h"
+#include "MIDI/Twin/StaffInstruments.h"
+#include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Undo/Operation.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,7 +273,7 @@ TEST(StaffInstruments, TheTemplatesProgramIsStoredAsNone)
         s.op().BeginOperation(0);
         staff.SetInstrumentNumber(&s.op(), 2, c.program);
         s.op().FinishOperation();
-        EXPECT_EQ(staff.GetInstrument(2)->GetStoredBasicInstrument(), c.stored);
+        EXPECT_EQ(StaffInstrument(&staff, 2)->GetStoredBasicInstrument(), c.stored);
         EXPECT_EQ(staff.IsTemplateInstrument(2), c.fromTemplate);
         EXPECT_EQ(staff.GetInstrumentNumber(2), c.program);
         EXPECT_EQ(Text(staff.GetInstrumentName(2)), Text(CMidiInstruments::GetInstrName(c.program, kInstrGeneralMidi)));
@@ -288,9 +291,9 @@ TEST(StaffInstruments, APercussionStaffPlaysTheDocumentsPercussionInstrumentOnEv
 {
     ChunkScore s;
     CStaff& staff = NamedStaffOf(s);
-    CMidiInstrument* own = staff.GetInstrument(1, nullptr);
+    CMidiInstrument* own = StaffInstrument(&staff, 1, nullptr);
     ASSERT_NE(own, nullptr);
-    EXPECT_NE(staff.GetInstrument(0, nullptr), own);
+    EXPECT_NE(StaffInstrument(&staff, 0, nullptr), own);
     CClefChunk::InsertClef(nullptr, s.measure(0), 0, s.NewID())->SetClefType(nullptr, kClefPercussion);
     s.Settle();
     ASSERT_TRUE(staff.IsPercussionStaff());
@@ -298,25 +301,25 @@ TEST(StaffInstruments, APercussionStaffPlaysTheDocumentsPercussionInstrumentOnEv
     ASSERT_NE(percussion, nullptr);
     EXPECT_TRUE(percussion->IsPercussion());
     for (int voice = 0; voice < CStaff::kVoices; ++voice)
-        EXPECT_EQ(staff.GetInstrument(voice, nullptr), percussion) << voice;
-    EXPECT_EQ(staff.GetPercussionInstrument(), percussion);
+        EXPECT_EQ(StaffInstrument(&staff, voice, nullptr), percussion) << voice;
+    EXPECT_EQ(StaffPercussionInstrument(&staff), percussion);
     // The voices keep their own instruments for the record.
-    EXPECT_EQ(staff.GetInstrument(1), own);
+    EXPECT_EQ(StaffInstrument(&staff, 1), own);
 }
 
 TEST(StaffInstruments, WithoutADocumentTheStaffOwnsFreeStandingInstruments)
 {
     CStaff loose(3);
-    CMidiInstrument* instrument = loose.GetInstrument(2);
+    CMidiInstrument* instrument = StaffInstrument(&loose, 2);
     ASSERT_NE(instrument, nullptr);
     EXPECT_EQ(instrument->GetOwnerList(), nullptr);
     EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &loose);
     EXPECT_EQ(instrument->GetCorrespondingVoice(), 2);
-    EXPECT_EQ(loose.GetPercussionInstrument(), nullptr);
-    loose.AddInstrumentsToList();  // no list: nothing
-    EXPECT_EQ(loose.GetInstrument(2), instrument);
+    EXPECT_EQ(StaffPercussionInstrument(&loose), nullptr);
+    AddStaffInstrumentsToList(&loose);  // no list: nothing
+    EXPECT_EQ(StaffInstrument(&loose, 2), instrument);
     for (int voice : {-1, 4})
-        EXPECT_EQ(loose.GetInstrument(voice), nullptr);
+        EXPECT_EQ(StaffInstrument(&loose, voice), nullptr);
 }
 
 TEST(StaffInstruments, TheDocumentsListMakesAndHoldsTheInstruments)
@@ -325,13 +328,13 @@ TEST(StaffInstruments, TheDocumentsListMakesAndHoldsTheInstruments)
     CInstrumentList& list = s.doc.GetInstrumentList();
     CStaff* added = s.AddStaff();
     for (int voice = 0; voice < CStaff::kVoices; ++voice) {
-        CMidiInstrument* instrument = added->GetInstrument(voice);
+        CMidiInstrument* instrument = StaffInstrument(added, voice);
         EXPECT_EQ(instrument->GetOwnerList(), &list);
         EXPECT_TRUE(list.Contains(instrument));
         EXPECT_NE(instrument->GetID(), 0u);
     }
     const int count = list.GetCount();
-    added->AddInstrumentsToList();
+    AddStaffInstrumentsToList(added);
     EXPECT_EQ(list.GetCount(), count) << "an instrument is listed once";
     // Identifiers are not handed out twice.
     auto* named = new CMidiInstrument;
@@ -347,16 +350,16 @@ TEST(StaffInstruments, AFreeStandingInstrumentGivenToAVoiceBecomesTheStaffsAndTh
     CStaff& staff = NamedStaffOf(s);
     auto* instrument = new CMidiInstrument;
     instrument->SetBasicInstrument(12);
-    staff.SetInstrument(instrument, 3);
-    EXPECT_EQ(staff.GetInstrument(3), instrument);
+    SetStaffInstrument(&staff, 3, instrument);
+    EXPECT_EQ(StaffInstrument(&staff, 3), instrument);
     EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &staff);
     EXPECT_EQ(instrument->GetCorrespondingVoice(), 3);
-    staff.AddInstrumentsToList();
+    AddStaffInstrumentsToList(&staff);
     EXPECT_TRUE(s.doc.GetInstrumentList().Contains(instrument));
     // Linking from the instrument's side stores it on the staff.
     CMidiInstrument* other = s.doc.GetInstrumentList().MakeInstrument();
     other->SetCorrespondingScoreStaff(&staff, 0);
-    EXPECT_EQ(staff.GetInstrument(0), other);
+    EXPECT_EQ(StaffInstrument(&staff, 0), other);
 }
 
 // What an undo puts back on a voice is every value of its record, on the
@@ -366,7 +369,7 @@ TEST(StaffInstruments, AWholeRecordPutBackGivesTheVoicesInstrumentEveryValue)
     ChunkScore s;
     CStaff& staff = NamedStaffOf(s);
     CInstrumentList& list = s.doc.GetInstrumentList();
-    CMidiInstrument* instrument = staff.GetInstrument(1);
+    CMidiInstrument* instrument = StaffInstrument(&staff, 1);
     ASSERT_NE(instrument, nullptr);
     const uint32_t id = instrument->GetID();
     CStaffInstrument values;
@@ -386,7 +389,7 @@ TEST(StaffInstruments, AWholeRecordPutBackGivesTheVoicesInstrumentEveryValue)
     values.name = "Viola";
     staff.SetInstrumentValuesDirect(1, values);
 
-    EXPECT_EQ(staff.GetInstrument(1), instrument);
+    EXPECT_EQ(StaffInstrument(&staff, 1), instrument);
     EXPECT_EQ(instrument->GetID(), id);
     EXPECT_EQ(instrument->GetOwnerList(), &list);
     EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &staff);
@@ -422,8 +425,8 @@ TEST(StaffInstruments, WithoutATwinSideAStaffHasNoInstrumentsAndTheDefaultRecord
     SetScoreTwinLink(nullptr);
     {
         CStaff loose(3);
-        EXPECT_EQ(loose.GetInstrument(0), nullptr);
-        EXPECT_EQ(loose.GetPercussionInstrument(), nullptr);
+        EXPECT_FALSE(loose.HasInstrument(0));
+        EXPECT_EQ(StaffPercussionInstrument(&loose), nullptr);
         EXPECT_EQ(loose.GetInstrumentRecord(0).program, CStaffInstrument::kNoProgram);
         EXPECT_EQ(loose.GetInstrumentRecord(0).volume, 100);
         EXPECT_FALSE(loose.IsTemplateInstrument(0));
@@ -431,21 +434,52 @@ TEST(StaffInstruments, WithoutATwinSideAStaffHasNoInstrumentsAndTheDefaultRecord
         EXPECT_EQ(Text(loose.GetInstrumentName(0)), "");
         loose.SetInstrumentNumberDirect(0, 12);
         loose.SetInstrumentValuesDirect(0, CStaffInstrument());
-        loose.AddInstrumentsToList();
-        EXPECT_EQ(loose.GetCorrespondingMidiTrack(), nullptr);
+        ScoreTwin().AddVoiceInstrumentsToList(&loose);
+        EXPECT_FALSE(loose.HasInstrument(0));
+        EXPECT_EQ(StaffTrackOf(&loose), nullptr);
     }
     InstallScore2MidiLink();
     CStaff linked(4);
-    EXPECT_NE(linked.GetInstrument(0), nullptr);
+    EXPECT_NE(StaffInstrument(&linked, 0), nullptr);
 }
 
 TEST(StaffInstruments, InstrumentsOfADeletedStaffForgetIt)
 {
     ChunkScore s;
     CStaff* added = s.AddStaff();
-    CMidiInstrument* instrument = added->GetInstrument(0);
+    CMidiInstrument* instrument = StaffInstrument(added, 0);
     ASSERT_TRUE(added->RemoveSelf(nullptr));
     EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), nullptr);
+}
+
+// What the twin's side keeps for a staff goes with the staff: a staff made
+// later finds no instrument of a staff that went, the free-standing ones of
+// a staff outside a document go, and the list's ones stay in the list
+// without naming the staff.
+TEST(StaffInstruments, WhatIsKeptForAStaffGoesWithIt)
+{
+    ChunkScore s;
+    CInstrumentList& list = s.doc.GetInstrumentList();
+    CStaff* added = s.AddStaff();
+    CMidiInstrument* listed = StaffInstrument(added, 3);
+    ASSERT_NE(listed, nullptr);
+    const int count = list.GetCount();
+    const CStaff* gone = added;
+    ASSERT_TRUE(added->RemoveSelf(nullptr));
+    for (int voice = 0; voice < CStaff::kVoices; ++voice)
+        EXPECT_EQ(HeldStaffInstrument(gone, voice), nullptr) << voice;
+    EXPECT_EQ(list.GetCount(), count);
+    EXPECT_TRUE(list.Contains(listed));
+    EXPECT_EQ(listed->GetCorrespondingScoreStaff(), nullptr);
+
+    auto loose = std::make_unique<CStaff>(7);
+    CMidiInstrument* own = StaffInstrument(loose.get(), 1);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(list.Contains(own));
+    EXPECT_EQ(own->GetCorrespondingScoreStaff(), loose.get());
+    const CStaff* looseGone = loose.get();
+    loose.reset();
+    EXPECT_EQ(HeldStaffInstrument(looseGone, 1), nullptr);
 }
 
 // A staff made again (an undone deletion, a redone insertion) makes its
@@ -456,16 +490,16 @@ TEST(StaffInstruments, AStaffMadeAgainGetsItsVoicesInstrumentIdentifiers)
     ChunkScore s;
     CInstrumentList& list = s.doc.GetInstrumentList();
     CStaff* staff = s.staff(0);
-    CMidiInstrument* first = staff->GetInstrument(1, &s.doc);
+    CMidiInstrument* first = StaffInstrument(staff, 1, &s.doc);
     ASSERT_NE(first, nullptr);
     const uint32_t id = first->GetID();
     // The staff lets go of its voice's instrument, as its removal does.
-    staff->SetInstrument(nullptr, 1);
+    SetStaffInstrument(staff, 1, nullptr);
     ASSERT_EQ(first->GetCorrespondingScoreStaff(), nullptr);
     // Another voice does not take it.
-    CMidiInstrument* other = staff->GetInstrument(2, &s.doc);
+    CMidiInstrument* other = StaffInstrument(staff, 2, &s.doc);
     EXPECT_NE(other->GetID(), id);
-    CMidiInstrument* again = staff->GetInstrument(1, &s.doc);
+    CMidiInstrument* again = StaffInstrument(staff, 1, &s.doc);
     ASSERT_NE(again, first);
     EXPECT_EQ(again->GetID(), id);
     EXPECT_EQ(list.GetInstrumentByID(id), again);
@@ -480,12 +514,12 @@ TEST(StaffInstruments, TheMidiTrackIsTheStaffsTwinBothWays)
     CStaff& staff = NamedStaffOf(s);
     CMidiPart part(1, nullptr);
     CMidiTrack* track = part.AddTrack(2, {3});
-    EXPECT_EQ(staff.GetCorrespondingMidiTrack(), nullptr);
-    staff.SetCorrespondingMidiTrack(track);
-    EXPECT_EQ(staff.GetCorrespondingMidiTrack(), track);
+    EXPECT_EQ(StaffTrackOf(&staff), nullptr);
+    SetStaffTrackTwin(&staff, track);
+    EXPECT_EQ(StaffTrackOf(&staff), track);
     EXPECT_EQ(track->GetCorrespondingScoreObject(), &staff);
-    staff.SetCorrespondingMidiTrack(nullptr);
-    EXPECT_EQ(staff.GetCorrespondingMidiTrack(), nullptr);
+    SetStaffTrackTwin(&staff, nullptr);
+    EXPECT_EQ(StaffTrackOf(&staff), nullptr);
     EXPECT_EQ(track->GetCorrespondingScoreObject(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "MIDI/Model/MidiInstrument.h"
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -59,8 +60,8 @@ void BuildClip(ChunkScore& clip, int systems)
     CStaff* staff = clip.staff();
     staff->SetNameDirect("Flute", "Fl.");
     staff->SetBracketingDirect(3);
-    staff->GetInstrument(0)->SetBasicInstrument(73);
-    staff->GetInstrument(0)->SetChannel(5);
+    StaffInstrument(staff, 0)->SetBasicInstrument(73);
+    StaffInstrument(staff, 0)->SetChannel(5);
     clip.Settle();
 }
 
@@ -91,8 +92,8 @@ TEST(StaffPaste, ThreeMeasuresAtSystemFiveOfSixFillTwoAndInsertASeventh)
     EXPECT_EQ(s.staff()->GetOwnName(), CString("Flute"));
     EXPECT_EQ(s.staff()->GetAbbreviation(), CString("Fl."));
     EXPECT_EQ(s.staff()->GetBracketing(), 3u);
-    EXPECT_EQ(s.staff()->GetInstrument(0)->GetBasicInstrument(), 73);
-    EXPECT_EQ(s.staff()->GetInstrument(0)->GetChannel(), 5);
+    EXPECT_EQ(StaffInstrument(s.staff(), 0)->GetBasicInstrument(), 73);
+    EXPECT_EQ(StaffInstrument(s.staff(), 0)->GetChannel(), 5);
 }
 
 TEST(StaffPaste, BothFormatOptionsResizeTheSystemsThatAreReused)
@@ -215,7 +216,7 @@ TEST(StaffPaste, SymbolsOnlyPastesSpanningSymbolsAndInstrumentsAndNothingElse)
     EXPECT_EQ(pasted->GetBeginChunk()->GetMeasure(), s.measure(0));
     EXPECT_EQ(pasted->GetEndChunk()->GetMeasure(), s.measure(1));
     EXPECT_EQ(map.findStaff(clip.staff()->GetID()), s.staff());
-    EXPECT_EQ(s.staff()->GetInstrument(0)->GetBasicInstrument(), 73);
+    EXPECT_EQ(StaffInstrument(s.staff(), 0)->GetBasicInstrument(), 73);
 }
 
 TEST(StaffPaste, AStaffWithoutMeasuresStillPastesItsStaffValues)

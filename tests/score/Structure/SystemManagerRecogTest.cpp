@@ -5,6 +5,7 @@
 // and the whole clean-up as one edit.
 #include "../Chunks/ChunkTestSupport.h"
 
+#include "MIDI/Twin/StaffInstruments.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -828,7 +829,7 @@ TEST(RecogPart, StavesSoundTheirPrintedPitchesWhateverTemplateTheyTake)
         ASSERT_LT(index, s.score().GetVoices().m_nCount);
         EXPECT_EQ(s.score().GetVoices().m_aVoices[static_cast<std::size_t>(index)].nProgram, c.program);
         for (int voice = 0; voice < CStaff::kVoices; ++voice) {
-            const CMidiInstrument* instrument = s.staff(0)->GetInstrument(voice);
+            const CMidiInstrument* instrument = StaffInstrument(s.staff(0), voice);
             ASSERT_NE(instrument, nullptr);
             EXPECT_EQ(instrument->GetTransposition(), 0) << voice;
             EXPECT_EQ(instrument->GetBasicInstrument(), c.program) << voice;
