@@ -44,7 +44,12 @@ void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView
     const bool twoPaneMode = bActivate != 0 && GetSplitter() != nullptr && GetSplitter()->GetSplitMode() == 2;
     if (CQuillatone4App* app = CQuillatone4App::GetInstance())
         app->ViewActivated(bActivate != 0 ? CMainFrame::kViewKindScore : 0, twoPaneMode);
-    if (m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
+    // Leaving the view, or coming to it from another one, ends the text being
+    // edited.  The main window coming back to this same view does not: the
+    // text open then is the one the user left there, or the one that the
+    // press bringing the window back has just opened for the next letters.
+    const bool reactivated = bActivate != 0 && pActivateView == this && pDeactiveView == this;
+    if (!reactivated && m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
         m_pScoreContext->FinishTextEditing(true);
     if (bActivate) {
         CQuillatone4Doc* doc = GetDocument();

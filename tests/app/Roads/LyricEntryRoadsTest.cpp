@@ -38,6 +38,7 @@
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
@@ -404,6 +405,56 @@ std::vector<LyricCase> EveryRoadAndPlace()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, LyricEntryRoads, ::testing::ValuesIn(EveryRoadAndPlace()), CaseName);
+
+// ---------------------------------------------------------------------------
+// A press that brings the main window back
+
+// The symbol selector, closed or left open by the road that chose the tool,
+// leaves no window of the program active (the document area reports no
+// active sub-window); the next press on a note opens its syllable, and the
+// main window's activation, which the window system delivers after that
+// press, keeps it open for the letters.
+TEST_F(LyricEntryRoads, ThePressThatReactivatesTheWindowKeepsItsSyllable)
+{
+    const struct
+    {
+        int road;
+        bool closeSelector;
+        int note;   // of the second bar
+    } cases[] = {{2, true, 0}, {3, false, 2}};
+    auto* area = m_frame->GetSafeHwnd()->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    QMdiSubWindow* document = area->currentSubWindow();
+    ASSERT_NE(document, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Roads()[static_cast<std::size_t>(c.road)].name);
+        ASSERT_NO_FATAL_FAILURE(Roads()[static_cast<std::size_t>(c.road)].choose(*this));
+        ASSERT_EQ(Palettes().GetActiveCommand(), kLyricTool);
+        if (c.closeSelector) {
+            CMainFrame::Get()->GetPaletteSelector()->OnCancel();
+            Settle();
+        }
+        emit area->subWindowActivated(nullptr);
+        Settle();
+
+        Context().Validate_Correct();
+        CStemChunk* stem = StemOf(Event(1, c.note));
+        ASSERT_NE(stem, nullptr);
+        const CStaffRect* head = stem->GetFirstNote()->GetSingleStaffRect();
+        ASSERT_NE(head, nullptr);
+        PressAt(head, Context().GetDeviceRect(head).CenterPoint());
+        ASSERT_NE(Context().GetActiveTextEditor(), nullptr) << "the press opened no syllable";
+        emit area->subWindowActivated(document);
+        Settle();
+        ASSERT_NE(Context().GetActiveTextEditor(), nullptr) << "the activation closed the syllable";
+        Type("la");
+        Press(Qt::Key_Escape);
+        EXPECT_STREQ(Event(1, c.note)->GetLyric(0).GetText().GetString(), "la");
+        EXPECT_EQ(Palettes().GetActiveCommand(), kLyricTool) << "a letter reached a shortcut";
+        CMainFrame::Get()->GetPaletteSelector()->OnCancel();
+        Settle();
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Chord notes by a click on a stem
