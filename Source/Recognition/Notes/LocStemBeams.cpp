@@ -309,6 +309,7 @@ void CLocStem::RecognizeRestBeamsInDir(TVertDirection end, CLocStaveParams& para
     auto beyond = [&](int far) { return end == UPPER ? far >= st.bottom - s : far <= st.top + s; };
 
     bool active[2] = {nl > 0, nr > 0};
+    int outer[2] = {info.yEnd[LEFT], info.yEnd[RIGHT]};
     int nearRow = info.yStart + t, farRow = info.yStart + 2 * t;
     for (int pass = 0; pass < 8 && (active[LEFT] || active[RIGHT]); ++pass) {
         if (beyond(farRow))
@@ -327,10 +328,20 @@ void CLocStem::RecognizeRestBeamsInDir(TVertDirection end, CLocStaveParams& para
                 continue;
             }
             const int count = info.numBeams[side];
-            const int gap = count >= 2 ? (info.yEnd[side] - info.yStart - count * t) / (count - 1) : (t + 1) / 2;
             const int at = std::abs(t);
-            const bool regular = std::abs(yFrom - (info.yEnd[side] + gap)) <= (3 * at + 3) / 5 &&
-                                 std::abs(yFar - (info.yEnd[side] + gap + t)) < (4 * at + 3) / 5;
+            // Whether the band lies one gap past the beams counted, their
+            // last edge at last and their gap as those edges give it.
+            const auto followsOn = [&](int last) {
+                const int gap = count >= 2 ? (last - info.yStart - count * t) / (count - 1) : (t + 1) / 2;
+                return std::abs(yFrom - (last + gap)) <= (3 * at + 3) / 5 &&
+                       std::abs(yFar - (last + gap + t)) < (4 * at + 3) / 5;
+            };
+            // The search places a band's near edge a few rows early, its far
+            // edge closely; on a page of small staff spacing that error is a
+            // large part of a gap, and the gap taken from the near edges
+            // misplaces a further beam as short as a head (a stub at a
+            // thirty-second), so the far edges measured are tried too.
+            const bool regular = followsOn(info.yEnd[side]) || followsOn(outer[side]);
             const bool accepted =
                 regular || GetLengthNextBeam(xStem, yFrom, t, info.dSlope, side == LEFT ? -1 : 1, params) >=
                                (3 * w + 1) / 2;
@@ -340,6 +351,7 @@ void CLocStem::RecognizeRestBeamsInDir(TVertDirection end, CLocStaveParams& para
             }
             ++info.numBeams[side];
             info.yEnd[side] = yFrom + t;
+            outer[side] = yFar;
         }
         int ref;
         if (active[LEFT] && active[RIGHT])

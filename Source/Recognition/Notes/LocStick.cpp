@@ -45,7 +45,11 @@ void CLocStick::SetNewStave(int16_t stave)
 
 int CLocStick::DefaultMaxWidth(int thickness)
 {
-    const int c = static_cast<int>((thickness / 5 + 2) * 1.3);
+    // 1.3 times a line's thickness and two pixels, the thickness of one
+    // line taken to its fraction: a blur widens lines and stems alike, and
+    // a line of 3.8 pixels rounded down to 3 left its stems, a pixel
+    // wider than the lines, no room.
+    const int c = (thickness + 10) * 13 / 50;
     return c > 5 ? c : 6;
 }
 

@@ -9,6 +9,7 @@
 #include "Recognition/Raster/ColumnCounts.h"
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Notes/LocStem.h"
+#include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Raster/PageDescr.h"
@@ -107,8 +108,7 @@ bool HeadsAreAThickBarline(const CLocPage& page, const CLocStave& stave, const C
 
 int CLocPage::SecondFinderWidth(int thickness)
 {
-    const short c = static_cast<short>(static_cast<int>((thickness / 5 + 2) * 1.3));
-    return c < 6 ? 8 : c + 2;
+    return CLocStick::DefaultMaxWidth(thickness) + 2;
 }
 
 void CLocPage::FindSteams(StaveTriple& triple, short** traces, QNRECT* rects, short k)

@@ -913,27 +913,47 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
     {
         const int from = std::max(ctop + (clefH + 3) / 6 + 1, topLineRow + H / 8 - 1);
         const int to = ctop + 2 * clefH / 3;
-        int pos = -1, forMoves = 0, against = 0, leftMoves = 0;
+        int pos = -1, forMoves = 0, against = 0, leftMoves = 0, last = from;
         for (int r = from; r <= to; ++r) {
             if (isLine(r))
                 continue;
             const int y = T0 + r;
             if (pos < 0) {
-                // The first position: the black run nearest the middle.
-                int best = -1, bestDist = 1 << 30;
+                // The first position: the black run nearest the middle;
+                // of two as near, the wider, as the main stroke is the
+                // clef's thickest (on a small clef at a low resolution the
+                // upper loop's thin left side stands as near the middle).
+                int best = -1, bestDist = 1 << 30, bestWidth = 0;
                 for (const Run& run : RowRuns(crle, y, nl, nr))
                     if (run.black && run.b - run.a <= (W2 + 1) / 2 + 2) {
                         const int c = (run.a + run.b - 1) / 2;
-                        if (std::abs(c - mid2) < bestDist) {
-                            bestDist = std::abs(c - mid2);
+                        const int d = std::abs(c - mid2);
+                        if (d < bestDist || (d == bestDist && run.b - run.a > bestWidth)) {
+                            bestDist = d;
                             best = c;
+                            bestWidth = run.b - run.a;
                         }
                     }
                 pos = best;
+                last = r;
                 continue;
             }
             int a, b;
+            const int rows = r - last;
+            last = r;
             if (HSection(crle, pos, y, a, b)) {
+                // The stroke moves on under a staff line unseen, about a
+                // column a row: after the rows since the last one read, it
+                // may stand that many columns further left, which on a
+                // small clef at a low resolution leaves its old place.
+                int la, lb;
+                if (a - 1 > nl && pos - (a - 1) <= rows && !HSection(crle, a - 1, y, la, lb) &&
+                    lb - la <= (W2 + 1) / 2 + 2) {
+                    ++forMoves;
+                    ++leftMoves;
+                    pos = (la + lb - 1) / 2;
+                    continue;
+                }
                 ++against;
                 continue;
             }

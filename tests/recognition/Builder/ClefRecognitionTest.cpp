@@ -218,6 +218,39 @@ TEST(ClefPages, EveryEventTakesTheClefPrintedBeforeIt)
     EXPECT_EQ(clefs, expected);
 }
 
+// The same line on the copy at 200 dpi, where the small treble clef is 45
+// rows tall and 23 columns wide and its main stroke, crossing a staff line
+// as it falls to the left, moves on by more than its own width under the
+// line.  The clef is read: the events after it take the treble clef, until
+// the bass clef before the last beat of the fourth measure.
+TEST(ClefPages, ASmallTrebleClefAt200DpiIsAClefChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-clef-change-after-the-first-beat-200.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
+    std::vector<std::vector<int>> clefs;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+        if (s != head && run.creator->IsMeasureFirstInSystem(s))
+            break;
+        const CMeasure* lower = s->GetMeasureRef(1);
+        ASSERT_NE(lower, nullptr);
+        clefs.emplace_back();
+        for (const CVerticalEventChunk* event : lower->GetVerticalEvents())
+            clefs.back().push_back(event->GetClef() != nullptr ? static_cast<int>(event->GetClef()->GetClefType()) : 0);
+    }
+    ASSERT_EQ(clefs.size(), 4u);
+    const std::vector<std::vector<int>> firstThree = {{kClefBass, kClefTreble, kClefTreble, kClefTreble},
+                                                      {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                      {kClefTreble, kClefTreble, kClefTreble, kClefTreble}};
+    EXPECT_EQ(std::vector<std::vector<int>>(clefs.begin(), clefs.begin() + 3), firstThree);
+    ASSERT_GE(clefs[3].size(), 3u);
+    EXPECT_EQ(clefs[3][0], kClefTreble);
+    EXPECT_EQ(clefs[3][1], kClefTreble);
+    EXPECT_EQ(clefs[3].back(), kClefBass);
+}
+
 TEST(ClefRules, TheCClefKindFromWhereItStands)
 {
     // Staff height 80: alto while the margins differ by less than 20.

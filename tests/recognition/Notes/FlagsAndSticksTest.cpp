@@ -485,6 +485,8 @@ TEST(Sticks, WidthBounds)
     EXPECT_EQ(CLocStick::DefaultMaxWidth(15), 6);
     EXPECT_EQ(CLocStick::DefaultMaxWidth(25), 9);
     EXPECT_EQ(CLocStick::DefaultMaxWidth(5), 6);
+    // Lines of 3.8 pixels (a blurred page's): stems of 6 pixels pass.
+    EXPECT_EQ(CLocStick::DefaultMaxWidth(19), 7);
     // T 15: narrow widths 1..5, wide 1..7; T 25: 1..8 and 1..10.
     struct Row
     {

@@ -47,8 +47,9 @@ TEST(StemPasses, TheSecondFinderWidthFollowsTheLineThickness)
     {
         int thickness, width;
     };
-    // 10: (2 + 2) x 1.3 = 5 < 6 gives 8; 25: 7 x 1.3 = 9 gives 11.
-    for (const Row& r : {Row{10, 8}, Row{25, 11}, Row{0, 8}, Row{19, 8}, Row{20, 9}, Row{30, 12}})
+    // 10: (2 + 2) x 1.3 = 5 < 6 gives 8; 25: 7 x 1.3 = 9 gives 11; 19:
+    // 5.8 x 1.3 = 7 gives 9.
+    for (const Row& r : {Row{10, 8}, Row{25, 11}, Row{0, 8}, Row{19, 9}, Row{20, 9}, Row{30, 12}})
         EXPECT_EQ(CLocPage::SecondFinderWidth(r.thickness), r.width) << r.thickness;
 }
 

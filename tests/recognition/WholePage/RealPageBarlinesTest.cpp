@@ -1,6 +1,7 @@
 // Barlines and measures of real editions (pages/real, README there).
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -96,6 +97,31 @@ TEST(RealPageBarlines, ARepeatBetweenTwoEndingsOverATablatureIsABarline)
         EXPECT_EQ(notes[3], 4);
         EXPECT_EQ(notes[4], 4);
     }
+}
+
+// The first of those lines on the blurred copy at 300 dpi.  The blur
+// widens the staff lines to 3.8 pixels and the repeat's thin line to 6;
+// over the tablature that line is the only stroke the barline has, and the
+// stick search, its width bound taken from a line thickness rounded down
+// to 3 pixels, let it pass on no stave.  The barline stands: the endings
+// are bars of their own, of four notes, chords and rests each besides the
+// grace notes.
+TEST(RealPageBarlines, ABlurredRepeatBetweenTwoEndingsOverATablatureIsABarline)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-tab-repeat-between-endings-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
+    std::vector<int> notes;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        int count = 0;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            count += d->GetGraceType() == kGraceNone ? 1 : 0;
+        notes.push_back(count);
+    });
+    ASSERT_EQ(notes.size(), 5U);
+    EXPECT_EQ(notes[3], 4);
+    EXPECT_EQ(notes[4], 4);
 }
 
 // A line of a violin sonata at 200 dpi, bars 8 and 9.  Bar 8 opens a

@@ -276,5 +276,28 @@ TEST(RealPageFlags, AFlagTouchedByASlursEndStaysTheEighths)
     }
 }
 
+// The first system of a guitar waltz in 3/8 on the copy at 200 dpi, its
+// pickup three notes under two beams: a sixteenth, a dotted sixteenth and
+// a thirty-second, whose third beam is a short stub left of its stem,
+// hardly wider than the head at this resolution.  The stub is a beam: the
+// last note stays a thirty-second and the pickup lasts a dotted eighth (read
+// a sixteenth, it put every later note of the page a thirty-second late).
+TEST(RealPageFlags, AShortThirdBeamAt200DpiMakesAThirtySecond)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-pickup-thirty-second-200.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CSystem* bar = lines.front()->GetSystem(0);
+    const CMeasure* measure = bar != nullptr ? bar->GetMeasureRef(0) : nullptr;
+    ASSERT_NE(measure, nullptr);
+    std::vector<std::pair<int, int>> beamed;  // value and dots of the beamed stems
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        if (d->GetType() == CStemChunk::kType && d->GetBeam() != nullptr)
+            beamed.emplace_back(d->GetDuration(), d->GetNumDots());
+    const std::vector<std::pair<int, int>> expected = {{k16th, 0}, {k16th, 1}, {k32nd, 0}};
+    EXPECT_EQ(beamed, expected);
+}
+
 } // namespace
 } // namespace qn
