@@ -99,6 +99,18 @@ void CMidiControlEvent::SetValue(int value)
     Assign(m_nValue, value & (IsMSB() ? 0x3FFF : 0x7F));
 }
 
+void CMidiControlEvent::SetControl(int controller, int value)
+{
+    const bool pedal = m_nController == kSustainController || controller == kSustainController;
+    const int before = m_nValue;
+    const int beforeController = m_nController;
+    SetControllerNumber(controller);
+    SetValue(value);
+    if (CMidiMeasure* measure = GetMeasure();
+        measure != nullptr && pedal && (m_nValue != before || m_nController != beforeController))
+        measure->SortEvent(this, nullptr);
+}
+
 void CMidiControlEvent::SetMSBValue(unsigned char value)
 {
     Assign(m_nValue, IsMSB() ? (value & 0x7F) << 7 : 0);

@@ -25,6 +25,10 @@ public:
     int GetValue() const { return m_nValue; }
     // Masked to the controller's width.
     void SetValue(int value);
+    // The controller and its value; a sustain pedal (before or after) then
+    // takes its place by value among the pedals of its moment in its
+    // measure, other controllers stay where they are.
+    void SetControl(int controller, int value);
     // Controllers 0..31 (treated as unsigned: -1 is none of them).
     bool IsMSB() const { return static_cast<unsigned>(m_nController) < 32; }
     bool IsLSB() const { return static_cast<unsigned>(m_nController) >= 32; }

@@ -574,14 +574,7 @@ bool COpMidiControlChg::Execute()
     auto* event = Find<CMidiControlEvent>();
     if (event == nullptr)
         return false;
-    const bool pedal = event->GetControllerNumber() == CMidiTrackEvent::kSustainController ||
-                       m_nControllerAfter == CMidiTrackEvent::kSustainController;
-    event->SetControllerNumber(m_nControllerAfter);
-    event->SetValue(m_nValueAfter);
-    // A sustain pedal keeps its order by value among the pedals of its
-    // moment; other controllers stay where they are.
-    if (CMidiMeasure* measure = event->GetMeasure(); measure != nullptr && pedal)
-        measure->SortEvent(event, nullptr);
+    event->SetControl(m_nControllerAfter, m_nValueAfter);
     return true;
 }
 

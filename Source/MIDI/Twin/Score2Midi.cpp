@@ -1239,8 +1239,7 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
     auto fill = [&](CMidiControlEvent* twin, int index) {
         TakeStaffInstrument(twin, midiMeasure, change->GetControllerVoice(index));
         twin->SetCorrespondingScoreControl(change, index);
-        twin->SetControllerNumber(change->GetControllerNumber(index));
-        twin->SetValue(change->GetValue(index));
+        twin->SetControl(change->GetControllerNumber(index), change->GetValue(index));
         Place(twin, midiMeasure, ScoreTimeToTicks(change->GetMidiTimePos(index), midiMeasure));
     };
     if (event != nullptr) {

@@ -20,6 +20,7 @@
 #include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/ScoreTwinLink.h"
 
@@ -149,7 +150,13 @@ void CNoteBaseChunk::SetParamDirect(NoteParamType param, int value)
 {
     if (param == kNoteParamTwinPitch) {
         m_nStoredMidiPitch = value;
-        if (ScoreTwin().NoteHasTwin(this) && !TellsPitch())
+        if (!ScoreTwin().NoteHasTwin(this))
+            return;
+        // Whether the notation tells a pitch depends on the clef the note
+        // reads: an undo that gave back a staff or a measure has the clef
+        // walks still waiting, and they run before it is asked.
+        const CMeasureSetupDeferral::Lifted setups;
+        if (!TellsPitch())
             ScoreTwin().SetTwinPitch(this, value, true);
         return;
     }

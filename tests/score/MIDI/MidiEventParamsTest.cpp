@@ -669,6 +669,49 @@ TEST(EventParamsLinked, TheDefaultTempoChangesTheScoresTempoAndTheTwinPlaysIt)
     EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 100);
 }
 
+// Sustain pedals of one moment play in order of their values (released
+// before pressed).  A new value of one of the score's pedal controllers,
+// given in the event's dialog, puts its twin in that order again, as a
+// fresh conversion of the save places it; undo and redo give back both
+// files.
+TEST(EventParamsLinked, ANewValueOfAPedalControllerTakesItsPlaceAmongThePedalsOfItsMoment)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kWhole}});
+    c.Line(c.s.measure(1), {{62, kWhole}});
+    c.s.op().BeginOperation(44000);
+    std::vector<CControlEvChunk*> pedals;
+    for (int i = 0; i < 3; ++i)
+        pedals.push_back(CControlEvChunk::Create(&c.s.op(), c.s.measure(0), c.s.op().GetNewID(), 8192, 0,
+                                                 CMidiTrackEvent::kSustainController, 0));
+    c.s.op().FinishOperation();
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CMidiControlEvent* first = ControlTwinOf(pedals[0]);
+    ASSERT_NE(first, nullptr);
+    std::unique_ptr<CMidiParam> value;
+    for (int i = 0; i < first->GetParamCount() && value == nullptr; ++i)
+        if (std::string(first->GetParamName(i).GetString()) == "Value")
+            value = first->GetParam(i);
+    ASSERT_NE(value, nullptr);
+    auto* numeric = dynamic_cast<CMidiNumericParam*>(value.get());
+    ASSERT_NE(numeric, nullptr);
+    numeric->UpdateFromEvent();
+    numeric->SetValue(107);
+    ExpectLikeAFreshConversion(c, "before");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        EXPECT_TRUE(numeric->UpdateInEvent(&c.s.op()));
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the new value");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
 // A new time of a controller the score holds moves the score's controller
 // (within its measure or into the next one): the score file holds the
 // time, the twin plays it as a fresh conversion of the save does, and undo

@@ -443,6 +443,46 @@ TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffAboveComesBackWithItsUntoldPi
     EXPECT_EQ(Twin(back)->GetPitch(), 45);
 }
 
+// A note of the lowest staff drawn on a tablature staff above tells no
+// pitch and plays the one its twin was given.  The tablature staff
+// deleted, the note reads the clef of the staff above that one and plays
+// what it tells; the undo gives the staff and its measures back, and the
+// twin its untold pitch, though the measures' clef walks wait until the
+// undo's end.
+TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffAboveGetsItsUntoldPitchBackWhenThatStaffsDeletionIsUndone)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.s.AddStaff();
+    c.s.staff(1)->SetTabulatureDirect(true);
+    for (int system = 0; system < 3; ++system)
+        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.s.Settle();
+    c.s.AddTabNote(c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 1), 3000), 0), 0, 3);
+    CNoteChunk* drawnAbove = c.Line(c.s.measureOf(2, 1), {{60, kQuarter}, {62, kQuarter}})[1];
+    drawnAbove->ChangePitchDirect((drawnAbove->GetPitch() & ~kPitchBandMask) | kPitchStaffAbove, true);
+    for (int system = 0; system < 3; ++system)
+        c.Line(c.s.measureOf(0, system), {{67, kHalf}});
+    c.Line(c.s.measureOf(2, 2), {{55, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_FALSE(drawnAbove->TellsPitch()) << "the tablature clef above tells none";
+    c.s.op().BeginOperation(kCaptionInsertNote);
+    drawnAbove->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Twin(drawnAbove)->GetPitch(), 45);
+    ExpectUndoRedoWithMidi(c, [&] {
+        ASSERT_TRUE(c.s.staff(1)->Remove(&c.s.op()));
+        EXPECT_TRUE(drawnAbove->TellsPitch()) << "the clef of the staff above the deleted one";
+        EXPECT_NE(Twin(drawnAbove)->GetPitch(), 45);
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_FALSE(drawnAbove->TellsPitch());
+    EXPECT_EQ(Twin(drawnAbove)->GetPitch(), 45);
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 // Two staves of two systems on different programs, a few notes in each
 // measure, the staves' names before their first notes; the staves relinked
 // in the first system, or from it on.  The names stay with their staves, in
