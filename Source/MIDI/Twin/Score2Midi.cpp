@@ -34,6 +34,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -945,6 +946,12 @@ void CScore2Midi::ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note)
     ConvertNote(note, midi, nullptr);
     ReassociateArpeggio(stem);
     ReassociateSpanningSymbols(stem->GetParentMeasure());
+    // A tremolo between two stems takes the last note of each: the staff
+    // that holds it need not be the staff of this measure (a stem moved to
+    // another staff keeps its tremolo), so the stem's own tremolo takes the
+    // new twin whichever staff holds it.
+    if (CLongTremoloChunkData* tremolo = stem->GetLongTremolo())
+        tremolo->ReassociateMidi();
     midi->MarkForRecalculation(false);
     midi->RecalculateAll(true);
 }

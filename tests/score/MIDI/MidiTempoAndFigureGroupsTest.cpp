@@ -18,6 +18,7 @@
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/StemArticulations.h"
+#include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
@@ -718,6 +719,53 @@ TEST(MidiFigureGroupsTest, ATwoNoteTremoloAlternatesItsNotes)
     c.midi->RecalculateAllParts(true);
     c.midi->RecalculateAllParts(true);
     EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+TEST(MidiFigureGroupsTest, ATremoloHeldByAnotherStaffTakesANoteGivenBackByAnUndo)
+{
+    // A tremolo keeps the staff it was made on when its stems go to another
+    // (as a file may give it back): a notehead deleted with its stem and
+    // given back by the undo plays the figure again, as a fresh conversion
+    // of the same score does, not as a plain note.
+    ConvertedScore c;
+    c.s.AddStaff();
+    c.s.AddClef(c.s.measureOf(1), 0);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measureOf(0), {{60, kHalf}, {64, kHalf}});
+    CStaff* holder = c.s.staff(1);
+    const uint32_t id = c.s.NewID();
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(holder, CLongTremoloChunkData::kType, id, kLongChunkNoSubType));
+    auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(holder->FindLongChunkByID(id));
+    ASSERT_NE(tremolo, nullptr);
+    ASSERT_TRUE(tremolo->AssociateDirect(notes[0]->GetStem()));
+    ASSERT_TRUE(tremolo->AssociateDirect(notes[1]->GetStem()));
+    c.Link();
+    // The notes a twin converted afresh from the save plays on the first staff.
+    const auto fresh = [&c] {
+        CQuillatone4Doc doc;
+        if (!LoadScore(doc, SaveBytes(c.s.score())).loaded)
+            return std::vector<std::string>{"the save does not load back"};
+        ConvertAsOpened(doc);
+        return Played(StaffTrackOf(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)));
+    };
+    const std::vector<std::string> figure = Played(c.Track(0));
+    ASSERT_GT(figure.size(), 2U) << "the pair plays a figure";
+    ASSERT_EQ(fresh(), figure);
+    const std::vector<char> before = SaveBytes(c.s.score());
+    const SmfBytes played = c.Smf();
+    for (CNoteChunk* note : {notes[1], notes[0]}) {
+        {
+            CScoreContext context(nullptr, &c.s.op(), nullptr);
+            context.DeleteNoteHead(note);
+        }
+        c.midi->RecalculateAllParts(false);
+        ASSERT_TRUE(c.s.undo().Undo());
+        c.s.score().RearrangePagesAfterHistoryStep(c.s.undo().GetLastStepExtent(), nullptr);
+        c.midi->RecalculateAllParts(false);
+        EXPECT_EQ(FirstDifference(SaveBytes(c.s.score()), before), "same");
+        EXPECT_EQ(Played(c.Track(0)), figure);
+        EXPECT_TRUE(c.Smf() == played) << "the played file after the undo";
+        EXPECT_EQ(fresh(), figure);
+    }
 }
 
 TEST(MidiFigureGroupsTest, AnArpeggioSpreadsTheChordByPitch)
