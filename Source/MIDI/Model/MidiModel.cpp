@@ -497,19 +497,24 @@ void CMidiMeasure::DeleteAllEventsAtOnce()
     // events are listed, before any is freed.
     std::vector<CMidiTrackEvent*> going;
     going.reserve(events.size());
-    for (CMidiTrackEvent* event : events) {
-        const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
+    std::vector<bool> isEnd(events.size(), false);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const CMidiDurationEndEvent* end = events[i]->AsDurationEnd();
+        isEnd[i] = end != nullptr;
         const CMidiDurationEvent* owner = end != nullptr ? end->GetOwner() : nullptr;
         if (owner == nullptr || owner->GetEnd() != end || owner->GetMeasure() != this || !owner->m_bListed)
-            going.push_back(event);
+            going.push_back(events[i]);
     }
-    // The list's bookkeeping for each event as its removal does it, then
-    // the list at once: an event no longer listed leaves without a search.
-    for (CMidiTrackEvent* event : events) {
+    // The list's bookkeeping for each event as its removal does it (an end
+    // counts for no instrument), then the list at once: an event no longer
+    // listed leaves without a search.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        CMidiTrackEvent* event = events[i];
         event->m_pMeasure = this;  // listed here: its departure must find it here
         PlayStateEventRemoved(event);
         NoteLeft(event);
-        CountUsage(event, -1, true);
+        if (!isEnd[i])
+            CountUsage(event, -1, true);
     }
     m_events.clear();
     for (CMidiTrackEvent* event : events)
