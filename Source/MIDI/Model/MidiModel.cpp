@@ -318,8 +318,11 @@ void CMidiMeasure::SetCorrespondingScoreMeasure(CMeasure* measure)
     SetCorrespondingScoreObject(measure);
 }
 
+thread_local long CMidiMeasure::s_nEventSearches = 0;
+
 int CMidiMeasure::FindEvent(const CMidiTrackEvent* event) const
 {
+    ++s_nEventSearches;
     // The list is in time order first: the search looks among the events
     // of the event's time (its rank at that time may just have changed).
     return m_events.find(event, [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
@@ -483,6 +486,41 @@ void CMidiMeasure::RemoveAllEvents(bool deleteEvents)
             first->m_pMeasure = this;  // listed here: the hook must find it here
         first->RemoveSelfFromMeasure(this, deleteEvents);
     }
+}
+
+void CMidiMeasure::DeleteAllEventsAtOnce()
+{
+    RemoveAllGroups();
+    const std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    // An end whose note is listed here goes with its note (which deletes
+    // it in its own departure); decided while the list still says which
+    // events are listed, before any is freed.
+    std::vector<CMidiTrackEvent*> going;
+    going.reserve(events.size());
+    std::vector<bool> isEnd(events.size(), false);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const CMidiDurationEndEvent* end = events[i]->AsDurationEnd();
+        isEnd[i] = end != nullptr;
+        const CMidiDurationEvent* owner = end != nullptr ? end->GetOwner() : nullptr;
+        if (owner == nullptr || owner->GetEnd() != end || owner->GetMeasure() != this || !owner->m_bListed)
+            going.push_back(events[i]);
+    }
+    // The list's bookkeeping for each event as its removal does it (an end
+    // counts for no instrument), then the list at once: an event no longer
+    // listed leaves without a search.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        CMidiTrackEvent* event = events[i];
+        event->m_pMeasure = this;  // listed here: its departure must find it here
+        PlayStateEventRemoved(event);
+        NoteLeft(event);
+        if (!isEnd[i])
+            CountUsage(event, -1, true);
+    }
+    m_events.clear();
+    for (CMidiTrackEvent* event : events)
+        event->m_bListed = false;
+    for (CMidiTrackEvent* event : going)
+        event->RemoveSelfFromMeasure(this, true);
 }
 
 void CMidiMeasure::SortEvents()
@@ -892,7 +930,7 @@ CMidiTrack::~CMidiTrack()
         CMidiMeasure* next = measure->GetNextMeasure();
         // Its events go while it still knows its track (the end of track
         // and the default tempo tell their owners).
-        measure->RemoveAllEvents(true);
+        measure->DeleteAllEventsAtOnce();
         measure->m_pNextItem = measure->m_pPrevItem = nullptr;
         measure->m_pTrack = nullptr;
         delete measure;

@@ -329,6 +329,11 @@ public:
     // Takes the event out (and deletes it when asked); true.
     bool RemoveEvent(CMidiTrackEvent* event, bool deleteEvent);
     void RemoveAllEvents(bool deleteEvents);
+    // Deletes every event of a measure whose track goes: the list is let go
+    // of at once, each event still takes its own steps of departure (the
+    // end of track, the track's name, the default tempo tell their owners;
+    // a note takes its end with it), none is searched for in the list.
+    void DeleteAllEventsAtOnce();
     void SortEvents();
     void SortEventsByDisplayTime();
     void SortByTime(MidiTimeType type);
@@ -350,6 +355,9 @@ public:
     int GetNumEvents() const { return m_events.size(); }
     CMidiTrackEvent* GetEvent(int index) const { return m_events.at(index); }
     int FindEvent(const CMidiTrackEvent* event) const;
+    // The searches for an event in its measure's list made so far on this
+    // thread (a count the tests read).
+    static long GetEventSearches() { return s_nEventSearches; }
     // Calls `visit` with each event listed now, in order, while the calls
     // may free events of the measure: an event no longer listed when its
     // turn comes is passed over, told by its address (a freed event is
@@ -512,6 +520,8 @@ private:
     // The events of the moment at the index put in order: the leaders
     // first, or the moment's own order (its sustain events by value).
     void ReorderMomentAround(int index, bool leaders);
+
+    static thread_local long s_nEventSearches;
 
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;

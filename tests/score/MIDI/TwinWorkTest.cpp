@@ -154,6 +154,24 @@ TEST(TwinWork, TheCloseOfAnOpenedScoreFileMarksNoTwinMeasure)
     }
 }
 
+// A twin that goes as a whole lets go of each measure's events at once:
+// no event (a note's end, the end of track, a signature) is searched for in
+// its list on the way out, however long the piece; each measure's list was
+// searched for every note's end before.
+TEST(TwinWork, AGoingTwinSearchesNoMeasureForItsEvents)
+{
+    for (const int measures : {12, 24}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        CMidi& midi = ConvertAsOpened(*doc);
+        ASSERT_GT(midi.GetNumParts(), 0);
+        const long searched = CMidiMeasure::GetEventSearches();
+        doc.reset();
+        EXPECT_EQ(CMidiMeasure::GetEventSearches() - searched, 0);
+    }
+}
+
 // Without the twin unlinked first, each system's signature let go on the
 // way out recalculated every measure still there.
 TEST_P(TwinWorkTest, ADestroyedScoreRecalculatesNothingInItsTwin)
