@@ -337,8 +337,8 @@ public:
     // heads or stems lies under the point, the one whose lines lie nearest
     // the point (the upper one on ties), with that distance in staff steps
     // when asked; false when none has one there.  A head or stem drawn
-    // onto a neighbour staff's band counts only outside the lines of every
-    // other staff.
+    // onto a neighbour staff's band counts wherever it is drawn, on the
+    // neighbour's lines too.
     bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway = nullptr) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.

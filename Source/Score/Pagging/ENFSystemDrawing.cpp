@@ -17,7 +17,6 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace qn {
@@ -265,29 +264,18 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
     const int y = point.GetDevicePoint().y;
     // A head on many ledger lines may lie over a neighbour staff's own
     // notes: the staff whose lines the point lies nearest owns the press.
-    // A head or stem drawn onto a neighbour's band takes the press for its
-    // own staff only outside the lines of every other staff.
+    // A head or stem drawn onto a neighbour's band holds the press for its
+    // own staff wherever it is drawn, on that neighbour's lines too: only a
+    // staff with its own head or stem under the point lies nearer.
     bool found = false;
     int nearest = 0;
-    const auto within = [dc, y](CENFStaff* each) {
-        dc->SetCurrentStaff(each);
-        const int step = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
-        return step >= each->m_nBottomPitch && step <= each->m_nTopPitch;
-    };
     for (const auto& each : m_staves) {
         if (!each->ReachesX(logical.x))
             continue;
         dc->SetCurrentStaff(each.get());
         const int pitch = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
-        if (!each->HasNoteOrStemAt(logical.x, pitch)) {
-            if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y))
-                continue;
-            const bool inOther = std::any_of(m_staves.begin(), m_staves.end(), [&](const auto& other) {
-                return other.get() != each.get() && other->ReachesX(logical.x) && within(other.get());
-            });
-            if (inOther)
-                continue;
-        }
+        if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y))
+            continue;
         const int away = pitch < kStaffBottomLine       ? kStaffBottomLine - pitch
                          : pitch > kStaffBottomLine + 8 ? pitch - (kStaffBottomLine + 8)
                                                         : 0;
