@@ -104,11 +104,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // (303), and a pedal controller's new value given in its event's
     // dialog that left its twin out of the order of the pedals of its
     // moment (351).
+    // An accented note moved off the end of a tie, whose loudness stayed on
+    // the chain's first note in the measure before (419), and a press on a
+    // stem drawn across the next staff's empty lines, which went to that
+    // staff (486); the syllable road now presses a stem drawn wholly on
+    // another staff's band where it is drawn (419 again).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
-                         212, 222, 239, 303, 351, 384})
+                         212, 222, 239, 303, 351, 384, 419, 486})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

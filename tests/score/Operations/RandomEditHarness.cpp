@@ -3643,7 +3643,8 @@ const std::vector<Run::Kind>& Run::Kinds()
                  const auto banded = [](int pitchEx) {
                      return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
                  };
-                 if ((banded(line->m_nTop) & kPitchExBandMask) != (banded(line->m_nBottom) & kPitchExBandMask))
+                 if ((banded(line->m_nTop) & kPitchExBandMask) != kPitchExOwnStaff ||
+                     (banded(line->m_nBottom) & kPitchExBandMask) != kPitchExOwnStaff)
                      press.y = (mouse.DeviceYEx(staff, banded(line->m_nTop)) +
                                 mouse.DeviceYEx(staff, banded(line->m_nBottom))) /
                                2;
