@@ -267,6 +267,19 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         midi->UpdateDefaultTempoEvent();
     if (!withGroups)
         MoveSystemStarts(dirty);
+    // The chains that reached into the measures before their set-up: one
+    // the edit cut (a note moved off a tie's end) leaves its start with
+    // the loudness the cut-off notes gave it.  Kept among the run's
+    // measures so that one deleted meanwhile drops out.
+    std::vector<CMidiMeasure*> startsBefore;
+    if (withGroups) {
+        std::vector<CMidiMeasure*> marked;
+        for (CMidiMeasure* measure : dirty)
+            if (m_processing.count(measure) != 0)
+                marked.push_back(measure);
+        startsBefore = TieChainStarts(marked);
+        m_processing.insert(startsBefore.begin(), startsBefore.end());
+    }
     for (CMidiMeasure* measure : dirty) {
         if (m_processing.count(measure) == 0)
             continue;
@@ -281,7 +294,12 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         // The groups act on the notes as the score gives them: a start
         // measure is set up again before its groups run, or a group that
         // lengthens its notes (a slur) would lengthen them a second time.
-        const std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        const std::unordered_set<const CMidiMeasure*> among(grouped.begin(), grouped.end());
+        for (CMidiMeasure* start : startsBefore)
+            if (m_processing.count(start) != 0 && among.count(start) == 0 &&
+                std::find(starts.begin(), starts.end(), start) == starts.end())
+                starts.push_back(start);
         for (CMidiMeasure* start : starts) {
             start->SetupTimePosFromScore(false);
             ++m_nMeasureRecalculations;

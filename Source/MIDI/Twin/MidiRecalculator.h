@@ -118,7 +118,8 @@ private:
     // The measures, none of `measures`, where the tie chains that reach
     // into them begin: their groups (an accent) give the whole chain its
     // loudness, so they run again, each measure set up again first (its
-    // marks are not passed on).
+    // marks are not passed on).  Asked both before and after the measures
+    // are set up again: a chain the edit cut reached in only before.
     static std::vector<CMidiMeasure*> TieChainStarts(const std::vector<CMidiMeasure*>& measures);
     // The measures, none of `measures`, where the tie chains that begin or
     // pass in them go on: their groups (an accent on a tied-to note) give

@@ -1014,6 +1014,37 @@ TEST(MidiRepairsTest, AnEventMovedPastACrescendosBeginOrADynamicMarkPlaysByIt)
     }
 }
 
+// An accent on the note a tie reaches from the measure before gives the
+// chain its loudness; moving the accented note's event behind the next one
+// leaves the tie reaching nothing, and the note the chain began with plays
+// at its own loudness again, as a fresh conversion plays it, though only
+// the second measure was edited, through undo and redo.
+TEST(MidiRepairsTest, ANoteMovedOffTheEndOfATieTakesItsAccentAwayFromTheChain)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+    CStemArticulation accent;
+    accent.SetByte(CStemArticulation::kAccent, 1);
+    accent.SetByte(CStemArticulation::kAccentPercent, 15);
+    second[0]->GetStem()->SetArticulationDirect(accent);
+    c.Link();
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        second[0]->GetStem()->GetVe()->MoveTo(&c.s.op(), 20000);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+}
+
 // Two crescendos from the same note, one reaching further: the shorter one
 // has the last word on the notes they share, whichever was made first.
 TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)

@@ -3643,7 +3643,8 @@ const std::vector<Run::Kind>& Run::Kinds()
                  const auto banded = [](int pitchEx) {
                      return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
                  };
-                 if ((banded(line->m_nTop) & kPitchExBandMask) != (banded(line->m_nBottom) & kPitchExBandMask))
+                 if ((banded(line->m_nTop) & kPitchExBandMask) != kPitchExOwnStaff ||
+                     (banded(line->m_nBottom) & kPitchExBandMask) != kPitchExOwnStaff)
                      press.y = (mouse.DeviceYEx(staff, banded(line->m_nTop)) +
                                 mouse.DeviceYEx(staff, banded(line->m_nBottom))) /
                                2;
@@ -3678,10 +3679,11 @@ const std::vector<Run::Kind>& Run::Kinds()
                  palettes.UncheckAll(1);
                  return {};
              }
-             // Under the staff the press may land on the lines of a staff
-             // below, which the notes reach down to: a press there is one on
-             // that staff, and no syllable of this one is meant.
-             if (place == 2) {
+             // Under the staff, or on a stem drawn down across the next
+             // staff, the press may land on the lines of a staff below: a
+             // press there is one on that staff, and no syllable of this one
+             // is meant.
+             if (place != 0) {
                  CENFStaff* under = nullptr;
                  CENFSystem* line = nullptr;
                  if (own != nullptr && own->FindStaffForPoint(CPointEx(press, 100.0), &dc, under, line) &&

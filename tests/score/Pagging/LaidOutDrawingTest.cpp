@@ -673,6 +673,52 @@ TEST_F(LaidOutDrawingTest, OfTwoStavesWithANoteUnderThePointTheOneWhoseLinesItIs
     EXPECT_EQ(pressed(), lower) << "the lower staff's own stem stands on its lines there";
 }
 
+// A stem of the upper staff drawn down across the lower staff's lines to
+// its head under them: a press on those lines stays the lower staff's, so
+// that a note entered there goes to the staff whose lines were pressed,
+// whether or not the lower staff has a stem of its own under the point.
+TEST_F(LaidOutDrawingTest, AStemDrawnAcrossTheLowerStaffsLinesLeavesAPressOnThemToThatStaff)
+{
+    CPart* part = AddPart({3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    CENFSystem* line = page->GetENFSystem(0);
+    CENFStaff* upper = line->GetStaff(0);
+    CENFStaff* lower = line->GetStaff(1);
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 1);
+    ASSERT_NE(info, nullptr);
+    // On the lower staff's middle line.
+    const int y = info->m_nTop + 2 * info->m_nLineDistance;
+    const int x = lower->GetRect().left + 500;
+    ChunkScore chunks;
+    CStemChunk* crossing = chunks.AddStem(chunks.AddEvent(chunks.measure(0), 1000), 0);
+    CStemChunk* own = chunks.AddStem(chunks.AddEvent(chunks.measure(0), 1000), 0);
+    const auto add = [](CENFStaff* staff, CChunk* chunk, int x, int bottomEx, int topEx) {
+        CStaffRectPool* pool = staff->GetRectPool();
+        const int index = pool->TakeFree();
+        const int local = x - staff->GetOriginX();
+        pool->Get(index)->Set(chunk, local - 200, bottomEx, local + 200, topEx, local);
+        chunk->AddRect(pool, index);
+        staff->AddSymbolRect(index);
+    };
+    // From the upper staff's middle line down to four steps under the
+    // lower staff's bottom line.
+    add(upper, crossing, x, kPitchExStaffBelow | (0x7FFC * 256), kPitchExOwnStaff | (0x8004 * 256));
+    const auto pressed = [&]() -> CENFStaff* {
+        CENFStaff* staff = nullptr;
+        CENFSystem* found = nullptr;
+        const CPoint at(x, y);
+        return page->FindStaffForPoint(CPointEx(at, at), &dc, staff, found) ? staff : nullptr;
+    };
+    EXPECT_EQ(pressed(), lower) << "the point is on the lower staff's lines, only the upper staff's stem drawn there";
+    add(lower, own, x, kPitchExOwnStaff | (0x8001 * 256), kPitchExOwnStaff | (0x8007 * 256));
+    EXPECT_EQ(pressed(), lower) << "the lower staff's own stem stands on its lines there";
+}
+
 TEST_F(LaidOutDrawingTest, APointFindsTheStaffWhoseLinesItIsOn)
 {
     CPart* part = AddPart({3000});
