@@ -495,9 +495,9 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
     return false;
 }
 
-bool CENFStaff::HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY) const
+bool CENFStaff::HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY, bool headsOnly) const
 {
-    if (HasNoteOrStemAt(x, pitch))
+    if (!headsOnly && HasNoteOrStemAt(x, pitch))
         return true;
     const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
     const auto banded = [](int edge) { return (edge & kPitchExBandMask) == 0 ? edge | kPitchExOwnStaff : edge; };
@@ -510,7 +510,7 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int device
         if ((top & kPitchExBandMask) == kPitchExOwnStaff && (bottom & kPitchExBandMask) == kPitchExOwnStaff)
             continue;
         if (dynamic_cast<const CNoteChunk*>(rect->GetChunk()) == nullptr &&
-            dynamic_cast<const CStemChunk*>(rect->GetChunk()) == nullptr)
+            (headsOnly || dynamic_cast<const CStemChunk*>(rect->GetChunk()) == nullptr))
             continue;
         const int y1 = dc.GetScaledPosForPitchEx(top);
         const int y2 = dc.GetScaledPosForPitchEx(bottom);

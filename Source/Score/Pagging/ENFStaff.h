@@ -269,8 +269,8 @@ public:
     bool HasNoteOrStemAt(int x, int pitch) const;
     // The same, and a head or stem drawn from this row onto a neighbour's
     // band holds the point where device y lies between its ends as drawn
-    // (dc with this row current).
-    bool HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY) const;
+    // (dc with this row current); with headsOnly, only such a head.
+    bool HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY, bool headsOnly = false) const;
     int FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const;
     // The first handle drawn within 3 device pixels on both axes.  The
     // searches make the handles first when they are not made.

@@ -336,9 +336,9 @@ public:
     // Of the staves whose reach spans the point's x and one of whose note
     // heads or stems lies under the point, the one whose lines lie nearest
     // the point (the upper one on ties), with that distance in staff steps
-    // when asked; false when none has one there.  A head or stem drawn
-    // onto a neighbour staff's band counts only outside the lines of every
-    // other staff.
+    // when asked; false when none has one there.  A head drawn onto a
+    // neighbour staff's band counts wherever it is drawn, a stem drawn
+    // there only outside the lines of every other staff.
     bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway = nullptr) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.

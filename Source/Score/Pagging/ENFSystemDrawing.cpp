@@ -265,8 +265,10 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
     const int y = point.GetDevicePoint().y;
     // A head on many ledger lines may lie over a neighbour staff's own
     // notes: the staff whose lines the point lies nearest owns the press.
-    // A head or stem drawn onto a neighbour's band takes the press for its
-    // own staff only outside the lines of every other staff.
+    // A head drawn onto a neighbour's band takes the press for its own
+    // staff wherever it is drawn; a stem drawn there only outside the lines
+    // of every other staff, whose presses there stay that staff's (a note
+    // entered on the lines of a staff goes to it, whatever stem crosses).
     bool found = false;
     int nearest = 0;
     const auto within = [dc, y](CENFStaff* each) {
@@ -279,7 +281,7 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
             continue;
         dc->SetCurrentStaff(each.get());
         const int pitch = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
-        if (!each->HasNoteOrStemAt(logical.x, pitch)) {
+        if (!each->HasNoteOrStemAt(logical.x, pitch) && !each->HasNoteOrStemAt(logical.x, pitch, *dc, y, true)) {
             if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y))
                 continue;
             const bool inOther = std::any_of(m_staves.begin(), m_staves.end(), [&](const auto& other) {

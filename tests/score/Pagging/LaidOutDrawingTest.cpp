@@ -677,6 +677,8 @@ TEST_F(LaidOutDrawingTest, OfTwoStavesWithANoteUnderThePointTheOneWhoseLinesItIs
 // its head under them: a press on those lines stays the lower staff's, so
 // that a note entered there goes to the staff whose lines were pressed,
 // whether or not the lower staff has a stem of its own under the point.
+// A head of the upper staff drawn on those lines is that note's wherever
+// it lies, unless the lower staff has its own head or stem there.
 TEST_F(LaidOutDrawingTest, AStemDrawnAcrossTheLowerStaffsLinesLeavesAPressOnThemToThatStaff)
 {
     CPart* part = AddPart({3000});
@@ -715,6 +717,10 @@ TEST_F(LaidOutDrawingTest, AStemDrawnAcrossTheLowerStaffsLinesLeavesAPressOnThem
         return page->FindStaffForPoint(CPointEx(at, at), &dc, staff, found) ? staff : nullptr;
     };
     EXPECT_EQ(pressed(), lower) << "the point is on the lower staff's lines, only the upper staff's stem drawn there";
+    // The crossing note's head, on the lower staff's middle line.
+    CNoteChunk* head = chunks.AddNote(crossing, 60);
+    add(upper, head, x, kPitchExStaffBelow | (0x8003 * 256), kPitchExStaffBelow | (0x8005 * 256));
+    EXPECT_EQ(pressed(), upper) << "the upper staff's head is drawn under the point";
     add(lower, own, x, kPitchExOwnStaff | (0x8001 * 256), kPitchExOwnStaff | (0x8007 * 256));
     EXPECT_EQ(pressed(), lower) << "the lower staff's own stem stands on its lines there";
 }
