@@ -512,8 +512,15 @@ unsigned char OptimalThreshold(const IMGSTRUCT* img)
             paperLevel = g;
         }
     }
-    if (inkLevel >= 0 && paperLevel > inkLevel)
-        threshold = std::max(20, std::min(threshold, inkLevel + (paperLevel - inkLevel) * 16 / 25));
+    // A sharp page's threshold, turned or resampled ones' included, lies
+    // within a few levels of that share and is kept as it is: only a
+    // threshold farther out than a 25th of the way is brought back.
+    if (inkLevel >= 0 && paperLevel > inkLevel) {
+        const int range = paperLevel - inkLevel;
+        const int cap = inkLevel + range * 16 / 25;
+        if (threshold > cap + range / 25)
+            threshold = std::max(20, cap);
+    }
     return static_cast<unsigned char>(threshold);
 }
 
