@@ -9,6 +9,7 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Raster/RLE.h"
+#include "Recognition/Run/RecogRoutines.h"
 #include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/Signs/NaturalSignatureRecognizer.h"
 #include "Recognition/Symbols/RunProbe.h"
@@ -65,8 +66,25 @@ const CRect& CLocMgrKeySign::TLocMgrKeySignData::GetAccRc(int n) const
 
 // --- Adding -------------------------------------------------------------------
 
+bool CLocMgrKeySign::HoldsNoKey(int stave) const
+{
+    const CLocPage* page = GetLocPage();
+    const CLocStave* s = page != nullptr ? page->GetLocStave(stave) : nullptr;
+    if (s == nullptr)
+        return false;
+    const int lines = s->GetParams().GetLineCount();
+    if (lines > 0 && lines != 5)
+        return true;
+    // A tablature of six lines is kept as five with its sixth beside them.
+    const CRecogRoutines* context = page->GetContext();
+    const StaveDescr* descr = s->GetParams().m_pStaveDescr;
+    return context != nullptr && descr != nullptr && context->SixthLineOf(*descr) != 0;
+}
+
 void CLocMgrKeySign::Add(int stave, int flat, int count, QNRECT* rects)
 {
+    if (HoldsNoKey(stave))
+        return;
     auto e = std::make_unique<TLocMgrKeySignData>(stave, flat);
     for (int i = 0; rects != nullptr && i < std::min(count, static_cast<int>(kMaxSymbols)); ++i)
         e->AddAcc(CRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
@@ -82,6 +100,8 @@ bool CLocMgrKeySign::AddConditionally(const KeySignature& c)
 
 bool CLocMgrKeySign::AddConditionally(int stave, bool flat, int count, const vireo::Rect* rects)
 {
+    if (HoldsNoKey(stave))
+        return false;
     auto e = std::make_unique<TLocMgrKeySignData>(stave, flat ? 1 : 0);
     e->conditional = 1;
     for (int i = 0; rects != nullptr && i < count; ++i)
@@ -118,6 +138,8 @@ bool CLocMgrKeySign::AddConditionally(int stave, bool flat, int count, const vir
 
 bool CLocMgrKeySign::AddNaturals(const KeySignature& c)
 {
+    if (HoldsNoKey(c.stave))
+        return false;
     const vireo::Rect u = c.getUnionRect();
     int D = 0;
     if (const CLocStave* stave = GetLocPage() != nullptr ? GetLocPage()->GetLocStave(c.stave) : nullptr) {

@@ -116,6 +116,11 @@ private:
     // A recognizer's candidates, read through the page image of the
     // running Recognize when there is one.
     int Run(KeySignatureRecognizer&& recognizer, KeySignature* row) const;
+    // Whether the stave's lines are known and are not five: a tablature's
+    // six lines or a percussion line, which hold no key signature and no
+    // naturals cancelling one (the thick and thin strokes of a repeat
+    // barline across a tablature read as two naturals there).
+    bool HoldsNoKey(int stave) const;
 
     const KeyPageImage* m_image = nullptr;   // during Recognize
     bool m_keepAnswers = false;

@@ -181,6 +181,25 @@ TEST(ClefPages, ARestOnTheMiddleLineUnderTheFClefThereIsNoKeyChange)
     EXPECT_EQ(keys, 0);
 }
 
+// The clef type of each event of the lower stave, measure by measure, on
+// a page of one line (0 where an event holds no clef).
+std::vector<std::vector<int>> LowerStaveClefs(const test::PageScoreRun& run)
+{
+    std::vector<std::vector<int>> clefs;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+        if (s != head && run.creator->IsMeasureFirstInSystem(s))
+            break;
+        const CMeasure* lower = s->GetMeasureRef(1);
+        if (lower == nullptr)
+            break;
+        clefs.emplace_back();
+        for (const CVerticalEventChunk* event : lower->GetVerticalEvents())
+            clefs.back().push_back(event->GetClef() != nullptr ? static_cast<int>(event->GetClef()->GetClefType()) : 0);
+    }
+    return clefs;
+}
+
 // A line of a real edition whose left hand changes to the treble clef after
 // the first beat of the line's first measure (the small clef close before
 // the next note) and back to the bass clef before the last beat of its
@@ -229,17 +248,7 @@ TEST(ClefPages, ASmallTrebleClefAt200DpiIsAClefChange)
                            "/tests/recognition/pages/real/piano-clef-change-after-the-first-beat-200.tif");
     ASSERT_TRUE(run.recognized);
     ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
-    std::vector<std::vector<int>> clefs;
-    CSystem* head = run.creator->GetLineHeads().front();
-    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
-        if (s != head && run.creator->IsMeasureFirstInSystem(s))
-            break;
-        const CMeasure* lower = s->GetMeasureRef(1);
-        ASSERT_NE(lower, nullptr);
-        clefs.emplace_back();
-        for (const CVerticalEventChunk* event : lower->GetVerticalEvents())
-            clefs.back().push_back(event->GetClef() != nullptr ? static_cast<int>(event->GetClef()->GetClefType()) : 0);
-    }
+    const std::vector<std::vector<int>> clefs = LowerStaveClefs(run);
     ASSERT_EQ(clefs.size(), 4u);
     const std::vector<std::vector<int>> firstThree = {{kClefBass, kClefTreble, kClefTreble, kClefTreble},
                                                       {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
@@ -249,6 +258,25 @@ TEST(ClefPages, ASmallTrebleClefAt200DpiIsAClefChange)
     EXPECT_EQ(clefs[3][0], kClefTreble);
     EXPECT_EQ(clefs[3][1], kClefTreble);
     EXPECT_EQ(clefs[3].back(), kClefBass);
+}
+
+// The same line on a blurred copy (a Gaussian blur of 1.2 pixels): the
+// strokes spread into wide grey ramps, and a split between ink and paper
+// taken too near the paper's level fills the small clef's upper loop, so
+// that the clef is no longer read.  With the split held between the ink's
+// level and the paper's, the line reads as the clean one: the treble clef
+// after the first beat and the bass clef before the last.
+TEST(ClefPages, ASmallTrebleClefOnABlurredCopyIsAClefChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-clef-change-after-the-first-beat-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
+    const std::vector<std::vector<int>> expected = {{kClefBass, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefBass}};
+    EXPECT_EQ(LowerStaveClefs(run), expected);
 }
 
 TEST(ClefRules, TheCClefKindFromWhereItStands)

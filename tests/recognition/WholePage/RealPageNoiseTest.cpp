@@ -125,26 +125,34 @@ TEST(RealPageNoise, ATitlesBlurredLettersAreNoStave)
 // stave was traced from its first line to its third at twice its spacing,
 // its notes read against the wrong lines, most of them lost.  The next
 // lines of the stave lie half as far apart, and the line between the first
-// two is there beside the notes.
+// two is there beside the notes.  The measures of each line are counted as
+// the run keeps them: a line that opens with its signs and a begin repeat
+// holds in the page score a first measure of the signs alone, which the run
+// folds into the measure after it.
 TEST(RealPageNoise, AStaffLineCrowdedByNotesIsNotPassedOver)
 {
     test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
                            "/tests/recognition/pages/real/guitar-tab-page-second-staff-line-under-notes-blurred.tif");
     ASSERT_TRUE(run.recognized);
-    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5, 5, 4, 4}));
-    // The stems of the note stave, line by line, as the grey page reads them.
-    std::vector<int> stems;
+    // The stems of the note stave and its measures, line by line, as the
+    // grey page reads them.
+    std::vector<int> stems, measures;
     for (CSystem* head : run.creator->GetLineHeads()) {
-        int count = 0;
+        int count = 0, bars = 0;
         for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
             if (m != head && run.creator->IsMeasureFirstInSystem(m))
                 break;
+            const int before = count;
             if (const CMeasure* measure = m->GetMeasureRef(0))
                 for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
                     ++count;
+            if (m != head || count > before)
+                ++bars;
         }
         stems.push_back(count);
+        measures.push_back(bars);
     }
+    EXPECT_EQ(measures, (std::vector<int>{5, 5, 4, 4}));
     ASSERT_EQ(stems.size(), 4u);
     EXPECT_GE(stems[0], 25);
     EXPECT_GE(stems[1], 24);

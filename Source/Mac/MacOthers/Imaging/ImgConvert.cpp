@@ -481,7 +481,47 @@ unsigned char OptimalThreshold(const IMGSTRUCT* img)
             best = t;
         }
     }
-    return static_cast<unsigned char>(std::min(best, 234) + 20);
+    // The split above is taken 20 levels lighter, so that a pixel a sharp
+    // edge covers by a good third is ink (on a page of black ink on white
+    // paper the split falls near the middle and the threshold near 160).
+    // On a blurred page the edges are wide grey ramps and the split itself
+    // moves towards the paper; the offset on top of it would thicken every
+    // stroke by a pixel or more a side and fill the hollows of heads and
+    // clefs.  The threshold therefore stays within 64 % of the way from the
+    // ink's level to the paper's, the same share of ink as on a sharp page.
+    // The paper's level is the most common value above the split; the ink's
+    // is the level of the darkest twentieth below it (the most common value
+    // there is a blurred staff line's middle, lighter than the solid ink of
+    // heads and beams).
+    int threshold = std::min(best, 234) + 20;
+    long long inkCount = 0;
+    for (int g = 0; g <= best; ++g)
+        inkCount += counts[static_cast<std::size_t>(g)];
+    int inkLevel = -1;
+    int paperLevel = -1;
+    long long darker = 0;
+    for (int g = 0; g < 256; ++g) {
+        const long long c = counts[static_cast<std::size_t>(g)];
+        if (c == 0)
+            continue;
+        if (g <= best) {
+            darker += c;
+            if (inkLevel < 0 && darker * 20 >= inkCount)
+                inkLevel = g;
+        } else if (paperLevel < 0 || c > counts[static_cast<std::size_t>(paperLevel)]) {
+            paperLevel = g;
+        }
+    }
+    // A sharp page's threshold, turned or resampled ones' included, lies
+    // within a few levels of that share and is kept as it is: only a
+    // threshold farther out than a 25th of the way is brought back.
+    if (inkLevel >= 0 && paperLevel > inkLevel) {
+        const int range = paperLevel - inkLevel;
+        const int cap = inkLevel + range * 16 / 25;
+        if (threshold > cap + range / 25)
+            threshold = std::max(20, cap);
+    }
+    return static_cast<unsigned char>(threshold);
 }
 
 double ComputeBackgroundPercent(const IMGSTRUCT* img)

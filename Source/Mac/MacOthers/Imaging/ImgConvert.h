@@ -35,7 +35,10 @@ IMGSTRUCT* ResizeImg(const IMGSTRUCT* img, int width, int height);
 IMGSTRUCT* HalfSizeImg(const IMGSTRUCT* img);
 
 // The grey threshold (20 to 254) that makes the two-level image most
-// correlated with an 8-bit image.
+// correlated with an 8-bit image, taken a little towards the paper; one that
+// lies clearly past 64 % of the way from the ink's level to the paper's is
+// brought back there (a blurred page's strokes keep their width and their
+// hollows).
 unsigned char OptimalThreshold(const IMGSTRUCT* img);
 // The share of set bits in the whole bytes of a bitonal image's rows.
 double ComputeBackgroundPercent(const IMGSTRUCT* img);
