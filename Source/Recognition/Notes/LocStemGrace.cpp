@@ -60,6 +60,10 @@ constexpr int kHeadUnderBoxPercent = 50;
 // stick found a pixel or two narrower than its ink).
 constexpr int kStickColumnSlack = 2;
 
+// The share (in thousandths) of a grace note's box lying inside a clef
+// found there from which the box is the clef's.
+constexpr int kGraceShareInsideClef = 500;
+
 // The widest white gap, in hundredths of a quarter head's width, between
 // a flagless grace note's stem and the ink of the note it leads to: a grace
 // quarter stands against its main note (the gap on the real pages is below
@@ -711,6 +715,10 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     }
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))
+        return false;
+    // A clef's curl or bowl beside a stroke of its own is no grace note:
+    // nothing lying mostly inside a clef found is one.
+    if (m_pLocPage->m_mgrClef.IsSymbol(VireoUtil::toVireoRect(box), kGraceShareInsideClef))
         return false;
 
     const int h = params.m_nHalfNoteWidth;
