@@ -60,6 +60,14 @@ constexpr int kHeadUnderBoxPercent = 50;
 // stick found a pixel or two narrower than its ink).
 constexpr int kStickColumnSlack = 2;
 
+// The least height, in tenths of a grace note's box, of an upright stroke
+// in it: the stick of a grace note, a stroke of a sharp or a natural.
+constexpr int kTallStrokeTenths = 6;
+
+// The share (in thousandths) of a grace note's box lying inside a clef
+// found there from which the box is the clef's.
+constexpr int kGraceShareInsideClef = 500;
+
 // The widest white gap, in hundredths of a quarter head's width, between
 // a flagless grace note's stem and the ink of the note it leads to: a grace
 // quarter stands against its main note (the gap on the real pages is below
@@ -281,6 +289,46 @@ int BottomAboveLineUnderHead(const CRLE& rle, const CRect& fitted, int lineThick
     if (top == fitted.bottom || top <= fitted.top || crosses(top - 1))
         return fitted.bottom;
     return top;
+}
+
+// Whether box holds a natural sign: two upright strokes side by side, each
+// of columns with a black run of at least kTallStrokeTenths of the box's
+// height, apart by more than `gap` columns without one, the left stroke
+// reaching higher by at least `offset` rows.  A grace note's stick and the
+// root of its flag stand closer; a sharp's strokes begin level.
+bool HoldsANatural(const CRLE& rle, const CRect& box, int gap, int offset)
+{
+    struct Stroke
+    {
+        int top, bottom, right;
+    };
+    std::vector<Stroke> strokes;
+    bool inStroke = false;
+    for (int x = box.left; x < box.right; ++x) {
+        int longest = 0, top = 0, bottom = 0;
+        for (int y = box.top; y < box.bottom;) {
+            int a = 0, b = 0;
+            const bool white = noteimage::VSection(rle, x, y, a, b);
+            const int from = std::max(a, static_cast<int>(box.top)), to = std::min(b, static_cast<int>(box.bottom));
+            if (!white && to - from > longest) {
+                longest = to - from;
+                top = from;
+                bottom = to;
+            }
+            y = std::max(b, y + 1);
+        }
+        const bool tall = 10 * longest >= kTallStrokeTenths * box.Height();
+        if (tall && !inStroke && (strokes.empty() || x - strokes.back().right > gap))
+            strokes.push_back({top, bottom, x});
+        if (tall) {
+            Stroke& last = strokes.back();
+            last.top = std::min(last.top, top);
+            last.bottom = std::max(last.bottom, bottom);
+            last.right = x;
+        }
+        inStroke = tall;
+    }
+    return strokes.size() == 2 && strokes[1].top - strokes[0].top >= offset;
 }
 
 // A head wider than four fifths of a quarter head is of a note's full size.
@@ -672,7 +720,14 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // stacked make a stroke of a grace note's height): heads of a note's
     // full size are no grace note.
     const bool fitted = !box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1 && !IsOnNeighboursHeads(params, box);
-    if (fitted)
+    // A natural before its note shows two upright strokes of most of its
+    // height side by side, the left one reaching higher; a grace note has
+    // one stick.
+    const int spacing = params.GetLineSpacing();
+    const auto natural = [&](const CRect& r) {
+        return HoldsANatural(*m_pLocPage->GetRLE(), r, std::max(2, spacing / 8), std::max(2, spacing / 4));
+    };
+    if (fitted && !natural(box))
         answer = ClassifyGraceCut(*m_pLocPage, box, m_rcFull);
     // The classifier knows grace notes by their flags and slashes; a note of
     // a beamed run of grace notes shows a stub of its beam instead: a cue-size
@@ -688,7 +743,8 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
         // the box is not about this stem's own.
         if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1) {
             const int column = (box.left + box.right) / 2;
-            if (column >= m_rcVertStick.left - kStickColumnSlack && column < m_rcVertStick.right + kStickColumnSlack)
+            if (column >= m_rcVertStick.left - kStickColumnSlack && column < m_rcVertStick.right + kStickColumnSlack &&
+                !natural(box))
                 answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
         }
         // A stem of a beamed grace run whose short beam was not found: its
@@ -711,6 +767,10 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     }
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))
+        return false;
+    // A clef's curl or bowl beside a stroke of its own is no grace note:
+    // nothing lying mostly inside a clef found is one.
+    if (m_pLocPage->m_mgrClef.IsSymbol(VireoUtil::toVireoRect(box), kGraceShareInsideClef))
         return false;
 
     const int h = params.m_nHalfNoteWidth;

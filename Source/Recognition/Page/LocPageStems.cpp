@@ -61,6 +61,11 @@ bool Both(int flags, int a, int b)
     return (flags & a) != 0 && (flags & b) != 0;
 }
 
+bool HasLedgerLines(const CLocStem& stem)
+{
+    return stem.m_nNumLedgerLines > 0;
+}
+
 long long Area(const vireo::Rect& r)
 {
     return static_cast<long long>(r.width) * r.height;
@@ -486,6 +491,19 @@ int CLocPage::DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const
         if (!s2LA && s1LB)
             return s2;
     }
+    // Heads standing off a stave by more than its nearest space need ledger
+    // lines there.  When only one copy found ledger lines between its heads
+    // and its stave, and the heads stand that far off the other stave, they
+    // are the ledgered stave's.
+    if (HasLedgerLines(A) != HasLedgerLines(B)) {
+        const bool keepUpper = HasLedgerLines(A);
+        const CLocStave& bare = keepUpper ? *S2 : *S1;
+        const vireo::Rect heads = VireoUtil::toVireoRect(keepUpper ? B.m_rcNotes : A.m_rcNotes);
+        const int space = bare.GetParams().GetLineSpacing();
+        if (space > 0 && heads.width > 0 && heads.height > 0 && !bare.Intersects(heads) &&
+            bare.VerticalDistance(heads) > space / 3)
+            return keepUpper ? s2 : s1;
+    }
     const int boundary = GetStavesBoundary(s1, A.m_rcVertStick.left);
     if (A.m_nFirstEmptyNote == 0)
         return s1;
@@ -571,11 +589,6 @@ void CLocPage::ChooseFlagsType()
 }
 
 namespace {
-
-bool HasLedgerLines(const CLocStem& stem)
-{
-    return stem.m_nNumLedgerLines > 0;
-}
 
 // A portato mark of either stem that is really the other's ledger line.
 void CorrectPortatoLedgerCollisions(CLocStem& a, CLocStem& b, const CLocStaveParams& params)

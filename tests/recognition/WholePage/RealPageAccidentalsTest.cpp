@@ -53,6 +53,21 @@ TEST(RealPageAccidentals, ANaturalRightAfterTheStemBeforeItIsRead)
     EXPECT_EQ(viola[4], (std::vector<int>{55, 59, 59, 59, 59, 59, 60, 60}));
 }
 
+// The third system of the same quartet, bars 10 to 16.  In bar 12 the
+// viola's last two eighths are chords of G and F, the F with a natural
+// that stands close after the stem of the eighth before, between it and
+// the head: its two upright strokes beside the head are no grace note.  The
+// natural is read, and the bar's eighths keep their places.
+TEST(RealPageAccidentals, ANaturalBetweenAStemAndTheNextHeadIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-natural-before-a-chord-after-a-stem.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::vector<int>> viola = PitchesOfFirstLine(run, 2);
+    ASSERT_GE(viola.size(), 3u);
+    EXPECT_EQ(viola[2], (std::vector<int>{60, 69, 60, 69, 66, 66, 67, 67, 55, 65, 55, 65}));
+}
+
 // The first line of a piano theme in A major (three sharps) and 6/8, bars 1
 // to 5, from the grey page.  The right hand's first note, a C sharp, stands
 // close after the time signature's digits, whose right edges are a natural's

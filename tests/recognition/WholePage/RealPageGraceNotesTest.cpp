@@ -479,5 +479,18 @@ TEST(RealPageGraceNotes, ABeamedGraceNoteBeforeAGraceNoteFoundIsAGraceNoteToo)
     EXPECT_EQ(pitches[1], 67);
 }
 
+// The first line of a harpsichord variation in 3/4: each hand's sixteenths
+// cross into the other's range, the staves changing between the treble and
+// the bass clef inside the bars, a bass clef right after a sixteenth rest.
+// The clef's bowl and dots beside a stroke of its own are no small flagged
+// note: the line has no grace notes.
+TEST(RealPageGraceNotes, AClefChangeInsideABarIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/harpsichord-clef-changes-inside-bars.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_TRUE(GracePitches(run).empty());
+}
+
 } // namespace
 } // namespace qn
