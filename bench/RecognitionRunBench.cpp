@@ -276,6 +276,49 @@ void SetPageRoad(benchmark::State& state)
 }
 BENCHMARK(SetPageRoad)->DenseRange(0, kSetPageCount - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The slowest of the ten pages (dev19, a page for voice and piano) alone
+// from the file to the merged score with the argument's number of workers:
+// one of them recognizes the page, the others, without a page, help its
+// passes.  Wall time (the iteration's time) and wall_ms; cpu_ms the
+// processor time of every thread.
+void SlowestPageOnWorkers(benchmark::State& state)
+{
+    const std::string path = SetPagePath(3);
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
+    const int workers = static_cast<int>(state.range(0));
+    CRecognition::SetWorkerCount(workers);
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    double wall = 0.0;
+    double processor = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        double load = 0.0;
+        double run = 0.0;
+        if (!TimePageRoad(path, load, run)) {
+            state.SkipWithError("the page was not recognized");
+            break;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processor += load + run;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["wall_ms"] = wall * 1000.0 / runs;
+        state.counters["cpu_ms"] = processor * 1000.0 / runs;
+    }
+    CRecognition::SetWorkerCount(0);
+    SetRecogMainThreadRunner({});
+}
+BENCHMARK(SlowestPageOnWorkers)->Arg(1)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The ten pages one after the other: the mean processor time of a page
 // (mean_cpu_ms, with mean_load_cpu_ms and mean_run_cpu_ms) and the slowest
 // page's (max_cpu_ms).

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Core/Semaphore.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Recognition/Run/RecogList.h"
 #include "Recognition/Run/RecogThread.h"
@@ -137,14 +138,17 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     const int n = GetWorkerCount();
     m_pagesTaken.assign(static_cast<std::size_t>(n), 0);
     m_pSemaphore = std::make_unique<CSemaphore>(0, n);
+    m_pHelpers = std::make_unique<CIdleHelpers>(n);
     std::vector<std::unique_ptr<CRecogThread>> threads;
     int started = 0;
     for (int i = 0; i < n; ++i) {
         threads.push_back(std::make_unique<CRecogThread>(this, i));
-        if (threads.back()->Create())
+        if (threads.back()->Create()) {
             ++started;
-        else
+        } else {
             threads.pop_back();
+            m_pHelpers->Leave();
+        }
     }
     for (int i = 0; i < started; ++i)
         m_pSemaphore->Lock();
@@ -154,6 +158,7 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     for (auto& thread : threads)
         thread->Dispose();
     m_pSemaphore.reset();
+    m_pHelpers.reset();
     {
         std::lock_guard<std::mutex> lock(g_lastRunLock);
         g_lastRunPages.clear();

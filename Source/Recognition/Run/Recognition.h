@@ -21,6 +21,7 @@ class CRecogRoutines;
 class CRecogThreadWorker;
 class CScore;
 class CDictionary;
+class CIdleHelpers;
 class CSemaphore;
 class CSummaryAfterRecogData;
 struct RECOGNIZED_PAGE_INFO;
@@ -67,6 +68,9 @@ public:
     bool DeleteImage(RECOGNIZED_PAGE_INFO& page);
 
     std::recursive_mutex& Lock() { return m_lock; }
+    // The workers that have no page left help the pages still recognized
+    // with the items their passes spread (null outside Recognize).
+    CIdleHelpers* Helpers() const { return m_pHelpers.get(); }
     CMetaLocScoreCreator& ScoreCreators() { return m_creators; }
 
     // The number of workers: 0 (the default) for the machine's ideal thread
@@ -87,6 +91,7 @@ private:
     CMetaLocScoreCreator m_creators;
     CMultithreadProgressInterface* m_pProgress = nullptr;
     std::unique_ptr<CSemaphore> m_pSemaphore;
+    std::unique_ptr<CIdleHelpers> m_pHelpers;
     std::recursive_mutex m_lock;
     // Pages handed to each worker, under the run's lock.
     std::vector<int> m_pagesTaken;
