@@ -38,6 +38,7 @@ std::mutex g_recognizerLock;
 CRecognition::PageRecognizer g_recognizer;
 std::mutex g_lastRunLock;
 std::vector<int> g_lastRunPages;
+int g_lastRunHelped = 0;
 
 bool OnGuiThread()
 {
@@ -57,6 +58,12 @@ CRecognition::~CRecognition() = default;
 void CRecognition::SetWorkerCount(int count)
 {
     g_workerCount = std::max(count, 0);
+}
+
+int CRecognition::GetLastRunHelpedItems()
+{
+    std::lock_guard<std::mutex> lock(g_lastRunLock);
+    return g_lastRunHelped;
 }
 
 std::vector<int> CRecognition::GetLastRunPages()
@@ -158,9 +165,11 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     for (auto& thread : threads)
         thread->Dispose();
     m_pSemaphore.reset();
+    const int helped = m_pHelpers->HelpedItems();
     m_pHelpers.reset();
     {
         std::lock_guard<std::mutex> lock(g_lastRunLock);
+        g_lastRunHelped = helped;
         g_lastRunPages.clear();
         for (const auto& thread : threads)
             g_lastRunPages.push_back(m_pagesTaken[static_cast<std::size_t>(thread->Worker().m_nIndex)]);

@@ -85,6 +85,9 @@ public:
     // The pages each worker of the run that ended last took, one entry per
     // worker started; empty before the first run.
     static std::vector<int> GetLastRunPages();
+    // The items of pages' passes that workers without a page of their own
+    // ran in the run that ended last.
+    static int GetLastRunHelpedItems();
 
 private:
     CRecogList* m_pList;

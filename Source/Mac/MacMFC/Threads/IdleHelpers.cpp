@@ -1,5 +1,9 @@
 #include "Mac/MacMFC/Threads/IdleHelpers.h"
 
+#include <QtCore/QThread>
+
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -20,6 +24,16 @@ struct InItem
     ~InItem() { t_inItem = previous; }
 };
 
+// The cores the process may run on (its affinity), else the machine's.
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return std::max(QThread::idealThreadCount(), 1);
+}
+
 } // namespace
 
 struct CIdleHelpers::Spread
@@ -38,14 +52,14 @@ struct CIdleHelpers::Spread
     std::exception_ptr error;
 
     bool HasItems() const { return next.load() < count; }
-    // Takes items until none is left.
-    void Work(int slot)
+    // Takes items until none is left; how many it ran.
+    int Work(int slot)
     {
         const InItem inItem;
-        for (;;) {
+        for (int ran = 0;; ++ran) {
             const int i = next.fetch_add(1);
             if (i >= count)
-                return;
+                return ran;
             try {
                 each(i, slot);
             } catch (...) {
@@ -59,9 +73,18 @@ struct CIdleHelpers::Spread
     }
 };
 
-CIdleHelpers::CIdleHelpers(int jobThreads) : m_threads(std::max(jobThreads, 1)), m_working(std::max(jobThreads, 0)) {}
+CIdleHelpers::CIdleHelpers(int jobThreads, int cores)
+    : m_slots(std::clamp(jobThreads, 1, cores > 0 ? cores : UsableCores())), m_working(std::max(jobThreads, 0))
+{
+}
 
 CIdleHelpers::~CIdleHelpers() = default;
+
+int CIdleHelpers::IdleCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_idle;
+}
 
 void CIdleHelpers::Leave()
 {
@@ -77,14 +100,15 @@ void CIdleHelpers::Serve()
     ++m_idle;
     m_changed.notify_all();
     for (;;) {
-        const auto open = std::find_if(m_open.begin(), m_open.end(), [](const Spread* s) { return s->HasItems(); });
+        const auto open = std::find_if(m_open.begin(), m_open.end(),
+                                       [this](const Spread* s) { return s->HasItems() && s->nextSlot < m_slots; });
         if (open != m_open.end()) {
             Spread& spread = **open;
             ++spread.helpers;
             const int slot = spread.nextSlot++;
             --m_idle;
             lock.unlock();
-            spread.Work(slot);
+            m_helped += spread.Work(slot);
             lock.lock();
             --spread.helpers;
             ++m_idle;
@@ -103,7 +127,7 @@ void CIdleHelpers::Run(Spread& spread)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_idle > 0) {
+        if (m_idle > 0 && m_slots > 1) {
             m_open.push_back(&spread);
             m_changed.notify_all();
         }
@@ -132,7 +156,7 @@ bool InSpreadItem()
 
 int SpreadSlots()
 {
-    return t_inItem || t_helpers == nullptr ? 1 : t_helpers->ThreadCount();
+    return t_inItem || t_helpers == nullptr ? 1 : t_helpers->SlotCount();
 }
 
 void SpreadItems(int count, const std::function<void(int item, int slot)>& each)

@@ -7,6 +7,7 @@
 // which order the items ran.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -18,8 +19,9 @@ class CIdleHelpers
 {
 public:
     // `jobThreads` threads will take jobs; each calls Serve once when it has
-    // none left (or Leave, when it never started).
-    explicit CIdleHelpers(int jobThreads);
+    // none left (or Leave, when it never started).  `cores` bounds the
+    // threads of a spread (0: the cores the process may run on).
+    explicit CIdleHelpers(int jobThreads, int cores = 0);
     ~CIdleHelpers();
     CIdleHelpers(const CIdleHelpers&) = delete;
     CIdleHelpers& operator=(const CIdleHelpers&) = delete;
@@ -29,8 +31,14 @@ public:
     void Serve();
     // One job thread fewer: it never started, or stops without helping.
     void Leave();
-    // The threads that may work on one spread at once: every job thread.
-    int ThreadCount() const { return m_threads; }
+    // The threads that may work on one spread at once: every job thread,
+    // but no more than the cores the process may run on (helpers sharing
+    // one core with the job would only take turns with it).
+    int SlotCount() const { return m_slots; }
+    // Threads waiting in Serve for items now.
+    int IdleCount();
+    // Items the helpers ran so far (not those of the spreading threads).
+    int HelpedItems() const { return m_helped.load(); }
 
     // Installs the helpers for SpreadItems on the calling thread while it
     // lives (a job thread, around its jobs).
@@ -56,12 +64,13 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_changed;
-    const int m_threads;
+    const int m_slots;
     // Job threads that have not come to Serve or Leave yet.
     int m_working;
     // Threads waiting in Serve for items.
     int m_idle = 0;
     std::vector<Spread*> m_open;
+    std::atomic<int> m_helped{0};
 };
 
 // Whether the calling thread runs an item of SpreadItems: what the page's
@@ -70,7 +79,7 @@ bool InSpreadItem();
 
 // The slots an item of SpreadItems may be given on this thread: 1 where
 // the items run one after the other on the caller (no helpers installed,
-// or inside an item already), else the helpers' thread count.
+// or inside an item already), else the helpers' slot count.
 int SpreadSlots();
 
 // Runs each(item, slot) for every item in [0, count), on the calling thread
