@@ -6,6 +6,7 @@
 #include "Recognition/Page/LocPage.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Raster/ColumnCounts.h"
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Notes/LocStem.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -261,11 +263,61 @@ void CLocPage::RecognizeFirstBeams()
 void CLocPage::RecognizeNoteheads()
 {
     const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
-    try {
-        for (int s = 0; s < GetStaveCount(); ++s)
-            m_apStaves[s]->RecognizeNoteheads();
-    } catch (const CLocExc&) {
+    const int staves = GetStaveCount();
+    if (SpreadSlots() <= 1 || staves < 2) {
+        try {
+            for (int s = 0; s < staves; ++s)
+                m_apStaves[s]->RecognizeNoteheads();
+        } catch (const CLocExc&) {
+        }
+        return;
     }
+    // Each stave's search reads the page and writes its own heads only, so
+    // that the staves are searched side by side, each helper with scratch
+    // buffers of its own in place of the page's two that the search fills.
+    // A stave whose search fails ends the pass there: the staves after it
+    // keep the heads they had.
+    std::vector<std::vector<vireo::Rect>> before(static_cast<size_t>(staves));
+    for (int s = 0; s < staves; ++s)
+        before[static_cast<size_t>(s)] = m_apStaves[s]->m_aNoteheads;
+    struct Scratch
+    {
+        short* table[CLocStaveParams::kTraceBuffers] = {};
+        std::vector<short> profile, pairs;
+    };
+    std::vector<Scratch> scratch(static_cast<size_t>(SpreadSlots()));
+    std::vector<char> failed(static_cast<size_t>(staves), 0);
+    SpreadItems(staves, [&](int s, int slot) {
+        CLocStaveParams& params = m_apStaves[s]->GetParams();
+        short** own = params.m_ppTrBuf;
+        if (slot > 0 && own != nullptr) {
+            Scratch& mine = scratch[static_cast<size_t>(slot)];
+            const TiffStruct* tiff = params.m_pTiff;
+            const int length = params.m_nTrBufLength > 0 ? params.m_nTrBufLength
+                               : tiff != nullptr       ? std::max(tiff->width, tiff->height)
+                                                       : 0;
+            std::copy(own, own + CLocStaveParams::kTraceBuffers, mine.table);
+            for (auto [index, buffer] : {std::pair<int, std::vector<short>*>{4, &mine.profile}, {5, &mine.pairs}}) {
+                if (own[index] == nullptr)
+                    continue;
+                // As long as the page's own (eight bytes a pixel of its longer side).
+                const size_t size = 4 * static_cast<size_t>(std::max(length, 1));
+                if (buffer->size() < size)
+                    buffer->assign(size, 0);
+                mine.table[index] = buffer->data();
+            }
+            params.m_ppTrBuf = mine.table;
+        }
+        try {
+            m_apStaves[s]->RecognizeNoteheads();
+        } catch (const CLocExc&) {
+            failed[static_cast<size_t>(s)] = 1;
+        }
+        params.m_ppTrBuf = own;
+    });
+    const auto first = std::find(failed.begin(), failed.end(), 1);
+    for (int s = static_cast<int>(first - failed.begin()) + 1; s < staves; ++s)
+        m_apStaves[s]->m_aNoteheads = std::move(before[static_cast<size_t>(s)]);
 }
 
 void CLocPage::RemoveNoteheadsThatLieOnBeams()
