@@ -250,40 +250,25 @@ private:
 
 } // namespace
 
-void CLocPage::RecognizeFirstBeams()
+void CLocPage::RunOnStaves(const std::function<void(CLocStave&)>& each, const std::function<void(int)>& save,
+                           const std::function<void(int)>& restore)
 {
-    const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
-    try {
-        for (int s = 0; s < GetStaveCount(); ++s)
-            m_apStaves[s]->RecognizeFirstBeams(true);
-    } catch (const CLocExc&) {
-    }
-}
-
-void CLocPage::RecognizeNoteheads()
-{
-    const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
     const int staves = GetStaveCount();
     if (SpreadSlots() <= 1 || staves < 2) {
         try {
             for (int s = 0; s < staves; ++s)
-                m_apStaves[s]->RecognizeNoteheads();
+                each(*m_apStaves[s]);
         } catch (const CLocExc&) {
         }
         return;
     }
-    // Each stave's search reads the page and writes its own heads only, so
-    // that the staves are searched side by side, each helper with scratch
-    // buffers of its own in place of the page's two that the search fills.
-    // A stave whose search fails ends the pass there: the staves after it
-    // keep the heads they had.
-    std::vector<std::vector<vireo::Rect>> before(static_cast<size_t>(staves));
-    for (int s = 0; s < staves; ++s)
-        before[static_cast<size_t>(s)] = m_apStaves[s]->m_aNoteheads;
+    if (save)
+        for (int s = 0; s < staves; ++s)
+            save(s);
     struct Scratch
     {
         short* table[CLocStaveParams::kTraceBuffers] = {};
-        std::vector<short> profile, pairs;
+        std::vector<short> first, second;
     };
     std::vector<Scratch> scratch(static_cast<size_t>(SpreadSlots()));
     std::vector<char> failed(static_cast<size_t>(staves), 0);
@@ -296,12 +281,12 @@ void CLocPage::RecognizeNoteheads()
             const int length = params.m_nTrBufLength > 0 ? params.m_nTrBufLength
                                : tiff != nullptr       ? std::max(tiff->width, tiff->height)
                                                        : 0;
+            // As long as the page's own (eight bytes a pixel of its longer side).
+            const size_t size = 4 * static_cast<size_t>(std::max(length, 1));
             std::copy(own, own + CLocStaveParams::kTraceBuffers, mine.table);
-            for (auto [index, buffer] : {std::pair<int, std::vector<short>*>{4, &mine.profile}, {5, &mine.pairs}}) {
+            for (auto [index, buffer] : {std::pair<int, std::vector<short>*>{4, &mine.first}, {5, &mine.second}}) {
                 if (own[index] == nullptr)
                     continue;
-                // As long as the page's own (eight bytes a pixel of its longer side).
-                const size_t size = 4 * static_cast<size_t>(std::max(length, 1));
                 if (buffer->size() < size)
                     buffer->assign(size, 0);
                 mine.table[index] = buffer->data();
@@ -309,15 +294,32 @@ void CLocPage::RecognizeNoteheads()
             params.m_ppTrBuf = mine.table;
         }
         try {
-            m_apStaves[s]->RecognizeNoteheads();
+            each(*m_apStaves[s]);
         } catch (const CLocExc&) {
             failed[static_cast<size_t>(s)] = 1;
         }
         params.m_ppTrBuf = own;
     });
-    const auto first = std::find(failed.begin(), failed.end(), 1);
-    for (int s = static_cast<int>(first - failed.begin()) + 1; s < staves; ++s)
-        m_apStaves[s]->m_aNoteheads = std::move(before[static_cast<size_t>(s)]);
+    const int first = static_cast<int>(std::find(failed.begin(), failed.end(), 1) - failed.begin());
+    if (restore)
+        for (int s = first + 1; s < staves; ++s)
+            restore(s);
+}
+
+void CLocPage::RecognizeFirstBeams()
+{
+    const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
+    // A stem's beams are its own; a stave's search lets no CLocExc out.
+    RunOnStaves([](CLocStave& stave) { stave.RecognizeFirstBeams(true); });
+}
+
+void CLocPage::RecognizeNoteheads()
+{
+    const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
+    std::vector<std::vector<vireo::Rect>> before(static_cast<size_t>(std::max(GetStaveCount(), 0)));
+    RunOnStaves([](CLocStave& stave) { stave.RecognizeNoteheads(); },
+                [&](int s) { before[static_cast<size_t>(s)] = m_apStaves[s]->m_aNoteheads; },
+                [&](int s) { m_apStaves[s]->m_aNoteheads = std::move(before[static_cast<size_t>(s)]); });
 }
 
 void CLocPage::RemoveNoteheadsThatLieOnBeams()
