@@ -34,6 +34,7 @@ constexpr double kA4Height = 11.7;
 constexpr double kLegalHeight = 14.0;
 
 std::atomic<int> g_workerCount{0};
+std::atomic<int> g_helperCores{0};
 std::mutex g_recognizerLock;
 CRecognition::PageRecognizer g_recognizer;
 std::mutex g_lastRunLock;
@@ -64,6 +65,11 @@ int CRecognition::GetLastRunHelpedItems()
 {
     std::lock_guard<std::mutex> lock(g_lastRunLock);
     return g_lastRunHelped;
+}
+
+void CRecognition::SetHelperCores(int cores)
+{
+    g_helperCores = std::max(cores, 0);
 }
 
 std::vector<int> CRecognition::GetLastRunPages()
@@ -145,7 +151,7 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     const int n = GetWorkerCount();
     m_pagesTaken.assign(static_cast<std::size_t>(n), 0);
     m_pSemaphore = std::make_unique<CSemaphore>(0, n);
-    m_pHelpers = std::make_unique<CIdleHelpers>(n);
+    m_pHelpers = std::make_unique<CIdleHelpers>(n, g_helperCores.load());
     std::vector<std::unique_ptr<CRecogThread>> threads;
     int started = 0;
     for (int i = 0; i < n; ++i) {

@@ -77,6 +77,9 @@ public:
     // count; tests choose their own.
     static void SetWorkerCount(int count);
     static int GetWorkerCount();
+    // The cores the helping workers of a run count on: 0 (the default) for
+    // those of the machine idle at each spread; tests choose their own.
+    static void SetHelperCores(int cores);
     // What recognizes one page on a worker's context (tests put their own
     // here; empty: the context's CallRecognition).
     using PageRecognizer = std::function<bool(CRecogRoutines&, RECOGNIZED_PAGE_INFO*, CProgressInterface*)>;

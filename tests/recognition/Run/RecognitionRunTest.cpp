@@ -42,8 +42,6 @@
 
 #include <leptonica/allheaders.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <numeric>
 #include <atomic>
@@ -1200,15 +1198,10 @@ TEST(PageEntry, TiltsTurnIntoSkewsOfThePageDescription)
 // A page recognized on a run whose other workers have no page of their own
 // and help its passes (the neural bridge's classification, the join of
 // leftover pairs) is the page a single worker makes, byte for byte.
-bool SeveralCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
-}
-
 class HelpedPages : public ::testing::TestWithParam<const char*>
 {
+protected:
+    void TearDown() override { CRecognition::SetHelperCores(0); }
 };
 
 TEST_P(HelpedPages, AreThePagesOfOneWorker)
@@ -1218,12 +1211,13 @@ TEST_P(HelpedPages, AreThePagesOfOneWorker)
     ASSERT_TRUE(alone.recognized);
     EXPECT_EQ(CRecognition::GetLastRunHelpedItems(), 0);
     const std::vector<char> one = SaveScoreBytes(alone.score);
+    // Six cores for the helpers, whatever else the machine is doing.
+    CRecognition::SetHelperCores(6);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         WholePageRun helped(path, 6);
         ASSERT_TRUE(helped.recognized);
-        if (SeveralCores())
-            EXPECT_GT(CRecognition::GetLastRunHelpedItems(), 0) << "no pass was helped";
+        EXPECT_GT(CRecognition::GetLastRunHelpedItems(), 0) << "no pass was helped";
         EXPECT_TRUE(SaveScoreBytes(helped.score) == one) << "the helped page differs";
     }
 }

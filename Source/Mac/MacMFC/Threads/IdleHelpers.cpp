@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <exception>
 
 namespace qn {
@@ -34,6 +35,24 @@ int UsableCores()
     return std::max(QThread::idealThreadCount(), 1);
 }
 
+// The cores of the machine no thread runs on now (the system's count of
+// running threads, the asking one left out, against `cores`); -1 when the
+// count cannot be read.  Helpers beyond them would only take turns with the
+// threads at work, and a spread waits for its slowest helper.
+int IdleCoresNow(int cores)
+{
+    std::FILE* file = std::fopen("/proc/stat", "r");
+    if (file == nullptr)
+        return -1;
+    int running = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, file) != nullptr)
+        if (std::sscanf(line, "procs_running %d", &running) == 1)
+            break;
+    std::fclose(file);
+    return running < 0 ? -1 : std::max(cores - (running - 1), 0);
+}
+
 } // namespace
 
 struct CIdleHelpers::Spread
@@ -43,9 +62,10 @@ struct CIdleHelpers::Spread
     const int count;
     const std::function<void(int, int)>& each;
     std::atomic<int> next{0};
-    // Under the helpers' lock: the next helper's slot and the helpers at
-    // work on the spread.
+    // Under the helpers' lock: the next helper's slot, the slots the spread
+    // may use and the helpers at work on it.
     int nextSlot = 1;
+    int slotLimit = 1;
     int helpers = 0;
     std::mutex errorLock;
     int errorItem = INT_MAX;
@@ -74,7 +94,8 @@ struct CIdleHelpers::Spread
 };
 
 CIdleHelpers::CIdleHelpers(int jobThreads, int cores)
-    : m_slots(std::clamp(jobThreads, 1, cores > 0 ? cores : UsableCores())), m_working(std::max(jobThreads, 0))
+    : m_slots(std::clamp(jobThreads, 1, cores > 0 ? cores : UsableCores())), m_countsCores(cores <= 0),
+      m_working(std::max(jobThreads, 0))
 {
 }
 
@@ -101,7 +122,7 @@ void CIdleHelpers::Serve()
     m_changed.notify_all();
     for (;;) {
         const auto open = std::find_if(m_open.begin(), m_open.end(),
-                                       [this](const Spread* s) { return s->HasItems() && s->nextSlot < m_slots; });
+                                       [](const Spread* s) { return s->HasItems() && s->nextSlot < s->slotLimit; });
         if (open != m_open.end()) {
             Spread& spread = **open;
             ++spread.helpers;
@@ -125,12 +146,21 @@ void CIdleHelpers::Serve()
 
 void CIdleHelpers::Run(Spread& spread)
 {
+    int helpers = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_idle > 0 && m_slots > 1) {
-            m_open.push_back(&spread);
-            m_changed.notify_all();
-        }
+        helpers = std::min(m_idle, m_slots - 1);
+    }
+    if (helpers > 0 && m_countsCores) {
+        const int idle = IdleCoresNow(m_slots);
+        if (idle >= 0)
+            helpers = std::min(helpers, idle);
+    }
+    if (helpers > 0) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        spread.slotLimit = 1 + helpers;
+        m_open.push_back(&spread);
+        m_changed.notify_all();
     }
     spread.Work(0);
     std::unique_lock<std::mutex> lock(m_lock);

@@ -2,7 +2,7 @@
 // that have no job left help the jobs still running: a job whose work falls
 // apart into independent items hands them out with SpreadItems, which runs
 // them on the calling thread and on whichever helpers are idle at that
-// moment.  Each item keeps its own result (the caller's slot for item i),
+// moment, as many as the machine has idle cores.  Each item keeps its own result (the caller's slot for item i),
 // so that the outcome does not depend on how many helpers took part or in
 // which order the items ran.
 #pragma once
@@ -20,7 +20,8 @@ class CIdleHelpers
 public:
     // `jobThreads` threads will take jobs; each calls Serve once when it has
     // none left (or Leave, when it never started).  `cores` bounds the
-    // threads of a spread (0: the cores the process may run on).
+    // threads of a spread (0: the cores the process may run on, of which a
+    // spread takes only those no thread of the machine runs on now).
     explicit CIdleHelpers(int jobThreads, int cores = 0);
     ~CIdleHelpers();
     CIdleHelpers(const CIdleHelpers&) = delete;
@@ -65,6 +66,8 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     const int m_slots;
+    // Whether a spread asks the machine which cores are idle.
+    const bool m_countsCores;
     // Job threads that have not come to Serve or Leave yet.
     int m_working;
     // Threads waiting in Serve for items.
