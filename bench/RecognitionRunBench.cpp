@@ -4,7 +4,9 @@
 // repository, `../shared/omr-dev`) from the file to the merged score: three
 // pages (a piano page, a page for voice and piano, a string quartet) with the
 // share of each stage, and ten pages of the set each and on average (goal:
-// below a second of processor time a page, in a Release build on one core).
+// below a second of processor time a page, in a Release build on one core),
+// and the slowest of the ten alone on several workers, the others helping
+// its passes.
 //
 // Counters: ms_per_page, the run's own work per page (wall time over the
 // pages times the workers; goal below 250 ms); cpu_ms_per_page, the
