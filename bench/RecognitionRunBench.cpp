@@ -4,7 +4,9 @@
 // repository, `../shared/omr-dev`) from the file to the merged score: three
 // pages (a piano page, a page for voice and piano, a string quartet) with the
 // share of each stage, and ten pages of the set each and on average (goal:
-// below a second of processor time a page, in a Release build on one core).
+// below a second of processor time a page, in a Release build on one core),
+// and the slowest of the ten alone on several workers, the others helping
+// its passes.
 //
 // Counters: ms_per_page, the run's own work per page (wall time over the
 // pages times the workers; goal below 250 ms); cpu_ms_per_page, the
@@ -275,6 +277,49 @@ void SetPageRoad(benchmark::State& state)
     TimeRoadOfPage(state, path);
 }
 BENCHMARK(SetPageRoad)->DenseRange(0, kSetPageCount - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The slowest of the ten pages (dev19, a page for voice and piano) alone
+// from the file to the merged score with the argument's number of workers:
+// one of them recognizes the page, the others, without a page, help its
+// passes.  Wall time (the iteration's time) and wall_ms; cpu_ms the
+// processor time of every thread.
+void SlowestPageOnWorkers(benchmark::State& state)
+{
+    const std::string path = SetPagePath(3);
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
+    const int workers = static_cast<int>(state.range(0));
+    CRecognition::SetWorkerCount(workers);
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    double wall = 0.0;
+    double processor = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        double load = 0.0;
+        double run = 0.0;
+        if (!TimePageRoad(path, load, run)) {
+            state.SkipWithError("the page was not recognized");
+            break;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processor += load + run;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["wall_ms"] = wall * 1000.0 / runs;
+        state.counters["cpu_ms"] = processor * 1000.0 / runs;
+    }
+    CRecognition::SetWorkerCount(0);
+    SetRecogMainThreadRunner({});
+}
+BENCHMARK(SlowestPageOnWorkers)->Arg(1)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The ten pages one after the other: the mean processor time of a page
 // (mean_cpu_ms, with mean_load_cpu_ms and mean_run_cpu_ms) and the slowest

@@ -84,6 +84,31 @@ bool Vireo::loadNets()
     return result;
 }
 
+std::unique_ptr<Vireo> Vireo::sibling() const
+{
+    auto copy = std::make_unique<Vireo>();
+    copy->m_images = m_images;
+    const LearnedNet* mine[] = {&m_allNet,           &m_musicalSymbolsNet, &m_noteheadsNet,
+                                &m_dotNet,           &m_netDigits,         &m_timeSignNumbersNet,
+                                &m_flagNet,          &m_trillNet,          &m_restsNet,
+                                &m_shortTieNet,      &m_simileMarkNet,     &m_singleDigitsNet,
+                                &m_solidNoteheadsNet, &m_stemMiddlesNet,   &m_stemNotesLinesNet,
+                                &m_stemNotesSpacesNet, &m_pedalsNet,       &m_semicircleTimeSignNet,
+                                &m_wholeNotesOnLineNet, &m_wholeNotesOnSpaceNet, &m_wholeNotesNet};
+    LearnedNet* theirs[] = {&copy->m_allNet,           &copy->m_musicalSymbolsNet, &copy->m_noteheadsNet,
+                            &copy->m_dotNet,           &copy->m_netDigits,         &copy->m_timeSignNumbersNet,
+                            &copy->m_flagNet,          &copy->m_trillNet,          &copy->m_restsNet,
+                            &copy->m_shortTieNet,      &copy->m_simileMarkNet,     &copy->m_singleDigitsNet,
+                            &copy->m_solidNoteheadsNet, &copy->m_stemMiddlesNet,   &copy->m_stemNotesLinesNet,
+                            &copy->m_stemNotesSpacesNet, &copy->m_pedalsNet,       &copy->m_semicircleTimeSignNet,
+                            &copy->m_wholeNotesOnLineNet, &copy->m_wholeNotesOnSpaceNet, &copy->m_wholeNotesNet};
+    static_assert(sizeof mine / sizeof mine[0] == 21, "every network once");
+    for (size_t i = 0; i < sizeof mine / sizeof mine[0]; ++i)
+        if (mine[i]->isLoaded())
+            theirs[i]->load();
+    return copy;
+}
+
 void Vireo::setSourceImage(std::shared_ptr<Image>& image)
 {
     m_images.clear();

@@ -42,6 +42,9 @@ public:
     // Loads every network not loaded yet; a table that fails to load throws
     // FileReadException, and the networks after it stay unloaded.
     bool loadNets();
+    // A second instance for another thread: the same source images, the
+    // networks this one has loaded loaded too (their weights shared).
+    std::unique_ptr<Vireo> sibling() const;
     void setSourceImage(std::shared_ptr<Image>& image);
     void clear();
 

@@ -115,12 +115,13 @@ struct PageScoreRun
 
 // A page file through the program's own recognition run, as a user starts
 // it from the recognition dialog: one worker recognizes the page into a page
-// score, the run merges it into the document's score and recalculates that,
+// score (with more workers, the others help its passes), the run merges it
+// into the document's score and recalculates that,
 // and the lines are laid out on pages.  What the run gives is read from the
 // score a user sees.
 struct WholePageRun
 {
-    explicit WholePageRun(const std::string& path)
+    explicit WholePageRun(const std::string& path, int workers = 1)
     {
         score.CreateScoreEmpty(nullptr);
         auto* item = new CRecogItem(path.c_str(), 1, nullptr);
@@ -128,7 +129,7 @@ struct WholePageRun
         // The run passes over an item that did not load.
         if (!item->LoadImage(true))
             return;
-        CRecognition::SetWorkerCount(1);
+        CRecognition::SetWorkerCount(workers);
         CRecognition run(&score, &list, nullptr);
         // The run refuses the GUI thread (a failed page asks the user there).
         const auto start = std::chrono::steady_clock::now();

@@ -102,6 +102,12 @@ bool CLocWholeNote::SelectStave(int stave)
     return true;
 }
 
+bool CLocWholeNote::SameMeans(const CLocWholeNote& other) const
+{
+    return m_nStatCount == other.m_nStatCount && m_dMeanHeight == other.m_dMeanHeight &&
+           m_dMeanWidth == other.m_dMeanWidth;
+}
+
 StaveVCut CLocWholeNote::CutAt(int x) const
 {
     StaveVCut cut{};
@@ -232,7 +238,7 @@ void CLocWholeNote::VerifyWithNet()
         const vireo::Rect square = CLocNote::CreateRectForNet(VireoUtil::toVireoRect(m_rcNotes[i]), s);
         bool keep = true;
         if (m_pPage == nullptr || m_pPage->IsWithinPageBoundaries(square)) {
-            const vireo::Vireo* net = m_pPage != nullptr ? m_pPage->m_pVireo : nullptr;
+            const vireo::Vireo* net = m_pNet != nullptr ? m_pNet : m_pPage != nullptr ? m_pPage->m_pVireo : nullptr;
             keep = net != nullptr && static_cast<int>(net->recognizeWholeNote(square).type) == kWholeNoteSymbol;
         }
         if (keep)

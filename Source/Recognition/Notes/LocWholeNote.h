@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace vireo {
+class Vireo;
+}
+
 namespace qn {
 
 class CLocPage;
@@ -85,6 +89,9 @@ public:
     int CalculateAddedLinesNumber(const CRect& rect, CLocStaveParams& params) const;
     // Makes stave `stave` the current one; false for a stave outside 0..35.
     bool SelectStave(int stave);
+    // Whether the running means of the notes accepted so far, which guide
+    // the fitting of the next candidates, are those of `other`.
+    bool SameMeans(const CLocWholeNote& other) const;
 
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
@@ -93,6 +100,9 @@ public:
     StaveDescr m_StaveDescr;
     int16_t m_nSlices = 0;
     CLocPage* m_pPage;
+    // The networks the notes are confirmed by, in place of the page's
+    // (another thread's own); null: the page's.
+    const vireo::Vireo* m_pNet = nullptr;
     int16_t m_nWidth = 0, m_nHeight = 0;
     int16_t m_nHoleWidth = 0, m_nHoleHeight = 0;
     bool m_bOnLine = false;

@@ -372,6 +372,16 @@ public:
     std::pair<int, int> m_allowVisiting[kMaxLocStaves];
 
 private:
+    // Runs `each` on every stave in order, or side by side where the run has
+    // idle workers: each helper then works with trace buffers 4 and 5 (the
+    // page-sized scratch the stave passes fill before they read) of its own.
+    // `each` reads the page and writes only its stave.  A CLocExc from a
+    // stave ends the pass there as in order: the staves after it get back
+    // what `save` kept of them (through `restore`); without a `save`, `each`
+    // never throws one.
+    void RunOnStaves(const std::function<void(CLocStave&)>& each, const std::function<void(int)>& save = {},
+                     const std::function<void(int)>& restore = {});
+
     const StaveDescr* SystemStaves(int& count) const;
 
     // The stored copy itself, whichever place it is in.

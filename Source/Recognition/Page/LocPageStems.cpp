@@ -6,6 +6,7 @@
 #include "Recognition/Page/LocPage.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Raster/ColumnCounts.h"
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Notes/LocStem.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -253,24 +255,76 @@ private:
 
 } // namespace
 
+void CLocPage::RunOnStaves(const std::function<void(CLocStave&)>& each, const std::function<void(int)>& save,
+                           const std::function<void(int)>& restore)
+{
+    const int staves = GetStaveCount();
+    if (SpreadSlots() <= 1 || staves < 2) {
+        try {
+            for (int s = 0; s < staves; ++s)
+                each(*m_apStaves[s]);
+        } catch (const CLocExc&) {
+        }
+        return;
+    }
+    if (save)
+        for (int s = 0; s < staves; ++s)
+            save(s);
+    struct Scratch
+    {
+        short* table[CLocStaveParams::kTraceBuffers] = {};
+        std::vector<short> first, second;
+    };
+    std::vector<Scratch> scratch(static_cast<size_t>(SpreadSlots()));
+    std::vector<char> failed(static_cast<size_t>(staves), 0);
+    SpreadItems(staves, [&](int s, int slot) {
+        CLocStaveParams& params = m_apStaves[s]->GetParams();
+        short** own = params.m_ppTrBuf;
+        if (slot > 0 && own != nullptr) {
+            Scratch& mine = scratch[static_cast<size_t>(slot)];
+            const TiffStruct* tiff = params.m_pTiff;
+            const int length = params.m_nTrBufLength > 0 ? params.m_nTrBufLength
+                               : tiff != nullptr       ? std::max(tiff->width, tiff->height)
+                                                       : 0;
+            // As long as the page's own (eight bytes a pixel of its longer side).
+            const size_t size = 4 * static_cast<size_t>(std::max(length, 1));
+            std::copy(own, own + CLocStaveParams::kTraceBuffers, mine.table);
+            for (auto [index, buffer] : {std::pair<int, std::vector<short>*>{4, &mine.first}, {5, &mine.second}}) {
+                if (own[index] == nullptr)
+                    continue;
+                if (buffer->size() < size)
+                    buffer->assign(size, 0);
+                mine.table[index] = buffer->data();
+            }
+            params.m_ppTrBuf = mine.table;
+        }
+        try {
+            each(*m_apStaves[s]);
+        } catch (const CLocExc&) {
+            failed[static_cast<size_t>(s)] = 1;
+        }
+        params.m_ppTrBuf = own;
+    });
+    const int first = static_cast<int>(std::find(failed.begin(), failed.end(), 1) - failed.begin());
+    if (restore)
+        for (int s = first + 1; s < staves; ++s)
+            restore(s);
+}
+
 void CLocPage::RecognizeFirstBeams()
 {
     const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
-    try {
-        for (int s = 0; s < GetStaveCount(); ++s)
-            m_apStaves[s]->RecognizeFirstBeams(true);
-    } catch (const CLocExc&) {
-    }
+    // A stem's beams are its own; a stave's search lets no CLocExc out.
+    RunOnStaves([](CLocStave& stave) { stave.RecognizeFirstBeams(true); });
 }
 
 void CLocPage::RecognizeNoteheads()
 {
     const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
-    try {
-        for (int s = 0; s < GetStaveCount(); ++s)
-            m_apStaves[s]->RecognizeNoteheads();
-    } catch (const CLocExc&) {
-    }
+    std::vector<std::vector<vireo::Rect>> before(static_cast<size_t>(std::max(GetStaveCount(), 0)));
+    RunOnStaves([](CLocStave& stave) { stave.RecognizeNoteheads(); },
+                [&](int s) { before[static_cast<size_t>(s)] = m_apStaves[s]->m_aNoteheads; },
+                [&](int s) { m_apStaves[s]->m_aNoteheads = std::move(before[static_cast<size_t>(s)]); });
 }
 
 void CLocPage::RemoveNoteheadsThatLieOnBeams()

@@ -3,6 +3,7 @@
 #include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace qn {
 
@@ -12,14 +13,22 @@ ColumnCounts::ColumnCounts(const CRLE* rle) : m_rle(rle)
         return;
     m_width = std::max(m_rle->PageWidth(), 0);
     m_height = std::max(m_rle->PageHeight(), 0);
-    m_strips.resize(static_cast<size_t>((m_width + kStrip - 1) / kStrip));
+    m_stripCount = static_cast<size_t>((m_width + kStrip - 1) / kStrip);
+    m_strips = std::make_unique<std::atomic<uint16_t*>[]>(m_stripCount);
+    for (size_t i = 0; i < m_stripCount; ++i)
+        m_strips[i].store(nullptr, std::memory_order_relaxed);
+}
+
+ColumnCounts::~ColumnCounts()
+{
+    for (size_t i = 0; i < m_stripCount; ++i)
+        delete[] m_strips[i].load(std::memory_order_relaxed);
 }
 
 const uint16_t* ColumnCounts::Count(int strip) const
 {
-    std::unique_ptr<uint16_t[]>& slot = m_strips[static_cast<size_t>(strip)];
-    slot = std::make_unique<uint16_t[]>((static_cast<size_t>(m_height) + 1) * kStrip);
-    uint16_t* counts = slot.get();
+    auto made = std::make_unique<uint16_t[]>((static_cast<size_t>(m_height) + 1) * kStrip);
+    uint16_t* counts = made.get();
     const int first = strip * kStrip;
     for (int c = 0; c < kStrip && first + c < m_width; ++c) {
         const short* record = m_rle->GetColPointer(static_cast<short>(first + c), m_rle->colRuns);
@@ -40,7 +49,12 @@ const uint16_t* ColumnCounts::Count(int strip) const
         for (; y < m_height; ++y)
             column[static_cast<size_t>(y + 1) * kStrip] = static_cast<uint16_t>(black);
     }
-    return counts;
+    // Another thread may have counted the same strip meanwhile: its counts
+    // are these.
+    uint16_t* expected = nullptr;
+    if (m_strips[static_cast<size_t>(strip)].compare_exchange_strong(expected, counts, std::memory_order_acq_rel))
+        return made.release();
+    return expected;
 }
 
 } // namespace qn

@@ -12,12 +12,14 @@
 // The counts are kept by strips of 32 columns, row after row (one row of a
 // strip fills a cache line): a band or a head asks neighbouring columns at
 // about the same rows, which then lie side by side.  A strip is counted
-// whole the first time one of its columns is asked for.
+// whole the first time one of its columns is asked for; threads sharing the
+// page may ask at once (a strip two count together is kept once, the same
+// counts either way).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace qn {
 
@@ -28,6 +30,9 @@ class ColumnCounts
 public:
     // rle may be null: every count is then 0.
     explicit ColumnCounts(const CRLE* rle);
+    ~ColumnCounts();
+    ColumnCounts(const ColumnCounts&) = delete;
+    ColumnCounts& operator=(const ColumnCounts&) = delete;
 
     // Black pixels of column x with top <= y < bottom, clipped to the page;
     // 0 off the page.
@@ -37,7 +42,7 @@ public:
         bottom = bottom > m_height ? m_height : bottom;
         if (x < 0 || x >= m_width || bottom <= top)
             return 0;
-        const uint16_t* strip = m_strips[static_cast<size_t>(x / kStrip)].get();
+        const uint16_t* strip = m_strips[static_cast<size_t>(x / kStrip)].load(std::memory_order_acquire);
         if (strip == nullptr)
             strip = Count(x / kStrip);
         const int c = x % kStrip;
@@ -53,7 +58,8 @@ private:
     int m_width = 0, m_height = 0;
     // Per strip, for each row 0..height, the black pixels above it in each
     // of the strip's columns; null until asked.
-    mutable std::vector<std::unique_ptr<uint16_t[]>> m_strips;
+    size_t m_stripCount = 0;
+    std::unique_ptr<std::atomic<uint16_t*>[]> m_strips;
 };
 
 } // namespace qn

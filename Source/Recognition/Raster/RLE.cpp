@@ -1,5 +1,6 @@
 #include "Recognition/Raster/RLE.h"
 
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Run/RecogBlocks.h"
 #include "Recognition/Run/RecogMessages.h"
 
@@ -315,6 +316,9 @@ const short* CRLE::IndexedRecord(LineIndex& index, const short* table, HLOCAL bl
 {
     const unsigned builds = s_tableBuilds.load(std::memory_order_relaxed);
     if (index.table != table || index.builds != builds || static_cast<int>(index.offsets.size()) != lines) {
+        // Threads sharing the page only read it: the walk finds the record.
+        if (InSpreadItem())
+            return WalkedRecord(table, line);
         // Records found as the walk finds them; a line whose record would lie
         // beyond the table's block is left to the walk (-1).
         const long long values = block != nullptr ? QN_LocalSize(block) / 2 : LLONG_MAX;

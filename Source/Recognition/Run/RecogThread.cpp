@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Controls/MultithreadProgress.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Logging.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/PagePass.h"
@@ -192,12 +193,17 @@ CRecogThread::~CRecogThread()
 
 void CRecogThread::ThreadProc()
 {
+    CIdleHelpers* helpers = m_worker.m_pRun->Helpers();
     try {
+        const CIdleHelpers::Use use(helpers);
         m_worker.m_bResult = m_worker.RecogProc();
     } catch (...) {
         QN_LOG(Error) << "a recognition worker stopped on an exception";
         m_worker.m_bResult = false;
     }
+    // Without a page left, the worker helps the pages still at work.
+    if (helpers != nullptr)
+        helpers->Serve();
     m_worker.m_pRun->ReleaseCompletion();
 }
 

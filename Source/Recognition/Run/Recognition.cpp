@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Core/Semaphore.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Recognition/Run/RecogList.h"
 #include "Recognition/Run/RecogThread.h"
@@ -33,10 +34,12 @@ constexpr double kA4Height = 11.7;
 constexpr double kLegalHeight = 14.0;
 
 std::atomic<int> g_workerCount{0};
+std::atomic<int> g_helperCores{0};
 std::mutex g_recognizerLock;
 CRecognition::PageRecognizer g_recognizer;
 std::mutex g_lastRunLock;
 std::vector<int> g_lastRunPages;
+int g_lastRunHelped = 0;
 
 bool OnGuiThread()
 {
@@ -56,6 +59,17 @@ CRecognition::~CRecognition() = default;
 void CRecognition::SetWorkerCount(int count)
 {
     g_workerCount = std::max(count, 0);
+}
+
+int CRecognition::GetLastRunHelpedItems()
+{
+    std::lock_guard<std::mutex> lock(g_lastRunLock);
+    return g_lastRunHelped;
+}
+
+void CRecognition::SetHelperCores(int cores)
+{
+    g_helperCores = std::max(cores, 0);
 }
 
 std::vector<int> CRecognition::GetLastRunPages()
@@ -137,14 +151,17 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     const int n = GetWorkerCount();
     m_pagesTaken.assign(static_cast<std::size_t>(n), 0);
     m_pSemaphore = std::make_unique<CSemaphore>(0, n);
+    m_pHelpers = std::make_unique<CIdleHelpers>(n, g_helperCores.load());
     std::vector<std::unique_ptr<CRecogThread>> threads;
     int started = 0;
     for (int i = 0; i < n; ++i) {
         threads.push_back(std::make_unique<CRecogThread>(this, i));
-        if (threads.back()->Create())
+        if (threads.back()->Create()) {
             ++started;
-        else
+        } else {
             threads.pop_back();
+            m_pHelpers->Leave();
+        }
     }
     for (int i = 0; i < started; ++i)
         m_pSemaphore->Lock();
@@ -154,8 +171,11 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     for (auto& thread : threads)
         thread->Dispose();
     m_pSemaphore.reset();
+    const int helped = m_pHelpers->HelpedItems();
+    m_pHelpers.reset();
     {
         std::lock_guard<std::mutex> lock(g_lastRunLock);
+        g_lastRunHelped = helped;
         g_lastRunPages.clear();
         for (const auto& thread : threads)
             g_lastRunPages.push_back(m_pagesTaken[static_cast<std::size_t>(thread->Worker().m_nIndex)]);

@@ -21,6 +21,7 @@ class CRecogRoutines;
 class CRecogThreadWorker;
 class CScore;
 class CDictionary;
+class CIdleHelpers;
 class CSemaphore;
 class CSummaryAfterRecogData;
 struct RECOGNIZED_PAGE_INFO;
@@ -67,12 +68,18 @@ public:
     bool DeleteImage(RECOGNIZED_PAGE_INFO& page);
 
     std::recursive_mutex& Lock() { return m_lock; }
+    // The workers that have no page left help the pages still recognized
+    // with the items their passes spread (null outside Recognize).
+    CIdleHelpers* Helpers() const { return m_pHelpers.get(); }
     CMetaLocScoreCreator& ScoreCreators() { return m_creators; }
 
     // The number of workers: 0 (the default) for the machine's ideal thread
     // count; tests choose their own.
     static void SetWorkerCount(int count);
     static int GetWorkerCount();
+    // The cores the helping workers of a run count on: 0 (the default) for
+    // those of the machine idle at each spread; tests choose their own.
+    static void SetHelperCores(int cores);
     // What recognizes one page on a worker's context (tests put their own
     // here; empty: the context's CallRecognition).
     using PageRecognizer = std::function<bool(CRecogRoutines&, RECOGNIZED_PAGE_INFO*, CProgressInterface*)>;
@@ -81,12 +88,16 @@ public:
     // The pages each worker of the run that ended last took, one entry per
     // worker started; empty before the first run.
     static std::vector<int> GetLastRunPages();
+    // The items of pages' passes that workers without a page of their own
+    // ran in the run that ended last.
+    static int GetLastRunHelpedItems();
 
 private:
     CRecogList* m_pList;
     CMetaLocScoreCreator m_creators;
     CMultithreadProgressInterface* m_pProgress = nullptr;
     std::unique_ptr<CSemaphore> m_pSemaphore;
+    std::unique_ptr<CIdleHelpers> m_pHelpers;
     std::recursive_mutex m_lock;
     // Pages handed to each worker, under the run's lock.
     std::vector<int> m_pagesTaken;

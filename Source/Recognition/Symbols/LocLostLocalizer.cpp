@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Notes/LocWholeNote.h"
 #include "Recognition/Notes/WholeNotesRecognitionCenter.h"
@@ -17,11 +18,13 @@
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/LocRest.h"
 #include "Recognition/Symbols/TrillRecognizer.h"
+#include "Recognition/Symbols/VireoSlots.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace qn {
 
@@ -669,6 +672,11 @@ bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)
         return true;
     if (m_wholeNote != nullptr && RecognizeWholeNote(rect, s))
         return true;
+    return RecognizeOthersInRect(rect, s);
+}
+
+bool CLocLostLocalizer::RecognizeOthersInRect(Candidate& rect, int s)
+{
     if ((m_mask & kArpeggios) != 0 && RecognizeArpeggio(rect, s))
         return true;
     if (m_dynamic != nullptr) {
@@ -706,11 +714,121 @@ bool CLocLostLocalizer::RecognizeMeasureRepeat(Candidate& rect, int stave)
     return true;
 }
 
+// What the rest and whole-note recognizers answer for the union of two
+// candidates, asked of recognizers of its own slot that start from the
+// state of the localizer's: known only when neither took it, nothing
+// threw and the whole-note recognizer's running means stayed as they were
+// (the union then goes on to the other recognizers as it comes).
+struct CLocLostLocalizer::JoinAnswer
+{
+    size_t i = 0;
+    size_t j = 0;
+    bool known = false;
+};
+
+// The answers worked out ahead for the pairs the join pass visits next, in
+// its order, while no pair is taken.
+struct CLocLostLocalizer::JoinForecast
+{
+    // Pairs worked out at once.
+    static constexpr size_t kAhead = 256;
+
+    std::vector<JoinAnswer> answers;
+    size_t next = 0;
+    // Per slot: a rest recognizer copied from the localizer's, and a
+    // whole-note recognizer set to the localizer's before each union.
+    struct Slot
+    {
+        std::unique_ptr<CLocRest> rest;
+        std::unique_ptr<CLocWholeNote> wholeNote;
+    };
+    std::vector<Slot> perSlot;
+    std::unique_ptr<CVireoSlots> nets;
+
+    void Forget()
+    {
+        answers.clear();
+        next = 0;
+    }
+};
+
+const CLocLostLocalizer::JoinAnswer* CLocLostLocalizer::ForeseenJoin(JoinForecast& forecast, size_t i, size_t j,
+                                                                     int D)
+{
+    if (forecast.next < forecast.answers.size()) {
+        const JoinAnswer& a = forecast.answers[forecast.next];
+        if (a.i == i && a.j == j) {
+            ++forecast.next;
+            return &a;
+        }
+    }
+    // The pairs from (i, j) on, as the pass visits them while none is taken.
+    forecast.Forget();
+    for (size_t a = i; a + 1 < m_list.size() && forecast.answers.size() < JoinForecast::kAhead; ++a) {
+        if (m_list[a].marked)
+            continue;
+        for (size_t b = a == i ? j : a + 1; b < m_list.size() && forecast.answers.size() < JoinForecast::kAhead; ++b) {
+            if (m_list[b].marked || !ShouldConnectRects(m_list[a], m_list[b], D))
+                continue;
+            const Candidate u = Union(m_list[a], m_list[b]);
+            if (u.left == u.right || u.top == u.bottom)
+                continue;
+            JoinAnswer answer;
+            answer.i = a;
+            answer.j = b;
+            forecast.answers.push_back(answer);
+        }
+    }
+    if (forecast.perSlot.empty()) {
+        forecast.perSlot.resize(static_cast<size_t>(SpreadSlots()));
+        forecast.nets = std::make_unique<CVireoSlots>(m_page->m_pVireo);
+    }
+    SpreadItems(static_cast<int>(forecast.answers.size()), [&](int item, int slotIndex) {
+        JoinAnswer& answer = forecast.answers[static_cast<size_t>(item)];
+        JoinForecast::Slot& slot = forecast.perSlot[static_cast<size_t>(slotIndex)];
+        const Candidate u = Union(m_list[answer.i], m_list[answer.j]);
+        const int s = NearestStave((u.left + u.right) / 2, (u.top + u.bottom) / 2);
+        try {
+            if (m_rest != nullptr) {
+                if (slot.rest == nullptr)
+                    slot.rest = std::make_unique<CLocRest>(*m_rest);
+                CRect r = ToCRect(u);
+                int type = 0, confidence = 0;
+                if (slot.rest->Recognize(r, s, type, confidence))
+                    return;
+            }
+            if (m_wholeNote != nullptr) {
+                if (CLocStave* stave = m_page->FindLocStave(s)) {
+                    if (slot.wholeNote == nullptr)
+                        slot.wholeNote = std::make_unique<CLocWholeNote>();
+                    *slot.wholeNote = *m_wholeNote;
+                    slot.wholeNote->m_pNet = forecast.nets->At(slotIndex);
+                    CRect r = ToCRect(u);
+                    int result = 0, unused = 0;
+                    if (slot.wholeNote->Recognize(r, s, result, unused, stave->GetParams()) ||
+                        !slot.wholeNote->SameMeans(*m_wholeNote))
+                        return;
+                }
+            }
+            answer.known = true;
+        } catch (...) {
+            // Left to the pass, which meets the exception in its turn.
+        }
+    });
+    forecast.next = 1;
+    return forecast.answers.empty() ? nullptr : &forecast.answers.front();
+}
+
 void CLocLostLocalizer::RecognizeWithJoin(int averageLineDistance, CProgressInterface* progress)
 {
     const int D = 4 * averageLineDistance;
     if (progress != nullptr)
         progress->BeginSubproces(std::max<int>(static_cast<int>(m_list.size()) - 1, 0));
+    // The unions are worked out ahead only where idle workers can share
+    // them, and only by this class's own recognizers.
+    JoinForecast forecast;
+    const bool ahead = SpreadSlots() > 1 && typeid(*this) == typeid(CLocLostLocalizer) && m_page != nullptr &&
+                       (m_rest != nullptr || m_wholeNote != nullptr);
     for (size_t i = 0; i + 1 < m_list.size(); ++i) {
         for (size_t j = i + 1; j < m_list.size() && !m_list[i].marked; ++j) {
             if (m_list[j].marked)
@@ -721,8 +839,19 @@ void CLocLostLocalizer::RecognizeWithJoin(int averageLineDistance, CProgressInte
             if (before.left == before.right || before.top == before.bottom)
                 continue;
             Candidate u = before;
-            if (!RecognizeInRect(u))
+            const JoinAnswer* foreseen = ahead ? ForeseenJoin(forecast, i, j, D) : nullptr;
+            bool taken = false;
+            if (foreseen != nullptr && foreseen->known) {
+                taken = RecognizeOthersInRect(u, NearestStave((u.left + u.right) / 2, (u.top + u.bottom) / 2));
+            } else {
+                taken = RecognizeInRect(u);
+                // The recognizers' state may have moved: what was worked
+                // out ahead is worked out again.
+                forecast.Forget();
+            }
+            if (!taken)
                 continue;
+            forecast.Forget();
             m_list[i].marked = true;
             m_list[j].marked = true;
             for (Candidate& e : m_list)

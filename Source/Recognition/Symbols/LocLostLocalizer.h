@@ -114,6 +114,15 @@ protected:
     virtual bool RecognizeInRect(Candidate& rect);
 
 private:
+    struct JoinAnswer;
+    struct JoinForecast;
+    // The answer of the rest and whole-note recognizers for the union of
+    // candidates i and j, worked out ahead for the next pairs the join
+    // pass will visit (side by side when the run has idle workers); null
+    // when there is none to rely on and the pair is recognized as it comes.
+    const JoinAnswer* ForeseenJoin(JoinForecast& forecast, size_t i, size_t j, int D);
+    // RecognizeInRect's recognizers after the rest and whole-note ones.
+    bool RecognizeOthersInRect(Candidate& rect, int stave);
     void LocalizeInRectSt2(const Candidate& r);
     void LocalizeInRectSt3(const Candidate& band);
     void LocalizeInRectSt4(const Candidate& strip);

@@ -1,10 +1,12 @@
 #include "Recognition/Symbols/VireoRecognizer.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Symbols/StaffLinesLocalizer.h"
+#include "Recognition/Symbols/VireoSlots.h"
 #include "vireo/Image.h"
 #include "vireo/Vireo.h"
 
@@ -185,23 +187,50 @@ void VireoRecognizer::process(const VireoRecognizer* earlier)
     const auto sameRect = [](const vireo::Rect& c) {
         return [&c](const std::shared_ptr<vireo::SymbolData>& d) { return d != nullptr && d->rect == c; };
     };
-    for (const vireo::Rect* c : candidateRects) {
+    // The candidates the earlier bridge did not answer are classified
+    // first, side by side where the run has idle workers (each candidate
+    // on its own, so that the answers are those of one thread), then
+    // everything is sorted in candidate order.
+    std::vector<const std::shared_ptr<vireo::SymbolData>*> earlierAnswers(candidateRects.size(), nullptr);
+    std::vector<char> earlierAccepted(candidateRects.size(), 0);
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < candidateRects.size(); ++i) {
+        const vireo::Rect& c = *candidateRects[i];
         if (earlier != nullptr) {
-            const auto a = std::find_if(earlier->accepted.begin(), earlier->accepted.end(), sameRect(*c));
+            const auto a = std::find_if(earlier->accepted.begin(), earlier->accepted.end(), sameRect(c));
             if (a != earlier->accepted.end()) {
-                accepted.push_back(std::make_shared<vireo::SymbolData>(**a));
+                earlierAnswers[i] = &*a;
+                earlierAccepted[i] = 1;
                 continue;
             }
-            const auto r = std::find_if(earlier->rejected.begin(), earlier->rejected.end(), sameRect(*c));
+            const auto r = std::find_if(earlier->rejected.begin(), earlier->rejected.end(), sameRect(c));
             if (r != earlier->rejected.end()) {
-                rejected.push_back(std::make_shared<vireo::SymbolData>(**r));
+                earlierAnswers[i] = &*r;
                 continue;
             }
         }
-        std::shared_ptr<vireo::SymbolData> d = classify(*c);
+        asked.push_back(i);
+    }
+    std::vector<std::shared_ptr<vireo::SymbolData>> answers(candidateRects.size());
+    if (symbolNet || recognizer == nullptr) {
+        for (const size_t i : asked)
+            answers[i] = classify(*candidateRects[i]);
+    } else {
+        CVireoSlots nets(recognizer);
+        SpreadItems(static_cast<int>(asked.size()), [&](int item, int slot) {
+            const size_t i = asked[static_cast<size_t>(item)];
+            answers[i] = nets.At(slot)->recognizeSymbol(*candidateRects[i]);
+        });
+    }
+    for (size_t i = 0; i < candidateRects.size(); ++i) {
+        if (earlierAnswers[i] != nullptr) {
+            (earlierAccepted[i] != 0 ? accepted : rejected).push_back(std::make_shared<vireo::SymbolData>(**earlierAnswers[i]));
+            continue;
+        }
+        std::shared_ptr<vireo::SymbolData> d = std::move(answers[i]);
         if (d == nullptr)
             d = std::make_shared<vireo::SymbolData>();
-        d->rect = *c;
+        d->rect = *candidateRects[i];
         // A confidence that is not a number fails the comparison too.
         (d->confidence >= 0.5f ? accepted : rejected).push_back(std::move(d));
     }

@@ -5,6 +5,7 @@
 // messages, with the stages not built yet recording their calls.
 #include "../PageScoreTestSupport.h"
 #include "../RunSettings.h"
+#include "../WholePageRun.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -49,7 +50,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -1191,6 +1194,39 @@ TEST(PageEntry, TiltsTurnIntoSkewsOfThePageDescription)
     for (const auto& [degrees, skew] : cases)
         EXPECT_EQ(SkewOfTilt(degrees), skew) << degrees;
 }
+
+// A page recognized on a run whose other workers have no page of their own
+// and help its passes (the neural bridge's classification, the join of
+// leftover pairs) is the page a single worker makes, byte for byte.
+class HelpedPages : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void TearDown() override { CRecognition::SetHelperCores(0); }
+};
+
+TEST_P(HelpedPages, AreThePagesOfOneWorker)
+{
+    const std::string path = std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/" + GetParam();
+    WholePageRun alone(path, 1);
+    ASSERT_TRUE(alone.recognized);
+    EXPECT_EQ(CRecognition::GetLastRunHelpedItems(), 0);
+    const std::vector<char> one = SaveScoreBytes(alone.score);
+    // Six cores for the helpers, whatever else the machine is doing.
+    CRecognition::SetHelperCores(6);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        WholePageRun helped(path, 6);
+        ASSERT_TRUE(helped.recognized);
+        EXPECT_GT(CRecognition::GetLastRunHelpedItems(), 0) << "no pass was helped";
+        EXPECT_TRUE(SaveScoreBytes(helped.score) == one) << "the helped page differs";
+    }
+}
+
+// An engraved page of rests and whole notes, a song system with its rests
+// and a piano system with rests between voices.
+INSTANTIATE_TEST_SUITE_P(Pages, HelpedPages,
+                         ::testing::Values("rests/rests-300.tif", "real/piano-song-staccato-beside-a-rest.tif",
+                                           "real/piano-rest-under-a-half-note.tif"));
 
 } // namespace
 } // namespace qn::test

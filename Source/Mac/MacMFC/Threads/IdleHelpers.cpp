@@ -1,0 +1,206 @@
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
+
+#include <QtCore/QThread>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <exception>
+
+namespace qn {
+
+namespace {
+
+thread_local CIdleHelpers* t_helpers = nullptr;
+// Set while the thread runs an item: a spread inside an item runs alone.
+thread_local bool t_inItem = false;
+
+struct InItem
+{
+    bool previous = t_inItem;
+    InItem() { t_inItem = true; }
+    ~InItem() { t_inItem = previous; }
+};
+
+// The cores the process may run on (its affinity), else the machine's.
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return std::max(QThread::idealThreadCount(), 1);
+}
+
+// The cores of the machine no thread runs on now (the system's count of
+// running threads, the asking one left out, against `cores`); -1 when the
+// count cannot be read.  Helpers beyond them would only take turns with the
+// threads at work, and a spread waits for its slowest helper.
+int IdleCoresNow(int cores)
+{
+    std::FILE* file = std::fopen("/proc/stat", "r");
+    if (file == nullptr)
+        return -1;
+    int running = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, file) != nullptr)
+        if (std::sscanf(line, "procs_running %d", &running) == 1)
+            break;
+    std::fclose(file);
+    return running < 0 ? -1 : std::max(cores - (running - 1), 0);
+}
+
+} // namespace
+
+struct CIdleHelpers::Spread
+{
+    Spread(int n, const std::function<void(int, int)>& fn) : count(n), each(fn) {}
+
+    const int count;
+    const std::function<void(int, int)>& each;
+    std::atomic<int> next{0};
+    // Under the helpers' lock: the next helper's slot, the slots the spread
+    // may use and the helpers at work on it.
+    int nextSlot = 1;
+    int slotLimit = 1;
+    int helpers = 0;
+    std::mutex errorLock;
+    int errorItem = INT_MAX;
+    std::exception_ptr error;
+
+    bool HasItems() const { return next.load() < count; }
+    // Takes items until none is left; how many it ran.
+    int Work(int slot)
+    {
+        const InItem inItem;
+        for (int ran = 0;; ++ran) {
+            const int i = next.fetch_add(1);
+            if (i >= count)
+                return ran;
+            try {
+                each(i, slot);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(errorLock);
+                if (i < errorItem) {
+                    errorItem = i;
+                    error = std::current_exception();
+                }
+            }
+        }
+    }
+};
+
+CIdleHelpers::CIdleHelpers(int jobThreads, int cores)
+    : m_slots(std::clamp(jobThreads, 1, cores > 0 ? cores : UsableCores())), m_countsCores(cores <= 0),
+      m_working(std::max(jobThreads, 0))
+{
+}
+
+CIdleHelpers::~CIdleHelpers() = default;
+
+int CIdleHelpers::IdleCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_idle;
+}
+
+void CIdleHelpers::Leave()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    --m_working;
+    m_changed.notify_all();
+}
+
+void CIdleHelpers::Serve()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    --m_working;
+    ++m_idle;
+    m_changed.notify_all();
+    for (;;) {
+        const auto open = std::find_if(m_open.begin(), m_open.end(),
+                                       [](const Spread* s) { return s->HasItems() && s->nextSlot < s->slotLimit; });
+        if (open != m_open.end()) {
+            Spread& spread = **open;
+            ++spread.helpers;
+            const int slot = spread.nextSlot++;
+            --m_idle;
+            lock.unlock();
+            m_helped += spread.Work(slot);
+            lock.lock();
+            --spread.helpers;
+            ++m_idle;
+            m_changed.notify_all();
+            continue;
+        }
+        // A spread comes only from a job thread at work.
+        if (m_working <= 0)
+            break;
+        m_changed.wait(lock);
+    }
+    --m_idle;
+}
+
+void CIdleHelpers::Run(Spread& spread)
+{
+    int helpers = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        helpers = std::min(m_idle, m_slots - 1);
+    }
+    if (helpers > 0 && m_countsCores) {
+        const int idle = IdleCoresNow(m_slots);
+        if (idle >= 0)
+            helpers = std::min(helpers, idle);
+    }
+    if (helpers > 0) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        spread.slotLimit = 1 + helpers;
+        m_open.push_back(&spread);
+        m_changed.notify_all();
+    }
+    spread.Work(0);
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_open.erase(std::remove(m_open.begin(), m_open.end(), &spread), m_open.end());
+    // Every item is taken; wait for the helpers still at theirs.
+    m_changed.wait(lock, [&] { return spread.helpers == 0; });
+}
+
+CIdleHelpers::Use::Use(CIdleHelpers* helpers) : m_previous(t_helpers)
+{
+    t_helpers = helpers;
+}
+
+CIdleHelpers::Use::~Use()
+{
+    t_helpers = m_previous;
+}
+
+bool InSpreadItem()
+{
+    return t_inItem;
+}
+
+int SpreadSlots()
+{
+    return t_inItem || t_helpers == nullptr ? 1 : t_helpers->SlotCount();
+}
+
+void SpreadItems(int count, const std::function<void(int item, int slot)>& each)
+{
+    if (count <= 0)
+        return;
+    CIdleHelpers::Spread spread(count, each);
+    CIdleHelpers* helpers = t_inItem ? nullptr : t_helpers;
+    if (helpers != nullptr && count > 1)
+        helpers->Run(spread);
+    else
+        spread.Work(0);
+    if (spread.error)
+        std::rethrow_exception(spread.error);
+}
+
+} // namespace qn

@@ -1,0 +1,168 @@
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace std::chrono_literals;
+
+// `jobs` job threads, the first of which runs `work` with the helpers
+// installed once the others wait in Serve; the others serve from the
+// start.
+void RunWithHelpers(int jobs, int cores, const std::function<void()>& work)
+{
+    CIdleHelpers helpers(jobs, cores);
+    std::vector<std::thread> others;
+    for (int t = 1; t < jobs; ++t)
+        others.emplace_back([&] { helpers.Serve(); });
+    for (int waited = 0; helpers.IdleCount() < jobs - 1 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(helpers.IdleCount(), jobs - 1);
+    {
+        const CIdleHelpers::Use use(&helpers);
+        work();
+    }
+    helpers.Serve();
+    for (std::thread& t : others)
+        t.join();
+}
+
+// Items slow enough for every idle helper to come to them.
+void SlowItem()
+{
+    std::this_thread::sleep_for(200us);
+}
+
+TEST(IdleHelpers, EveryItemRunsOnceAndNoSlotRunsTwoItemsAtOnce)
+{
+    constexpr int kJobs = 4;
+    constexpr int kItems = 300;
+    std::vector<std::atomic<int>> runs(kItems);
+    std::vector<std::atomic<int>> busy(kJobs);
+    std::atomic<bool> overlapped{false};
+    std::vector<std::atomic<int>> perSlot(kJobs);
+    int slotCount = 0;
+    RunWithHelpers(kJobs, kJobs, [&] {
+        slotCount = SpreadSlots();
+        SpreadItems(kItems, [&](int item, int slot) {
+            ASSERT_GE(slot, 0);
+            ASSERT_LT(slot, kJobs);
+            if (busy[slot]++ != 0)
+                overlapped = true;
+            ++runs[item];
+            ++perSlot[slot];
+            SlowItem();
+            --busy[slot];
+        });
+    });
+    EXPECT_EQ(slotCount, kJobs);
+    for (int i = 0; i < kItems; ++i)
+        EXPECT_EQ(runs[i].load(), 1) << "item " << i;
+    EXPECT_FALSE(overlapped);
+    // The caller and at least one helper took items.
+    EXPECT_GT(perSlot[0].load(), 0);
+    int helped = 0;
+    for (int s = 1; s < kJobs; ++s)
+        helped += perSlot[s].load();
+    EXPECT_GT(helped, 0);
+}
+
+TEST(IdleHelpers, WithoutHelpersOrWithOneCoreTheItemsRunInOrderOnTheCaller)
+{
+    std::vector<int> order;
+    EXPECT_EQ(SpreadSlots(), 1);
+    SpreadItems(5, [&](int item, int slot) {
+        EXPECT_EQ(slot, 0);
+        order.push_back(item);
+    });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    // Helpers on a single core would only take turns with the caller.
+    order.clear();
+    RunWithHelpers(3, 1, [&] {
+        EXPECT_EQ(SpreadSlots(), 1);
+        SpreadItems(50, [&](int item, int slot) {
+            EXPECT_EQ(slot, 0);
+            order.push_back(item);
+            SlowItem();
+        });
+    });
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[static_cast<size_t>(i)], i);
+}
+
+TEST(IdleHelpers, TheLowestThrowingItemIsThrownAfterEveryItemRan)
+{
+    for (const int jobs : {1, 4}) {
+        SCOPED_TRACE(std::to_string(jobs) + " job threads");
+        constexpr int kItems = 100;
+        std::atomic<int> ran{0};
+        RunWithHelpers(jobs, jobs, [&] {
+            try {
+                SpreadItems(kItems, [&](int item, int) {
+                    ++ran;
+                    SlowItem();
+                    if (item == 70 || item == 30 || item == 90)
+                        throw std::runtime_error(std::to_string(item));
+                });
+                ADD_FAILURE() << "nothing was thrown";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "30");
+            }
+        });
+        EXPECT_EQ(ran.load(), kItems);
+    }
+}
+
+TEST(IdleHelpers, ASpreadInsideAnItemRunsOnItsThreadAlone)
+{
+    std::atomic<int> inner{0};
+    std::atomic<bool> wrongSlot{false};
+    RunWithHelpers(4, 4, [&] {
+        SpreadItems(8, [&](int, int) {
+            EXPECT_TRUE(InSpreadItem());
+            if (SpreadSlots() != 1)
+                wrongSlot = true;
+            const std::thread::id self = std::this_thread::get_id();
+            SpreadItems(10, [&](int, int slot) {
+                if (slot != 0 || std::this_thread::get_id() != self)
+                    wrongSlot = true;
+                ++inner;
+            });
+        });
+        EXPECT_FALSE(InSpreadItem());
+    });
+    EXPECT_EQ(inner.load(), 80);
+    EXPECT_FALSE(wrongSlot);
+}
+
+// Job threads that end at different times all come out of Serve once the
+// last one is done, also when one never started.
+TEST(IdleHelpers, ServeReturnsWhenTheLastJobThreadIsDone)
+{
+    CIdleHelpers helpers(4, 4);
+    helpers.Leave();
+    std::atomic<int> out{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * t));
+            helpers.Serve();
+            ++out;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(out.load(), 3);
+}
+
+} // namespace
+} // namespace qn
