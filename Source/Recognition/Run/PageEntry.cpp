@@ -218,6 +218,16 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     if (structure) {
         if (pageDescr->skew != 0 && page->firstAttempt == 1) {
             page->skew = pageDescr->skew;
+            // The staves' drifts say that the page is turned and which way;
+            // how far, the ink's tilt over the whole page tells better: a
+            // tracer that slips from one line to the next, or loses the
+            // stave before its end, takes a stave's drift for less than it
+            // is, and the page would be turned back too little.
+            const int ink = crle.rowRuns != nullptr
+                                ? SkewFromInk(pageHeader, reinterpret_cast<const char*>(rows.data()))
+                                : 0;
+            if (ink != 0 && (ink > 0) == (pageDescr->skew > 0))
+                page->skew = ink;
         } else if (pageBuilder != nullptr) {
             // The item's page is the file's as read (unless it was turned):
             // the part's scan takes it instead of reading the file again.
