@@ -76,8 +76,10 @@ public:
     // loaded, also once turned; the image null when the page is not loaded
     // or was not read as a bitonal page.
     CScanAsRead ScanAsRead() const;
-    // Turns the bitonal and grey pages by the angle (degrees); the bitonal
-    // page as loaded is kept for ScanAsRead.
+    // Turns the bitonal and grey pages by the angle (degrees): an 8-bit
+    // grey page smoothly, the bitonal page then made from it again with the
+    // loading's threshold (else both by shears); the bitonal page as loaded
+    // is kept for ScanAsRead.
     void TurnPage(double angle);
     // Frees the bitonal and grey pages (the picture stays).
     void ReleasePages();
