@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -410,6 +412,80 @@ TEST(Geometry, GreyTurnsFillTheirCornersAsAsked)
         EXPECT_EQ(GetLine(&turned, GetHeight(&turned) / 2)[GetWidth(&turned) / 2], 128);
         FreeImgstruct(&turned);
     }
+}
+
+// The centre of the light of a grey image: x, y (picture rows).
+std::pair<double, double> LightCentre(const IMGSTRUCT* img)
+{
+    double sum = 0, x0 = 0, y0 = 0;
+    for (int y = 0; y < GetHeight(img); ++y)
+        for (int x = 0; x < GetWidth(img); ++x) {
+            const int level = GetLine(img, y)[x];
+            sum += level;
+            x0 += static_cast<double>(level) * x;
+            y0 += static_cast<double>(level) * y;
+        }
+    return {x0 / sum, y0 / sum};
+}
+
+// The smooth grey turn goes the way of the shear turn: a light square off
+// the centre of a dark image, which either turn moves by some eight pixels
+// (sixteen apart had they turned opposite ways), lands where the shears put
+// it, within the pixels their truncated shifts may lose.
+TEST(Geometry, ASmoothGreyTurnGoesTheWayOfTheShearTurn)
+{
+    for (double degrees : {8.0, -8.0}) {
+        const auto square = [](int x, int y) { return x >= 150 && x < 154 && y >= 20 && y < 24 ? 255 : 0; };
+        ImgPtr sheared = MakeGrey(200, 160, square);
+        ImgPtr smooth = MakeGrey(200, 160, square);
+        ASSERT_EQ(RotateImgEx(sheared.get(), degrees, 1), 1);
+        ASSERT_EQ(TurnGreySmoothly(smooth.get(), degrees, 0), 0);
+        const std::pair<double, double> a = LightCentre(sheared.get());
+        const std::pair<double, double> b = LightCentre(smooth.get());
+        EXPECT_NEAR(a.first, b.first, 2.5) << degrees;
+        EXPECT_NEAR(a.second, b.second, 2.5) << degrees;
+        // What comes in from outside is the fill.
+        EXPECT_EQ(GetLine(smooth.get(), 0)[0], 0) << degrees;
+    }
+    ImgPtr bitonal = MakeBlank(16, 16);
+    EXPECT_EQ(TurnGreySmoothly(bitonal.get(), 1.5, 255), -4);
+}
+
+// A stem three pixels wide, slanting by a degree and a half as on a turned
+// scan, turned upright: made bitonal at half the grey scale, every row of
+// it is one run of three pixels in the same columns.  Turned by shears, the
+// stroke keeps the steps of the columns it was sheared by: a row's run
+// moves by a pixel every few dozen rows.
+TEST(Geometry, ASlantingStemTurnedSmoothlyUprightIsOneEvenColumn)
+{
+    const double slant = 1.5 / 57.29577951308232;
+    constexpr int kWidth = 120, kHeight = 400;
+    // Ink (0) where the pixel's centre lies within the stem, which leans
+    // right going up the picture; the edges shaded by the part covered.
+    const auto stem = [&](int x, int y) {
+        const double centre = kWidth / 2.0 + 0.5 + (kHeight / 2.0 - 1 - y) * std::tan(slant);
+        double covered = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double px = x + (k + 0.5) / 4.0;
+            covered += std::fabs(px - centre) <= 1.5 ? 0.25 : 0.0;
+        }
+        return static_cast<int>(std::lround(255 * (1.0 - covered)));
+    };
+    ImgPtr grey = MakeGrey(kWidth, kHeight, stem);
+    ASSERT_EQ(TurnGreySmoothly(grey.get(), -1.5, 255), 0);
+    std::vector<int> lefts;
+    for (int y = 20; y < kHeight - 20; ++y) {
+        const unsigned char* row = GetLine(grey.get(), y);
+        int left = -1, width = 0;
+        for (int x = 0; x < kWidth; ++x)
+            if (row[x] < 128) {
+                left = left < 0 ? x : left;
+                ++width;
+            }
+        EXPECT_EQ(width, 3) << "row " << y;
+        lefts.push_back(left);
+    }
+    EXPECT_EQ(*std::min_element(lefts.begin(), lefts.end()), *std::max_element(lefts.begin(), lefts.end()));
 }
 
 TEST(Geometry, CropsAndAutoCrop)

@@ -218,6 +218,21 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     if (structure) {
         if (pageDescr->skew != 0 && page->firstAttempt == 1) {
             page->skew = pageDescr->skew;
+            // The staves' drifts say that the page is turned and which way;
+            // how far, the ink's tilt over the whole page tells better: a
+            // tracer that slips from one line to the next, or loses the
+            // stave before its end, takes a stave's drift for less than it
+            // is, and the page would be turned back too little.  The ink is
+            // taken where it turns the same way by between half and twice
+            // the staves' angle (the skews are cotangents: the runs of ink
+            // a row's drop takes).
+            const int ink = crle.rowRuns != nullptr
+                                ? SkewFromInk(pageHeader, reinterpret_cast<const char*>(rows.data()))
+                                : 0;
+            const long long staves = pageDescr->skew;
+            if (ink != 0 && (ink > 0) == (staves > 0) && 2LL * std::llabs(ink) >= std::llabs(staves) &&
+                std::llabs(ink) <= 2LL * std::llabs(staves))
+                page->skew = ink;
         } else if (pageBuilder != nullptr) {
             // The item's page is the file's as read (unless it was turned):
             // the part's scan takes it instead of reading the file again.

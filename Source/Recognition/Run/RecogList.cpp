@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
+#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 #include "Mac/MacOthers/Imaging/QImageToImg.h"
 
 #include <QtCore/QFileInfo>
@@ -122,6 +123,7 @@ const char* CRecogItem::LoadPage(bool convert)
         if (m_bitonal.Copy(m_grey) != 0)
             return kNotConverted;
         const unsigned threshold = OptimalThreshold(m_grey.GetImage());
+        m_bitonalThreshold = threshold;
         if (CGear::ReduceToBitonal(m_bitonal.GetImageHandle(), threshold) != 0)
             return kNotConverted;
         m_bitonal.CorrectSizes();
@@ -130,6 +132,7 @@ const char* CRecogItem::LoadPage(bool convert)
     } else {
         m_bitonalAsInFile = true;
         m_bitonalInverted = m_load.WasInvertedOnLoad();
+        m_bitonalThreshold = 128;
         if (m_bitonal.Copy(m_load) != 0)
             return kNotConverted;
         m_load.DeleteImage();
@@ -167,8 +170,53 @@ void CRecogItem::TurnPage(double angle)
     if (m_bitonalAsInFile && !HasPixels(m_bitonalBeforeTurn) && HasPixels(m_bitonal) &&
         m_bitonalBeforeTurn.Copy(m_bitonal) != 0)
         m_bitonalAsInFile = false;
+    // The grey page is turned with its pixels sampled between their
+    // neighbours and the bitonal page made from it again as at the loading:
+    // turned by shears, a stem or a beam edge gets a step of a pixel every
+    // few dozen rows, which splits thin strokes and notches heads.
+    const bool greyTurned = TurnGreyPage(angle);
+    if (greyTurned && BitonalFromTurnedGrey())
+        return;
     m_bitonal.RotateAnyAngle(angle, 0);
-    m_grey.RotateAnyAngle(angle, 0);
+    if (!greyTurned)
+        m_grey.RotateAnyAngle(angle, 0);
+}
+
+bool CRecogItem::TurnGreyPage(double angle)
+{
+    IMGSTRUCT* grey = m_grey.GetImage();
+    if (grey == nullptr || GetType(grey) != GRAY || GetBitCount(grey) != 8 || !HasPixels(m_bitonal))
+        return false;
+    // The recognition may hold the grey page inverted (ink light): the
+    // page's background, most of its pixels, tells which way it is.
+    const int width = GetWidth(grey);
+    const int height = GetHeight(grey);
+    long long sum = 0;
+    for (int y = 0; y < height; y += 4) {
+        const unsigned char* row = GetLine(grey, y);
+        for (int x = 0; x < width; x += 4)
+            sum += row[x];
+    }
+    const long long samples = static_cast<long long>((height + 3) / 4) * ((width + 3) / 4);
+    const bool inkLight = samples > 0 && sum < samples * 128;
+    m_greyInkLight = inkLight;
+    if (qn::TurnGreySmoothly(grey, angle, inkLight ? 0 : 255) != 0)
+        return false;
+    m_grey.CorrectSizes();
+    return true;
+}
+
+bool CRecogItem::BitonalFromTurnedGrey()
+{
+    CGear bitonal;
+    if (bitonal.Copy(m_grey) != 0)
+        return false;
+    if (m_greyInkLight)
+        CGear::ContrastInvert(bitonal.GetImageHandle());
+    if (CGear::ReduceToBitonal(bitonal.GetImageHandle(), m_bitonalThreshold) != 0)
+        return false;
+    bitonal.CorrectSizes();
+    return m_bitonal.Copy(bitonal) == 0;
 }
 
 CRecogList::CRecogList() = default;

@@ -76,8 +76,10 @@ public:
     // loaded, also once turned; the image null when the page is not loaded
     // or was not read as a bitonal page.
     CScanAsRead ScanAsRead() const;
-    // Turns the bitonal and grey pages by the angle (degrees); the bitonal
-    // page as loaded is kept for ScanAsRead.
+    // Turns the bitonal and grey pages by the angle (degrees): an 8-bit
+    // grey page smoothly, the bitonal page then made from it again with the
+    // loading's threshold (else both by shears); the bitonal page as loaded
+    // is kept for ScanAsRead.
     void TurnPage(double angle);
     // Frees the bitonal and grey pages (the picture stays).
     void ReleasePages();
@@ -88,6 +90,13 @@ public:
     QNPix m_picture;
 
 private:
+    // The smooth turn of TurnPage: the grey page turned in place (false,
+    // and the page unchanged, when it is not 8-bit grey), then the bitonal
+    // page made from it (false, and the bitonal page unchanged, when a step
+    // fails).
+    bool TurnGreyPage(double angle);
+    bool BitonalFromTurnedGrey();
+
     CString m_strPath;
     int m_nPage = 0;
     CRecogList* m_pSubList = nullptr;
@@ -96,6 +105,11 @@ private:
     CGear m_bitonalBeforeTurn;
     bool m_bitonalAsInFile = false;
     bool m_bitonalInverted = false;
+    // The grey level below which the grey page was made bitonal (the middle
+    // of a bitonal file's two), for the bitonal page made again once turned.
+    unsigned m_bitonalThreshold = 128;
+    // Whether the grey page held ink light when it was turned last.
+    bool m_greyInkLight = false;
     int m_filePageCount = 0;
     double m_fileResolution = 0.0;
     const char* m_loadFailure = nullptr;

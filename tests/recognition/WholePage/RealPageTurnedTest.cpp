@@ -3,8 +3,11 @@
 // not the few it traces from one line to the next.
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -14,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -144,6 +149,97 @@ TEST(RealPageTurned, ASmallTrebleClefInsideABarIsReadOnATurnedPage)
     ASSERT_EQ(run.MeasuresPerLine(), (std::vector<int>{6, 5}));
     EXPECT_EQ(Pitches(*lines[0], 4, 1), (std::vector<int>{63, 51, 63, 70}));
     EXPECT_EQ(Pitches(*lines[1], 2, 1), (std::vector<int>{58, 60, 62, 63, 65, 67, 64, 65, 67}));
+}
+
+// The first two systems of an air for four trombones, turned by a degree
+// and a half (the page's upper third; the top of the third system is cut
+// off under them).  The staves agree that the page is turned, but their
+// drifts (the tracer slipping from one line to the next, or losing a stave
+// before its end) made the turn look like 1.2 degrees: the page asked to be
+// turned back by the angle whose cotangent is 48, where 38 is the turn's.
+// The ink's tilt over the page tells the angle.
+TEST(RealPageTurned, ATurnedPageAsksToBeTurnedBackByTheTiltOfItsInk)
+{
+    CRecogItem item((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/trombones-turned-page.tif").c_str(),
+                    1, nullptr);
+    ASSERT_TRUE(item.LoadImage(true));
+    CGear::ContrastInvert(item.m_grey.GetImageHandle());
+    RECOGNIZED_PAGE_INFO page;
+    std::memset(&page, 0, sizeof page);
+    page.bitonalDib = item.m_bitonal.GetDIBPtr();
+    page.greyImage = item.m_grey.GetImage();
+    page.pix = item.m_picture.Get();
+    page.pageNumber = 1;
+    page.item = &item;
+    page.firstAttempt = 1;
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    CRecogRoutines context(nullptr);
+    context.pageBuilder = &creator;
+    EXPECT_FALSE(context.CallRecognition(&page, nullptr)) << "the first attempt ends with the turn asked for";
+    EXPECT_NEAR(page.skew, 38, 1);
+}
+
+// The same page through the whole run: turned back by the staves' angle,
+// its staff lines still fell by a dozen pixels across it, and the third
+// trombone's fifth bar (the second line's second) gained a G under its D.
+// Turned back by the ink's, the bar reads D, E, F sharp, D, B, E.
+TEST(RealPageTurned, ATurnedPageTurnedBackByTheTiltOfItsInkReadsItsNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/trombones-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_EQ(lines[1]->GetNumOfSystems(), 3);
+    ASSERT_EQ(lines[1]->GetSystem(1)->GetNumOfMeasures(), 4) << "staves of a system";
+    EXPECT_EQ(Pitches(*lines[1], 1, 2), (std::vector<int>{50, 52, 54, 50, 59, 52}));
+}
+
+// The start of each chunk of a staff's measure in the line, in twelfths of
+// a quarter, with its value (a rest's negative).
+std::vector<std::pair<int, int>> Starts(const CENFSystem& line, int measure, int staff)
+{
+    std::vector<std::pair<int, int>> out;
+    const CSystem* column = line.GetSystem(measure);
+    const CMeasure* m = column != nullptr ? column->GetMeasureRef(staff) : nullptr;
+    if (m == nullptr)
+        return out;
+    const int twelfth = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 12;
+    for (const CMeasureChunk* chunk : m->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = event->GetVoiceChunk(v)) {
+                const int value = static_cast<int>(d->GetDuration());
+                out.emplace_back(event->GetTimePos() / twelfth, d->GetType() == CRestChunk::kType ? -value : value);
+            }
+    }
+    return out;
+}
+
+// A song page (voice and piano, 3/4) turned by a degree and a half, all
+// of it below the title (the page's threshold and staff figures come from
+// the whole of it).  Turned back by shears, the stems of the second line's
+// second bar kept steps of a pixel every few dozen rows: in the voice and
+// the right hand alike the quarter and the eighth after it were taken for
+// one chord, and the bar lost a quarter, with every onset after it.
+// Turned smoothly, both staves read a quarter, an eighth, an eighth rest,
+// a dotted eighth and a sixteenth, the last starting three sixteenths
+// before the bar's end.
+TEST(RealPageTurned, StemsOfASmoothlyTurnedPageKeepTheirNotesApart)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-turned-page-whole.png");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines[1]->GetNumOfSystems(), 2);
+    const std::vector<std::pair<int, int>> bar = {
+        {0, kQuarter}, {12, kEighth}, {18, -kEighth}, {24, kEighth}, {33, k16th}};
+    for (int staff = 0; staff < 2; ++staff)
+        EXPECT_EQ(Starts(*lines[1], 1, staff), bar) << "staff " << staff;
 }
 
 } // namespace

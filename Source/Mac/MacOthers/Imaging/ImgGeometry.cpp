@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace qn {
 
@@ -249,6 +251,61 @@ int RotateImgEx(IMGSTRUCT* img, double angle, int flag)
     if (img == nullptr || img->dib == nullptr || img->bits == nullptr)
         return 0;
     return RotateByAngle(&img->dib, angle, flag, img->bits);
+}
+
+int TurnGreySmoothly(IMGSTRUCT* img, double degrees, unsigned char fill)
+{
+    if (img == nullptr || img->dib == nullptr || img->bits == nullptr || GetType(img) != GRAY ||
+        GetBitCount(img) != 8)
+        return -4;
+    const long width = GetWidth(img);
+    const long height = GetHeight(img);
+    const long rowBytes = img->rowSize;
+    if (width <= 0 || height <= 0 || rowBytes < width)
+        return -4;
+    if (degrees == 0.0)
+        return 0;
+    std::vector<unsigned char> source;
+    try {
+        source.assign(img->bits, img->bits + static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    // In stored rows about the centre RotateByAngle turns about: a pixel at
+    // (u, v) goes to (c u + s v, c v - s u), so each one turned comes from
+    // (c u - s v, s u + c v).
+    const double theta = degrees / kDegreesPerRadian;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double cx = static_cast<double>(width / 2);
+    const double cy = static_cast<double>(height / 2);
+    const auto at = [&](long x, long y) -> int {
+        return x < 0 || y < 0 || x >= width || y >= height
+                   ? fill
+                   : source[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes) + static_cast<std::size_t>(x)];
+    };
+    for (long i = 0; i < height; ++i) {
+        unsigned char* out = img->bits + static_cast<std::size_t>(i) * static_cast<std::size_t>(rowBytes);
+        const double v = static_cast<double>(i) - cy;
+        double fx = c * -cx - s * v + cx;
+        double fy = s * -cx + c * v + cy;
+        for (long j = 0; j < width; ++j, fx += c, fy += s) {
+            const double flx = std::floor(fx);
+            const double fly = std::floor(fy);
+            const long x = static_cast<long>(flx);
+            const long y = static_cast<long>(fly);
+            if (x < -1 || y < -1 || x >= width || y >= height) {
+                out[j] = fill;
+                continue;
+            }
+            const double ax = fx - flx;
+            const double ay = fy - fly;
+            const double top = at(x, y) * (1.0 - ax) + at(x + 1, y) * ax;
+            const double bottom = at(x, y + 1) * (1.0 - ax) + at(x + 1, y + 1) * ax;
+            out[j] = static_cast<unsigned char>(std::clamp(top * (1.0 - ay) + bottom * ay + 0.5, 0.0, 255.0));
+        }
+    }
+    return 0;
 }
 
 int Crop(IMGSTRUCT* dst, const IMGSTRUCT* src, int x, int y, int width, int height)
