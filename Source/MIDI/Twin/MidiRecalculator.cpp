@@ -302,6 +302,9 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             measure->RecalculateGroups();
     }
     EmptyOf(m_processing, dirty);
+    if (CMidiTrack* track = dirty.front()->GetTrack())
+        if (CMidiPart* part = track->GetPart())
+            part->DropSpentSystemsPastScore();
 }
 
 } // namespace qn
