@@ -81,7 +81,19 @@ void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
         last = note;
     }
     // The second note itself closes the figure; its tie goes on from there.
+    // Its pieces past its measure's end (no notes of the score) are parts
+    // of the length it had: its move lays out those of its stroke anew,
+    // and kept they would be tied on in place of those, the new ones left
+    // to sound alone, one more each time.
     CMidiNote* saved = second->GetNextTiedNote();
+    while (saved != nullptr && saved->GetCorrespondingScoreNote() == nullptr && saved->GetMeasure() != second->GetMeasure()) {
+        CMidiNote* after = saved->GetNextTiedNote();
+        if (saved->GetMeasure() != nullptr)
+            saved->RemoveSelfFromMeasure(saved->GetMeasure(), true);
+        else
+            delete saved;
+        saved = after;
+    }
     second->SetNextTiedNote(nullptr);
     const long shownTime = second->GetDisplayTime();
     const long shownLength = second->GetDisplayDuration();
