@@ -1073,6 +1073,38 @@ TEST(MidiFigureGroupsTest, ATremoloStrokePastAnOverfullMeasuresEndLeavesNoPieceB
     ExpectLikeAFreshConversion(c, "worked out again");
 }
 
+// A two-note tremolo between two chords plays the last note of each stem.
+// A note of either chord deleted and given back by the undo leaves the
+// tremolo playing the notes it played before, as a fresh conversion of the
+// score plays them: the note given back may stand last in its stem again.
+TEST(MidiFigureGroupsTest, ATremoloBetweenChordsPlaysItsLastNotesAgainAfterANotesDeletionIsUndone)
+{
+    for (int stem = 0; stem < 2; ++stem)
+        for (int which = 0; which < 2; ++which) {
+            SCOPED_TRACE("stem " + std::to_string(stem) + ", note " + std::to_string(which));
+            ConvertedScore c;
+            const std::vector<CNoteChunk*> notes =
+                c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+            std::vector<CNoteChunk*> chords[2] = {{notes[2]}, {notes[3]}};
+            chords[0].push_back(c.s.AddNote(notes[2]->GetStem(), ConvertedScore::StaffPitchOf(72)));
+            chords[1].push_back(c.s.AddNote(notes[3]->GetStem(), ConvertedScore::StaffPitchOf(74)));
+            c.s.part().UpdateStaffNameChunks();
+            c.Link();
+            CScoreContext context(nullptr, &c.s.op(), nullptr);
+            context.InsertLongTremolo(notes[2]->GetStem(), 2);
+            ASSERT_NE(notes[2]->GetStem()->GetLongTremolo(), nullptr);
+            ExpectLikeAFreshConversion(c, "with the tremolo");
+            ExpectUndoRedoWithMidi(c, [&] {
+                c.s.op().BeginOperation(44011);
+                chords[stem][which]->Remove(&c.s.op(), nullptr);
+                c.s.op().FinishOperation();
+                ExpectLikeAFreshConversion(c, "after the deletion");
+            });
+            ASSERT_TRUE(c.s.undo().Undo());
+            ExpectLikeAFreshConversion(c, "after the deletion's undo");
+        }
+}
+
 // The notes a two-note tremolo plays between its own are made again from
 // the tremolo whenever its measure is worked out: their values are not the
 // user's to change.  Before, a new velocity, pitch or channel was recorded
