@@ -3608,7 +3608,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (event == nullptr)
                  return {};
              const std::string syllable = kSyllables[r.Uniform(0, 2)];
-             const int place = r.Uniform(0, 2);
+             int place = r.Uniform(0, 2);
              // Space, hyphen, extender, or Escape.
              const int end = r.Uniform(0, 3);
              MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeInsert);
@@ -3651,25 +3651,52 @@ const std::vector<Run::Kind>& Run::Kinds()
                  const int lowest = std::min((head->m_nBottom >> 8) & 0xFFFF, kStaffBottomLine);
                  press.y = deviceY(lowest - 3);
              }
+             // A staff of a system taller than its page hangs past the
+             // paper's bottom, over the gap and under a later page, whose
+             // paper is drawn over it: a point there is one on that page,
+             // and no syllable of this staff is meant.  The press goes to
+             // the head where the chosen place is covered, and the pointer
+             // comes across the top line where the middle one is; a staff
+             // whose head or lines are covered too is left.
+             const CENFPage* own = staff->GetENFSystem() != nullptr ? staff->GetENFSystem()->GetPage() : nullptr;
+             int ownIndex = -1;
+             for (int p = 0; p < mouse.context.GetNumberOfPagesInScore(); ++p)
+                 if (mouse.context.GetPageInScore(p) == own)
+                     ownIndex = p;
+             const auto covered = [&dc, ownIndex](const CPoint& at) {
+                 return ownIndex >= 0 && dc.FindPageForPoint(CPointEx(at, 100.0).GetLogicalPoint()) > ownIndex;
+             };
+             const bool moved = place != 0 && covered(press);
+             if (moved) {
+                 place = 0;
+                 press = shown.CenterPoint();
+             }
+             CPoint across(press.x, deviceY(kStaffBottomLine + 4));
+             if (covered(across))
+                 across.y = deviceY(kStaffBottomLine + 8);
+             if (covered(press) || covered(across)) {
+                 palettes.UncheckAll(1);
+                 return {};
+             }
              // Under the staff the press may land on the lines of a staff
              // below, which the notes reach down to: a press there is one on
              // that staff, and no syllable of this one is meant.
              if (place == 2) {
                  CENFStaff* under = nullptr;
                  CENFSystem* line = nullptr;
-                 CENFPage* page = staff->GetENFSystem() != nullptr ? staff->GetENFSystem()->GetPage() : nullptr;
-                 if (page != nullptr && page->FindStaffForPoint(CPointEx(press, 100.0), &dc, under, line) &&
+                 if (own != nullptr && own->FindStaffForPoint(CPointEx(press, 100.0), &dc, under, line) &&
                      under != staff) {
                      palettes.UncheckAll(1);
                      return {};
                  }
              }
-             const std::string what = "lyric road \"" + syllable + "\" by a press " + kPlaces[place] + " at " +
+             const std::string what = "lyric road \"" + syllable + "\" by a press " + kPlaces[place] +
+                                      (moved ? " (the place chosen lies under a later page)" : "") + " at " +
                                       Where(event) + " ended by " + std::to_string(end);
              const std::string before = event->GetLyric(0).GetText().GetString();
              // The pointer comes to the place across the staff's lines, which
              // makes the staff current, then presses.
-             mouse.context.MouseMove(CPoint(press.x, deviceY(kStaffBottomLine + 4)), 0);
+             mouse.context.MouseMove(across, 0);
              mouse.context.MouseMove(press, 0);
              mouse.context.LButtonClick(press, 0);
              mouse.context.LButtonUp(press);
