@@ -265,6 +265,8 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     EmptyOf(m_spillSources, dirty);
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
+    CMidiTrack* firstTrack = dirty.front()->GetTrack();
+    CMidiPart* part = firstTrack != nullptr ? firstTrack->GetPart() : nullptr;
     if (!withGroups)
         MoveSystemStarts(dirty);
     for (CMidiMeasure* measure : dirty) {
@@ -302,9 +304,8 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             measure->RecalculateGroups();
     }
     EmptyOf(m_processing, dirty);
-    if (CMidiTrack* track = dirty.front()->GetTrack())
-        if (CMidiPart* part = track->GetPart())
-            part->DropSpentSystemsPastScore();
+    if (part != nullptr)
+        part->DropSpentSystemsPastScore();
 }
 
 } // namespace qn
