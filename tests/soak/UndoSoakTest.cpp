@@ -104,6 +104,10 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // (303), and a pedal controller's new value given in its event's
     // dialog that left its twin out of the order of the pedals of its
     // moment (351).
+    // A take past the score's end written into the twin's system beyond
+    // it, a tremolo stroke's pieces past an overfull measure piling up, and
+    // a tremolo between chords left on other notes by the undo of a note's
+    // deletion (315).
     // A syllable typed after a press under a staff of a system taller than
     // its page, where the next page's paper covers the staff (342).
     // An accented note moved off the end of a tie, whose loudness stayed on
@@ -116,7 +120,7 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
-                         212, 222, 239, 303, 342, 351, 384, 419, 486})
+                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

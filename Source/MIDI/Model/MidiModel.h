@@ -1000,6 +1000,10 @@ public:
     // Every track ends where the system of its last measure ends (after a
     // system's length or a later start changed).
     void UpdateEOTsFromScore();
+    // With a score: the systems past its last one that no longer hold what
+    // sounds on past its end (the continuation of a note or an event of the
+    // score) go, as a fresh conversion of the score would not make them.
+    void DropSpentSystemsPastScore();
     // The automatic drum track, made (after the staves' tracks, not
     // editable, with a measure per system) when missing, and filled.
     CMidiTrack* AddAutoDrumTrack();

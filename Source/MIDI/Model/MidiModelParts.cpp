@@ -5,6 +5,8 @@
 
 #include "MIDI/Model/MidiContainerOps.h"
 #include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiNote.h"
+#include "MIDI/Model/MidiNoteCast.h"
 #include "MIDI/Model/MidiHints.h"
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Playback/MidiNotePlayer.h"
@@ -915,6 +917,37 @@ void CMidiPart::RemoveSystem(CMidiSystem* system, bool removeAll)
         next->SetSignature(next->GetSignature());
 }
 
+void CMidiPart::DropSpentSystemsPastScore()
+{
+    if (GetCorrespondingPart() == nullptr)
+        return;
+    const auto holdsSound = [](const CMidiSystem& system) {
+        for (int i = 0; i < system.GetNumMeasures(); ++i)
+            if (const CMidiMeasure* measure = system.GetMeasure(i))
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    if (const auto* end = event->AsDurationEnd())
+                        event = end->GetOwner();
+                    if (event == nullptr)
+                        continue;
+                    const CMidiNote* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
+                    if (event->GetCorrespondingScoreObject() != nullptr ||
+                        (note != nullptr && note->GetPrevTiedNote() != nullptr))
+                        return true;
+                }
+        return false;
+    };
+    bool dropped = false;
+    for (CMidiSystem* last = m_pLastSystem; last != nullptr && last->GetCorrespondingScoreSystem() == nullptr &&
+                                            last != m_pFirstSystem && !holdsSound(*last);
+         last = m_pLastSystem) {
+        RemoveSystem(last, true);
+        delete last;
+        dropped = true;
+    }
+    if (dropped)
+        UpdateEOTsFromScore();
+}
+
 void CMidiPart::UpdateSystemStartTimes()
 {
     if (m_pFirstSystem != nullptr)
@@ -1048,19 +1081,29 @@ CMidiSystem* CMidiPart::OpCreateSystemForTime(CScoreOperator* op, long time, boo
 {
     if (!WithinSystemLimit(time, atEnd))
         return nullptr;
+    CPart* score = GetCorrespondingPart();
+    // With a score, the systems past its last one are only what its
+    // conversion made to hold notes sounding past its end: a change that
+    // needs the time lengthens the score, which a fresh conversion of the
+    // saved score plays, instead of writing into them.
+    const auto reaches = [score](const CMidiSystem* s) {
+        return s != nullptr && (score == nullptr || s->GetCorrespondingScoreSystem() != nullptr);
+    };
     CMidiSystem* system = GetSystemForTime(time, atEnd);
+    while (system != nullptr && !reaches(system))
+        system = system->GetPrevSystem();
     while (system == nullptr || !(atEnd ? time < system->GetEndTime() + 1 : time < system->GetEndTime())) {
-        if (system != nullptr && system->GetNextSystem() != nullptr) {
+        if (system != nullptr && reaches(system->GetNextSystem())) {
             system = system->GetNextSystem();
             continue;
         }
         if (system != nullptr && system->GetMeasureDuration() <= 0)
             return system;  // a system of no length never reaches the time
         CMidiSystem* appended = nullptr;
-        if (CPart* score = GetCorrespondingPart()) {
+        if (score != nullptr) {
             CScopedScoreAction action(op, 44012);
             CSystemManager* manager = score->GetSystemManager();
-            CSystem* added = manager != nullptr ? manager->InsertNewSystem(op, static_cast<unsigned long>(m_nSystems), true)
+            CSystem* added = manager != nullptr ? manager->InsertNewSystem(op, manager->GetNumOfSystems(), true)
                                                 : nullptr;
             appended = TwinOfNewScoreSystem(op, this, added);
         } else {

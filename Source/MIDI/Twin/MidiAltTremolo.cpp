@@ -3,8 +3,12 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Twin/Score2Midi.h"
+#include "MIDI/Twin/TwinsOf.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qn {
@@ -38,12 +42,32 @@ std::vector<long> CMidiAltTremolo::Figure(long total, int strokes, long division
     return starts;
 }
 
+bool CMidiAltTremolo::HoldsLastNotesOf(const CLongTremoloChunkData& data) const
+{
+    const CStemChunk* stems[] = {data.GetFirstStem(), data.GetLastStem()};
+    if (stems[0] == nullptr || stems[1] == nullptr)
+        return true;  // a pair not whole plays nothing either way
+    const CMidiNote* a = NoteTwinOf(stems[0]->GetLastNote());
+    const CMidiNote* b = NoteTwinOf(stems[1]->GetLastNote());
+    if (a == nullptr || b == nullptr)
+        return true;  // the twins come with their notes' conversion
+    return m_notes.size() == 2 && std::find(m_notes.begin(), m_notes.end(), a) != m_notes.end() &&
+           std::find(m_notes.begin(), m_notes.end(), b) != m_notes.end();
+}
+
 void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
 {
     const CLongTremoloChunkData* data = GetCorrespondingScoreTremolo();
     // The pair as it plays now: a note moved past the other and back (an
     // undo) has kept its place in the list.
     SortNotes();
+    // The pair is the last note of each stem as the stems hold them now: a
+    // note given back to a stem by an undo may stand last again without
+    // the pair having been taken again.
+    if (data != nullptr && !HoldsLastNotesOf(*data)) {
+        GetCorrespondingScoreTremolo()->ReassociateMidi();
+        SortNotes();
+    }
     CMidiNote* first = m_notes.size() == 2 ? m_notes[0] : nullptr;
     CMidiNote* second = m_notes.size() == 2 ? m_notes[1] : nullptr;
     if (data == nullptr || first == nullptr || first->GetNextTiedNote() != nullptr ||
@@ -81,7 +105,19 @@ void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
         last = note;
     }
     // The second note itself closes the figure; its tie goes on from there.
+    // Its pieces past its measure's end (no notes of the score) are parts
+    // of the length it had: its move lays out those of its stroke anew,
+    // and kept they would be tied on in place of those, the new ones left
+    // to sound alone, one more each time.
     CMidiNote* saved = second->GetNextTiedNote();
+    while (saved != nullptr && saved->GetCorrespondingScoreNote() == nullptr && saved->GetMeasure() != second->GetMeasure()) {
+        CMidiNote* after = saved->GetNextTiedNote();
+        if (saved->GetMeasure() != nullptr)
+            saved->RemoveSelfFromMeasure(saved->GetMeasure(), true);
+        else
+            delete saved;
+        saved = after;
+    }
     second->SetNextTiedNote(nullptr);
     const long shownTime = second->GetDisplayTime();
     const long shownLength = second->GetDisplayDuration();

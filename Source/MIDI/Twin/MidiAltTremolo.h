@@ -24,6 +24,11 @@ public:
     // second note, then alternately), the second note's new start (out) and
     // the length every note sounds (out).
     static std::vector<long> Figure(long total, int strokes, long division, long& secondStart, long& length);
+
+private:
+    // Whether the group holds the twins of the last notes of the
+    // tremolo's two stems.
+    bool HoldsLastNotesOf(const CLongTremoloChunkData& data) const;
 };
 
 } // namespace qn

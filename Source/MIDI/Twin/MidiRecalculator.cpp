@@ -265,6 +265,8 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     EmptyOf(m_spillSources, dirty);
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
+    CMidiTrack* firstTrack = dirty.front()->GetTrack();
+    CMidiPart* part = firstTrack != nullptr ? firstTrack->GetPart() : nullptr;
     if (!withGroups)
         MoveSystemStarts(dirty);
     // The chains that reached into the measures before their set-up: one
@@ -320,6 +322,8 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             measure->RecalculateGroups();
     }
     EmptyOf(m_processing, dirty);
+    if (part != nullptr)
+        part->DropSpentSystemsPastScore();
 }
 
 } // namespace qn

@@ -167,7 +167,8 @@ void RemoveAutomaticTiedNotes(CMidiNote* note)
         return true;
     };
     const auto takeTiedAfter = [&take](const CMidiNote* from) {
-        for (CMidiNote* next = from->GetNextTiedNote(); next != nullptr && next->IsAutomatic() && take(next);
+        for (CMidiNote* next = from->GetNextTiedNote();
+             next != nullptr && (next->IsAutomatic() || next->GetCorrespondingScoreNote() == nullptr) && take(next);
              next = next->GetNextTiedNote()) {
         }
     };

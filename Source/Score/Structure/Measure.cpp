@@ -1114,9 +1114,10 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     std::vector<const CVisitingVe*> visiting;
     std::size_t count = 0;
     unsigned listed = m_nListChanges;
-    const auto copyAt = [&](std::size_t i) -> const ListedChunk& {
+    const auto entryAt = [&](std::size_t i) -> ListedChunk& {
         return i < kOnStack ? onStack[i] : onHeap[i - kOnStack];
     };
+    const auto copyAt = [&](std::size_t i) -> const ListedChunk& { return entryAt(i); };
     for (bool checking = true;;) {
         onHeap.clear();
         visiting.clear();
@@ -1132,6 +1133,18 @@ void CMeasure::SetupClefAndSignaturesinVEs()
                 onStack[count] = entry;
             else
                 onHeap.push_back(entry);
+            // At one position the staff's own events and clefs come before
+            // the copies of the neighbour staves' events drawn here, as a
+            // loaded file lists them: which of two accidentals of one
+            // moment runs on must not hang on the order the edits left.
+            for (std::size_t at = count; at > 0; --at) {
+                ListedChunk& later = entryAt(at);
+                ListedChunk& earlier = entryAt(at - 1);
+                if (later.type == CVisitingVe::kType || earlier.type != CVisitingVe::kType ||
+                    earlier.chunk->GetLogicalPos() != later.chunk->GetLogicalPos())
+                    break;
+                std::swap(later, earlier);
+            }
             ++count;
         }
         listed = m_nListChanges;

@@ -2,8 +2,10 @@
 // below, made on demand, and the accidental state of each staff run
 // through its own and its visiting events.
 #include "ChunkTestSupport.h"
+#include "../Structure/StructureTestSupport.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +372,52 @@ TEST(VisitingEvent, ArrangingAMeasureWhileVisitingEventsComeIntoItKeepsEveryEven
     const auto* last = dynamic_cast<const CVerticalEventChunk*>(upper->GetLastChunk(CVerticalEventChunk::kType));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(Altered(last->GetAccidentalModifiersBefore()), 1);
+}
+
+// A sharp on the lower staff, then at one later moment a note of the upper
+// staff drawn on the lower one with a natural and the lower staff's own
+// note of that letter with a sharp in parentheses (a reminder, which
+// alters nothing that runs on).  What the lower note spells depends only
+// on the score, not on the order the edits left the lower measure's list
+// in: the lower event moved first and the upper one after it leaves the
+// visiting copy listed before the lower event, where a loaded file lists
+// it after.  The spelling after the moves is the one it had and the one a
+// load of the save gives, and undoing the moves gives the first save back.
+TEST(VisitingEvent, AMomentsOwnAndVisitingAccidentalsSpellAsALoadedFileDoes)
+{
+    ChunkScore built;
+    built.AddStaff();
+    CMeasure* upper = built.measureOf(0);
+    CMeasure* lower = built.measureOf(1);
+    built.AddNote(built.AddStem(built.AddEvent(lower, 0), 0), 0x88005, kAccidentalSharp);
+    CVerticalEventChunk* high = built.AddEvent(upper, 5000);
+    built.AddNote(built.AddStem(high, 0), 0x18005, kAccidentalNatural);
+    CVerticalEventChunk* own = built.AddEvent(lower, 5000);
+    CNoteChunk* reminded = built.AddNote(built.AddStem(own, 0), 0x88005, kAccidentalSharp | kAccidentalParenthesis);
+    built.Settle();
+    // The music accidental a load of the save spells the lower note with.
+    const auto spelledOnLoad = [](const std::vector<char>& bytes) {
+        CQuillatone4Doc doc;
+        EXPECT_TRUE(LoadScore(doc, bytes).loaded);
+        CMeasure* measure = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(1);
+        const CMeasureChunk* last = measure->GetLastChunk(CVerticalEventChunk::kType);
+        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(last))
+            if (CDurationChunk* stem = event->GetVoices().front())
+                if (auto* note = dynamic_cast<CNoteChunk*>(stem->GetFirstNote()))
+                    return note->GetMusicAccidental();
+        ADD_FAILURE() << "no note on the lower staff";
+        return -100;
+    };
+    const int spelled = reminded->GetMusicAccidental();
+    ASSERT_EQ(spelledOnLoad(SaveBytes(built.score())), spelled) << "before the moves";
+    built.ExpectUndoAndRedo([&] {
+        built.op().BeginOperation(44072);
+        own->MoveTo(&built.op(), 6000);
+        high->MoveTo(&built.op(), 6000);
+        built.op().FinishOperation();
+    });
+    EXPECT_EQ(reminded->GetMusicAccidental(), spelled) << "after the moves";
+    EXPECT_EQ(spelledOnLoad(SaveBytes(built.score())), spelled) << "after the moves";
 }
 
 } // namespace

@@ -907,5 +907,31 @@ TEST(MidiRecording, AnOctaveLineOverHalfARecordedTiedNotePlaysLikeAFreshConversi
     }
 }
 
+// A twin may hold a system past its score's last one, made for what sounded
+// past the score's end (a conversion of an overfull last measure makes
+// one).  A take held past the last measure lengthens the score all the
+// same, so that the take's note is written into it, and the take's undo
+// leaves the twin playing as a fresh conversion of the saved score does,
+// without the system past the end.
+TEST(MidiRecording, ATakePastASystemBeyondTheScoreLengthensTheScore)
+{
+    PlaybackRig rig;
+    ViewedTrack v(2);
+    ASSERT_NE(v.track, nullptr);
+    v.c.s.part().UpdateStaffNameChunks();
+    CMidiPart* part = v.midi.GetPart(0);
+    const long bar = part->GetSystem(1)->GetMeasureBaseDuration();
+    ASSERT_NE(part->GetOrCreateSystemForTime(part->GetLastSystem()->GetEndTime() + bar / 2, false), nullptr);
+    ASSERT_EQ(part->GetNumSystems(), 3);
+    const std::vector<char> before = SaveBytes(v.c.s.score());
+    RecordTake(rig, v, 1, 22404, {{bar / 2, KeyOn(52)}, {bar + bar / 2, KeyOff(52)}});
+    EXPECT_EQ(v.c.s.manager().GetNumOfSystems(), 3u) << "the take did not lengthen the score";
+    ExpectLikeAFreshConversion(v.c, "after the take");
+    ASSERT_TRUE(v.c.s.undo().Undo());
+    EXPECT_TRUE(SaveBytes(v.c.s.score()) == before) << "undo: score file differs";
+    ExpectLikeAFreshConversion(v.c, "after its undo");
+    EXPECT_EQ(MidiModelFaults(v.midi), "");
+}
+
 } // namespace
 } // namespace qn::test

@@ -1039,6 +1039,72 @@ TEST(MidiFigureGroupsTest, ATremoloComesBackWhenAShorterMetreIsUndone)
     ExpectLikeAFreshConversion(c, "after the metre's undo");
 }
 
+// A two-note tremolo on the last two quarters of a measure made shorter
+// than its notes: the last stroke reaches past the measure's end, and its
+// piece there belongs to its length.  Working the measure out again lays
+// that piece out again in its place; before, the one of the run before was
+// cut off the chain and left, and every run left one more note sounding on
+// its own.
+TEST(MidiFigureGroupsTest, ATremoloStrokePastAnOverfullMeasuresEndLeavesNoPieceBehind)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Line(c.s.measure(1), {{67, kWhole}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CScoreContext context(nullptr, &c.s.op(), nullptr);
+    context.InsertLongTremolo(notes[2]->GetStem(), 1);
+    ASSERT_NE(notes[2]->GetStem()->GetLongTremolo(), nullptr);
+    {
+        CScopedScoreAction action(&c.s.op(), 44068);
+        c.s.manager().GetSystemRef(0)->SetTimeSignature(&c.s.op(), 11, 16);
+    }
+    const CMidiNote* second = Twin(notes[3]);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->GetNextTiedNote(), nullptr) << "the last stroke no longer reaches past the measure";
+    ExpectLikeAFreshConversion(c, "in the shorter metre");
+    const std::string model = DumpMidi(*c.midi);
+    for (int run = 0; run < 3; ++run) {
+        c.Track()->GetFirstMeasure()->MarkForRecalculation(true);
+        c.midi->RecalculateAllParts(true);
+    }
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+    ExpectLikeAFreshConversion(c, "worked out again");
+}
+
+// A two-note tremolo between two chords plays the last note of each stem.
+// A note of either chord deleted and given back by the undo leaves the
+// tremolo playing the notes it played before, as a fresh conversion of the
+// score plays them: the note given back may stand last in its stem again.
+TEST(MidiFigureGroupsTest, ATremoloBetweenChordsPlaysItsLastNotesAgainAfterANotesDeletionIsUndone)
+{
+    for (int stem = 0; stem < 2; ++stem)
+        for (int which = 0; which < 2; ++which) {
+            SCOPED_TRACE("stem " + std::to_string(stem) + ", note " + std::to_string(which));
+            ConvertedScore c;
+            const std::vector<CNoteChunk*> notes =
+                c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+            std::vector<CNoteChunk*> chords[2] = {{notes[2]}, {notes[3]}};
+            chords[0].push_back(c.s.AddNote(notes[2]->GetStem(), ConvertedScore::StaffPitchOf(72)));
+            chords[1].push_back(c.s.AddNote(notes[3]->GetStem(), ConvertedScore::StaffPitchOf(74)));
+            c.s.part().UpdateStaffNameChunks();
+            c.Link();
+            CScoreContext context(nullptr, &c.s.op(), nullptr);
+            context.InsertLongTremolo(notes[2]->GetStem(), 2);
+            ASSERT_NE(notes[2]->GetStem()->GetLongTremolo(), nullptr);
+            ExpectLikeAFreshConversion(c, "with the tremolo");
+            ExpectUndoRedoWithMidi(c, [&] {
+                c.s.op().BeginOperation(44011);
+                chords[stem][which]->Remove(&c.s.op(), nullptr);
+                c.s.op().FinishOperation();
+                ExpectLikeAFreshConversion(c, "after the deletion");
+            });
+            ASSERT_TRUE(c.s.undo().Undo());
+            ExpectLikeAFreshConversion(c, "after the deletion's undo");
+        }
+}
+
 // The notes a two-note tremolo plays between its own are made again from
 // the tremolo whenever its measure is worked out: their values are not the
 // user's to change.  Before, a new velocity, pitch or channel was recorded
