@@ -207,6 +207,11 @@ public:
     // ones with `lyricsOnly`) from the line's reference records, one per
     // measure (missing records count as empty).
     void CalculateChunkRectangles(const std::vector<CENFSystemReferenceData>& references, bool lyricsOnly);
+    // The symbol, barline and lyric rectangles made from the line's
+    // reference records when they are not made yet (a layout pass leaves
+    // them to the first drawing or search of the row); the old handles go.
+    // True when it made them.
+    bool EnsureRectangles();
     void CalculateEditShapePoints();
     // The handles made from the row's rectangles when they are not made
     // yet: only the nudge mode draws and drags them, so a layout pass

@@ -80,6 +80,7 @@ void CENFStaff::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned co
     RowBox box{};
     if (!SelectionBoxInRow(this, selection, dc, box))
         return;
+    EnsureRectangles();
     // Asking a chunk may free rectangles of the row: walk a copy.
     const std::vector<int> symbols = m_symbolRects;
     for (int index : symbols) {

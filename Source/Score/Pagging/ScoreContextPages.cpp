@@ -13,7 +13,10 @@
 #include "Undo/UndoManager.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/TextEditor.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Settings/ETextStyleMgr.h"
@@ -135,16 +138,48 @@ CScoreDC& CScoreContext::GetPagesDC()
 
 thread_local long CScoreContext::s_nPagesWithRectanglesMade = 0;
 
-void CScoreContext::MakeRectangles(int p)
+void CScoreContext::LeaveRectanglesToFirstUse(int p)
 {
-    CScoreDC& dc = *m_pPagesDC;
     CENFPage* page = GetPageInScore(p);
-    page->CalculateStaffs(&dc);
-    page->CreateRectangles();
-    const CDCPageInfo* info = dc.GetPageInfo(p);
-    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect(),
-                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0, this);
-    ++s_nPagesWithRectanglesMade;
+    page->CalculateStaffs(m_pPagesDC.get());
+    page->LeaveRectanglesToFirstUse();
+}
+
+void CScoreContext::EnsureRectanglesOfPage(CENFPage* page)
+{
+    if (page == nullptr || m_pScore == nullptr)
+        return;
+    if (page->EnsureRectangles())
+        ++s_nPagesWithRectanglesMade;
+    if (m_pPagesDC == nullptr)
+        return;
+    const int p = m_pScore->GetPageNum(page);
+    const CDCPageInfo* info = p >= 0 ? m_pPagesDC->GetPageInfo(p) : nullptr;
+    const CRect place = info != nullptr ? info->m_rect : CRect();
+    const unsigned int generation = m_pScore->GetLayoutGeneration();
+    if (!page->HasRectanglesFor(m_fZoom, place) || page->GetRectanglesGeneration() != generation)
+        page->SetRectanglesFor(m_fZoom, place, generation, this);
+}
+
+void CScoreContext::EnsureRectanglesOfChunk(CChunk* chunk)
+{
+    if (chunk == nullptr || m_pScore == nullptr)
+        return;
+    CMeasure* measure = CSelection::MeasureOfChunk(chunk);
+    if (measure == nullptr)
+        if (const auto* duration = dynamic_cast<const CDurationChunk*>(chunk))
+            measure = duration->GetParentMeasure();
+    if (measure == nullptr)
+        if (const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk))
+            measure = note->GetParentMeasure();
+    CENFStaff* staff = measure != nullptr ? FindENFStaffForMeasure(measure) : nullptr;
+    CENFSystem* line = staff != nullptr ? staff->GetENFSystem() : nullptr;
+    if (line != nullptr && line->GetPage() != nullptr) {
+        EnsureRectanglesOfPage(line->GetPage());
+        return;
+    }
+    for (int p = 0; p < GetNumberOfPagesInScore(); ++p)
+        EnsureRectanglesOfPage(GetPageInScore(p));
 }
 
 void CScoreContext::SetLastStaffCurrent(CScoreDC& dc)
@@ -188,7 +223,7 @@ bool CScoreContext::RecalculateKeptPages()
     for (int p = 0; p < pages; ++p) {
         const CDCPageInfo* info = dc.GetPageInfo(p);
         if (info == nullptr || !GetPageInScore(p)->HasRectanglesFor(m_fZoom, info->m_rect))
-            MakeRectangles(p);
+            LeaveRectanglesToFirstUse(p);
     }
     SetLastStaffCurrent(dc);
     m_nCalculatedGeneration = m_pScore->GetLayoutGeneration();
@@ -238,7 +273,7 @@ void CScoreContext::Recalculate()
             skipped = true;
             continue;
         }
-        MakeRectangles(p);
+        LeaveRectanglesToFirstUse(p);
     }
     if (skipped)
         SetLastStaffCurrent(dc);
