@@ -270,7 +270,8 @@ void CENFStaff::CalculateChunkRectangles(const std::vector<CENFSystemReferenceDa
 
 bool CENFStaff::EnsureRectangles()
 {
-    if (m_bRectanglesMade)
+    // Rectangles listed are the row's: only a row that lists none is made.
+    if (m_bRectanglesMade || !m_symbolRects.empty() || !m_barlineRects.empty())
         return false;
     static const std::vector<CENFSystemReferenceData> kNone;
     CalculateChunkRectangles(m_pENFSystem != nullptr ? m_pENFSystem->GetReferences() : kNone, false);

@@ -23,10 +23,11 @@
 // the chunk and the pool each let go of what they hold when they go, whichever
 // goes first. Symbol rectangles are listed smallest area first, so a hit test
 // finds the innermost symbol; handles hit within 3 device pixels of where they
-// were drawn. A staff builds its rectangles on its first Draw (measure by
-// measure, with the line's reference records), its handles in nudge mode, and
-// draws measures, ledger lines, symbols, lyrics, barlines and handles through
-// the score drawing context. Once a row's symbol rectangles are made, its
+// were drawn. A staff builds its rectangles on its first Draw or search
+// (measure by measure, with the line's reference records; EnsureRectangles),
+// its handles in nudge mode, and draws measures, ledger lines, symbols,
+// lyrics, barlines and handles through the score drawing context. Once a
+// row's symbol rectangles are made, its
 // words and marks that would stand over each other on the same side of the
 // staff are moved apart, the later one outward (TextStacking.h); the move
 // lives in the rectangles (CStaffRect::m_nShiftPitchEx), which the symbols
@@ -208,9 +209,9 @@ public:
     // measure (missing records count as empty).
     void CalculateChunkRectangles(const std::vector<CENFSystemReferenceData>& references, bool lyricsOnly);
     // The symbol, barline and lyric rectangles made from the line's
-    // reference records when they are not made yet (a layout pass leaves
-    // them to the first drawing or search of the row); the old handles go.
-    // True when it made them.
+    // reference records when the row lists none (a view's layout pass
+    // leaves them to the first drawing or search of the row); the old
+    // handles go.  True when it made them.
     bool EnsureRectangles();
     void CalculateEditShapePoints();
     // The handles made from the row's rectangles when they are not made

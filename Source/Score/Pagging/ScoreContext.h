@@ -799,9 +799,9 @@ public:
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
     void RecreateAllRectangles();
-    // A layout pass makes no staff's hit rectangles: a page makes them when
-    // it is drawn or searched, and whoever reads a symbol's rectangles
-    // outside drawing asks for them here.  The page's staves that have none
+    // A view's layout pass makes no staff's hit rectangles: a page makes
+    // them when it is drawn or searched, and whoever reads a symbol's
+    // rectangles outside drawing asks for them here.  The page's staves that have none
     // make them, and the page then remembers them made for this context's
     // zoom and place (a pass after an edit keeps them).
     void EnsureRectanglesOfPage(CENFPage* page);
@@ -1882,9 +1882,19 @@ private:
     // for this zoom and place take them again.  False when the last pass
     // was of another layout, zoom or view mode (nothing done).
     bool RecalculateKeptPages();
-    // Page p of the drawing: its staves take their places from the drawing
-    // and let go of their rectangles, made again on their first use.
-    void LeaveRectanglesToFirstUse(int p);
+    // The staves' rectangles of page p of the drawing, made for it.
+    void MakeRectangles(int p);
+    // Page p of the drawing in a pass: its staves take their places from the
+    // drawing and make their rectangles when the page is near what the view
+    // shows; the other pages' let go of theirs, made again on the page's
+    // first drawing or search (the view paints only what it shows).  A
+    // context without a view, which nothing paints (an export, a tool),
+    // makes every page's.
+    void PreparePageRectangles(int p);
+    // The page is the current page or one beside it, or lies within a
+    // screen of the view's shown area; every page for a context without a
+    // view.
+    bool IsPageNearTheShownArea(int p) const;
     // The drawing's current staff as a whole pass leaves it (the last staff
     // of the score's pages), for a pass that made some pages' staves' no
     // rectangles.

@@ -138,8 +138,47 @@ CScoreDC& CScoreContext::GetPagesDC()
 
 thread_local long CScoreContext::s_nPagesWithRectanglesMade = 0;
 
-void CScoreContext::LeaveRectanglesToFirstUse(int p)
+void CScoreContext::MakeRectangles(int p)
 {
+    CScoreDC& dc = *m_pPagesDC;
+    CENFPage* page = GetPageInScore(p);
+    page->CalculateStaffs(&dc);
+    page->CreateRectangles();
+    const CDCPageInfo* info = dc.GetPageInfo(p);
+    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect(),
+                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0, this);
+    ++s_nPagesWithRectanglesMade;
+}
+
+bool CScoreContext::IsPageNearTheShownArea(int p) const
+{
+    if (m_pView == nullptr)
+        return true;
+    const CENFPage* page = GetPageInScore(p);
+    if (page != nullptr && page == m_pCurrentPage)
+        return true;
+    for (const int neighbour : {p - 1, p + 1})
+        if (neighbour >= 0 && neighbour < GetNumberOfPagesInScore() && GetPageInScore(neighbour) == m_pCurrentPage)
+            return true;
+    if (m_pHost == nullptr || m_pPagesDC == nullptr)
+        return false;
+    // A screen's width and height on every side of what the view shows.
+    CRect near = m_pHost->GetContextClientRect();
+    if (near.Width() <= 0 || near.Height() <= 0)
+        return false;
+    const CPoint scroll = m_pHost->GetContextScrollPosition();
+    near.OffsetRect(scroll.x, scroll.y);
+    near.InflateRect(near.Width(), near.Height());
+    const CRect rect = m_pPagesDC->GetPageWithShadowRect(p);
+    return rect.right >= near.left && rect.left <= near.right && rect.bottom >= near.top && rect.top <= near.bottom;
+}
+
+void CScoreContext::PreparePageRectangles(int p)
+{
+    if (IsPageNearTheShownArea(p)) {
+        MakeRectangles(p);
+        return;
+    }
     CENFPage* page = GetPageInScore(p);
     page->CalculateStaffs(m_pPagesDC.get());
     page->LeaveRectanglesToFirstUse();
@@ -223,7 +262,7 @@ bool CScoreContext::RecalculateKeptPages()
     for (int p = 0; p < pages; ++p) {
         const CDCPageInfo* info = dc.GetPageInfo(p);
         if (info == nullptr || !GetPageInScore(p)->HasRectanglesFor(m_fZoom, info->m_rect))
-            LeaveRectanglesToFirstUse(p);
+            PreparePageRectangles(p);
     }
     SetLastStaffCurrent(dc);
     m_nCalculatedGeneration = m_pScore->GetLayoutGeneration();
@@ -273,7 +312,7 @@ void CScoreContext::Recalculate()
             skipped = true;
             continue;
         }
-        LeaveRectanglesToFirstUse(p);
+        PreparePageRectangles(p);
     }
     if (skipped)
         SetLastStaffCurrent(dc);

@@ -39,11 +39,11 @@ using test::SaveBytes;
 class OpenRectanglesTest : public test::ScoreWindowFixture
 {
 protected:
-    // Opens the saved 60-measure piece in a window: its pages, and the page
-    // passes of rectangles the open made.
-    void OpenThePiece(CQuillatone4View*& view, long& pages, long& made)
+    // Opens the saved piece (60 measures unless told) in a window: its
+    // pages, and the pages whose rectangles the open made.
+    void OpenThePiece(CQuillatone4View*& view, long& pages, long& made, int measures = 60)
     {
-        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(60);
+        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(measures);
         ASSERT_NE(piece, nullptr);
         const std::vector<char> bytes = SaveBytes(*piece->GetScore());
         piece.reset();
@@ -119,7 +119,7 @@ TEST_F(OpenRectanglesTest, OnlyThePagesDrawnOrAskedForMakeTheirRectangles)
     CQuillatone4View* view = nullptr;
     long pages = 0;
     long made = 0;
-    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made));
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made, 240));
     CScoreContext* context = view->GetScoreContext();
     const int drawn = PagesWithRectangles(*context);
     EXPECT_LT(drawn, pages);
