@@ -419,7 +419,10 @@ public:
     // Every symbol rectangle that accepts the operation joins the
     // selection when it meets the selection rectangle and leaves it
     // otherwise; nothing without a selection or a selection rectangle.
-    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
+    // A row without rectangles makes them for the search unless `make` is
+    // false (its page lies far from the band: nothing of it is under it).
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags,
+                         bool make = true);
     // Closes the staff's barline, brace and grand-staff groups against the
     // score staves of the rows above and below it in the line (null at the
     // line's ends): a member becomes first (last) when its group begins

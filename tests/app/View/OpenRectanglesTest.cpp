@@ -145,13 +145,13 @@ TEST_F(OpenRectanglesTest, OnlyThePagesDrawnOrAskedForMakeTheirRectangles)
 }
 
 // A band searched for over the whole part takes the symbols of a page not
-// drawn yet.
+// drawn yet; the pages far from the band make none.
 TEST_F(OpenRectanglesTest, APartWideSelectionReachesThePagesNotDrawn)
 {
     CQuillatone4View* view = nullptr;
     long pages = 0;
     long made = 0;
-    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made));
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made, 240));
     CScoreContext* context = view->GetScoreContext();
     CNoteChunk* note = FirstNoteOfTheLastPage(*context);
     ASSERT_NE(note, nullptr);
@@ -178,6 +178,7 @@ TEST_F(OpenRectanglesTest, APartWideSelectionReachesThePagesNotDrawn)
     const CStaffRect* rect = note->GetStem()->GetSingleStaffRect();
     ASSERT_NE(rect, nullptr);
     EXPECT_TRUE(selection.IsInSelection(rect));
+    EXPECT_LT(PagesWithRectangles(*context), pages / 2);
     selection.SetSelectionRect(nullptr);
 }
 
