@@ -186,7 +186,8 @@ public:
     // then.
     void LeaveRectanglesToFirstUse();
     // What the staves' rectangles (CalculateStaffs, CreateRectangles) were
-    // last made for: a drawing context's zoom and the page's place in it,
+    // last made or left to their first use for (nothing stale kept): a
+    // drawing context's zoom and the page's place in it,
     // under the score's layout generation of then, by which context (only
     // compared, never followed).  Another context with the same zoom and
     // place finds them made; none is made for a new page, nor after

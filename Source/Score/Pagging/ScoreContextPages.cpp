@@ -182,6 +182,11 @@ void CScoreContext::PreparePageRectangles(int p)
     CENFPage* page = GetPageInScore(p);
     page->CalculateStaffs(m_pPagesDC.get());
     page->LeaveRectanglesToFirstUse();
+    // Nothing stale is left on the page: a pass after an edit that kept it
+    // passes it by, as it does a page whose rectangles are made.
+    const CDCPageInfo* info = m_pPagesDC->GetPageInfo(p);
+    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect(),
+                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0, this);
 }
 
 void CScoreContext::EnsureRectanglesOfPage(CENFPage* page)
