@@ -1,29 +1,31 @@
-// Opening a score file makes each page's rectangles (what a pointer hits)
-// once for the score window: not at the zoom a pane's drawing context has
-// before the pane is shown, not again for every time the first show sets
-// the zoom it already has, and not again for the second pane, which shows
-// the same layout at the same zoom.
+// Opening a score file lays every page out once for the score window (not
+// at the zoom a pane's drawing context has before the pane is shown, not
+// again for every time the first show sets the zoom it already has, not
+// again for the second pane), and makes the rectangles (what a pointer
+// hits) only of the pages near what the window shows: the other pages make
+// theirs when they are drawn or searched, or when a symbol on them is
+// shown.
 #include "../ScoreViewTestSupport.h"
 
 #include "../../../bench/ImportedPiece.h"
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
 #include "MIDI/Playback/PlayHighlight.h"
-#include "Score/Structure/Measure.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
-#include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/Selection.h"
-#include "App/View/Quillatone4View.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +113,10 @@ CNoteChunk* FirstNoteOfTheLastPage(const CScoreContext& context)
     return nullptr;
 }
 
-// The layout passes of the open make no page's hit rectangles: a page makes
-// its own when it is drawn or searched, and a symbol of a page not drawn
-// gets them when the playback shows it.
+// The layout passes of the open make the hit rectangles only of the pages
+// near what the window shows: another page makes its own when it is drawn
+// or searched, and a symbol of a page not drawn gets them when the
+// playback shows it.
 TEST_F(OpenRectanglesTest, OnlyThePagesDrawnOrAskedForMakeTheirRectangles)
 {
     CQuillatone4View* view = nullptr;
