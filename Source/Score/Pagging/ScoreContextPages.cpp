@@ -216,7 +216,10 @@ void CScoreContext::EnsureRectanglesOfChunk(CChunk* chunk)
     if (measure == nullptr)
         if (const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk))
             measure = note->GetParentMeasure();
-    CENFStaff* staff = measure != nullptr ? FindENFStaffForMeasure(measure) : nullptr;
+    // The layout as it stands: no pass in the middle of the caller's work.
+    CENFStaff* staff = nullptr;
+    for (int i = 0; measure != nullptr && staff == nullptr && i < m_pScore->GetPartCount(); ++i)
+        staff = m_pScore->GetPart(i)->FindENFStaffForMeasure(measure);
     CENFSystem* line = staff != nullptr ? staff->GetENFSystem() : nullptr;
     if (line != nullptr && line->GetPage() != nullptr) {
         EnsureRectanglesOfPage(line->GetPage());
