@@ -334,6 +334,8 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     if (chunk == nullptr)
         return;
     if (chunk->GetSingleStaffRect() == nullptr)
+        m_pScoreContext->EnsureRectanglesOfChunk(chunk);
+    if (chunk->GetSingleStaffRect() == nullptr)
         m_pScoreContext->RecreateAllRectangles();
     if (highlight->IsOn()) {
         if (CStaffRect* rect = chunk->GetSingleStaffRect())
@@ -360,9 +362,13 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
         note = previous;
     }
     seen.clear();
-    for (CNoteBaseChunk* n = note; n != nullptr && once(n); n = n->GetNextTiedNote())
+    for (CNoteBaseChunk* n = note; n != nullptr && once(n); n = n->GetNextTiedNote()) {
+        // A tie chain may run on to a page not drawn yet.
+        if (n->GetSingleStaffRect() == nullptr)
+            m_pScoreContext->EnsureRectanglesOfChunk(n);
         if (CStaffRect* rect = n->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
+    }
 }
 
 // ---------------------------------------------------------------------------

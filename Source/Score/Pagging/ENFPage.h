@@ -177,8 +177,17 @@ public:
     void CalculateStaffs(CScoreDC* dc);
     // Every line's zones and hit rectangles (the handles when needed).
     void CreateRectangles();
+    // The hit rectangles of the staves that have none made (a layout pass
+    // leaves them to the page's first drawing or search); the staves that
+    // have theirs keep them.  True when any staff made them.
+    bool EnsureRectangles();
+    // Every line's hit rectangles, handles and lanes let go of (the zones
+    // made again): the next drawing or search makes them for the layout
+    // then.
+    void LeaveRectanglesToFirstUse();
     // What the staves' rectangles (CalculateStaffs, CreateRectangles) were
-    // last made for: a drawing context's zoom and the page's place in it,
+    // last made or left to their first use for (nothing stale kept): a
+    // drawing context's zoom and the page's place in it,
     // under the score's layout generation of then, by which context (only
     // compared, never followed).  Another context with the same zoom and
     // place finds them made; none is made for a new page, nor after

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutProperties.h"
 #include "Score/Structure/Part.h"
@@ -45,6 +46,23 @@ void CENFPage::CreateRectangles()
 {
     for (const auto& line : m_lines)
         line->CreateRectangles(false);
+}
+
+bool CENFPage::EnsureRectangles()
+{
+    bool made = false;
+    for (const auto& line : m_lines)
+        for (int i = 0; i < line->GetNumOfStaffs(); ++i)
+            if (CENFStaff* staff = line->GetStaff(i); staff != nullptr && staff->EnsureRectangles())
+                made = true;
+    return made;
+}
+
+void CENFPage::LeaveRectanglesToFirstUse()
+{
+    for (const auto& line : m_lines)
+        line->RecreateRectangles();
+    DropRectangles();
 }
 
 bool CENFPage::HasRectanglesFor(double zoom, const CRect& place) const
@@ -150,6 +168,12 @@ void CENFPage::Draw(CScoreDC* dc, CScoreContext* context, CRect* clip)
         }
     }
 
+    // Every staff of the page has its rectangles before any is drawn: a
+    // symbol may read those of another staff of its line.
+    if (context != nullptr)
+        context->EnsureRectanglesOfPage(this);
+    else
+        EnsureRectangles();
     for (const auto& line : m_lines)
         line->Draw(dc, context, clip);
 }

@@ -268,6 +268,17 @@ void CENFStaff::CalculateChunkRectangles(const std::vector<CENFSystemReferenceDa
         m_bRectanglesMade = true;
 }
 
+bool CENFStaff::EnsureRectangles()
+{
+    // Rectangles listed are the row's: only a row that lists none is made.
+    if (m_bRectanglesMade || !m_symbolRects.empty() || !m_barlineRects.empty())
+        return false;
+    static const std::vector<CENFSystemReferenceData> kNone;
+    CalculateChunkRectangles(m_pENFSystem != nullptr ? m_pENFSystem->GetReferences() : kNone, false);
+    RemoveEditShapePoints();
+    return true;
+}
+
 void CENFStaff::CalculateOssiaZones()
 {
     m_ossiaZones.clear();
@@ -299,6 +310,7 @@ void CENFStaff::RemoveOssiaInvisibleRectangles()
 
 void CENFStaff::CalculateEditShapePoints()
 {
+    EnsureRectangles();
     RemoveEditShapePoints();
     std::vector<int> handles;
     for (const std::vector<int>* list : {&m_symbolRects, &m_barlineRects}) {
@@ -454,6 +466,7 @@ void CENFStaff::RemoveEditShapePoint(int index)
 bool CENFStaff::FindStaffRect(int x, int pitch, unsigned mode, unsigned command, unsigned flags, CStaffRect*& out)
 {
     out = nullptr;
+    EnsureRectangles();
     const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
     const long long pitchEx = static_cast<long long>(pitch) * 256;
     for (const std::vector<int>* list : {&m_symbolRects, &m_barlineRects})
@@ -834,11 +847,8 @@ void CENFStaff::Draw(CScoreDC* dc, CScoreContext* context, const CRect*)
     const int savedX = dc->GetCurrentX();
     dc->SetCurrentStaff(this);
     dc->SetupDrawingPositionForStaff(this);
-    if (!m_bRectanglesMade) {
-        static const std::vector<CENFSystemReferenceData> kNone;
-        CalculateChunkRectangles(m_pENFSystem != nullptr ? m_pENFSystem->GetReferences() : kNone, false);
+    if (EnsureRectangles())
         dc->SetOssiaDataForStaff(m_ossiaZones);
-    }
     SetupRect(dc);
     const bool ossia = IsOssia();
     if (ossia)

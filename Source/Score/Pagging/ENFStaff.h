@@ -23,10 +23,11 @@
 // the chunk and the pool each let go of what they hold when they go, whichever
 // goes first. Symbol rectangles are listed smallest area first, so a hit test
 // finds the innermost symbol; handles hit within 3 device pixels of where they
-// were drawn. A staff builds its rectangles on its first Draw (measure by
-// measure, with the line's reference records), its handles in nudge mode, and
-// draws measures, ledger lines, symbols, lyrics, barlines and handles through
-// the score drawing context. Once a row's symbol rectangles are made, its
+// were drawn. A staff builds its rectangles on its first Draw or search
+// (measure by measure, with the line's reference records; EnsureRectangles),
+// its handles in nudge mode, and draws measures, ledger lines, symbols,
+// lyrics, barlines and handles through the score drawing context. Once a
+// row's symbol rectangles are made, its
 // words and marks that would stand over each other on the same side of the
 // staff are moved apart, the later one outward (TextStacking.h); the move
 // lives in the rectangles (CStaffRect::m_nShiftPitchEx), which the symbols
@@ -207,6 +208,11 @@ public:
     // ones with `lyricsOnly`) from the line's reference records, one per
     // measure (missing records count as empty).
     void CalculateChunkRectangles(const std::vector<CENFSystemReferenceData>& references, bool lyricsOnly);
+    // The symbol, barline and lyric rectangles made from the line's
+    // reference records when the row lists none (a view's layout pass
+    // leaves them to the first drawing or search of the row); the old
+    // handles go.  True when it made them.
+    bool EnsureRectangles();
     void CalculateEditShapePoints();
     // The handles made from the row's rectangles when they are not made
     // yet: only the nudge mode draws and drags them, so a layout pass
@@ -413,7 +419,10 @@ public:
     // Every symbol rectangle that accepts the operation joins the
     // selection when it meets the selection rectangle and leaves it
     // otherwise; nothing without a selection or a selection rectangle.
-    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
+    // A row without rectangles makes them for the search unless `make` is
+    // false (its page lies far from the band: nothing of it is under it).
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags,
+                         bool make = true);
     // Closes the staff's barline, brace and grand-staff groups against the
     // score staves of the rows above and below it in the line (null at the
     // line's ends): a member becomes first (last) when its group begins

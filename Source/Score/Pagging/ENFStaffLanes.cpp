@@ -119,6 +119,7 @@ int CENFStaff::GetVelocityForPitchEx(int pitchEx)
 
 void CENFStaff::CalculateGrctControllersPitchesRectangles()
 {
+    EnsureRectangles();
     RemoveGrctControllersPitchesRectangles();
     if (m_pVelocityPool == nullptr)
         return;

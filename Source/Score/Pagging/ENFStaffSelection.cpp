@@ -6,6 +6,7 @@
 
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutLength.h"
@@ -55,6 +56,26 @@ bool SelectionBoxInRow(CENFStaff* staff, CSelection* selection, CScoreDC* dc, Ro
     return true;
 }
 
+// Whether the band's rows come within the page's own height above or below
+// the page in the drawing: a symbol stands on its page or just beside it,
+// so the staves of a page farther away need no rectangles made for the
+// search.  True when the page's place is not known.
+bool BandNearPage(const CSelection* selection, const CScoreDC* dc, const CENFPage* page)
+{
+    const CSelectionRect* band = selection != nullptr ? selection->GetSelectionRect() : nullptr;
+    if (band == nullptr || dc == nullptr || page == nullptr)
+        return true;
+    const int index = page->GetPageNumber();
+    const CDCPageInfo* info = index >= 0 ? dc->GetPageInfo(index) : nullptr;
+    if (info == nullptr || info->m_pPage != page)
+        return true;
+    const CRect rect = dc->GetPageWithShadowRect(index);
+    const long long reach = rect.Height();
+    const long long top = std::min(band->GetSelBegin().m_device.y, band->GetSelEnd().m_device.y);
+    const long long bottom = std::max(band->GetSelBegin().m_device.y, band->GetSelEnd().m_device.y);
+    return bottom >= rect.top - reach && top <= rect.bottom + reach;
+}
+
 } // namespace
 
 void CENFStaff::FindActiveMeasures(CSelection* selection, CScoreDC* dc)
@@ -75,11 +96,14 @@ void CENFStaff::FindActiveMeasures(CSelection* selection, CScoreDC* dc)
     }
 }
 
-void CENFStaff::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags)
+void CENFStaff::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags,
+                                bool make)
 {
     RowBox box{};
     if (!SelectionBoxInRow(this, selection, dc, box))
         return;
+    if (make)
+        EnsureRectangles();
     // Asking a chunk may free rectangles of the row: walk a copy.
     const std::vector<int> symbols = m_symbolRects;
     for (int index : symbols) {
@@ -102,10 +126,11 @@ void CENFSystem::FindActiveMeasures(CSelection* selection, CScoreDC* dc)
         staff->FindActiveMeasures(selection, dc);
 }
 
-void CENFSystem::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags)
+void CENFSystem::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags,
+                                 bool make)
 {
     for (const auto& staff : m_staves)
-        staff->FindActiveRects(selection, dc, command, kinds, flags);
+        staff->FindActiveRects(selection, dc, command, kinds, flags, make);
 }
 
 void CENFPage::FindActiveMeasures(CSelection* selection, CScoreDC* dc)
@@ -116,8 +141,9 @@ void CENFPage::FindActiveMeasures(CSelection* selection, CScoreDC* dc)
 
 void CENFPage::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags)
 {
+    const bool near = BandNearPage(selection, dc, this);
     for (const auto& line : m_lines)
-        line->FindActiveRects(selection, dc, command, kinds, flags);
+        line->FindActiveRects(selection, dc, command, kinds, flags, near);
 }
 
 } // namespace qn

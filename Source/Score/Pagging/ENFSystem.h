@@ -353,7 +353,8 @@ public:
     // ENFStaffBracketing.cpp).
     // Every staff in order adds what the selection rectangle meets.
     void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
-    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags,
+                         bool make = true);
     // Completes the barline, brace and grand-staff groups of the staves
     // where their first or last member is hidden in the line.
     void SetupBracketingInStaffs();

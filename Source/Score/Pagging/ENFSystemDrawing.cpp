@@ -281,6 +281,7 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
             continue;
         dc->SetCurrentStaff(each.get());
         const int pitch = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+        each->EnsureRectangles();
         if (!each->HasNoteOrStemAt(logical.x, pitch) && !each->HasNoteOrStemAt(logical.x, pitch, *dc, y, true)) {
             if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y))
                 continue;

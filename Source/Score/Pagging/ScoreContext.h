@@ -799,6 +799,15 @@ public:
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
     void RecreateAllRectangles();
+    // A view's layout pass makes no staff's hit rectangles: a page makes
+    // them when it is drawn or searched, and whoever reads a symbol's
+    // rectangles outside drawing asks for them here.  The page's staves that have none
+    // make them, and the page then remembers them made for this context's
+    // zoom and place (a pass after an edit keeps them).
+    void EnsureRectanglesOfPage(CENFPage* page);
+    // The rectangles of the page whose line lays out the chunk's measure
+    // (of every page when the measure is on none).
+    void EnsureRectanglesOfChunk(CChunk* chunk);
     // The tablature note whose fret is typed (null: none).
     void* GetTabNoteInEntry() const { return GetEditedTabNote(); }
     int GetCurrentVoice() const { return m_nCurrentVoice; }
@@ -1634,7 +1643,7 @@ private:
     // The current line's hit rectangles made again (the rectangle under the
     // mouse is let go first).
     void RebuildCurrentSystemRects();
-    // The event's hit rectangle, made for the whole score when it has none.
+    // The event's hit rectangle, made with those of its page when it has none.
     CStaffRect* EnsureHitRect(CVerticalEventChunk* event);
     // The event's rectangle becomes current and shown, and lyric editing
     // goes on there; with `atEnd` the caret goes to the syllable's end.
@@ -1875,12 +1884,23 @@ private:
     bool RecalculateKeptPages();
     // The staves' rectangles of page p of the drawing, made for it.
     void MakeRectangles(int p);
+    // Page p of the drawing in a pass: its staves take their places from the
+    // drawing and make their rectangles when the page is near what the view
+    // shows; the other pages' let go of theirs, made again on the page's
+    // first drawing or search (the view paints only what it shows).  A
+    // context without a view, which nothing paints (an export, a tool),
+    // makes every page's.
+    void PreparePageRectangles(int p);
+    // The page is the current page or one beside it, or lies within a
+    // screen of the view's shown area; every page for a context without a
+    // view.
+    bool IsPageNearTheShownArea(int p) const;
     // The drawing's current staff as a whole pass leaves it (the last staff
     // of the score's pages), for a pass that made some pages' staves' no
     // rectangles.
     void SetLastStaffCurrent(CScoreDC& dc);
-    // Passes that made a page's staves' rectangles, on this thread (tests
-    // count the work of an edit).
+    // Pages whose staves made their rectangles, on this thread (tests count
+    // the work of an edit and of an open).
     static thread_local long s_nPagesWithRectanglesMade;
 public:
     static long GetPagesWithRectanglesMade() { return s_nPagesWithRectanglesMade; }

@@ -269,8 +269,10 @@ void CScoreContext::DeleteButtonClick(CPointEx& point)
             }
             letGo();
             // Two steps: the partner's removal, then the symbol's.
-            if (partner != nullptr)
+            if (partner != nullptr) {
+                EnsureRectanglesOfChunk(partner);
                 partner->Remove(m_pOperator, partner->GetSingleStaffRect());
+            }
             hit->Remove(m_pOperator, rect);
             RearrangePages();
             Revalidate(false);

@@ -178,9 +178,9 @@ CStaffRect* CScoreContext::EnsureHitRect(CVerticalEventChunk* event)
     if (m_pScore == nullptr)
         return nullptr;
     DropCurrentRect();
-    m_pScore->CreateAllChunkRectangles();
     if (m_pScore->GetLayoutGeneration() != m_nLayoutGeneration)
         Validate_Correct();
+    EnsureRectanglesOfChunk(event);
     return event->GetSingleStaffRect();
 }
 
@@ -200,6 +200,7 @@ void CScoreContext::ContinueLyricAt(CVerticalEventChunk* event, int reason, bool
     }
     ShowStaffRect(rect, true, &visible, false);
     ValidateIfNeeded();
+    EnsureRectanglesOfChunk(event);
     rect = event->GetSingleStaffRect();
     if (rect == nullptr)
         return;
@@ -244,6 +245,7 @@ void CScoreContext::BackspaceAtSyllableStart()
         previousRect = EnsureHitRect(previous);
     }
     // On a staff's first syllable an empty line leaves the staff.
+    EnsureRectanglesOfChunk(event);
     const CStaffRect* rect = event != nullptr ? event->GetSingleStaffRect() : nullptr;
     if (rect != nullptr && rect->m_pStaff != nullptr &&
         (previous == nullptr || previousRect == nullptr || previousRect->m_pStaff != rect->m_pStaff) &&
@@ -303,6 +305,8 @@ void CScoreContext::SeparatorOnLyricLine(char separator)
         next = next->GetNextVE(false, true);
     }
     RebuildCurrentSystemRects();
+    if (next != nullptr)
+        EnsureRectanglesOfChunk(next);
     if (next != nullptr && next->GetSingleStaffRect() == nullptr) {
         // An event at the top of the next page gets its rectangles and
         // staff positions from that page.

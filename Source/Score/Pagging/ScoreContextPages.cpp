@@ -13,7 +13,10 @@
 #include "Undo/UndoManager.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/TextEditor.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Settings/ETextStyleMgr.h"
@@ -147,6 +150,85 @@ void CScoreContext::MakeRectangles(int p)
     ++s_nPagesWithRectanglesMade;
 }
 
+bool CScoreContext::IsPageNearTheShownArea(int p) const
+{
+    if (m_pView == nullptr)
+        return true;
+    const CENFPage* page = GetPageInScore(p);
+    if (page != nullptr && page == m_pCurrentPage)
+        return true;
+    for (const int neighbour : {p - 1, p + 1})
+        if (neighbour >= 0 && neighbour < GetNumberOfPagesInScore() && GetPageInScore(neighbour) == m_pCurrentPage)
+            return true;
+    if (m_pHost == nullptr || m_pPagesDC == nullptr)
+        return false;
+    // A screen's width and height on every side of what the view shows.
+    CRect near = m_pHost->GetContextClientRect();
+    if (near.Width() <= 0 || near.Height() <= 0)
+        return false;
+    const CPoint scroll = m_pHost->GetContextScrollPosition();
+    near.OffsetRect(scroll.x, scroll.y);
+    near.InflateRect(near.Width(), near.Height());
+    const CRect rect = m_pPagesDC->GetPageWithShadowRect(p);
+    return rect.right >= near.left && rect.left <= near.right && rect.bottom >= near.top && rect.top <= near.bottom;
+}
+
+void CScoreContext::PreparePageRectangles(int p)
+{
+    if (IsPageNearTheShownArea(p)) {
+        MakeRectangles(p);
+        return;
+    }
+    CENFPage* page = GetPageInScore(p);
+    page->CalculateStaffs(m_pPagesDC.get());
+    page->LeaveRectanglesToFirstUse();
+    // Nothing stale is left on the page: a pass after an edit that kept it
+    // passes it by, as it does a page whose rectangles are made.
+    const CDCPageInfo* info = m_pPagesDC->GetPageInfo(p);
+    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect(),
+                           m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0, this);
+}
+
+void CScoreContext::EnsureRectanglesOfPage(CENFPage* page)
+{
+    if (page == nullptr || m_pScore == nullptr)
+        return;
+    if (page->EnsureRectangles())
+        ++s_nPagesWithRectanglesMade;
+    if (m_pPagesDC == nullptr)
+        return;
+    const int p = m_pScore->GetPageNum(page);
+    const CDCPageInfo* info = p >= 0 ? m_pPagesDC->GetPageInfo(p) : nullptr;
+    const CRect place = info != nullptr ? info->m_rect : CRect();
+    const unsigned int generation = m_pScore->GetLayoutGeneration();
+    if (!page->HasRectanglesFor(m_fZoom, place) || page->GetRectanglesGeneration() != generation)
+        page->SetRectanglesFor(m_fZoom, place, generation, this);
+}
+
+void CScoreContext::EnsureRectanglesOfChunk(CChunk* chunk)
+{
+    if (chunk == nullptr || m_pScore == nullptr)
+        return;
+    CMeasure* measure = CSelection::MeasureOfChunk(chunk);
+    if (measure == nullptr)
+        if (const auto* duration = dynamic_cast<const CDurationChunk*>(chunk))
+            measure = duration->GetParentMeasure();
+    if (measure == nullptr)
+        if (const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk))
+            measure = note->GetParentMeasure();
+    // The layout as it stands: no pass in the middle of the caller's work.
+    CENFStaff* staff = nullptr;
+    for (int i = 0; measure != nullptr && staff == nullptr && i < m_pScore->GetPartCount(); ++i)
+        staff = m_pScore->GetPart(i)->FindENFStaffForMeasure(measure);
+    CENFSystem* line = staff != nullptr ? staff->GetENFSystem() : nullptr;
+    if (line != nullptr && line->GetPage() != nullptr) {
+        EnsureRectanglesOfPage(line->GetPage());
+        return;
+    }
+    for (int p = 0; p < GetNumberOfPagesInScore(); ++p)
+        EnsureRectanglesOfPage(GetPageInScore(p));
+}
+
 void CScoreContext::SetLastStaffCurrent(CScoreDC& dc)
 {
     CENFStaff* last = nullptr;
@@ -188,7 +270,7 @@ bool CScoreContext::RecalculateKeptPages()
     for (int p = 0; p < pages; ++p) {
         const CDCPageInfo* info = dc.GetPageInfo(p);
         if (info == nullptr || !GetPageInScore(p)->HasRectanglesFor(m_fZoom, info->m_rect))
-            MakeRectangles(p);
+            PreparePageRectangles(p);
     }
     SetLastStaffCurrent(dc);
     m_nCalculatedGeneration = m_pScore->GetLayoutGeneration();
@@ -238,7 +320,7 @@ void CScoreContext::Recalculate()
             skipped = true;
             continue;
         }
-        MakeRectangles(p);
+        PreparePageRectangles(p);
     }
     if (skipped)
         SetLastStaffCurrent(dc);

@@ -74,6 +74,8 @@ Chunk* CScoreContext::FreshRect(CStaffRect*& rect)
     GetPagesDC();
     ValidateIfNeeded();
     chunk = dynamic_cast<Chunk*>(FindMeasureChunkByID(id));
+    if (chunk != nullptr)
+        EnsureRectanglesOfChunk(chunk);
     rect = chunk != nullptr ? chunk->GetSingleStaffRect() : nullptr;
     return rect != nullptr && rect->m_pStaff != nullptr ? chunk : nullptr;
 }
@@ -267,6 +269,8 @@ void CScoreContext::EditTextStyleOfEditor(const CPoint& q)
     // kept from before.
     ValidateIfNeeded();
     CChunk* edited = GetEditedChunk();
+    if (edited != nullptr)
+        EnsureRectanglesOfChunk(edited);
     m_pCurRect = edited != nullptr ? edited->GetSingleStaffRect() : nullptr;
 }
 

@@ -1,20 +1,31 @@
-// Opening a score file makes each page's rectangles (what a pointer hits)
-// once for the score window: not at the zoom a pane's drawing context has
-// before the pane is shown, not again for every time the first show sets
-// the zoom it already has, and not again for the second pane, which shows
-// the same layout at the same zoom.
+// Opening a score file lays every page out once for the score window (not
+// at the zoom a pane's drawing context has before the pane is shown, not
+// again for every time the first show sets the zoom it already has, not
+// again for the second pane), and makes the rectangles (what a pointer
+// hits) only of the pages near what the window shows: the other pages make
+// theirs when they are drawn or searched, or when a symbol on them is
+// shown.
 #include "../ScoreViewTestSupport.h"
 
 #include "../../../bench/ImportedPiece.h"
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
+#include "MIDI/Playback/PlayHighlight.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/PointEx.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +41,11 @@ using test::SaveBytes;
 class OpenRectanglesTest : public test::ScoreWindowFixture
 {
 protected:
-    // Opens the saved 60-measure piece in a window: its pages, and the page
-    // passes of rectangles the open made.
-    void OpenThePiece(CQuillatone4View*& view, long& pages, long& made)
+    // Opens the saved piece (60 measures unless told) in a window: its
+    // pages, and the pages whose rectangles the open made.
+    void OpenThePiece(CQuillatone4View*& view, long& pages, long& made, int measures = 60)
     {
-        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(60);
+        std::unique_ptr<CQuillatone4Doc> piece = bench::ImportedPiece(measures);
         ASSERT_NE(piece, nullptr);
         const std::vector<char> bytes = SaveBytes(*piece->GetScore());
         piece.reset();
@@ -63,13 +74,115 @@ TEST_F(OpenRectanglesTest, BothPanesShareOnePassOfEachPage)
     long pages = 0;
     long made = 0;
     ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made));
-    EXPECT_EQ(made, pages);
+    EXPECT_LE(made, pages);
     // The second pane shows the pages at the zoom the first made them for.
     CQuillatone4View* other = view->GetOtherPane();
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other, view);
     ASSERT_NE(other->GetScoreContext(), nullptr);
     EXPECT_EQ(other->GetScoreContext()->GetZoom(), view->GetScoreContext()->GetZoom());
+}
+
+// The pages that hold any staff with its hit rectangles made.
+int PagesWithRectangles(const CScoreContext& context)
+{
+    int pages = 0;
+    for (int p = 0; p < context.GetNumberOfPagesInScore(); ++p) {
+        const CENFPage* page = context.GetPageInScore(p);
+        bool any = false;
+        for (int l = 0; l < page->GetNumOfSystems() && !any; ++l)
+            for (int k = 0; k < page->GetENFSystem(l)->GetNumOfStaffs() && !any; ++k)
+                any = page->GetENFSystem(l)->GetStaff(k)->AreRectanglesMade();
+        pages += any ? 1 : 0;
+    }
+    return pages;
+}
+
+// The first note of the last page's first line.
+CNoteChunk* FirstNoteOfTheLastPage(const CScoreContext& context)
+{
+    const CENFPage* page = context.GetPageInScore(context.GetNumberOfPagesInScore() - 1);
+    const CENFStaff* staff = page->GetNumOfSystems() > 0 ? page->GetENFSystem(0)->GetStaff(0) : nullptr;
+    if (staff == nullptr)
+        return nullptr;
+    for (const CMeasure* measure : staff->GetMeasures())
+        for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+            if (CDurationChunk* stem = event->GetVoiceChunk(0))
+                if (auto* note = dynamic_cast<CNoteChunk*>(stem->GetFirstNote()))
+                    return note;
+    return nullptr;
+}
+
+// The layout passes of the open make the hit rectangles only of the pages
+// near what the window shows: another page makes its own when it is drawn
+// or searched, and a symbol of a page not drawn gets them when the
+// playback shows it.
+TEST_F(OpenRectanglesTest, OnlyThePagesDrawnOrAskedForMakeTheirRectangles)
+{
+    CQuillatone4View* view = nullptr;
+    long pages = 0;
+    long made = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made, 240));
+    CScoreContext* context = view->GetScoreContext();
+    const int drawn = PagesWithRectangles(*context);
+    EXPECT_LT(drawn, pages);
+    EXPECT_EQ(made, drawn);
+    CRectManager<CStaffRect>* pool = view->GetScore()->GetStaffRectPool();
+    ASSERT_NE(pool, nullptr);
+    const int inUse = pool->GetSize() - pool->GetFreeCount();
+
+    CNoteChunk* note = FirstNoteOfTheLastPage(*context);
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->GetSingleStaffRect(), nullptr);
+    const long before = CScoreContext::GetPagesWithRectanglesMade();
+    CPlayHighlight on(note, true);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &on);
+    const CStaffRect* rect = note->GetSingleStaffRect();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->m_pStaff->GetENFSystem()->GetPage(), context->GetPageInScore(static_cast<int>(pages) - 1));
+    EXPECT_TRUE(note->IsHighlighted());
+    // That page and the pages shown beside it made their rectangles.
+    EXPECT_GT(CScoreContext::GetPagesWithRectanglesMade(), before);
+    EXPECT_LT(PagesWithRectangles(*context), pages);
+    EXPECT_GT(pool->GetSize() - pool->GetFreeCount(), inUse);
+}
+
+// A band searched for over the whole part takes the symbols of a page not
+// drawn yet; the pages far from the band make none.
+TEST_F(OpenRectanglesTest, APartWideSelectionReachesThePagesNotDrawn)
+{
+    CQuillatone4View* view = nullptr;
+    long pages = 0;
+    long made = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenThePiece(view, pages, made, 240));
+    CScoreContext* context = view->GetScoreContext();
+    CNoteChunk* note = FirstNoteOfTheLastPage(*context);
+    ASSERT_NE(note, nullptr);
+    CScoreDC& dc = context->GetPagesDC();
+    CENFStaff* staff = context->GetPageInScore(static_cast<int>(pages) - 1)->GetENFSystem(0)->GetStaff(0);
+    ASSERT_FALSE(staff->AreRectanglesMade());
+    // A band over the first line of the last page's top staff, as a drag
+    // from the staff's left end high above it to its right end below it.
+    dc.SetCurrentStaff(staff);
+    const int above = dc.GetScaledPosForPitch(0x8018 | CScoreDC::kSelectorOwn);
+    const int below = dc.GetScaledPosForPitch(0x7FF0 | CScoreDC::kSelectorOwn);
+    const int left = staff->GetOriginX();
+    const int right = left + staff->GetWidth();
+    CSelectionRect band;
+    band.SetSelBegin(CPointEx(CPoint(left, above), CPoint(left, above)));
+    band.SetSelEnd(CPointEx(CPoint(right, below), CPoint(right, below)));
+    CSelection selection;
+    selection.SetSelectionRect(&band);
+    context->FindSelectedRectsInPart(&selection, static_cast<int>(CChunk::kModeSelect), 0, 0);
+    // The staff made its rectangles for the search, and the band took its
+    // stems (what the select tool takes of a chord).
+    EXPECT_TRUE(staff->AreRectanglesMade());
+    ASSERT_NE(note->GetStem(), nullptr);
+    const CStaffRect* rect = note->GetStem()->GetSingleStaffRect();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_TRUE(selection.IsInSelection(rect));
+    EXPECT_LT(PagesWithRectangles(*context), pages / 2);
+    selection.SetSelectionRect(nullptr);
 }
 
 // The open lays every page out but makes no edit handles: only the nudge

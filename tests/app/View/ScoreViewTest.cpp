@@ -349,8 +349,10 @@ CNoteChunk* FirstNote(CScore& score)
 }
 
 // The workspace point (pixels) in the middle of a chunk's hit rectangle.
-CPoint WorkspacePointOf(CScoreContext& context, const CChunk& chunk)
+CPoint WorkspacePointOf(CScoreContext& context, CChunk& chunk)
 {
+    // The page as its first drawing leaves it.
+    context.EnsureRectanglesOfChunk(&chunk);
     CStaffRect* rect = chunk.GetSingleStaffRect();
     EXPECT_NE(rect, nullptr);
     if (rect == nullptr || rect->m_pStaff == nullptr)
@@ -699,7 +701,8 @@ TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
                 if (note == nullptr && stem->GetNotes().GetCount() > 0)
                     note = stem->GetNotes().GetList().front();
     ASSERT_NE(note, nullptr);
-    context->GetPagesDC();
+    // The note's page as its first drawing leaves it.
+    context->EnsureRectanglesOfChunk(note);
     ASSERT_NE(note->GetSingleStaffRect(), nullptr) << "the laid-out note has its hit rectangle";
     CENFStaff* noteStaff = note->GetSingleStaffRect()->m_pStaff;
     ASSERT_NE(noteStaff, nullptr);
