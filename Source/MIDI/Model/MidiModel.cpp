@@ -926,6 +926,9 @@ CMidiTrack::~CMidiTrack()
     // Its events go without bringing automatic program changes or views
     // up to date.
     m_bDestroying = true;
+    // Its measures go below without their track, so they cannot take
+    // themselves off the dirty list.
+    UnlistDirtyMeasures();
     for (CMidiMeasure* measure = m_pFirstMeasure; measure != nullptr;) {
         CMidiMeasure* next = measure->GetNextMeasure();
         // Its events go while it still knows its track (the end of track
@@ -938,6 +941,15 @@ CMidiTrack::~CMidiTrack()
     }
     m_pFirstMeasure = m_pLastMeasure = nullptr;
     m_nMeasures = 0;
+}
+
+void CMidiTrack::UnlistDirtyMeasures()
+{
+    CMidiRecalculator* recalculator = m_pPart != nullptr ? m_pPart->GetRecalculator() : nullptr;
+    if (recalculator == nullptr)
+        return;
+    for (CMidiMeasure* measure = m_pFirstMeasure; measure != nullptr; measure = measure->GetNextMeasure())
+        recalculator->RemoveDirtyMeasure(measure);
 }
 
 CMidi* CMidiTrack::GetMidi() const
@@ -1101,8 +1113,6 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
         keptEnd = follows ? m_pEOT : nullptr;
         m_pEOT->RemoveSelfFromMeasure(measure, !follows);
     }
-    if (m_pPart != nullptr && m_pPart->GetRecalculator() != nullptr)
-        m_pPart->GetRecalculator()->RemoveDirtyMeasure(measure);
     // The model's default tempo is not the measure's to delete: it goes on
     // at the start of the tempo track's new first measure (below).
     CMidi* midi = GetMidi();
@@ -1130,6 +1140,11 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     measure->m_pNextItem = measure->m_pPrevItem = nullptr;
     --m_nMeasures;
     measure->m_pTrack = nullptr;
+    // Off the dirty list only now: taking its events and the long notes
+    // through it away above marks it again, and once out of the track it
+    // can no longer take itself off when it goes.
+    if (m_pPart != nullptr && m_pPart->GetRecalculator() != nullptr)
+        m_pPart->GetRecalculator()->RemoveDirtyMeasure(measure);
     // The measure leaves its system's slot before the end of track moves:
     // an end placed by time must not land in the measure that goes.
     CMidiSystem* system = measure->m_pSystem;

@@ -759,6 +759,9 @@ private:
     friend class CMidiPart;
     friend class CMidiMeasure;
     void LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before);
+    // Takes its measures off its part's dirty list: a track that leaves its
+    // part, or goes, leaves no measure there to be recalculated after it.
+    void UnlistDirtyMeasures();
     // Places a note that left its measure into the measure of the time.
     bool PlaceNoteAt(CMidiNote* note, long time, CMidiMeasure* home, long homeTime);
     // MoveNote past its check for a note already in place: the note in the

@@ -746,6 +746,7 @@ void CMidiPart::RemoveTrack(CMidiTrack* track, bool deleteTrack)
         m_pMidi->GetState()->TrackRemoved(track);
     if (track == m_pAutoDrumTrack)
         m_pAutoDrumTrack = nullptr;
+    track->UnlistDirtyMeasures();
     m_tracks.erase(m_tracks.begin() + index);
     for (std::size_t i = static_cast<std::size_t>(index); i < m_tracks.size(); ++i)
         m_tracks[i]->m_nIndex = static_cast<int>(i);

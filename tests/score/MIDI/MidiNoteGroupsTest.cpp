@@ -369,6 +369,48 @@ TEST(MidiNoteGroupsTest, AMeasureThatLeavesItsTrackLeavesTheDirtySet)
     part->GetRecalculator()->RecalculateDirtyMeasures(true);
 }
 
+// A measure that holds notes marks itself again while its events are taken
+// away on its way out of the track: once gone, it is still not listed, and
+// the next run reads none of it.  Likewise the measures of a track that
+// goes.  A merged line's systems leave the twin this way.
+TEST(MidiNoteGroupsTest, AMeasureThatGoesWithItsNotesLeavesNoMarkBehind)
+{
+    const struct
+    {
+        const char* name;
+        bool wholeTrack;
+    } cases[] = {{"the measure removed from its track", false}, {"its whole track removed", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(1), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+        c.Link();
+        CMidiPart* part = c.midi->GetPart(0);
+        CMidiRecalculator* recalculator = part->GetRecalculator();
+        CMidiMeasure* twin = MeasureTwinOf(c.s.measure(1));
+        ASSERT_NE(twin, nullptr);
+        CMidiTrack* track = twin->GetTrack();
+        ASSERT_NE(track, nullptr);
+        ASSERT_FALSE(twin->GetEvents().empty());
+        std::vector<const CMidiMeasure*> going;
+        for (CMidiMeasure* m = each.wholeTrack ? track->GetFirstMeasure() : twin; m != nullptr;
+             m = each.wholeTrack ? m->GetNextMeasure() : nullptr) {
+            m->MarkForRecalculation(true);
+            going.push_back(m);
+        }
+        if (each.wholeTrack)
+            part->RemoveTrack(track, true);
+        else
+            track->RemoveMeasure(twin, false, true);
+        for (const CMidiMeasure* left : recalculator->GetDirtyMeasures())
+            EXPECT_EQ(std::find(going.begin(), going.end(), left), going.end()) << "a measure that went is listed";
+        for (const CMidiMeasure* gone : going)
+            EXPECT_FALSE(recalculator->HasDirtyMeasure(gone));
+        recalculator->RecalculateDirtyMeasures(true);
+        EXPECT_EQ(recalculator->GetNumDirty(), 0u);
+    }
+}
+
 // A hairpin from the start of one measure to the end of another, for all
 // voices, as one action; null when it could not be made.
 CHairpinChunkData* AddHairpin(ConvertedScore& c, CMeasure* from, CMeasure* to)
