@@ -11,6 +11,7 @@
 #include "Recognition/Raster/PageDescr.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qn {
 
@@ -149,8 +150,33 @@ void CLocMgrTimeSign::Recognize()
             RecognizeInStave(*stave, found);
     m_columns = nullptr;
     for (const TLocMgrTimeSignData& e : found)
-        Append(std::make_unique<TLocMgrTimeSignData>(e));
+        if (IsReadOnEnoughStaves(e))
+            Append(std::make_unique<TLocMgrTimeSignData>(e));
     ResolveConflicts();
+}
+
+bool CLocMgrTimeSign::IsReadOnEnoughStaves(const TLocMgrTimeSignData& e) const
+{
+    // A time signature is engraved on every stave of its system.  The
+    // semicircle network names a flag beside a rest a C on one stave, the
+    // other staves showing nothing there; a blurred page keeps the two
+    // apart only by a pixel.  A C or cut C read on fewer than half of the
+    // system's staves is none.
+    const CLocPage* page = GetLocPage();
+    if (e.numerator != 0 || page == nullptr)
+        return true;
+    const auto [first, last] = page->GetSystemRange(SystemOf(e.stave));
+    const int staves = last - first + 1;
+    if (staves < 2)
+        return true;
+    std::set<int> reading;
+    for (const auto& occurrence : e.occurrences) {
+        int index = -1;
+        page->GetLocStave(occurrence.first, &index);
+        if (index >= first && index <= last)
+            reading.insert(index);
+    }
+    return 2 * static_cast<int>(reading.size()) >= staves;
 }
 
 int CLocMgrTimeSign::ResolveConflicts(TLocMgrTimeSignData& a, TLocMgrTimeSignData& b) const

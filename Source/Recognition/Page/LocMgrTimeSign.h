@@ -55,6 +55,9 @@ public:
     void InsertVireoTimeSign(int numerator, int denominator, vireo::Rect rect, const CLocStave& stave,
                              Found& found) const;
     void Recognize();
+    // Whether an entry of the stave search stands on enough of its system's
+    // staves to be taken: a C or cut C on at least half of them.
+    bool IsReadOnEnoughStaves(const TLocMgrTimeSignData& e) const;
     // The network search of one stave into the shared list: blocks where
     // every space is dark read as two numbers, and C-shaped marks (the two
     // middle spaces dark, the outer ones light) classified as common or cut

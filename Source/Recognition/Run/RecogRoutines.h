@@ -962,9 +962,9 @@ public:
     // --- The time signatures' codes for the page builder, and the search
     // for pedal marks and dynamics left unfound by the symbol stages.
     // mode: kTimeSignOpening for the signatures that open the lines,
-    // kTimeSignChange for the changes right of a barline inside a line (a
-    // change to a numerator of 1 more than half of the system's staves must
-    // read).
+    // kTimeSignChange for the changes right of a barline inside a line; both
+    // searches take a numerator of 1 only where more than half of the
+    // system's staves read it.
     static constexpr int kTimeSignOpening = 0;
     static constexpr int kTimeSignChange = 1;
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,

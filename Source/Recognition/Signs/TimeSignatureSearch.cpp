@@ -478,7 +478,7 @@ void CRecogRoutines::VerifyTimeSymbol(int k0, int G, int symbol, const std::vect
             time[k0 + i] = 0;
 }
 
-int CRecogRoutines::TimeSign2ENF(int mode, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
+int CRecogRoutines::TimeSign2ENF(int /*mode*/, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
                                  short* time, PageDescr* descr)
 {
     if (descr == nullptr || rects == nullptr || key == nullptr || time == nullptr)
@@ -505,14 +505,15 @@ int CRecogRoutines::TimeSign2ENF(int mode, StaveDescr* (&)[3], short** traces, Q
             placed[static_cast<size_t>(i)] = code > 0;
         }
         tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
-        // A change of time inside a line is engraved on every stave of the
-        // system.  Right of a barline a stem with its head (a grace note's,
-        // the first of a beamed group's) passes for the plain stroke of a 1
-        // over a 4 on one stave; other digits are not so easily met, and a
-        // true change is at times read on one stave of three only (a 2 over
-        // a 2 in a song with piano): a change to a numerator of 1 must be
-        // read on more than half of the staves.
-        if (vote.decided && mode == kTimeSignChange && G > 1 && vote.numerator == 1) {
+        // A time signature is engraved on every stave of the system.  Right
+        // of a barline, or of a line's key signature, a stem with its head
+        // (a grace note's, the first of a beamed group's, the first note of
+        // a line) passes for the plain stroke of a 1 over a 4 on one stave;
+        // other digits are not so easily met, and a true signature is at
+        // times read on one stave of three only (a 2 over a 2 in a song with
+        // piano): a numerator of 1 must be read on more than half of the
+        // staves.
+        if (vote.decided && G > 1 && vote.numerator == 1) {
             const auto read = std::count(codes.begin(), codes.end(), static_cast<short>(256 + vote.denominator));
             if (2 * read <= G)
                 vote.decided = false;

@@ -245,6 +245,48 @@ TEST(RealPageNoise, AStemAfterABarlineOnOneStaveIsNoChangeOfTime)
     }
 }
 
+// The third system of a trio for flute, oboe and viola on the blurred copy,
+// a line without a time signature of its own.  Right of the oboe's four
+// flats its first note, an eighth with its stem up, reads as a 1 over a 4
+// on that stave alone; the flute's and the viola's staves read nothing
+// there.  A time signature is engraved on every stave of the system: taken,
+// the line's 1/4 cut its bars into single beats and every later onset moved.
+TEST(RealPageNoise, TheFirstNoteOfALineOnOneStaveIsNoTimeSignature)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/trio-first-note-of-a-line-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()->GetNumOfSystems(), 4);
+    for (int m = 0; m < lines.front()->GetNumOfSystems(); ++m) {
+        const CTimeSignatureChunk* time = lines.front()->GetSystem(m)->GetTimeSignature();
+        EXPECT_TRUE(time == nullptr || time->GetNumerator() != 1)
+            << "measure " << m << " is in " << time->GetNumerator() << "/" << time->GetDenominator();
+    }
+}
+
+// The second system of a song with piano in 3/4 on the blurred copy, a line
+// without a time signature of its own.  In its second bar the voice's
+// eighth F sharp has its flag a pixel from the eighth rest after it, which
+// the semicircle network names a C on that stave alone; the piano's two
+// staves read nothing there.  Taken, the common time made the line's bars
+// four beats long.
+TEST(RealPageNoise, AFlagBesideARestOnOneStaveIsNoCommonTime)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-flag-beside-a-rest-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()->GetNumOfSystems(), 5);
+    for (int m = 0; m < lines.front()->GetNumOfSystems(); ++m) {
+        const CTimeSignatureChunk* time = lines.front()->GetSystem(m)->GetTimeSignature();
+        EXPECT_TRUE(time == nullptr || time->GetDenominator() != 0)
+            << "measure " << m << " is in common or cut time";
+    }
+}
+
 // The second and third systems of a guitar piece with tablature on the copy
 // with impulse noise.  Each tablature stave begins with the letters T, A, B
 // standing over its lines where a stave of notes has its clef; the specks
