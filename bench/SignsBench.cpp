@@ -157,7 +157,7 @@ void BM_Times_TimePage300(benchmark::State& state)
     int times = 0;
     for (auto _ : state) {
         context.locPage.m_mgrTimeSign.Clear();
-        context.TimeSign2ENF(0, triple, nullptr, rects, key, time, &descr);
+        context.TimeSign2ENF(triple, nullptr, rects, key, time, &descr);
         times = context.locPage.m_mgrTimeSign.GetSymbolCount();
         benchmark::DoNotOptimize(times);
     }
@@ -273,7 +273,7 @@ void BothRoads(benchmark::State& state, const char* file)
             }
         }
         qn::StaveDescr* triple[3] = {};
-        context.TimeSign2ENF(0, triple, nullptr, rects, keys, times, &descr);
+        context.TimeSign2ENF(triple, nullptr, rects, keys, times, &descr);
         context.locPage.m_mgrKeySign.Recognize();
         context.locPage.m_mgrTimeSign.Recognize();
         found[0] = context.locPage.m_mgrClef.GetSymbolCount();

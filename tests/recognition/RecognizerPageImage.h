@@ -171,7 +171,7 @@ inline int EnterTimesAfterClefs(CRecogRoutines& c, const SignPageTruth& truth)
     for (const TimeTruth& t : truth.times)
         rects[t.stave][0] = AreaAfterClef(c.crle, c.pageDescr->staves[t.stave], t);
     StaveDescr* triple[3] = {};
-    return c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr);
+    return c.TimeSign2ENF(triple, nullptr, rects, key, time, c.pageDescr);
 }
 
 // The networks and the flood fill over a context's page image (as

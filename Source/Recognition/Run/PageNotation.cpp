@@ -383,7 +383,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
             locPage.m_mgrKeySign.Add(k, (s >> 9) & 1, s & 0xff, &first.rects[k][1]);
     }
     // Step 4: beginning time signatures.
-    TimeSign2ENF(kTimeSignOpening, triple, traces, first.rects, first.key, first.time, descr);
+    TimeSign2ENF(triple, traces, first.rects, first.key, first.time, descr);
     step();
     if (cancelled())
         return leave(0);
@@ -479,7 +479,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     // Step 8: time-signature changes.
     for (int j = 1; j < B && j < signCount; ++j) {
         SignatureSlot& slot = signs[static_cast<size_t>(j)];
-        TimeSign2ENF(kTimeSignChange, triple, traces, slot.rects, slot.key, slot.time, descr);
+        TimeSign2ENF(triple, traces, slot.rects, slot.key, slot.time, descr);
         for (int k = 0; k < staveCount; ++k) {
             const int v = slot.rects[k][8].right;
             BarRow& row = rowFor(k);

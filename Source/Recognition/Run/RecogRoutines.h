@@ -961,13 +961,10 @@ public:
 
     // --- The time signatures' codes for the page builder, and the search
     // for pedal marks and dynamics left unfound by the symbol stages.
-    // mode: kTimeSignOpening for the signatures that open the lines,
-    // kTimeSignChange for the changes right of a barline inside a line; both
-    // searches take a numerator of 1 only where more than half of the
-    // system's staves read it.
-    static constexpr int kTimeSignOpening = 0;
-    static constexpr int kTimeSignChange = 1;
-    int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
+    // The same search serves the signatures that open the lines and the
+    // changes right of a barline inside a line; it takes a numerator of 1
+    // only where more than half of the system's staves read it.
+    int TimeSign2ENF(StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
 

@@ -478,7 +478,7 @@ void CRecogRoutines::VerifyTimeSymbol(int k0, int G, int symbol, const std::vect
             time[k0 + i] = 0;
 }
 
-int CRecogRoutines::TimeSign2ENF(int /*mode*/, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
+int CRecogRoutines::TimeSign2ENF(StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
                                  short* time, PageDescr* descr)
 {
     if (descr == nullptr || rects == nullptr || key == nullptr || time == nullptr)

@@ -569,7 +569,7 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
         // natural of the first note after a key change reads as a C to the
         // search; the check of common time refuses it.
         const int searched = time[cancel.stave];
-        c.TimeSign2ENF(0, triple, traces, rects, key, time, c.pageDescr);
+        c.TimeSign2ENF(triple, traces, rects, key, time, c.pageDescr);
         const int entered = c.locPage.m_mgrTimeSign.GetSymbolCount();
         // One key entry: the new key, or for naturals alone the key of no
         // accidentals where the naturals stand.

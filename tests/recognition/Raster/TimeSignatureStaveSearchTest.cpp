@@ -494,7 +494,7 @@ void EnterTimeChanges(CRecogRoutines& c, const test::SignPageTruth& changes)
         c.GetSgnClfChange(t.stave, x, clef, key, time, rects, triple, nullptr);
     }
     StaveDescr* triple[3] = {};
-    c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr);
+    c.TimeSign2ENF(triple, nullptr, rects, key, time, c.pageDescr);
 }
 
 // pages/signs/timechanges-*.tif (make-sign-pages.py): on each of twelve
