@@ -217,23 +217,27 @@ bool TakenFromAMapping(std::size_t bytes)
 {
     const std::size_t before = mallinfo2().hblks;
     void* block = std::malloc(bytes);
+    // Touched, so that no optimizer leaves the block out.
+    if (block != nullptr)
+        *static_cast<volatile char*>(block) = 1;
     const bool mapped = mallinfo2().hblks > before;
     std::free(block);
     return mapped;
 }
 
 // A file's bytes, read and let go of, leave the allocator mapping blocks as
-// large as before: had they come from its heap, their release would have
+// large as before (the C library's dynamic mapping threshold): had they come from its heap, their release would have
 // raised its mapping threshold to their size, and the blocks an open takes
 // after them would lie in its arenas, resident after their release.
 TEST_F(ENFFileTest, TheBytesOfALargeFileLetGoOfLeaveTheAllocatorsThresholdAlone)
 {
-    // Each probe's release raises the threshold to its own size (the program
-    // has raised it somewhat by now): the second probe is larger than the
-    // first and smaller than the file.
-    constexpr std::size_t kFirstProbe = 4 * 1024 * 1024;
-    constexpr std::size_t kSecondProbe = 8 * 1024 * 1024;
-    constexpr int kFileBytes = 16 * 1024 * 1024;
+    // Each probe's release raises the threshold to its own size (earlier
+    // work of the process may have raised it, up to the allocator's cap of
+    // 32 MB): the second probe is larger than the first and smaller than
+    // the file, which is below the cap.
+    constexpr std::size_t kFirstProbe = 20 * 1024 * 1024;
+    constexpr std::size_t kSecondProbe = 26 * 1024 * 1024;
+    constexpr int kFileBytes = 31 * 1024 * 1024;
     if (!TakenFromAMapping(kFirstProbe))
         GTEST_SKIP() << "the allocator's threshold is already above the probe";
     // Written in pieces below the probes: a buffer of the whole file would

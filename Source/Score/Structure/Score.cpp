@@ -319,7 +319,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     for (CScoreObject* object : list)
         object->ReleasePendingIDs();
     rowsArena.reset();
-    m_loadFootprint.rowBlocksOnceConnected = CPendingRowsArena::BlocksHeld() - rowBlocksBefore;
+    const std::size_t rowBlocksAfter = CPendingRowsArena::BlocksHeld();
+    m_loadFootprint.rowBlocksOnceConnected = rowBlocksAfter > rowBlocksBefore ? rowBlocksAfter - rowBlocksBefore : 0;
     // One measure per staff in every system, shared barlines: anything else
     // is a damaged file, and no loaded object may be destroyed twice.
     std::set<const CScoreObject*> cells;
