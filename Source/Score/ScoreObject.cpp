@@ -91,11 +91,11 @@ void CScoreObject::ConnectSelf(const IDMap& map)
     const SOffered outer = tOffered;
     for (std::size_t row = 0; row < m_pendingIDs.size(); ++row) {
         for (unsigned id : m_pendingIDs[row]) {
-            const auto found = map.find(id);
-            if (found == map.end() || found->second == nullptr)
+            CScoreObject* found = map.Find(id);
+            if (found == nullptr)
                 continue;
             tOffered = SOffered{this, row, id};
-            ConnectSelfTo(found->second);
+            ConnectSelfTo(found);
         }
     }
     tOffered = outer;

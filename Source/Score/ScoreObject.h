@@ -13,12 +13,12 @@
 // RemoveSelfIfInvalid lets an object that is unusable remove itself.
 #pragma once
 
+#include "Score/Records/IDTable.h"
 #include "Score/Records/PendingRows.h"
 #include "Score/Structure/TwinObject.h"
 
 #include <atomic>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace qn {
@@ -30,7 +30,7 @@ class CScoreObject : public CScoreSyncObject
 {
 public:
     // The loaded objects by identifier (looked up, never walked in order).
-    using IDMap = std::unordered_map<unsigned, CScoreObject*>;
+    using IDMap = CIDTable;
 
     CScoreObject(uint32_t type, uint32_t id) : m_nType(type), m_nID(id) {}
     ~CScoreObject() override;

@@ -13,9 +13,16 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace qn {
 namespace {
@@ -65,7 +72,7 @@ TEST_F(ENFFileTest, SavedFileReadsBackByteForByte)
 
     CENFLoader reader(Utf8Path(path), nullptr);
     ASSERT_TRUE(reader.LoadFromDisk());
-    EXPECT_EQ(reader.GetData(), WrittenBytes(writer));
+    EXPECT_EQ(std::vector<char>(reader.GetData().begin(), reader.GetData().end()), WrittenBytes(writer));
     EXPECT_EQ(reader.m_length, 18);
     EXPECT_EQ(reader.m_cursor, 0);
     reader.LoadHeader();
@@ -149,7 +156,7 @@ TEST_F(ENFFileTest, NamesThatAreNotUtf8AreSavedAndLoadedAsTheyAre)
 
     CENFLoader reader(path, nullptr);
     ASSERT_TRUE(reader.LoadFromDisk());
-    EXPECT_EQ(reader.GetData(), WrittenBytes(writer));
+    EXPECT_EQ(std::vector<char>(reader.GetData().begin(), reader.GetData().end()), WrittenBytes(writer));
 }
 
 TEST_F(ENFFileTest, SavingKeepsPermissionsAndWritesThroughLinks)
@@ -202,6 +209,58 @@ TEST_F(ENFFileTest, BuiltInResourcesAreReadThroughTheResourceSystemOnly)
     QDir::setCurrent(previous);
     EXPECT_FALSE(loaded);
 }
+
+#if defined(__GLIBC__)
+// Whether the C library's allocator takes a block of this size from a
+// mapping of its own (it does above its mapping threshold).
+bool TakenFromAMapping(std::size_t bytes)
+{
+    const std::size_t before = mallinfo2().hblks;
+    void* block = std::malloc(bytes);
+    // Touched, so that no optimizer leaves the block out.
+    if (block != nullptr)
+        *static_cast<volatile char*>(block) = 1;
+    const bool mapped = mallinfo2().hblks > before;
+    std::free(block);
+    return mapped;
+}
+
+// A file's bytes, read and let go of, leave the allocator mapping blocks as
+// large as before (the C library's dynamic mapping threshold): had they come from its heap, their release would have
+// raised its mapping threshold to their size, and the blocks an open takes
+// after them would lie in its arenas, resident after their release.
+TEST_F(ENFFileTest, TheBytesOfALargeFileLetGoOfLeaveTheAllocatorsThresholdAlone)
+{
+    // Each probe's release raises the threshold to its own size (earlier
+    // work of the process may have raised it, up to the allocator's cap of
+    // 32 MB): the second probe is larger than the first and smaller than
+    // the file, which is below the cap.
+    constexpr std::size_t kFirstProbe = 20 * 1024 * 1024;
+    constexpr std::size_t kSecondProbe = 26 * 1024 * 1024;
+    constexpr int kFileBytes = 31 * 1024 * 1024;
+    if (!TakenFromAMapping(kFirstProbe))
+        GTEST_SKIP() << "the allocator's threshold is already above the probe";
+    // Written in pieces below the probes: a buffer of the whole file would
+    // raise the threshold itself.
+    const QString path = PathOf("large.enf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray piece(1024 * 1024, 'x');
+        for (int written = 0; written < kFileBytes; written += piece.size())
+            ASSERT_EQ(file.write(piece), piece.size());
+    }
+    {
+        CENFLoader reader(Utf8Path(path), nullptr);
+        ASSERT_TRUE(reader.LoadFromDisk());
+        EXPECT_EQ(reader.m_length, kFileBytes);
+        reader.ReleaseData();
+        EXPECT_TRUE(reader.GetData().empty());
+        EXPECT_TRUE(reader.IsAtEnd());
+    }
+    EXPECT_TRUE(TakenFromAMapping(kSecondProbe));
+}
+#endif
 
 } // namespace
 } // namespace qn

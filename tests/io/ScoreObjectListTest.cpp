@@ -155,11 +155,12 @@ TEST(ScoreObjectList, MapKeepsTheLaterOfTwoObjectsWithOneIdentifierAndReportsThe
     auto* second = new CScoreObject(0x636C6566, 5);
     for (CScoreObject* object : {first, other, second})
         owner.list.Add(object);
-    CScoreObject::IDMap map;
-    map[99] = first;
+    CScoreObject::IDMap map{{99, first}};
     owner.list.CreateMap(map);
     EXPECT_EQ(map.size(), 2u);
-    EXPECT_EQ(map.at(5), second);
+    EXPECT_EQ(map.Find(5), second);
+    EXPECT_EQ(map.Find(6), other);
+    EXPECT_EQ(map.Find(99), nullptr);
     unsigned duplicate = 0;
     EXPECT_TRUE(owner.list.FindDuplicateID(duplicate));
     EXPECT_EQ(duplicate, 5u);

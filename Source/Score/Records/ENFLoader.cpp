@@ -118,20 +118,28 @@ CENFLoader::CENFLoader(CENFSaver* writer, CDocument* document)
     char* bytes = nullptr;
     const int count = writer->CopyBuffer(bytes);
     std::unique_ptr<char[]> owner(bytes);
-    TakeData(std::vector<char>(bytes, bytes + count));
+    TakeData(Bytes(bytes, bytes + count));
 }
 
 CENFLoader::CENFLoader(std::vector<char> data, CDocument* document)
     : CENFByteReader(kENFVersion), m_document(document), m_magic(kENFMagic)
 {
-    TakeData(std::move(data));
+    TakeData(Bytes(data.begin(), data.end()));
 }
 
-void CENFLoader::TakeData(std::vector<char> data)
+void CENFLoader::TakeData(Bytes data)
 {
     m_data = std::move(data);
     m_length = static_cast<long long>(m_data.size());
     m_readEnd = m_length;
+}
+
+void CENFLoader::ReleaseData()
+{
+    Bytes().swap(m_data);
+    m_length = 0;
+    m_cursor = 0;
+    m_readEnd = 0;
 }
 
 bool CENFLoader::LoadFromDisk()
@@ -143,7 +151,7 @@ bool CENFLoader::LoadFromDisk()
     const qint64 size = file.size();
     if (size < 0)
         return false;
-    std::vector<char> data(static_cast<std::size_t>(size));
+    Bytes data(static_cast<std::size_t>(size));
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(data.data() + done, size - done);

@@ -23,6 +23,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"
+#include "Mac/MacOthers/System/PageAllocator.h"
 #include "Score/Chunks/DrumSet.h"
 
 #include <string>
@@ -51,6 +52,10 @@ struct CENFRecordHeader
 class CENFLoader final : public CENFByteReader
 {
 public:
+    // The data read: a file's bytes are let go of once its records are read,
+    // in whole pages.
+    using Bytes = std::vector<char, CPageAllocator<char>>;
+
     // A reader for a file; LoadFromDisk reads it.  Paths beginning with ":"
     // name built-in resources.
     CENFLoader(const CString& path, CDocument* document);
@@ -68,6 +73,9 @@ public:
     bool LoadFromDisk();
     // Reads the magic (4 bytes) and the version (2 bytes) at the cursor.
     void LoadHeader();
+    // Lets go of the data once every record is read (the file's bytes are as
+    // large as a tenth of the score they build); any read after it is damage.
+    void ReleaseData();
 
     // Numbers of 1, 2, 4 or 8 bytes, stored most significant byte first,
     // into a host-order variable at `destination`; the cursor moves on.
@@ -130,9 +138,9 @@ public:
     // The end of what reads may reach: the open record's end or the data's.
     long long GetReadEnd() const { return m_readEnd; }
     bool IsAtEnd() const { return m_cursor >= m_length; }
-    const std::vector<char>& GetData() const { return m_data; }
+    const Bytes& GetData() const { return m_data; }
 
-    std::vector<char> m_data;
+    Bytes m_data;
     CString m_path;            // empty for a reader over a copy
     long long m_length = 0;    // bytes in m_data
     // m_cursor, the offset of the next byte to read, and m_version, set by
@@ -147,7 +155,7 @@ public:
     bool m_readScans = true;
 
 private:
-    void TakeData(std::vector<char> data);
+    void TakeData(Bytes data);
     // The bytes of an identifier list (LoadIDList), its count read and the
     // cursor past it.
     const char* TakeIDList(unsigned& count);

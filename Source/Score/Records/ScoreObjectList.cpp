@@ -39,11 +39,12 @@ bool CScoreObjectList::Load(CENFLoader& reader)
 
 void CScoreObjectList::CreateMap(CScoreObject::IDMap& map) const
 {
-    map.clear();
-    map.reserve(m_objects.size());
+    std::vector<CIDTable::Entry> entries;
+    entries.reserve(m_objects.size());
     for (CScoreObject* object : m_objects)
         if (object != nullptr)
-            map[object->GetID()] = object;
+            entries.emplace_back(object->GetID(), object);
+    map.Assign(std::move(entries));
 }
 
 bool CScoreObjectList::FindDuplicateID(unsigned& id) const

@@ -33,6 +33,8 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <set>
 
 namespace qn {
@@ -219,9 +221,11 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
         return result;
     };
 
-    // The loaded objects' identifier rows, let go of at the end, lie in
-    // blocks of their own instead of between the objects.
-    const CPendingRowsArena rowsArena;
+    // The loaded objects' identifier rows, let go of once the objects are
+    // connected, lie in blocks of their own instead of between the objects.
+    m_loadFootprint = SLoadFootprint();
+    const std::size_t rowBlocksBefore = CPendingRowsArena::BlocksHeld();
+    std::optional<CPendingRowsArena> rowsArena(std::in_place);
     CScoreObjectList list;
     std::vector<unsigned> partIds;
     CDocPropertiesRollback rollback(GetDocProperties());
@@ -239,6 +243,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
             Reset();
             return finish(false);
         }
+        loader.ReleaseData();
     } else {
         try {
             // The score's own record: its length is not relied on.
@@ -256,6 +261,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
             Reset();
             return finish(false);
         }
+        // Every record is read: nothing reads the file's bytes again.
+        loader.ReleaseData();
     }
     // One identifier per object and one slot per part: anything else is a
     // damaged file.
@@ -298,10 +305,22 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     }
     step();
 
-    CScoreObject::IDMap map;
-    list.CreateMap(map);
+    {
+        CScoreObject::IDMap map;
+        list.CreateMap(map);
+        m_loadFootprint.fileBytesWhileConnecting = loader.GetData().capacity();
+        m_loadFootprint.identifierTableBytes = map.Bytes();
+        for (CScoreObject* object : list)
+            object->ConnectSelf(map);
+    }
+    // Only the connection reads the rows (each object its own and those of
+    // the objects offered to it): they go, with their arena, before the
+    // rest of the load builds on the objects.
     for (CScoreObject* object : list)
-        object->ConnectSelf(map);
+        object->ReleasePendingIDs();
+    rowsArena.reset();
+    const std::size_t rowBlocksAfter = CPendingRowsArena::BlocksHeld();
+    m_loadFootprint.rowBlocksOnceConnected = rowBlocksAfter > rowBlocksBefore ? rowBlocksAfter - rowBlocksBefore : 0;
     // One measure per staff in every system, shared barlines: anything else
     // is a damaged file, and no loaded object may be destroyed twice.
     std::set<const CScoreObject*> cells;

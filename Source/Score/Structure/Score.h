@@ -80,6 +80,7 @@
 #include "Score/Settings/Voices.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -159,6 +160,16 @@ public:
     // The load itself, on the progress worker (null: no progress); false
     // for damaged data, with the score left empty.
     bool CreateScoreProc(CProgressInterface* progress, CENFLoader& loader);
+    // What the last load held beside its objects while it connected them:
+    // the load lets go of each piece once nothing reads it any more, so that
+    // they do not all stack on the objects it builds.
+    struct SLoadFootprint
+    {
+        std::size_t fileBytesWhileConnecting = 0;  // the file's bytes still held
+        std::size_t identifierTableBytes = 0;      // the table of the objects by identifier
+        std::size_t rowBlocksOnceConnected = 0;    // the arena blocks of the rows still held after
+    };
+    const SLoadFootprint& GetLoadFootprint() const { return m_loadFootprint; }
     // A new score for the document holding copies of the part, or of every
     // part when null, and the shared settings; null when a part could not
     // be copied.
@@ -539,6 +550,7 @@ private:
     CString m_strTitle;
     CString m_strComposer;
     bool m_bScanSynchronised = false;
+    SLoadFootprint m_loadFootprint;
     mutable CScoreIdGenerator m_ownGenerator;
     std::vector<std::unique_ptr<CScoreObject>> m_detached;
 

@@ -31,12 +31,12 @@ void CScore::RenumberInFileOrder(uint32_t counter)
     CScoreObjectList ordered;
     std::set<const CScoreObject*> placed;
     for (unsigned id : recordIds) {
-        const auto found = byId.find(id);
+        CScoreObject* found = byId.Find(id);
         // A record of no listed object, or a second record of one, would
         // keep an identifier the renumbering may hand out again.
-        if (found == byId.end() || !placed.insert(found->second).second)
+        if (found == nullptr || !placed.insert(found).second)
             return;
-        ordered.Add(found->second);
+        ordered.Add(found);
     }
     for (CScoreObject* object : objects)
         if (placed.count(object) == 0)

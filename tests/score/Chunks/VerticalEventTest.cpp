@@ -227,8 +227,7 @@ struct LoadedEvent
     template <typename T>
     T* Get(uint32_t id)
     {
-        const auto found = map.find(id);
-        return found != map.end() ? dynamic_cast<T*>(found->second) : nullptr;
+        return dynamic_cast<T*>(map.Find(id));
     }
     CScoreObjectList list;
     CScoreObject::IDMap map;

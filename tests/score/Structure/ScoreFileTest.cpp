@@ -7,6 +7,7 @@
 #include "StructureTestSupport.h"
 
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Records/IDTable.h"
 #include "Score/Records/PendingRows.h"
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Structure/Part.h"
@@ -219,6 +220,33 @@ TEST(ScoreFileReload, TheLoadCarvesItsObjectsRowsFromAnArenaItGivesBack)
     EXPECT_GE(CPendingRowsArena::RoomsCarved() - carved, 120u);
     EXPECT_GE(CPendingRowsArena::RoomsCarved() - carved, objects.size() / 2);
     EXPECT_EQ(CPendingRowsArena::BlocksHeld(), blocks);
+}
+
+// The load lets go of what only its reading and its connection need as soon
+// as they are done: the file's bytes before the objects are connected, the
+// identifier rows with their arena once they are, so that neither stacks on
+// the other and on the objects the load goes on to lay out.
+TEST(ScoreFileReload, TheLoadLetsGoOfTheFileAndTheRowsOnceTheyAreRead)
+{
+    ChunkScore s(40);
+    NameStaves(s.score());
+    for (int m = 0; m < 40; ++m) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(m), 2000), 0);
+        s.AddNote(stem, 0x8004);
+        s.AddNote(stem, 0x8006);
+    }
+    s.Settle();
+    const std::vector<char> bytes = SaveBytes(s.score());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, bytes).loaded);
+    const CScore::SLoadFootprint& footprint = doc.GetScore()->GetLoadFootprint();
+    EXPECT_EQ(footprint.fileBytesWhileConnecting, 0u);
+    EXPECT_EQ(footprint.rowBlocksOnceConnected, 0u);
+    CScoreObjectList objects;
+    doc.GetScore()->AddToList(objects);
+    // One identifier and one object for each loaded record, nothing more.
+    EXPECT_GT(footprint.identifierTableBytes, 0u);
+    EXPECT_LE(footprint.identifierTableBytes, objects.size() * sizeof(CIDTable::Entry));
 }
 
 // The staff of a long score lists more measures than a record of 65535
