@@ -135,11 +135,27 @@ bool CBeamChunkData::AssociateDirect(CChunk* chunk)
     if (stem->GetBeam() != this)
         return stem->SetBeam(this) && stem->GetBeam() == this;  // comes back here
     if (std::find(m_stems.begin(), m_stems.end(), stem) == m_stems.end()) {
-        m_stems.push_back(stem);
+        const bool placed = m_nComingPlace >= 0 && m_nComingPlace < static_cast<int>(m_stems.size());
+        m_stems.insert(placed ? m_stems.begin() + m_nComingPlace : m_stems.end(), stem);
         NoteSpanChanged();
         CheckMeasures();
     }
     return true;
+}
+
+int CBeamChunkData::GetAssociationSide(const CChunk* stem) const
+{
+    const auto found = std::find(m_stems.begin(), m_stems.end(), stem);
+    return found != m_stems.end() ? static_cast<int>(found - m_stems.begin()) : -1;
+}
+
+bool CBeamChunkData::AssociateDirect(CChunk* stem, int place)
+{
+    // The stem's own attachment comes back through AssociateDirect(stem).
+    m_nComingPlace = place;
+    const bool done = AssociateDirect(stem);
+    m_nComingPlace = -1;
+    return done;
 }
 
 bool CBeamChunkData::DeassociateDirect(CChunk* chunk)

@@ -71,6 +71,12 @@ public:
     // another beam is refused (it leaves that beam first).
     bool AssociateDirect(CChunk* stem) override;
     bool DeassociateDirect(CChunk* stem) override;
+    // A stem's place in the list, and a stem put back at a place: the
+    // stems are kept in score order, and stems of one moment (two voices
+    // beamed together) keep the order they had, so that an undo of their
+    // removal gives the beam back as it was.
+    int GetAssociationSide(const CChunk* stem) const override;
+    bool AssociateDirect(CChunk* stem, int place) override;
     // A stem that goes: it leaves the lists without the pieces being
     // rebuilt (its measure may be going too).
     void ForgetStem(CDurationChunk* stem);
@@ -174,6 +180,9 @@ private:
     void MoveStemTo(CScoreOperator* op, CDurationChunk* stem, CBeamChunkData* target);
 
     std::vector<CDurationChunk*> m_stems;  // not owned
+    // The place the stem being attached takes in the list (-1: after the
+    // stems of its moment).
+    int m_nComingPlace = -1;
     int m_nTotalWidth = -1;
     int m_nNaturalEndDifference = 0;
     int m_nFirstNaturalEnd = 0;

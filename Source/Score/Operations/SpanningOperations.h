@@ -138,7 +138,7 @@ protected:
 
     uint32_t m_nDataID = 0;
     // The side the chunk leaves (kinds with sides, as the tie) or its
-    // place in the data's list (a pedal's steps), so that the undo of a
+    // place in the data's list (a pedal's steps, a beam's stems), so that the undo of a
     // deassociation puts it back there; -1: any side.
     int m_nSide = -1;
 };

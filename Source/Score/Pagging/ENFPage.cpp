@@ -241,6 +241,21 @@ void CENFPage::RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staf
 
 bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const
 {
+    if (FindStaffWithNoteAt(point, dc, staff, line))
+        return true;
+    for (const auto& each : m_lines) {
+        CENFStaff* found = nullptr;
+        if (each->FindStaffForPoint(point, dc, found)) {
+            staff = found;
+            line = each.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CENFPage::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const
+{
     bool held = false;
     int nearest = 0;
     for (const auto& each : m_lines) {
@@ -253,17 +268,7 @@ bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*
             line = each.get();
         }
     }
-    if (held)
-        return true;
-    for (const auto& each : m_lines) {
-        CENFStaff* found = nullptr;
-        if (each->FindStaffForPoint(point, dc, found)) {
-            staff = found;
-            line = each.get();
-            return true;
-        }
-    }
-    return false;
+    return held;
 }
 
 bool CENFPage::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff,

@@ -221,6 +221,10 @@ public:
     // staff below or above, and a press on them means their own staff
     // (of several such staves, the one whose lines lie nearest the point).
     bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
+    // The line and staff of which a note head or stem lies under the point
+    // (of several, the staff whose lines lie nearest); outputs unchanged
+    // when none.
+    bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
     // The staff nearest to the point over the lines (the upper one on
     // ties); true, with the outputs unchanged on a page without lines.
     bool FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;

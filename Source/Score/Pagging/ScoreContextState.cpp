@@ -219,6 +219,16 @@ bool CScoreContext::FindActivePage(CPointEx& pt)
     int page = dc.FindPageForPoint(pt.GetLogicalPoint());
     if (page < 0)
         page = dc.FindPageBesidePoint(pt.GetLogicalPoint());
+    // The next page is drawn after this one: a line of it laid out above
+    // its paper's top draws its notes over this page's paper, and a point
+    // on one of them belongs to that page.
+    if (page >= 0 && page + 1 < GetNumberOfPagesInScore()) {
+        CENFStaff* staff = nullptr;
+        CENFSystem* line = nullptr;
+        if (const CENFPage* next = GetPageInScore(page + 1);
+            next != nullptr && next->FindStaffWithNoteAt(pt, &dc, staff, line))
+            ++page;
+    }
     if (page >= 0 && page != m_nCurrentPageIndex) {
         m_nCurrentPageIndex = page;
         m_nLayoutGeneration = 0;

@@ -847,5 +847,30 @@ TEST(Beam, UndoingAStemDeletionPutsItBackInItsBeam)
     EXPECT_EQ(stems[1]->GetBeam(), beam);
 }
 
+// Two voices' stems of one moment beamed together keep their order when
+// they leave the beam and come back by undo (a system's removal takes
+// them out one after the other).
+TEST(Beam, StemsOfOneMomentComeBackInTheirOrder)
+{
+    BeamScore s;
+    CStemChunk* a = s.Stem(0, 4096, kEighth, kC5);
+    CVerticalEventChunk* event = s.AddEvent(s.measure(0), 8192);
+    CStemChunk* upper = s.AddStem(event, 0, kEighth);
+    s.AddNote(upper, kG5);
+    CStemChunk* lower = s.AddStem(event, 1, kEighth);
+    s.AddNote(lower, kE5);
+    CBeamChunkData* beam = s.Beam({a, upper, lower});
+    s.Settle();
+    ASSERT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{a, upper, lower}));
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44040);
+        beam->Deassociate(&s.op(), upper);
+        beam->Deassociate(&s.op(), lower);
+        s.op().FinishOperation();
+    });
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{a, upper, lower}));
+}
+
 } // namespace
 } // namespace qn

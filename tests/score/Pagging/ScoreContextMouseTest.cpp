@@ -10,6 +10,7 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -23,11 +24,14 @@
 #include "Score/Editor/TextEditor.h"
 #include "Undo/Operation.h"
 #include "Undo/ScoreOperator.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
 #include "CaseTable.h"
 
 #include <gtest/gtest.h>
@@ -1136,6 +1140,42 @@ TEST_F(MouseTest, AHeadOnTheLinesOfTheStaffBelowBelongsToItsOwnStaff)
     // Beside it, on the lower staff's lines and over no head of the upper.
     context.MouseMove(PointAt(1, 0, 0x8004, 0.02), 0);
     EXPECT_EQ(context.GetCurrentStaff(), lower);
+}
+
+// The next page is drawn after this one: a line of it laid out above its
+// paper's top draws its notes over this page's paper, and the point of
+// such a note belongs to the next page and its staff.
+TEST_F(MouseTest, ANoteOfTheNextPageDrawnOverThisPagesPaperBelongsToTheNextPage)
+{
+    s.system(2)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 1);
+    CStemChunk* stem = s.Note(0, 2, 7500, kQuarter, {0x8004});
+    s.Settle();
+    s.part().RearrangePages();
+    Paint();
+    ASSERT_EQ(s.part().GetNumberOfPages(), 2);
+    CENFSystem* line = s.part().GetPage(1)->GetENFSystem(0);
+    CENFStaff* staff = line->GetStaff(0);
+    // The line raised above its page's top, by as much again as its first
+    // staff lies below it.
+    const int raise = line->GetTopPosOnPageForStaff(staff) + 4000;
+    s.system(2)->SetFavouriteSystemParamDirect(CSystem::kTopOffset, -raise);
+    s.part().RearrangePages();
+    Paint();
+    line = s.part().GetPage(1)->GetENFSystem(0);
+    staff = line->GetStaff(0);
+    const CPoint onHead = PointOver(stem->GetFirstNote());
+    CScoreDC& dc = context.GetPagesDC();
+    ASSERT_EQ(dc.FindPageForPoint(CPointEx(onHead, 100.0).GetLogicalPoint()), 0) << "the head lies on the first page's paper";
+    Mode(kInsert);
+    Tool(16530);
+    context.MouseMove(onHead, 0);
+    EXPECT_EQ(context.GetCurrentStaff(), staff);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    EXPECT_EQ(context.GetCurrentRect()->GetChunk(), stem->GetVe());
+    // Beside the head, on that page's paper where the next page draws no
+    // note, the first page stays current.
+    context.MouseMove(PointAt(0, 0, 0x8004, 0.5), 0);
+    EXPECT_EQ(context.GetCurrentStaff(), LaidOut(0));
 }
 
 TEST_F(MouseTest, UnknownTimersDoNothing)
