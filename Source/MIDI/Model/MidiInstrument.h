@@ -56,8 +56,9 @@ struct tagVoice;
 // of the score is played at once; the tempo marks of one moment keep the score's order when one of
 // them changes (the one the score writes last plays); a staff's track is named by its staff only,
 // never by a name event converted into it; the tempo track's name event (the model's own) leads the
-// tempi of its moment and is taken out of a system the score removes as a recorded edit, so that the
-// undo gives it back, CMidiSystem::OpRemoveTempoTrackNames; a time signature that systems take plays
+// tempi of its moment; it and the tempo track's other own meta events (a key, a marker, a text) are
+// taken out of a system the score removes as recorded edits, so that the undo gives them back,
+// CMidiSystem::OpRemoveTempoTrackOwnEvents; a time signature that systems take plays
 // again the part's measures from the system before the first of them on, once for all of them,
 // CScore2Midi::ConvertSystemSignatures; a measure made between two others of its track plays both
 // again, so that a chain tied from the one before into the one after is laid out as a fresh conversion

@@ -925,10 +925,11 @@ public:
     // The tempo (microseconds a quarter) at the system's start: the tempo
     // event there changes, or one is inserted.
     void OpChangeTempoOnMeasureStart(CScoreOperator* op, long tempo);
-    // Takes the tempo track's name events out of this system as recorded
+    // Takes the tempo track's own meta events (those no conversion makes:
+    // its name, a key, a marker, a text) out of this system as recorded
     // edits, before the score removes the system: the system its undo gives
-    // back is converted afresh, and no conversion makes them.
-    void OpRemoveTempoTrackNames(CScoreOperator* op);
+    // back is converted afresh, and would come back without them.
+    void OpRemoveTempoTrackOwnEvents(CScoreOperator* op);
     void SetLockToTimeSignature(bool lock);
     bool IsLockedToTimeSignature() const { return m_bLock; }
 

@@ -5,6 +5,7 @@
 
 #include "MIDI/Model/MidiContainerOps.h"
 #include "MIDI/Model/MidiEvents.h"
+#include "MIDI/Model/MidiMetaEvents.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiNoteCast.h"
 #include "MIDI/Model/MidiHints.h"
@@ -509,18 +510,26 @@ CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int posi
     return system;
 }
 
-void CMidiSystem::OpRemoveTempoTrackNames(CScoreOperator* op)
+void CMidiSystem::OpRemoveTempoTrackOwnEvents(CScoreOperator* op)
 {
     CMidiMeasure* tempo = GetTempoMeasure();
     if (op == nullptr || tempo == nullptr || tempo->GetTrack() == nullptr || !tempo->GetTrack()->IsTempoTrack())
         return;
-    std::vector<CMidiTrackEvent*> names;
-    for (CMidiTrackEvent* event : tempo->GetEvents())
-        if (dynamic_cast<CMidiTrackNameText*>(event) != nullptr && !event->IsAutomatic() &&
-            event->GetCorrespondingScoreObject() == nullptr)
-            names.push_back(event);
-    for (CMidiTrackEvent* name : names)
-        op->ExecuteAtom(new COpMidiEventDel(name));
+    // A conversion of the score writes only tempi, the metre and the track's
+    // end into the tempo track; every other meta event there (its name, a
+    // key set for the whole system, a marker or a text) is the model's own.
+    std::vector<CMidiTrackEvent*> own;
+    for (CMidiTrackEvent* event : tempo->GetEvents()) {
+        const auto* meta = dynamic_cast<const CMidiMetaEvent*>(event);
+        if (meta == nullptr || event->IsAutomatic() || event->GetCorrespondingScoreObject() != nullptr)
+            continue;
+        const int kind = meta->GetMetaType();
+        if (kind != CMidiMetaEvent::kTempo && kind != CMidiMetaEvent::kTimeSignature &&
+            kind != CMidiMetaEvent::kEndOfTrack)
+            own.push_back(event);
+    }
+    for (CMidiTrackEvent* event : own)
+        op->ExecuteAtom(new COpMidiEventDel(event));
 }
 
 void CMidiSystem::OpRemove(CScoreOperator* op)

@@ -331,10 +331,10 @@ public:
         }
     }
 
-    void RemoveTempoTrackNames(const CSystem* system, CScoreOperator* op) override
+    void RemoveTempoTrackOwnEvents(const CSystem* system, CScoreOperator* op) override
     {
         if (CMidiSystem* twin = TwinOf(system))
-            twin->OpRemoveTempoTrackNames(op);
+            twin->OpRemoveTempoTrackOwnEvents(op);
     }
 
     void RemoveStaffTrack(const CStaff* staff) override

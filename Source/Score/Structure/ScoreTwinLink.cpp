@@ -50,7 +50,7 @@ public:
     void MarkSystemTempo(const CSystem*) override {}
     bool MarkGroup(const CScoreObject*) override { return false; }
     void SetMultiRest(CSystem*, int) override {}
-    void RemoveTempoTrackNames(const CSystem*, CScoreOperator*) override {}
+    void RemoveTempoTrackOwnEvents(const CSystem*, CScoreOperator*) override {}
     void RemoveStaffTrack(const CStaff*) override {}
     int TwinPitch(const CNoteBaseChunk*) const override { return -1; }
     void RestoreTwinPitch(CNoteBaseChunk*, int) override {}

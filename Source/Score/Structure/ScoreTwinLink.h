@@ -139,8 +139,9 @@ public:
     // A system's multi-measure rest count: the twin reads the system's
     // length from its measures' times, set up for the new count first.
     virtual void SetMultiRest(CSystem* system, int count) = 0;
-    // The staff names the system's tempo track carries go (undoably).
-    virtual void RemoveTempoTrackNames(const CSystem* system, CScoreOperator* op) = 0;
+    // The events of the system's tempo track that are the model's own (no
+    // conversion of the score makes them) go (undoably).
+    virtual void RemoveTempoTrackOwnEvents(const CSystem* system, CScoreOperator* op) = 0;
     // A staff that leaves its part: its track leaves the part's twin.
     virtual void RemoveStaffTrack(const CStaff* staff) = 0;
 

@@ -614,7 +614,7 @@ void CSystem::Remove(CScoreOperator* op)
         if (m_pBegBarline != nullptr)
             m_pBegBarline->PrepareRemoval(op);
         op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
-        ScoreTwin().RemoveTempoTrackNames(this, op);
+        ScoreTwin().RemoveTempoTrackOwnEvents(this, op);
         op->ExecuteAtom(new COpSystemDel(this, true));
     } else {
         RemoveSelf(true, nullptr);

@@ -39,6 +39,8 @@ constexpr unsigned kCaptionSlur = 44054;
 constexpr unsigned kCaptionBarline = 44117;
 constexpr unsigned kCaptionInsertSystem = 44005;
 constexpr unsigned kCaptionRemoveSystem = 44002;
+constexpr unsigned kCaptionInsertEvent = 44181;
+constexpr unsigned kCaptionFileSettings = 44201;
 
 // A tenuto of the percentage on the note's stem, set outside the history.
 void SetTenuto(CNoteChunk* note, int percent)
@@ -358,6 +360,59 @@ TEST(StructureTwinUndo, TheTempoTracksNameComesBackWithTheFirstSystem)
         });
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(TempoTrackStart(*c.midi), named) << "after the undo";
+    }
+}
+
+// File Settings (without a track) set the key of the first system in the
+// tempo track, and the event list can put a marker there: neither has a
+// staff, so both are the model's own events, which no conversion of the
+// score makes.  The first system removed and given back by undo keeps
+// them, as it keeps the tempo track's name.
+TEST(StructureTwinUndo, TheTempoTracksOwnEventsComeBackWithTheFirstSystem)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ConvertedScore&)> put;
+        int metaType;
+    } cases[] = {{"the key of File Settings",
+                  [](ConvertedScore& c) {
+                      c.s.op().BeginOperation(kCaptionFileSettings);
+                      c.midi->GetPart(0)->GetFirstSystem()->OpChangeKeySignature(&c.s.op(), -2, true);
+                      c.s.op().FinishOperation();
+                  },
+                  CMidiMetaEvent::kKeySignature},
+                 {"a marker of the event list",
+                  [](ConvertedScore& c) {
+                      c.s.op().BeginOperation(kCaptionInsertEvent);
+                      ASSERT_NE(CMidiMetaText::OpInsert(&c.s.op(), CMidiMetaEvent::kMarker,
+                                                        c.midi->GetTempoTrack()->GetFirstMeasure(), 0, CString("A")),
+                                nullptr);
+                      c.s.op().FinishOperation();
+                  },
+                  CMidiMetaEvent::kMarker}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}});
+        c.Line(c.s.measure(1), {{60, kQuarter}, {62, kQuarter}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        each.put(c);
+        const CMidiMeasure* first = c.midi->GetTempoTrack()->GetFirstMeasure();
+        ASSERT_NE(first->GetNextEventForTime(0, CMidiTrackEvent::kMeta, each.metaType), nullptr);
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionRemoveSystem);
+            c.s.system(0)->Remove(&c.s.op());
+            c.s.op().FinishOperation();
+        });
+        // A second undo, after the redo, gives them back as well.
+        const SmfBytes removed = c.Smf(0);
+        ASSERT_TRUE(c.s.undo().Undo());
+        first = c.midi->GetTempoTrack()->GetFirstMeasure();
+        EXPECT_NE(first->GetNextEventForTime(0, CMidiTrackEvent::kMeta, each.metaType), nullptr);
+        ASSERT_TRUE(c.s.undo().Redo());
+        EXPECT_EQ(c.Smf(0), removed);
     }
 }
 

@@ -1006,6 +1006,26 @@ TEST(RandomUndo, FileSettingsAmongOtherStepsUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {22u});
 }
 
+// The default mix with the MIDI twin, File Settings or Paste Special
+// joined.  File Settings' key for a whole system stands in the tempo track,
+// which no conversion of the score writes: seeds 1 and 2 cut or delete that
+// system later, and its undo gave the system back without the key.  Seed 5
+// of Paste Special redoes a paste of three systems before a note on a
+// tablature staff that plays a pitch of its own: the redo's atoms pass a
+// state where the pasted treble clef is in force at the note, and the twin
+// set up there took the treble clef's pitch for good.
+TEST(RandomUndo, TheDefaultMixWithFileSettingsOrPasteSpecialUndoesAndRedoesWithTheTwin)
+{
+    RandomUndoOptions options;
+    options.edits = 250;
+    options.reloadExact = true;
+    options.midi = true;
+    options.alsoKinds = ParseEditKinds("file-settings");
+    ExpectRunsPass(options, {1u, 2u});
+    options.alsoKinds = ParseEditKinds("midi-paste-special");
+    ExpectRunsPass(options, {5u});
+}
+
 // Strokes in the controllers lane (velocities along a line, tempo changes
 // set, swept and moved, controller values written along a line, 14-bit
 // ones in their upper byte): after every undo and redo the score file and
