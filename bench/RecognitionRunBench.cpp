@@ -279,10 +279,13 @@ void SetPageRoad(benchmark::State& state)
 BENCHMARK(SetPageRoad)->DenseRange(0, kSetPageCount - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The slowest of the ten pages (dev19, a page for voice and piano) alone
-// from the file to the merged score with the argument's number of workers:
-// one of them recognizes the page, the others, without a page, help its
-// passes.  Wall time (the iteration's time) and wall_ms; cpu_ms the
-// processor time of every thread.
+// from the file to the merged score with the first argument's number of
+// workers: one of them recognizes the page, the others, without a page,
+// help its passes, on the cores the machine leaves idle (second argument
+// 0) or on one core each whatever else the machine runs (1: what the
+// passes' spreading gives where the cores are free).  Wall time (the
+// iteration's time) and wall_ms; cpu_ms the processor time of every
+// thread.
 void SlowestPageOnWorkers(benchmark::State& state)
 {
     const std::string path = SetPagePath(3);
@@ -292,6 +295,7 @@ void SlowestPageOnWorkers(benchmark::State& state)
     }
     const int workers = static_cast<int>(state.range(0));
     CRecognition::SetWorkerCount(workers);
+    CRecognition::SetHelperCores(state.range(1) != 0 ? workers : 0);
     SetRecogMainThreadRunner([](const std::function<void()>& fn) {
         fn();
         return true;
@@ -317,9 +321,18 @@ void SlowestPageOnWorkers(benchmark::State& state)
         state.counters["cpu_ms"] = processor * 1000.0 / runs;
     }
     CRecognition::SetWorkerCount(0);
+    CRecognition::SetHelperCores(0);
     SetRecogMainThreadRunner({});
 }
-BENCHMARK(SlowestPageOnWorkers)->Arg(1)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SlowestPageOnWorkers)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Args({15, 0})
+    ->Args({4, 1})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The ten pages one after the other: the mean processor time of a page
 // (mean_cpu_ms, with mean_load_cpu_ms and mean_run_cpu_ms) and the slowest

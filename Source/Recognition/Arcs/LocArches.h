@@ -94,6 +94,9 @@ public:
     // Numbers over the beamed groups of the page's beam manager.
     void RecognizeBeamTuplet();
     bool RecognizeBeamTuplet(const vireo::HorParlgrm& band, int group, CTuplet* tuplet);
+    // The tuplet whose number the beamed group reads (null when none): from
+    // the page alone, so that groups can be searched side by side.
+    std::unique_ptr<CTuplet> FindBeamTuplet(int group);
     void MakeBeamNumberRectSkipNotes(CRect& rect, int group) const;
     // Brackets beside a digit the page recognized (3, 5 and 6 only).
     void RecognizeTupletNextToNumber(const vireo::Rect& digit, int value, bool leftSide);

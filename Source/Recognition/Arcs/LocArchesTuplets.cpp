@@ -5,6 +5,7 @@
 #include "Recognition/Arcs/LocArches.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Notes/LocBeamPage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace qn {
 
@@ -40,9 +43,10 @@ std::unique_ptr<CTextOcr> CLocArches::MakeTextEngine() const
 {
     if (m_textEngineMaker)
         return m_textEngineMaker();
-    if (m_pLocPage == nullptr || m_pLocPage->m_pVireo == nullptr)
+    if (m_pLocPage == nullptr)
         return nullptr;
-    return CTextOcr::createOcrEngine(*m_pLocPage->m_pVireo, nullptr);
+    const vireo::Vireo* network = m_pLocPage->Network();
+    return network != nullptr ? CTextOcr::createOcrEngine(*network, nullptr) : nullptr;
 }
 
 int CLocArches::RecognizeTupletNumber(CRect& result, const CRect& area, CLocStaveParams* params)
@@ -647,47 +651,63 @@ void CLocArches::RecognizeBeamTuplet()
 {
     if (m_pLocPage == nullptr)
         return;
-    CLocMgrBeam& beams = m_pLocPage->m_mgrBeam;
-    for (int n = 0; n < beams.GetSize(); ++n) {
-        const CLocBeamPage& g = beams.GetGroup(n);
-        if (g.m_nNumStems < 2)
-            continue;
-        auto tuplet = std::make_unique<CTuplet>(m_pRLE, m_pLocPage);
-        const vireo::HorParlgrm main = *g.Begin(0);
-        auto tryLevel = [&](int level, bool stopAtFirst) {
-            bool found = false;
-            CLocBeamIterator it = g.Begin(level);
-            const CLocBeamIterator end = g.End(it);
-            for (; it != end; ++it) {
-                vireo::HorParlgrm band = *it;
-                if (band.height > 0) {
-                    band.top.p1.y = EdgeAt(main.top, band.top.p1.x);
-                    band.top.p2.y = EdgeAt(main.top, band.top.p2.x);
-                }
-                if (RecognizeBeamTuplet(band, n, tuplet.get())) {
-                    found = true;
-                    if (stopAtFirst)
-                        break;
-                }
-            }
-            return found;
-        };
-        bool found = false;
-        for (int level = 5; level >= 1 && !found; --level)
-            found = tryLevel(level, true);
-        if (!found)
-            for (int level = -5; level <= -1; ++level)
-                found = tryLevel(level, false) || found;
-        if (!found)
-            RecognizeBeamTuplet(main, n, tuplet.get());
-        if (!tuplet->IsComplete())
-            continue;
-        const bool covered = std::any_of(m_tuplets.begin(), m_tuplets.end(), [&](const auto& t) {
-            return t->IsComplete() && t->IsPartOfTuplet(tuplet->m_numberRect);
+    // Each group's number is read from the page alone: the groups are
+    // searched side by side (with networks of each helper's own), and what
+    // was found joins the tuplets in the groups' order.
+    const int groups = std::max(m_pLocPage->m_mgrBeam.GetSize(), 0);
+    std::vector<std::unique_ptr<CTuplet>> found(static_cast<size_t>(groups));
+    const CLocPage::HeldSlotNetworks networks(*m_pLocPage);
+    SpreadItemsInOrder(
+        groups, [&](int n, int) { found[static_cast<size_t>(n)] = FindBeamTuplet(n); },
+        [&](int n) {
+            std::unique_ptr<CTuplet>& tuplet = found[static_cast<size_t>(n)];
+            if (tuplet == nullptr)
+                return true;
+            const bool covered = std::any_of(m_tuplets.begin(), m_tuplets.end(), [&](const auto& t) {
+                return t->IsComplete() && t->IsPartOfTuplet(tuplet->m_numberRect);
+            });
+            if (!covered)
+                m_tuplets.push_back(std::move(tuplet));
+            return true;
         });
-        if (!covered)
-            m_tuplets.push_back(std::move(tuplet));
-    }
+}
+
+std::unique_ptr<CTuplet> CLocArches::FindBeamTuplet(int n)
+{
+    const CLocBeamPage& g = m_pLocPage->m_mgrBeam.GetGroup(n);
+    if (g.m_nNumStems < 2)
+        return nullptr;
+    auto tuplet = std::make_unique<CTuplet>(m_pRLE, m_pLocPage);
+    const vireo::HorParlgrm main = *g.Begin(0);
+    auto tryLevel = [&](int level, bool stopAtFirst) {
+        bool any = false;
+        CLocBeamIterator it = g.Begin(level);
+        const CLocBeamIterator end = g.End(it);
+        for (; it != end; ++it) {
+            vireo::HorParlgrm band = *it;
+            if (band.height > 0) {
+                band.top.p1.y = EdgeAt(main.top, band.top.p1.x);
+                band.top.p2.y = EdgeAt(main.top, band.top.p2.x);
+            }
+            if (RecognizeBeamTuplet(band, n, tuplet.get())) {
+                any = true;
+                if (stopAtFirst)
+                    break;
+            }
+        }
+        return any;
+    };
+    bool any = false;
+    for (int level = 5; level >= 1 && !any; --level)
+        any = tryLevel(level, true);
+    if (!any)
+        for (int level = -5; level <= -1; ++level)
+            any = tryLevel(level, false) || any;
+    if (!any)
+        RecognizeBeamTuplet(main, n, tuplet.get());
+    if (!tuplet->IsComplete())
+        return nullptr;
+    return tuplet;
 }
 
 } // namespace qn

@@ -3,11 +3,13 @@
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Run/RecogRoutines.h"
+#include "Recognition/Symbols/VireoSlots.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,6 +95,24 @@ void CLocPage::InitStaves()
         m_allowVisiting[i] = {1, 1};
     }
     m_nStaves = 0;
+}
+
+const vireo::Vireo* CLocPage::Network() const
+{
+    if (m_pSlotNetworks != nullptr && InSpreadItem())
+        return m_pSlotNetworks->At(SpreadSlot());
+    return m_pVireo;
+}
+
+CLocPage::HeldSlotNetworks::HeldSlotNetworks(CLocPage& page)
+    : m_page(page), m_previous(page.m_pSlotNetworks), m_networks(std::make_unique<CVireoSlots>(page.m_pVireo))
+{
+    page.m_pSlotNetworks = m_networks.get();
+}
+
+CLocPage::HeldSlotNetworks::~HeldSlotNetworks()
+{
+    m_page.m_pSlotNetworks = m_previous;
 }
 
 void CLocPage::Clear()

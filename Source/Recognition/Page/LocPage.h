@@ -30,6 +30,7 @@ class CRLE;
 class ColumnCounts;
 class CStaffCuts;
 class CRecogRoutines;
+class CVireoSlots;
 class CImage;
 class CLocStave;
 class CLocStaveParams;
@@ -288,6 +289,29 @@ public:
     CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }
     CRecogRoutines* GetContext() const { return m_pRecogRoutines; }
 
+    // The page's neural recognizer as the calling thread may use it: inside
+    // an item of a spread that holds networks of its own for every slot
+    // (HeldSlotNetworks), the item's slot's; else the page's own.  The
+    // networks keep their activations while they run: two threads never
+    // share one.
+    const vireo::Vireo* Network() const;
+
+    // Networks of their own for each slot of the spreads a pass makes while
+    // it lives (the page's own on slot 0), made the first time a slot asks.
+    class HeldSlotNetworks
+    {
+    public:
+        explicit HeldSlotNetworks(CLocPage& page);
+        ~HeldSlotNetworks();
+        HeldSlotNetworks(const HeldSlotNetworks&) = delete;
+        HeldSlotNetworks& operator=(const HeldSlotNetworks&) = delete;
+
+    private:
+        CLocPage& m_page;
+        CVireoSlots* m_previous;
+        std::unique_ptr<CVireoSlots> m_networks;
+    };
+
     CRecogRoutines* m_pRecogRoutines;
     vireo::Vireo* m_pVireo = nullptr;
     FloodFill* m_pFloodFill = nullptr;
@@ -317,6 +341,7 @@ public:
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
     const ColumnCounts* m_pColumnCounts = nullptr;   // during RecognizeFirstBeams and RecognizeNoteheads
+    CVireoSlots* m_pSlotNetworks = nullptr;          // while a HeldSlotNetworks lives
     int m_nStaves = 0;
     CLocStave* m_apStaves[kMaxLocStaves];
     bool m_bThinStems = false;

@@ -1,6 +1,7 @@
 #include "Recognition/Symbols/LocOttava.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Raster/PageDescr.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace qn {
 
@@ -58,28 +62,48 @@ void CLocOttava::Localize(const PageDescr* page, CProgressInterface* progress)
     const int pageHeight = m_pRLE->PageHeight();
     if (progress != nullptr)
         progress->BeginSubproces(std::max(n, 1));
-    for (int s = 0; s < n; ++s) {
-        SetStave(page, s);
-        const StaveDescr& S = page->staves[s];
-        const int x0 = S.startX, x1 = S.endX, xc = (x0 + x1) / 2;
-        const int height = BottomLineAt(s, xc) - TopLineAt(s, xc);
-        // An ossia stave stands apart from the stave before and after it.
-        const int top = s == 0 || S.ossia != 0 ? std::max(TopLineAt(s, x0) - 2 * height, 0) : BottomLineAt(s - 1, x0);
-        const CRect above(x0, top, x1, TopLineAt(s, xc));
-        if (above.bottom > above.top && above.right > above.left)
-            LocalizeInRect(above);
-        const int bottom = s == n - 1 || page->staves[s + 1].ossia != 0
-                               ? std::min(TopLineAt(s, x0) + 3 * height, pageHeight - 1)
-                               : TopLineAt(s + 1, x0);
-        const CRect below(x0, BottomLineAt(s, xc), x1, bottom);
-        if (below.bottom > below.top && below.right > below.left)
-            LocalizeInRect(below);
-        if (progress != nullptr) {
+    // The areas above and below each stave are searched side by side, each
+    // by a search of its own; their lines join the page's in the staves'
+    // order.
+    std::vector<std::vector<All8>> found(static_cast<size_t>(2 * std::max(n, 0)));
+    std::optional<CLocPage::HeldSlotNetworks> networks;
+    if (m_pLocPage != nullptr)
+        networks.emplace(*m_pLocPage);
+    SpreadItemsInOrder(
+        2 * n,
+        [&](int item, int) {
+            const int s = item / 2;
+            const StaveDescr& S = page->staves[s];
+            CLocOttava search(m_pRLE, m_pLocPage);
+            search.m_reader = m_reader;
+            search.SetStave(page, s);
+            const int x0 = S.startX, x1 = S.endX, xc = (x0 + x1) / 2;
+            const int height = search.BottomLineAt(s, xc) - search.TopLineAt(s, xc);
+            CRect area(0, 0, 0, 0);
+            if (item % 2 == 0) {
+                // An ossia stave stands apart from the stave before and after it.
+                const int top = s == 0 || S.ossia != 0 ? std::max(search.TopLineAt(s, x0) - 2 * height, 0)
+                                                       : search.BottomLineAt(s - 1, x0);
+                area = CRect(x0, top, x1, search.TopLineAt(s, xc));
+            } else {
+                const int bottom = s == n - 1 || page->staves[s + 1].ossia != 0
+                                       ? std::min(search.TopLineAt(s, x0) + 3 * height, pageHeight - 1)
+                                       : search.TopLineAt(s + 1, x0);
+                area = CRect(x0, search.BottomLineAt(s, xc), x1, bottom);
+            }
+            if (area.bottom > area.top && area.right > area.left)
+                search.LocalizeInRect(area);
+            found[static_cast<size_t>(item)] = std::move(search.m_lines);
+        },
+        [&](int item) {
+            SetStave(page, item / 2);
+            std::vector<All8>& lines = found[static_cast<size_t>(item)];
+            std::move(lines.begin(), lines.end(), std::back_inserter(m_lines));
+            if (item % 2 == 0 || progress == nullptr)
+                return true;
             progress->Step(1);
-            if (progress->WasCancel())
-                break;
-        }
-    }
+            return !progress->WasCancel();
+        });
     if (progress != nullptr)
         progress->EndSubproces();
     RemoveIncorrectAll8();
@@ -199,7 +223,7 @@ std::vector<std::pair<CRect, std::string>> CLocOttava::ReadText(const CRect& are
     std::vector<std::pair<CRect, std::string>> items;
     if (m_pLocPage == nullptr || m_pLocPage->m_pVireo == nullptr || m_pLocPage->GetContext() == nullptr)
         return items;
-    std::unique_ptr<CTextOcr> ocr = CTextOcr::createOcrEngine(*m_pLocPage->m_pVireo, nullptr);
+    std::unique_ptr<CTextOcr> ocr = CTextOcr::createOcrEngine(*m_pLocPage->Network(), nullptr);
     ocr->RecognizeInRect(m_pLocPage->GetContext()->images, area);
     for (const COCRInfo& r : ocr->GetResults())
         items.emplace_back(r.Rect, r.Recognized.IsEmpty() ? std::string() : std::string(1, r.Recognized.GetAt(0)));

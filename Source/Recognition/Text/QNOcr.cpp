@@ -55,7 +55,7 @@ void CVireoTextSymbols::RecognizeTextSymbols(const vireo::Rect& rect,
     m_recognizer.recognizeTextSymbols(rect, out, candidates);
 }
 
-CQNOcr::CQNOcr(vireo::Vireo& recognizer, CLocScoreCreator* creator)
+CQNOcr::CQNOcr(const vireo::Vireo& recognizer, CLocScoreCreator* creator)
     : CQNOcr(std::make_unique<CVireoTextSymbols>(recognizer), creator)
 {
 }

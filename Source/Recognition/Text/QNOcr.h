@@ -38,7 +38,7 @@ class CQNOcr : public CTextOcr
 public:
     using TextSymbols = std::vector<std::shared_ptr<vireo::ComplexSymbolData>>;
 
-    CQNOcr(vireo::Vireo& recognizer, CLocScoreCreator* creator);
+    CQNOcr(const vireo::Vireo& recognizer, CLocScoreCreator* creator);
     // Over another source of text symbols (tests).
     CQNOcr(std::unique_ptr<CTextSymbolSource> symbols, CLocScoreCreator* creator);
     ~CQNOcr() override;

@@ -94,7 +94,7 @@ std::string CTextOcr::PrintToString() const
 
 CString GetTesseractDataDir() { return GetResourceDir() + "/" + "tesseract"; }
 
-std::unique_ptr<CTextOcr> CTextOcr::createOcrEngine(vireo::Vireo& recognizer, CLocScoreCreator* creator)
+std::unique_ptr<CTextOcr> CTextOcr::createOcrEngine(const vireo::Vireo& recognizer, CLocScoreCreator* creator)
 {
     const CString dataDir = GetTesseractDataDir();
     const int option = CGProperties::GetHiddenInt(kOcrEngineSetting, -1);

@@ -79,7 +79,7 @@ public:
     // The engine that setting 8359 chooses: 0 in-house, 1 and 2 Tesseract
     // (engine modes 0 and 3), 3 none; any other value is logged and gives
     // the in-house engine.  Never null.
-    static std::unique_ptr<CTextOcr> createOcrEngine(vireo::Vireo& recognizer, CLocScoreCreator* creator);
+    static std::unique_ptr<CTextOcr> createOcrEngine(const vireo::Vireo& recognizer, CLocScoreCreator* creator);
 
 private:
     CLocScoreCreator* m_creator;

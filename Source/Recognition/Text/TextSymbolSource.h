@@ -31,14 +31,14 @@ public:
 class CVireoTextSymbols : public CTextSymbolSource
 {
 public:
-    explicit CVireoTextSymbols(vireo::Vireo& recognizer) : m_recognizer(recognizer) {}
+    explicit CVireoTextSymbols(const vireo::Vireo& recognizer) : m_recognizer(recognizer) {}
 
     vireo::SymbolData RecognizeTextSymbol(const vireo::Rect& rect) const override;
     void RecognizeTextSymbols(const vireo::Rect& rect, std::vector<std::shared_ptr<vireo::ComplexSymbolData>>& out,
                               unsigned int candidates) const override;
 
 private:
-    vireo::Vireo& m_recognizer;
+    const vireo::Vireo& m_recognizer;
 };
 
 } // namespace qn

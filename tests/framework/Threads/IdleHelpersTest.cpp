@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,88 @@ TEST(IdleHelpers, ASpreadInsideAnItemRunsOnItsThreadAlone)
     });
     EXPECT_EQ(inner.load(), 80);
     EXPECT_FALSE(wrongSlot);
+}
+
+TEST(IdleHelpers, AnItemsSlotIsKnownToItsCallsAlsoInsideASpreadOfItsOwn)
+{
+    std::atomic<bool> wrong{false};
+    std::vector<std::atomic<int>> perSlot(4);
+    EXPECT_EQ(SpreadSlot(), 0);
+    RunWithHelpers(4, 4, [&] {
+        SpreadItems(40, [&](int, int slot) {
+            if (SpreadSlot() != slot)
+                wrong = true;
+            ++perSlot[static_cast<size_t>(slot)];
+            SlowItem();
+            SpreadItems(3, [&](int, int inner) {
+                if (inner != 0 || SpreadSlot() != slot)
+                    wrong = true;
+            });
+            if (SpreadSlot() != slot)
+                wrong = true;
+        });
+        EXPECT_EQ(SpreadSlot(), 0);
+    });
+    EXPECT_FALSE(wrong);
+    EXPECT_GT(perSlot[1].load() + perSlot[2].load() + perSlot[3].load(), 0) << "no helper took an item";
+}
+
+// The items' results taken in order, as one walk would: up to the first
+// item that threw (its error thrown then) or until the taking says stop.
+TEST(IdleHelpers, ResultsAreTakenInOrderUpToTheFirstErrorOrStop)
+{
+    struct Case
+    {
+        const char* what;
+        int throwing;   // an item that throws (and one after it), -1 none
+        int stopAt;     // the item whose taking says stop, -1 none
+        std::vector<int> taken;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"every item", -1, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr},
+        {"a throwing item", 4, -1, {0, 1, 2, 3}, "4"},
+        {"the first item throws", 0, -1, {}, "0"},
+        {"stopped", -1, 6, {0, 1, 2, 3, 4, 5, 6}, nullptr},
+        {"stopped before the error", 8, 2, {0, 1, 2}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const int jobs : {1, 4}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(jobs) + " job threads");
+            std::vector<int> results(10, -1);
+            std::vector<int> taken;
+            std::atomic<int> ran{0};
+            const char* error = nullptr;
+            std::string message;
+            RunWithHelpers(jobs, jobs, [&] {
+                try {
+                    SpreadItemsInOrder(
+                        10,
+                        [&](int item, int) {
+                            ++ran;
+                            SlowItem();
+                            if (c.throwing >= 0 && (item == c.throwing || item == c.throwing + 3))
+                                throw std::runtime_error(std::to_string(item));
+                            results[static_cast<size_t>(item)] = 10 * item;
+                        },
+                        [&](int item) {
+                            EXPECT_EQ(results[static_cast<size_t>(item)], 10 * item);
+                            taken.push_back(item);
+                            return item != c.stopAt;
+                        });
+                } catch (const std::runtime_error& e) {
+                    message = e.what();
+                    error = message.c_str();
+                }
+            });
+            EXPECT_EQ(ran.load(), 10);
+            EXPECT_EQ(taken, c.taken);
+            if (c.error == nullptr)
+                EXPECT_EQ(error, nullptr);
+            else
+                EXPECT_EQ(message, c.error);
+        }
+    }
 }
 
 // Job threads that end at different times all come out of Serve once the

@@ -1222,11 +1222,14 @@ TEST_P(HelpedPages, AreThePagesOfOneWorker)
     }
 }
 
-// An engraved page of rests and whole notes, a song system with its rests
-// and a piano system with rests between voices.
+// An engraved page of rests and whole notes, a song system with its rests,
+// a piano system with rests between voices, beamed triplets whose numbers
+// are read and an octave line between two systems.
 INSTANTIATE_TEST_SUITE_P(Pages, HelpedPages,
                          ::testing::Values("rests/rests-300.tif", "real/piano-song-staccato-beside-a-rest.tif",
-                                           "real/piano-rest-under-a-half-note.tif"));
+                                           "real/piano-rest-under-a-half-note.tif",
+                                           "real/harpsichord-triplets-in-longer-beams.tif",
+                                           "real/piano-octave-line-between-systems.tif"));
 
 } // namespace
 } // namespace qn::test

@@ -1,6 +1,7 @@
 // Octave lines on pages drawn at exact pixels, the text engine scripted:
 // dotted lines of like pieces, the 8 (or a g) before them, the hook's side,
 // lines on the wrong side of their stave and lines claimed by two staves.
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Symbols/LocOttava.h"
 
@@ -9,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -30,14 +35,17 @@ void DrawDots(test::TestPage& p, int x, int y, int hook, int dashes = 10, int st
 }
 
 // The two-stave page with its octave-line finder and a scripted text engine
-// that reads `answer` over the left of each area it is asked about.
+// that reads `answer` over the left of each area it is asked about (taking
+// `readTime` for it).
 struct OttavaPage : test::TwoStavePage
 {
-    explicit OttavaPage(const std::function<void(test::TestPage&)>& draw, const std::string& answer = "8")
+    explicit OttavaPage(const std::function<void(test::TestPage&)>& draw, const std::string& answer = "8",
+                        std::chrono::milliseconds readTime = std::chrono::milliseconds(0))
         : TwoStavePage(draw), ottava(&ctx.rle(), &ctx.context.locPage)
     {
-        ottava.SetTextReader([this, answer](const CRect& area) {
+        ottava.SetTextReader([this, answer, readTime](const CRect& area) {
             ++reads;
+            std::this_thread::sleep_for(readTime);
             return std::vector<std::pair<CRect, std::string>>{
                 {CRect(area.left + 2, area.top + 2, area.left + 20, area.bottom - 2), answer}};
         });
@@ -48,7 +56,7 @@ struct OttavaPage : test::TwoStavePage
         return ottava.Lines();
     }
     CLocOttava ottava;
-    int reads = 0;
+    std::atomic<int> reads{0};
 };
 
 TEST(Ottava, DottedLinesWithAnEightBeforeThem)
@@ -132,6 +140,46 @@ TEST(Ottava, ClearEmptiesTheLinesAndNothingIsWrittenThen)
     p.ottava.Clear();
     EXPECT_TRUE(p.ottava.Lines().empty());
     EXPECT_FALSE(p.ottava.IsAll8(CRect(0, 0, 1200, 900)));
+}
+
+// The areas above and below the staves searched side by side by idle
+// helpers give the lines one thread finds, in the same order.
+TEST(Ottava, TheAreasSearchedByHelpersGiveTheLinesOfOneThread)
+{
+    const auto draw = [](test::TestPage& page) {
+        DrawDots(page, 400, 200, 1);
+        DrawDots(page, 700, 420, -1);
+        DrawDots(page, 200, 740, -1);
+    };
+    OttavaPage alone(draw);
+    const std::vector<CLocOttava::All8> one = alone.Run();
+    ASSERT_EQ(one.size(), 3u);
+
+    constexpr int kThreads = 4;
+    OttavaPage helped(draw, "8", std::chrono::milliseconds(30));
+    CIdleHelpers helpers(kThreads, kThreads);
+    std::vector<std::thread> others;
+    for (int t = 1; t < kThreads; ++t)
+        others.emplace_back([&] { helpers.Serve(); });
+    for (int waited = 0; helpers.IdleCount() < kThreads - 1 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<CLocOttava::All8> several;
+    {
+        const CIdleHelpers::Use use(&helpers);
+        several = helped.Run();
+    }
+    helpers.Serve();
+    for (std::thread& t : others)
+        t.join();
+    EXPECT_GT(helpers.HelpedItems(), 0) << "no area was searched by a helper";
+    EXPECT_EQ(helped.reads.load(), alone.reads.load());
+    ASSERT_EQ(several.size(), one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(several[i].rect, one[i].rect) << i;
+        EXPECT_EQ(several[i].stave, one[i].stave) << i;
+        EXPECT_EQ(several[i].direction, one[i].direction) << i;
+        EXPECT_EQ(several[i].elements, one[i].elements) << i;
+    }
 }
 
 } // namespace

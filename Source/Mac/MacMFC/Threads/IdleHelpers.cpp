@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace qn {
 
@@ -17,12 +18,25 @@ namespace {
 thread_local CIdleHelpers* t_helpers = nullptr;
 // Set while the thread runs an item: a spread inside an item runs alone.
 thread_local bool t_inItem = false;
+// The slot of the outermost item the thread runs (0 outside an item): a
+// spread inside an item runs on the item's thread, whose slot it keeps.
+thread_local int t_slot = 0;
 
 struct InItem
 {
     bool previous = t_inItem;
-    InItem() { t_inItem = true; }
-    ~InItem() { t_inItem = previous; }
+    int previousSlot = t_slot;
+    explicit InItem(int slot)
+    {
+        if (!t_inItem)
+            t_slot = slot;
+        t_inItem = true;
+    }
+    ~InItem()
+    {
+        t_inItem = previous;
+        t_slot = previousSlot;
+    }
 };
 
 // The cores the process may run on (its affinity), else the machine's.
@@ -75,7 +89,7 @@ struct CIdleHelpers::Spread
     // Takes items until none is left; how many it ran.
     int Work(int slot)
     {
-        const InItem inItem;
+        const InItem inItem(slot);
         for (int ran = 0;; ++ran) {
             const int i = next.fetch_add(1);
             if (i >= count)
@@ -184,6 +198,11 @@ bool InSpreadItem()
     return t_inItem;
 }
 
+int SpreadSlot()
+{
+    return t_slot;
+}
+
 int SpreadSlots()
 {
     return t_inItem || t_helpers == nullptr ? 1 : t_helpers->SlotCount();
@@ -201,6 +220,27 @@ void SpreadItems(int count, const std::function<void(int item, int slot)>& each)
         spread.Work(0);
     if (spread.error)
         std::rethrow_exception(spread.error);
+}
+
+void SpreadItemsInOrder(int count, const std::function<void(int item, int slot)>& each,
+                        const std::function<bool(int item)>& then)
+{
+    if (count <= 0)
+        return;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(count));
+    SpreadItems(count, [&](int item, int slot) {
+        try {
+            each(item, slot);
+        } catch (...) {
+            errors[static_cast<size_t>(item)] = std::current_exception();
+        }
+    });
+    for (int item = 0; item < count; ++item) {
+        if (errors[static_cast<size_t>(item)])
+            std::rethrow_exception(errors[static_cast<size_t>(item)]);
+        if (!then(item))
+            return;
+    }
 }
 
 } // namespace qn

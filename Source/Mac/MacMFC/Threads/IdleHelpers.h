@@ -80,6 +80,12 @@ private:
 // passes share is then only read (a lazily made index is not made anew).
 bool InSpreadItem();
 
+// The slot of the item of SpreadItems the calling thread runs (of the
+// outermost one, where a spread runs inside an item): the state kept per
+// slot that a deeper call reaches, touched by this thread alone (0 outside
+// an item).
+int SpreadSlot();
+
 // The slots an item of SpreadItems may be given on this thread: 1 where
 // the items run one after the other on the caller (no helpers installed,
 // or inside an item already), else the helpers' slot count.
@@ -94,5 +100,14 @@ int SpreadSlots();
 // item runs, also after one has thrown; the exception of the lowest item
 // that threw is then thrown again.  Items must not depend on each other.
 void SpreadItems(int count, const std::function<void(int item, int slot)>& each);
+
+// Runs each(item, slot) as SpreadItems does, then, on the calling thread,
+// `then(item)` for the items in order until one returns false or an item
+// whose `each` threw comes, whose exception is then thrown again: the
+// outcome of one walk over the items in order that stops at its first
+// error, where `each` works on what is its item's own and `then` takes its
+// result into what the items share.
+void SpreadItemsInOrder(int count, const std::function<void(int item, int slot)>& each,
+                        const std::function<bool(int item)>& then);
 
 } // namespace qn
