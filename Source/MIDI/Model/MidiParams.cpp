@@ -57,6 +57,8 @@ CString Number(long value)
 CMidiParam::CMidiParam(CMidiTrackEvent* event, int index, const CString& name)
     : m_nIndex(index), m_strName(name), m_pEvent(event)
 {
+    if (m_pEvent != nullptr)
+        m_pEvent->SetViewRect(this, this);
 }
 
 CMidiParam::CMidiParam(CMidiTrackEvent* event, int index, unsigned nameId)
@@ -64,7 +66,11 @@ CMidiParam::CMidiParam(CMidiTrackEvent* event, int index, unsigned nameId)
 {
 }
 
-CMidiParam::~CMidiParam() = default;
+CMidiParam::~CMidiParam()
+{
+    if (m_pEvent != nullptr)
+        m_pEvent->RemoveViewRect(this, this);
+}
 
 bool CMidiParam::UpdateFromControl(CWnd*)
 {

@@ -7,7 +7,10 @@
 // and then read GetString() or make its control (the dialogs' control maker,
 // Dialogs/ParamControls/MidiParamControls.h); after editing they call
 // UpdateFromControl() and UpdateInEvent().  A parameter does not follow
-// later changes of its event by itself.
+// later changes of its event by itself, but lets go of the event when it
+// goes: a change written back may make the event anew (a key signature of
+// a system the score holds is written into the notation, whose conversion
+// replaces it), and the parameter then reads and writes nothing.
 #pragma once
 
 #include "MIDI/Model/MidiModel.h"
@@ -26,7 +29,7 @@ class CWnd;
 // the value's rows, or a drop-down list of coloured rows.
 enum class MidiParamControl { None, Edit, List, ColourList };
 
-class CMidiParam
+class CMidiParam : private IMidiViewRect
 {
 public:
     CMidiParam(CMidiTrackEvent* event, int index, const CString& name);
@@ -68,9 +71,11 @@ protected:
     CString EventText() const;
 
 private:
+    void OnEventGone() override { m_pEvent = nullptr; }
+
     int m_nIndex;
     CString m_strName;
-    CMidiTrackEvent* m_pEvent;
+    CMidiTrackEvent* m_pEvent;  // null once the event went
     MidiTimeType m_timeType = kMidiDisplayTime;
 };
 

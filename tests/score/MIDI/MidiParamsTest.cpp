@@ -239,6 +239,30 @@ TEST_F(Params, TheEventsValuesAreReadFromTheirEvents)
     EXPECT_EQ(denominator.GetSelection(), 3);
 }
 
+// A value written back may make its event anew (a key of a system the score
+// holds goes into the notation, whose conversion replaces the event): a
+// parameter lets go of an event that goes, and one that goes first leaves
+// the event nothing to tell.
+TEST_F(Params, AParameterLetsGoOfItsEventWhenTheEventGoes)
+{
+    CMidiMeasure* measure = part->GetTrack(1)->GetMeasure(0);
+    auto* signature = new CMidiMetaKeySignature(d.midi->GenID());
+    signature->SetKey(-2);
+    d.Add(measure, 0, signature);
+    auto first = std::make_unique<CMidiKeySignatureParam>(signature, 1, CString("Key"));
+    const void* firstKey = first.get();
+    CMidiKeySignatureParam key(signature, 1, CString("Key"));
+    key.UpdateFromEvent();
+    first.reset();
+    EXPECT_EQ(signature->GetViewRect(firstKey), nullptr);
+    ASSERT_TRUE(measure->RemoveEvent(signature, true));
+    EXPECT_EQ(key.GetEvent(), nullptr);
+    ASSERT_TRUE(key.Set(key.GetRows()[0]));
+    EXPECT_FALSE(key.UpdateInEvent(nullptr));
+    key.UpdateFromEvent();
+    EXPECT_EQ(key.GetValue(), -7);
+}
+
 TEST_F(Params, HexTextsAreUpperCasePairsAndLongerGroupsAreRefused)
 {
     CMidiHexDataParam data(nullptr, 1, CString("Data"));
