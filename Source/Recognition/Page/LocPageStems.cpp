@@ -562,7 +562,8 @@ int CLocPage::DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const
     if (A.m_nFirstEmptyNote == 0)
         return s1;
     int upper = 0, lower = 0;
-    bool voted = true;
+    bool voted = true, onLines = false;
+    const int x = A.m_rcVertStick.left;
     for (int j = 0; j < A.m_nFirstEmptyNote; ++j) {
         const vireo::Rect nA = VireoUtil::toVireoRect(A.GetLocNote(j).m_rcNoteHead);
         const vireo::Rect nB = VireoUtil::toVireoRect(B.GetLocNote(j).m_rcNoteHead);
@@ -571,15 +572,19 @@ int CLocPage::DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const
             voted = false;
             break;
         }
-        if ((2 * nA.y + nA.height - 1) / 2 <= boundary)
+        const int centre = (2 * nA.y + nA.height - 1) / 2;
+        if (centre <= boundary)
             ++upper;
         else
             ++lower;
+        onLines = onLines || (centre >= TopAt(*S1, x) && centre <= BottomAt(*S1, x)) ||
+                  (centre >= TopAt(*S2, x) && centre <= BottomAt(*S2, x));
     }
-    // A chord whose heads stand on both sides of the gap is one stem with
-    // heads on both staves: both copies stay, and the join between the
-    // staves keeps one of them with each head read on its own stave.
-    if (voted && upper > 0 && lower > 0)
+    // A chord with a head on a stave's lines and heads on both sides of the
+    // gap is one stem with heads on both staves: both copies stay, and the
+    // join between the staves keeps one of them with each head read on its
+    // own stave.  Heads all in the gap are one stave's ledgered heads.
+    if (voted && onLines && upper > 0 && lower > 0)
         return -1;
     if (voted)
         return upper > lower ? s2 : s1;
