@@ -248,7 +248,10 @@ public:
     // The stem's own final correction; true when the page must drop it.
     bool Correct(CLocStaveParams& params);
     // The notes of a stick reaching into the stave of `other` (below it when
-    // downwards) visit that stave and take their pitch there.
+    // downwards) that stand nearer to that stave's lines than to this one's
+    // visit that stave and take their pitch and box from `other`'s copy of
+    // the head; a head on that stave's lines that `other` did not find is
+    // dropped.  The last note of the walk stays.
     void JoinWithDuplication(CLocStaveParams& mine, CLocStem& other, CLocStaveParams& others, int downwards);
 
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------

@@ -560,32 +560,42 @@ bool CLocStem::Correct(CLocStaveParams& params)
     return false;
 }
 
-void CLocStem::JoinWithDuplication(CLocStaveParams&, CLocStem& other, CLocStaveParams& others, int downwards)
+void CLocStem::JoinWithDuplication(CLocStaveParams& mine, CLocStem& other, CLocStaveParams& others, int downwards)
 {
     m_bDuplicated = 0;
     const int count = std::clamp<int>(m_nFirstEmptyNote, 0, kMaxNotes);
     if (count < 2)
         return;
     RebuildPitchList();
-    const CPoint topLeft = others.GetTopLeft();
-    const int g = topLeft.y + static_cast<int>((m_rcVertStick.left - topLeft.x) * others.m_dSlope);
+    const auto topAt = [this](const CLocStaveParams& p) {
+        const CPoint topLeft = p.GetTopLeft();
+        return topLeft.y + static_cast<int>((m_rcVertStick.left - topLeft.x) * p.m_dSlope);
+    };
+    const int g = topAt(others);
     const int bottom = g + others.m_nStaveHeight;
     const int h = std::max(1, (others.m_nStaveHeight + 4) / 8);
+    const int myTop = topAt(mine), myBottom = myTop + mine.m_nStaveHeight;
+    // How far a head's centre stands off a stave's lines (0 on them).
+    const auto offLines = [](int centre, int top, int bot) {
+        return centre < top ? top - centre : (centre > bot ? centre - bot : 0);
+    };
     const int otherCount = std::clamp<int>(other.m_nFirstEmptyNote, 0, kMaxNotes);
     int walked = 0;
     for (int i = 0; i < kMaxNotes && m_apLocNotesByPitch[i] != nullptr; ++i)
         ++walked;
+    int dropped[kMaxNotes];
+    int droppedCount = 0;
     // From the highest note down, or from the lowest up; the last note of
     // the walk stays on this stave.
     for (int k = 0; k + 1 < walked; ++k) {
         CLocNote& note = *m_apLocNotesByPitch[downwards ? k : walked - 1 - k];
         const CRect& head = note.m_rcNoteHead;
         const int centre = (head.top + head.bottom) / 2, half = head.Height() / 2;
-        if (centre < g - half || centre > bottom + half)
+        // A head nearer to the other stave's lines than to this one's.
+        if (offLines(centre, g, bottom) >= offLines(centre, myTop, myBottom))
             continue;
-        note.m_nVisiting = downwards ? -1 : 1;
         int best = -1, bestOverlap = 0;
-        for (int j = 0; otherCount >= 2 && j + 1 < otherCount; ++j) {
+        for (int j = 0; j < otherCount; ++j) {
             const CRect& o = other.m_LocNotes[j].m_rcNoteHead;
             const int w = std::min(head.right, o.right) - std::max(head.left, o.left);
             const int v = std::min(head.bottom, o.bottom) - std::max(head.top, o.top);
@@ -594,8 +604,32 @@ void CLocStem::JoinWithDuplication(CLocStaveParams&, CLocStem& other, CLocStaveP
                 best = j;
             }
         }
-        note.m_nEMFPitch = best >= 0 ? other.m_LocNotes[best].m_nEMFPitch : (bottom + h / 2 - centre) / h + 128;
+        if (best >= 0) {
+            // The other copy looked for the head among that stave's lines:
+            // its pitch and its box hold there.
+            note.m_nVisiting = downwards ? -1 : 1;
+            note.m_nEMFPitch = other.m_LocNotes[best].m_nEMFPitch;
+            note.m_rcNoteHead = other.m_LocNotes[best].m_rcNoteHead;
+            continue;
+        }
+        // On the other stave's lines, or in the space just beyond its outer
+        // line (no ledger line between).
+        const int reach = std::max(half, 3 * h / 2);
+        if (centre < g - reach || centre > bottom + reach)
+            continue;
+        // The other copy read that stave's lines and found no head there: a
+        // neighbour's head this copy took for its own.
+        if (otherCount > 0) {
+            dropped[droppedCount++] = static_cast<int>(&note - m_LocNotes);
+            continue;
+        }
+        note.m_nVisiting = downwards ? -1 : 1;
+        note.m_nEMFPitch = (bottom + h / 2 - centre) / h + 128;
     }
+    std::sort(dropped, dropped + droppedCount);
+    for (int k = droppedCount - 1; k >= 0; --k)
+        RemoveNote(dropped[k], false);
+    CalcFullRect(1);
 }
 
 } // namespace qn

@@ -562,7 +562,8 @@ int CLocPage::DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const
     if (A.m_nFirstEmptyNote == 0)
         return s1;
     int upper = 0, lower = 0;
-    bool voted = true;
+    bool voted = true, onLines = false;
+    const int x = A.m_rcVertStick.left;
     for (int j = 0; j < A.m_nFirstEmptyNote; ++j) {
         const vireo::Rect nA = VireoUtil::toVireoRect(A.GetLocNote(j).m_rcNoteHead);
         const vireo::Rect nB = VireoUtil::toVireoRect(B.GetLocNote(j).m_rcNoteHead);
@@ -571,11 +572,20 @@ int CLocPage::DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const
             voted = false;
             break;
         }
-        if ((2 * nA.y + nA.height - 1) / 2 <= boundary)
+        const int centre = (2 * nA.y + nA.height - 1) / 2;
+        if (centre <= boundary)
             ++upper;
         else
             ++lower;
+        onLines = onLines || (centre >= TopAt(*S1, x) && centre <= BottomAt(*S1, x)) ||
+                  (centre >= TopAt(*S2, x) && centre <= BottomAt(*S2, x));
     }
+    // A chord with a head on a stave's lines and heads on both sides of the
+    // gap is one stem with heads on both staves: both copies stay, and the
+    // join between the staves keeps one of them with each head read on its
+    // own stave.  Heads all in the gap are one stave's ledgered heads.
+    if (voted && onLines && upper > 0 && lower > 0)
+        return -1;
     if (voted)
         return upper > lower ? s2 : s1;
     const int dA = S1->VerticalDistance(LA);
@@ -712,6 +722,56 @@ bool KeepUpperCopy(const CLocStave& H, const CLocStave& L, const CLocStem& A, co
     return LA.Height() / (nA - 1) >= LB.Height() / (nB - 1);
 }
 
+// For the two copies of a stem with heads on both staves (A in the lower
+// stave L, B in the upper H): 1 when the upper copy stays, 0 the lower, -1
+// when the heads stand on one side of the gap only.  The chord belongs to
+// the stave of the head its stem starts from (the lowest of a stem up, the
+// highest of a stem down): the voice it takes time in is that stave's.
+int SplitChordOwner(const CLocStave& H, const CLocStave& L, const CLocStem& A, const CLocStem& B)
+{
+    const int x = A.m_rcVertStick.left;
+    const int mid = (BottomAt(H, x) + TopAt(L, x) + 1) / 2;
+    bool upper = false, lower = false;
+    for (const CLocStem* stem : {&A, &B})
+        for (int i = 0; i < stem->m_nFirstEmptyNote && i < CLocStem::kMaxNotes; ++i) {
+            const CRect& r = stem->m_LocNotes[i].m_rcNoteHead;
+            ((r.top + r.bottom) / 2 < mid ? upper : lower) = true;
+        }
+    if (!upper || !lower)
+        return -1;
+    return A.m_dirStem == CLocStem::UPPER ? 0 : 1;
+}
+
+// Whether a stem holds heads drawn on the neighbouring stave.
+bool HasVisitingHeads(const CLocStem& stem)
+{
+    for (int i = 0; i < stem.m_nFirstEmptyNote && i < CLocStem::kMaxNotes; ++i)
+        if (stem.m_LocNotes[i].m_nVisiting != 0)
+            return true;
+    return false;
+}
+
+// Whether every head of a is a head of b: the two boxes share half the
+// smaller one (heads a second apart touch, two readings of one head
+// overlap).
+bool HeadsCoveredBy(const CLocStem& a, const CLocStem& b)
+{
+    if (a.m_nFirstEmptyNote <= 0)
+        return false;
+    for (int i = 0; i < a.m_nFirstEmptyNote && i < CLocStem::kMaxNotes; ++i) {
+        const vireo::Rect ha = VireoUtil::toVireoRect(a.m_LocNotes[i].m_rcNoteHead);
+        bool met = false;
+        for (int j = 0; j < b.m_nFirstEmptyNote && j < CLocStem::kMaxNotes && !met; ++j) {
+            const vireo::Rect hb = VireoUtil::toVireoRect(b.m_LocNotes[j].m_rcNoteHead);
+            const long long smaller = std::min(Area(ha), Area(hb));
+            met = smaller > 0 && 2LL * ha.intersectionArea(hb) >= smaller;
+        }
+        if (!met)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CLocPage::CorrectStemsCollisionsOnStave()
@@ -800,7 +860,8 @@ void CLocPage::CorrectStemsCollisionsBetweenStaves()
                 }
                 CLocStem& B = H.m_LocStems[k];
                 CorrectPortatoLedgerCollisions(A, B, lp);
-                if (KeepUpperCopy(H, L, A, B)) {
+                const int owner = SplitChordOwner(H, L, A, B);
+                if (owner >= 0 ? owner == 1 : KeepUpperCopy(H, L, A, B)) {
                     B.JoinWithDuplication(hp, A, lp, 0);
                     RemoveStem(l, j);
                 } else {
@@ -822,7 +883,16 @@ void CLocPage::CorrectStemsCollisionsBetweenStaves()
                     if (B.m_rcFull.right < A.m_rcFull.left)
                         break;
                     int which = 0;
-                    if (A.CorrectNoteAccCollision(B, which, lp)) {
+                    if (HasVisitingHeads(A) || HasVisitingHeads(B)) {
+                        // A stem with heads on both staves runs beside the
+                        // other stave's own chords: only a stem whose every
+                        // head it holds is a copy of it.
+                        if (HasVisitingHeads(A) && HeadsCoveredBy(B, A)) {
+                            RemoveStem(h, k);
+                            continue;
+                        }
+                        removedA = HeadsCoveredBy(A, B);
+                    } else if (A.CorrectNoteAccCollision(B, which, lp)) {
                         if (which == 0) {
                             RemoveStem(h, k);
                             continue;

@@ -256,13 +256,17 @@ TEST(StemCollisions, AccidentalsAgainstAKeySignature)
     }
 }
 
-// A stick from a stave above reaching down into this one (lines at rows 100
-// to 180): its notes inside this stave, but the last of the walk, visit it
-// and take their pitch here.
+// A stick from a stave above (lines at rows 0 to 80) reaching down into this
+// one (lines at rows 100 to 180): its notes inside this stave, but the last
+// of the walk, visit it and take their pitch here.
 TEST(StemCollisions, NotesReachingIntoAnotherStaveVisitIt)
 {
     CollisionPage p;
     CLocStaveParams& here = p.page.params();
+    test::NotePage::Options aboveLines;
+    aboveLines.top = 0;
+    test::NotePage abovePage(aboveLines, [](test::NoteDrawing&) {});
+    CLocStaveParams& above = abovePage.params();
     const std::vector<Note> notes{{CRect(300, 55, 318, 65), true, 140},
                                   {CRect(300, 126, 318, 136), true, 120},
                                   {CRect(300, 166, 318, 176), true, 110}};
@@ -270,7 +274,7 @@ TEST(StemCollisions, NotesReachingIntoAnotherStaveVisitIt)
     {
         CLocStem down = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, notes);
         down.m_bDuplicated = 1;
-        down.JoinWithDuplication(here, other, here, 1);
+        down.JoinWithDuplication(above, other, here, 1);
         EXPECT_EQ(down.m_bDuplicated, 0);
         // From the highest: the first lies above the stave, the second
         // visits at the level of its row, the third ends the walk.
@@ -285,7 +289,7 @@ TEST(StemCollisions, NotesReachingIntoAnotherStaveVisitIt)
         CLocStem heads = p.Stem(CRect(330, 100, 332, 180), Dir::UPPER,
                                 {{CRect(302, 127, 320, 137), true, 132}, {CRect(312, 166, 330, 176), false, 128}});
         CLocStem down = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, notes);
-        down.JoinWithDuplication(here, heads, here, 1);
+        down.JoinWithDuplication(above, heads, here, 1);
         EXPECT_TRUE(down.HasNote(132));
         EXPECT_FALSE(down.HasNote(133));
     }
@@ -293,16 +297,26 @@ TEST(StemCollisions, NotesReachingIntoAnotherStaveVisitIt)
         // Walking up from the lowest: the lowest visits, the highest ends
         // the walk.
         CLocStem up = p.Stem(CRect(318, 40, 320, 176), Dir::UPPER, notes);
-        up.JoinWithDuplication(here, other, here, 0);
+        up.JoinWithDuplication(above, other, here, 0);
         int visiting = 0;
         for (int i = 0; i < up.m_nFirstEmptyNote; ++i)
             visiting += up.m_LocNotes[i].m_nVisiting;
         EXPECT_EQ(visiting, 2) << "the two inside the stave";
     }
     {
+        // The other copy found only the lowest head: the head it did not
+        // find on its lines is a neighbour's and leaves the stem.
+        CLocStem heads = p.Stem(CRect(330, 100, 332, 180), Dir::UPPER, {{CRect(300, 166, 318, 176), true, 110}});
+        CLocStem down = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, notes);
+        down.JoinWithDuplication(above, heads, here, 1);
+        EXPECT_EQ(down.m_nFirstEmptyNote, 2);
+        EXPECT_FALSE(down.HasNote(120));
+        EXPECT_FALSE(down.HasNote(133));
+    }
+    {
         CLocStem one = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, {notes[1]});
         one.m_bDuplicated = 1;
-        one.JoinWithDuplication(here, other, here, 1);
+        one.JoinWithDuplication(above, other, here, 1);
         EXPECT_EQ(one.m_bDuplicated, 0);
         EXPECT_EQ(one.m_LocNotes[0].m_nVisiting, 0) << "a single note stays";
         EXPECT_EQ(one.m_LocNotes[0].m_nEMFPitch, 120);

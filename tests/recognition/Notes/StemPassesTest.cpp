@@ -286,6 +286,17 @@ TEST(StemPasses, WhichCopyOfADuplicatedStemGoes)
         EXPECT_EQ(p.stave(r.removed).GetStemCount(), 0);
         EXPECT_EQ(p.stave(1 - r.removed).GetStemCount(), 1);
     }
+    {
+        // A head on the upper stave's lines and one past the middle of the
+        // gap: a chord on both staves, whose copies both stay for the join.
+        StavePair p;
+        p.stave(0).InsertStem(0, CopyWithNotes(p.loc(), {130, 250}));
+        p.stave(1).InsertStem(0, CopyWithNotes(p.loc(), {130, 250}));
+        EXPECT_EQ(p.loc().DecideWhichDuplicationToRemove(0, 0, 1, 0), -1);
+        p.loc().RemoveDuplicatedStems();
+        EXPECT_EQ(p.stave(0).GetStemCount(), 1);
+        EXPECT_EQ(p.stave(1).GetStemCount(), 1);
+    }
     // Not copies of one stem: different note counts, or one not marked.
     StavePair p;
     p.stave(0).InsertStem(0, CopyWithNotes(p.loc(), {100}));
