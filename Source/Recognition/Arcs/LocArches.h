@@ -202,7 +202,7 @@ public:
     bool IsPartOfOtherArc(CArcheInfo* arc);
     bool IsPartOfOtherArcOnStave(CArcheInfo* arc);
     bool IsBadArcOnStave(const CArcheInfo* arc) const;
-    bool IsWholeNotesLongTie(const CArcheInfo& arc) const;
+    bool IsLongTieBetweenHeads(const CArcheInfo& arc) const;
     bool IsLongPedal(const CRect& rect, int stave);
     // Moves the two leg ends onto the tips of a tie drawn between two notes.
     void ImproveTie_newAlgorithm(const vireo::Rect& crest, CPoint& left, CPoint& right, bool down) const;
