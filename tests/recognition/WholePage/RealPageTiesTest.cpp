@@ -151,5 +151,28 @@ TEST(RealPageTies, ATieFromUnisonHeadsLeavesTheNoteHeldUntilItsEnd)
     }
 }
 
+// Two systems of a string quartet.  The first violin ends the first on a
+// dotted quarter A tied over the line break into the A that opens the
+// second; the arc runs on over the eighths of the lower voice after it to
+// the end of the line, and the second line shows the tie's other half before
+// its first A.  The two halves are one tie from the first A to the second.
+TEST(RealPageTies, ATieOverALineBreakJoinsItsTwoHalves)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-tie-over-a-line-break.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_GE(lines.size(), 2U);
+    std::vector<const CMeasure*> upper;
+    for (const CENFSystem* line : lines)
+        for (int bar = 0; bar < line->GetNumOfSystems(); ++bar)
+            if (const CSystem* system = line->GetSystem(bar))
+                upper.push_back(system->GetMeasureRef(0));
+    const int firstOfSecondLine = lines[0]->GetNumOfSystems();
+    const int a4 = 69;
+    const std::vector<Tie> ties = TiesOf(upper);
+    EXPECT_TRUE(Holds(ties, {firstOfSecondLine - 1, a4, firstOfSecondLine, a4, kQuarter}))
+        << ::testing::PrintToString(ties);
+}
+
 } // namespace
 } // namespace qn
