@@ -375,7 +375,7 @@ void CLocArches::InsertToEMF(CLocScoreCreator& creator, int slot, CLocPage* page
         }
         for (int i = 0; i < count; ++i) {
             CArcheInfo& arc = *m_arcs[static_cast<size_t>(i)];
-            if (arc.m_nInserted != 0 || (claims != nullptr && claims->IsLongPedal(arc.m_bigRect)))
+            if (arc.m_nInserted != 0 || arc.m_nTieOnly != 0 || (claims != nullptr && claims->IsLongPedal(arc.m_bigRect)))
                 continue;
             bool above = false, below = false;
             for (const auto& tie : m_arcs) {

@@ -205,7 +205,11 @@ public:
     bool IsPartOfOtherArc(CArcheInfo* arc);
     bool IsPartOfOtherArcOnStave(CArcheInfo* arc);
     bool IsBadArcOnStave(const CArcheInfo* arc) const;
-    bool IsWholeNotesLongTie(const CArcheInfo& arc) const;
+    // Longer than ten head widths and flat, or dropping little at its ends.
+    bool IsFlatLongArcOnStave(const CArcheInfo& arc) const;
+    // Whether the arc's ends lie beside two heads of one pitch, the first
+    // before the second.
+    bool IsLongTieBetweenHeads(const CArcheInfo& arc) const;
     bool IsLongPedal(const CRect& rect, int stave);
     // Moves the two leg ends onto the tips of a tie drawn between two notes.
     void ImproveTie_newAlgorithm(const vireo::Rect& crest, CPoint& left, CPoint& right, bool down) const;

@@ -399,13 +399,19 @@ bool CLocArches::AcceptArc(CRect& run, bool down, bool onStave)
         arc.m_nStave = m_nCurStave;
         if (IsPartOfOtherArcOnStave(&arc) || IsBadArcOnStave(&arc))
             return false;
+        arc.m_nTieOnly = IsFlatLongArcOnStave(arc) ? 1 : 0;
     } else {
         arc.m_nStave =
             CorrectStaffNum(m_nCurStave, down ? -1 : +1, arc.m_rect.left, (arc.m_rect.top + arc.m_rect.bottom) / 2);
         if (!down && IsLongPedal(arc.m_bigRect, arc.m_nStave))
             return false;
-        if (IsPartOfOtherArc(&arc) || arc.IsBrokenArc(&m_params) || IsOnStem(&arc))
+        if (IsPartOfOtherArc(&arc) || IsOnStem(&arc))
             return false;
+        if (arc.IsBrokenArc(&m_params)) {
+            if (!IsLongTieBetweenHeads(arc))
+                return false;
+            arc.m_nTieOnly = 1;
+        }
         if (m_bTuplets && ChangeArcToTuplet(arc))
             return false;
     }
@@ -520,16 +526,20 @@ bool CLocArches::IsPartOfOtherArcOnStave(CArcheInfo* arc)
     return false;
 }
 
+bool CLocArches::IsFlatLongArcOnStave(const CArcheInfo& arc) const
+{
+    const CRect& big = arc.m_bigRect;
+    const int width = big.right - big.left;
+    const int crest = arc.m_nTurned == 1 ? arc.m_rect.bottom : arc.m_rect.top;
+    const int drop = std::max(std::abs(arc.m_leftEnd.y - crest), std::abs(arc.m_rightEnd.y - crest));
+    const int height = arc.m_rect.bottom - arc.m_rect.top;
+    return (width > 10 * W() && big.bottom - big.top <= 1.2 * B()) ||
+           (drop < 2 * height && arc.m_rightEnd.x - arc.m_leftEnd.x > 10 * W());
+}
+
 bool CLocArches::IsBadArcOnStave(const CArcheInfo* arc) const
 {
-    const CRect& big = arc->m_bigRect;
-    const int width = big.right - big.left;
-    const int crest = arc->m_nTurned == 1 ? arc->m_rect.bottom : arc->m_rect.top;
-    const int drop = std::max(std::abs(arc->m_leftEnd.y - crest), std::abs(arc->m_rightEnd.y - crest));
-    const int height = arc->m_rect.bottom - arc->m_rect.top;
-    if (width > 10 * W() && big.bottom - big.top <= 1.2 * B() && !IsWholeNotesLongTie(*arc))
-        return true;
-    if (drop < 2 * height && arc->m_rightEnd.x - arc->m_leftEnd.x > 10 * W() && !IsWholeNotesLongTie(*arc))
+    if (IsFlatLongArcOnStave(*arc) && !IsLongTieBetweenHeads(*arc))
         return true;
     const int legs = (arc->m_rect.left - arc->m_leftEnd.x) + (arc->m_rightEnd.x - arc->m_rect.right);
     if (legs >= arc->m_rect.right - arc->m_rect.left)
@@ -537,11 +547,14 @@ bool CLocArches::IsBadArcOnStave(const CArcheInfo* arc) const
     return arc->LegsFill() > 0.9;
 }
 
-bool CLocArches::IsWholeNotesLongTie(const CArcheInfo& arc) const
+bool CLocArches::IsLongTieBetweenHeads(const CArcheInfo& arc) const
 {
+    // A long flat arc is a tie when each end lies beside a head of one and
+    // the same pitch, the first head before the second: whole notes, or
+    // notes with stems held over a barline.
     if (m_pLocPage == nullptr)
         return false;
-    const CLocStave* stave = m_pLocPage->FindLocStave(m_nCurStave);
+    const CLocStave* stave = m_pLocPage->FindLocStave(arc.m_nStave);
     if (stave == nullptr)
         return false;
     const long long limit = 8LL * S() * S();
@@ -552,15 +565,13 @@ bool CLocArches::IsWholeNotesLongTie(const CArcheInfo& arc) const
     const int count = stave->GetStemCount();
     for (int a = 0; a < count; ++a) {
         const CLocStem& first = stave->GetLocStem(a);
-        if (!first.m_bIsWholeNoteStem)
-            continue;
-        for (int b = 0; b < count; ++b) {
-            const CLocStem& second = stave->GetLocStem(b);
-            if (b == a || !second.m_bIsWholeNoteStem)
+        for (int i = 0; i < first.m_nFirstEmptyNote; ++i) {
+            const CLocNote& n1 = first.m_LocNotes[i];
+            if (!near(n1.m_rcNoteHead, arc.m_leftEnd))
                 continue;
-            for (int i = 0; i < first.m_nFirstEmptyNote; ++i) {
-                const CLocNote& n1 = first.m_LocNotes[i];
-                if (!near(n1.m_rcNoteHead, arc.m_leftEnd))
+            for (int b = 0; b < count; ++b) {
+                const CLocStem& second = stave->GetLocStem(b);
+                if (b == a)
                     continue;
                 for (int j = 0; j < second.m_nFirstEmptyNote; ++j) {
                     const CLocNote& n2 = second.m_LocNotes[j];

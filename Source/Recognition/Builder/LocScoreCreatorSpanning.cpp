@@ -55,6 +55,29 @@ namespace qn {
 
 // ------------------------------------------------------------ spanning symbols
 
+namespace {
+
+// Whether the arc's end (its right one when `later`) lies beyond every
+// event of the measure on the page: a tie's half that runs on past the
+// last heads of the line, or comes in before the first ones.
+bool ArcEndPassesEveryEvent(const CMeasure& m, const CArcheInfo& arc, bool later)
+{
+    const int x = later ? arc.m_rightEnd.x : arc.m_leftEnd.x;
+    for (const CMeasureChunk* chunk : m.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        const CRect r = event->GetRecogRectUnion().m_rect;
+        if (later ? r.left > x : r.right < x)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CLocScoreCreator::AddMarkers(CLongChunkData* data, uint32_t beginType, CMeasure* m1, int p1, uint32_t endType,
                                   CMeasure* m2, int p2)
 {
@@ -116,13 +139,24 @@ bool CLocScoreCreator::TryToInsertTie(int slot, const CArcheInfo& arc, const std
         if (first->GetPitch() != last->GetPitch())
             return false;
     } else if (first != nullptr) {
+        // A tie into the next line starts at the line's end, or, level as a
+        // tie is, runs on past the line's last heads (another voice's notes
+        // may follow the tied one).
         const CStemChunk* stem = first->GetStem();
-        if (stem == nullptr || !IsVeAtEnd(stem->GetVe()))
-            return false;  // a tie into the next line starts at the line's end
+        if (stem == nullptr)
+            return false;
+        if (!IsVeAtEnd(stem->GetVe()) &&
+            !(arc.m_nKind == CArcheInfo::kKindTie && IsMeasureLastInSystem(m1) && ArcEndPassesEveryEvent(*m1, arc, true)))
+            return false;
     } else {
+        // A tie from the previous line ends at the line's start, or comes in
+        // before the line's first heads.
         const CStemChunk* stem = last->GetStem();
-        if (stem == nullptr || !IsVeAtBegin(stem->GetVe()))
-            return false;  // a tie from the previous line ends at the line's start
+        if (stem == nullptr)
+            return false;
+        if (!IsVeAtBegin(stem->GetVe()) &&
+            !(arc.m_nKind == CArcheInfo::kKindTie && IsMeasureFirstInSystem(m2) && ArcEndPassesEveryEvent(*m2, arc, false)))
+            return false;
     }
     auto* tie = new CTieChunkData(NewID());
     if (first != nullptr)

@@ -1007,7 +1007,12 @@ CNoteChunk* CNoteChunk::FindTiePairCandidate() const
             bestPosition = position;
         }
     }
-    if (best == nullptr || best->m_pTieIn != nullptr || best->IsTiedOnTo(this))
+    // A note that a tie already reaches is taken; one that holds only the
+    // half of a tie coming in from the line before (as a page shows a tie
+    // over a line break twice) is the pair of this note's half.
+    if (best == nullptr || (best->m_pTieIn != nullptr && (m_pTieOut == nullptr || m_pTieOut->GetLastNote() != nullptr ||
+                                                          best->m_pTieIn->GetFirstNote() != nullptr)) ||
+        best->IsTiedOnTo(this))
         return nullptr;
     return bestPosition - event->GetFullLogicalPos() < kTieReach ? best : nullptr;
 }

@@ -125,6 +125,7 @@ public:
     int m_nTurned = 0;            // 1: turned up (a bowl), 0: an arch
     CLocPage* m_pLocPage = nullptr;  // the recognition page (not owned)
     int m_nShortTie = 0;          // found by the short-tie search
+    int m_nTieOnly = 0;           // kept, long and flat, only as a tie between two heads of one pitch: never a slur
 };
 
 } // namespace qn

@@ -107,7 +107,10 @@
 // recognized arc's end (qn::CArcheInfo, Score/ArcheInfo.h) in the measure and,
 // when asked, in the staff's measures of the next and previous systems; two
 // arcs of a page that claim one chord note are spread over the chord with the
-// smallest summed distance (sums in 64 bits).
+// smallest summed distance (sums in 64 bits). After the times are set, a
+// tie that leaves one of two unison heads of an event (a held note and one
+// struck with it) is moved to the one that lasts until the tied note
+// begins, or into the next measure the one held longest.
 //
 // Copy and paste of measures (MeasureCopyPaste.cpp): the measure marks its
 // chunks (never a MIDI meta event), its voices or its markers by kinds for the

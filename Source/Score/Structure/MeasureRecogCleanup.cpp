@@ -172,6 +172,65 @@ void CompleteTie(CScoreOperator* op, CTieChunkData* tie, CNoteChunk* note)
         tie->RecordShape(op);
 }
 
+// A tie joins a note to the next one of its pitch: where two voices of an
+// event share that pitch (a held note and a short one struck with it), the
+// tie leaves the note that lasts until the tied note begins, or, into the
+// next measure, the one held longest.
+void TieFromTheHeldUnison(CScoreOperator* op, CNoteChunk* note)
+{
+    CTieChunkData* tie = note->GetTie(1);
+    CNoteChunk* last = tie != nullptr ? tie->GetLastNote() : nullptr;
+    if (last == nullptr || tie->GetFirstNote() != note)
+        return;
+    const CStemChunk* stem = note->GetStem();
+    const CStemChunk* lastStem = last->GetStem();
+    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+    const CMeasure* lastMeasure = lastStem != nullptr ? lastStem->GetParentMeasure() : nullptr;
+    if (event == nullptr || measure == nullptr || lastMeasure == nullptr)
+        return;
+    const bool sameMeasure = measure == lastMeasure;
+    if (!sameMeasure && measure->GetNextMeasure() != lastMeasure)
+        return;
+    const long long arrival = sameMeasure ? lastStem->GetTimePos() : 0;
+    // How far the note's end misses the tie's arrival (the smaller, the better).
+    const auto miss = [&](const CStemChunk* held) {
+        const long long end = static_cast<long long>(held->GetTimePos()) + held->GetLogTimeDur(true);
+        return sameMeasure ? std::llabs(end - arrival) : -end;
+    };
+    CNoteChunk* best = note;
+    long long bestMiss = miss(stem);
+    if (sameMeasure && bestMiss == 0)
+        return;
+    for (const CDurationChunk* chunk : event->GetVoices()) {
+        if (chunk == nullptr || chunk == stem || chunk->GetType() != CStemChunk::kType)
+            continue;
+        const auto* other = static_cast<const CStemChunk*>(chunk);
+        CNoteChunk* partner = other->FindNote(note->GetPitch());
+        if (partner == nullptr || partner->GetTie(1) != nullptr || partner == last)
+            continue;
+        const long long m = miss(other);
+        if (m < bestMiss) {
+            best = partner;
+            bestMiss = m;
+        }
+    }
+    if (best == note)
+        return;
+    const bool records = OperatorRecords(op);
+    if (records) {
+        tie->RecordShape(op);
+        op->ExecuteAtom(new COpLongChunkDeassociate(tie, note));
+        op->ExecuteAtom(new COpLongChunkAssociate(tie, best));
+    } else {
+        COpLongChunkDeassociate::DoIt(tie, note);
+        COpLongChunkAssociate::DoIt(tie, best);
+    }
+    tie->CheckMeasures();
+    if (records)
+        tie->RecordShape(op);
+}
+
 } // namespace
 
 void CStemChunk::PostRecog_ManageTies(CScoreOperator* op)
@@ -203,6 +262,8 @@ void CStemChunk::PostRecog_ManageTies(CScoreOperator* op)
             }
         }
     }
+    for (CNoteChunk* note : notes)
+        TieFromTheHeldUnison(op, note);
     for (CStemChunk* stem : tied)
         if (stem->CanDeleteMultiTie())
             stem->InsertMultiTie(op, false);

@@ -336,9 +336,9 @@ struct RecordedWholeRun
     int ties, slurs, extraTies, extraSlurs, hairpins, extraHairpins;
 };
 const RecordedWholeRun kRecordedWholeRun[] = {
-    {"clean", 7, 8, 0, 0, 4, 0},
-    {"noise", 7, 7, 0, 0, 4, 0},
-    {"blur", 6, 8, 0, 0, 4, 0},
+    {"clean", 8, 8, 0, 0, 4, 0},
+    {"noise", 8, 7, 0, 0, 4, 0},
+    {"blur", 7, 8, 0, 0, 4, 0},
 };
 
 TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)

@@ -10,6 +10,7 @@
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 
 #include <gtest/gtest.h>
@@ -480,6 +481,69 @@ TEST(MeasureRecogCleanup, TheNeighbouringSystemsAreSearchedNextFirstOnEqualDista
     EXPECT_EQ(distance, 11 * 11);
     // The last system has no next one.
     EXPECT_EQ(s.measure(2)->Recog_FindNoteHeadForTie(arc, true, true, distance, nullptr), heads[1]);
+}
+
+// Two voices strike one pitch together, a held note and a shorter one, and
+// the recognized tie leaves the shorter.  A tie joins a note to the one that
+// follows it: it moves to the note that lasts until the tied note begins, or
+// into the next measure to the one held longest, and undo gives the tie back
+// to the first note.
+TEST(MeasureRecogCleanup, ATieFromUnisonHeadsLeavesTheNoteHeldUntilTheTiedOne)
+{
+    struct Case
+    {
+        const char* name;
+        ENF_DURATION held, struck;  // the two values on the pitch, voices 0 and 1
+        bool nextMeasure;           // the tied note opens the next measure, else it follows the struck one
+        bool fromHeld;              // the tie leaves the held note afterwards
+    };
+    const Case cases[] = {
+        {"a whole and a quarter into the next measure", kWhole, kQuarter, true, true},
+        {"a half and a quarter, tied to the next beat", kHalf, kQuarter, false, false},
+        {"a half and a quarter, tied to the third beat", kHalf, kQuarter, false, true},
+    };
+    const int pitch = 0x8004;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(2);
+        CMeasure* m = s.measure(0);
+        CVerticalEventChunk* event = s.AddEvent(m, 100);
+        CNoteChunk* held = s.AddNote(s.AddStem(event, 0, c.held), pitch);
+        CNoteChunk* struck = s.AddNote(s.AddStem(event, 1, c.struck), pitch);
+        CNoteChunk* target = nullptr;
+        if (c.nextMeasure) {
+            target = s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 100), 0, kWhole), pitch);
+        } else {
+            // The next beat's note in the struck voice; on the third beat,
+            // after a quarter of another pitch.
+            CVerticalEventChunk* second = s.AddEvent(m, 700);
+            CNoteChunk* next = s.AddNote(s.AddStem(second, 1, kQuarter), c.fromHeld ? pitch - 2 : pitch);
+            target = next;
+            if (c.fromHeld)
+                target = s.AddNote(s.AddStem(s.AddEvent(m, 1300), 1, kHalf), pitch);
+        }
+        // The recognized tie leaves the note that the held one is not.
+        CNoteChunk* from = c.nextMeasure || c.fromHeld ? struck : held;
+        ASSERT_NE(from->TieWith(nullptr, target, false, false), nullptr);
+        s.Settle();
+        s.measure(0)->SetupTimePositions(false);
+        s.measure(1)->SetupTimePositions(false);
+        const std::vector<char> before = SaveBytes(s.score());
+        s.op().BeginOperation(0);
+        s.staff()->PostRecog_ManageTies(&s.op());
+        s.op().FinishOperation();
+        CNoteChunk* expected = c.fromHeld ? held : struck;
+        CNoteChunk* other = c.fromHeld ? struck : held;
+        ASSERT_NE(expected->GetTie(1), nullptr);
+        EXPECT_EQ(expected->GetTie(1)->GetLastNote(), target);
+        EXPECT_EQ(other->GetTie(1), nullptr);
+        EXPECT_EQ(target->GetTie(0), expected->GetTie(1));
+        if (from != expected) {
+            ASSERT_TRUE(s.undo().Undo());
+            const std::vector<char> after = SaveBytes(s.score());
+            EXPECT_TRUE(after == before) << FirstDifference(before, after);
+        }
+    }
 }
 
 TEST(MeasureRecogCleanup, TheSystemCleansEveryMeasure)
