@@ -93,7 +93,10 @@ void CLocPage::CorrectCollisionsRestDot()
         if (rest == nullptr)
             continue;
         const int kind = rest->duration & 0xF;
-        if ((kind != 5 && kind != 6) || rest->stave < s)
+        // Half of an eighth rest that never met its other half is no rest:
+        // where it is a note's dot (a blur rounds a rest's hook and a dot
+        // alike), the dot stays.
+        if ((kind != 5 && kind != 6) || rest->stave < s || !CLocMgrRest::IsWritten(*rest))
             continue;
         if (rest->stave >= GetStaveCount())
             break;
