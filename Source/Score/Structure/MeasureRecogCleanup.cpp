@@ -813,9 +813,12 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
     for (std::size_t i = 0; i < stems.size(); ++i)
         if (voice[at + i] != stems[i] || !MayJoinTriplet(stems[i], measure, v))
             return {};
+    // A rest of the stems' value, its dots aside: an accidental's bulb or a
+    // staccato beside the rest is read as its dot now and then, and the
+    // group is then no longer one of equal values.
     auto isRest = [&](const CDurationChunk* chunk, const CDurationChunk* beside) {
         return chunk->GetType() == CRestChunk::kType && chunk->GetBeam() == nullptr && !chunk->IsHidden() &&
-               MayJoinTriplet(chunk, measure, v) && SameValue(chunk, beside);
+               MayJoinTriplet(chunk, measure, v) && chunk->GetDuration() == beside->GetDuration();
     };
     // The whole beam with the rests before (or else after) it.
     const std::size_t wanted = stems.size() <= kTripletStems ? kTripletStems : kTwoTripletsStems;
@@ -848,16 +851,54 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
     return groups;
 }
 
-// Whether the measure's voice holds a beamed group of three in a tuplet
-// (printed, or implied before).
+// Where groups of three become triplets though a value within one was
+// misread, the one dot of a member that leaves the voice over its bar by
+// what the dot is worth in a triplet (`over`), the group's other members
+// undotted, is no dot: a staccato or an accidental's bulb beside a rest or
+// a head.  It is taken away.
+void DropMisreadTripletDot(CScoreOperator* op, const std::vector<std::vector<CDurationChunk*>>& groups, long long over,
+                           long long slack)
+{
+    if (over <= slack)
+        return;
+    CDurationChunk* found = nullptr;
+    for (const std::vector<CDurationChunk*>& members : groups)
+        for (CDurationChunk* member : members) {
+            if (member->GetNumDots() != 1 || member->IsHidden())
+                continue;
+            const bool alone = std::all_of(members.begin(), members.end(), [&](const CDurationChunk* other) {
+                return other == member || other->GetNumDots() == 0;
+            });
+            const long long dot = CDurationChunk::GetLogTimeDur(member->GetDuration(), 1) -
+                                  CDurationChunk::GetLogTimeDur(member->GetDuration(), 0);
+            if (!alone || std::llabs(2 * dot / 3 - over) > slack)
+                continue;
+            if (found != nullptr)
+                return;
+            found = member;
+        }
+    if (found != nullptr)
+        found->ChangeDots(op, 0, false);
+}
+
+// Whether the measure's voice holds a beamed group of triplets (printed, or
+// implied before): a beam of three stems or of two triplets' six, or of
+// fewer where rests outside the beam begin or end the group.
 bool HoldsTripletGroup(const CMeasure* measure, int voice)
 {
     if (measure == nullptr)
         return false;
-    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
-        if (d->GetVoice() == voice && d->GetTupletCount() != 0 && d->GetBeam() != nullptr &&
-            d->GetBeam()->GetStems().size() == kTripletStems)
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVoice() != voice || d->GetTupletCount() == 0 || d->GetBeam() == nullptr)
+            continue;
+        const std::size_t stems = d->GetBeam()->GetStems().size();
+        if (stems == kTripletStems)
             return true;
+        const CTupletChunkData* tuplet = d->GetTuplet(0);
+        if (stems >= 2 && stems <= kTwoTripletsStems && tuplet != nullptr &&
+            tuplet->GetActual() * 2 == tuplet->GetNormal() * 3)
+            return true;
+    }
     return false;
 }
 
@@ -1761,14 +1802,19 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 }
                 return nullptr;
             };
+            long long length = total;
             std::vector<std::vector<CDurationChunk*>>* chosen = choose(total);
             // A voice that waits at events the other voices time ends where
             // they let it: its triplets go on beside those of another voice
             // of the bar or of its own in the bar before.
-            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v)))
+            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v))) {
+                length = end;
                 chosen = choose(end);
+            }
             if (chosen == nullptr)
                 continue;
+            if (chosen == &anyValues)
+                DropMisreadTripletDot(op, anyValues, length - anyThird - bar, kSlack);
             for (const std::vector<CDurationChunk*>& members : *chosen) {
                 // A group of six holds two triplets.
                 for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {
