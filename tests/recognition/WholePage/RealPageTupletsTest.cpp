@@ -193,6 +193,30 @@ TEST(RealPageTuplets, SextupletsBegunByARestAreImpliedWithoutANumber)
     }
 }
 
+// The first two lines of the same song's piano part, blurred: in the
+// second line's first bar the right hand's sextuplets go on, each begun by
+// a sixteenth rest outside the beam of its five chords.  Beside the rest
+// of the second group a flat stands before the next head, its lower end
+// rounded by the blur into what reads as the rest's dot.  The bar's
+// groups are triplets all the same, as in the bar before, and the dot
+// that left the bar over is taken away: every rest and chord is a triplet
+// sixteenth, and the bar ends with the fourth beat.
+TEST(RealPageTuplets, SextupletsGoOnWhereABlurredFlatReadsAsARestsDot)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-sextuplets-after-a-misread-rest-dot-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 1);
+    ASSERT_EQ(right.size(), 3u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right[1], 0);
+    const int sixth = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 6;
+    ASSERT_EQ(times.size(), 24u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * sixth, 5) << "chunk " << i;
+    }
+}
+
 // The first two lines of a solfeggio in 6/8: the voice's sixteenth
 // triplets, printed with their 3, begin with a sixteenth rest beside a
 // beamed pair (the bracket over them not read), and the number under a
