@@ -1712,6 +1712,8 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
     // A second round: the triplets made in one voice time the events that
     // another voice waits at.
     constexpr int kRounds = 2;
+    // The voices whose values were mended to let their triplets go on.
+    std::array<bool, CVerticalEventChunk::kVoices> mendedVoice{};
     for (int round = 0; round < kRounds; ++round) {
         bool madeThisRound = false;
         for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
@@ -1810,6 +1812,30 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v))) {
                 length = end;
                 chosen = choose(end);
+            }
+            if (chosen == nullptr && before && !mendedVoice[v]) {
+                // The triplets of the bar before go on where a stem of a group
+                // was read a level shorter than its mates (a staff line along
+                // the beam at its stem taken for a further beam): the stem
+                // takes its mates' value when that leaves the voice's groups,
+                // made triplets, at its bar.
+                const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> mended = OddShortStems(chunks);
+                long long change = 0;
+                bool inGroups = !mended.empty();
+                for (const auto& [stem, value] : mended) {
+                    change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
+                    inGroups = inGroups && std::any_of(anyValues.begin(), anyValues.end(), [&](const auto& members) {
+                                   return std::find(members.begin(), members.end(), stem) != members.end();
+                               });
+                }
+                if (inGroups && std::llabs(total + change - anyThird - change / 3 - bar) <= kSlack) {
+                    for (const auto& [stem, value] : mended)
+                        stem->SetDuration(op, value);
+                    mendedVoice[v] = true;
+                    made = true;
+                    --v;  // the voice again, with its values mended
+                    continue;
+                }
             }
             if (chosen == nullptr)
                 continue;

@@ -217,6 +217,29 @@ TEST(RealPageTuplets, SextupletsGoOnWhereABlurredFlatReadsAsARestsDot)
     }
 }
 
+// The first four lines of the nocturne whose left hand plays beamed groups
+// of three eighths marked as triplets in its first bar only, blurred.  In
+// the first bar of the fourth line the beam of the second group runs along
+// a staff line at its middle stem, and the blur joins the two into a band
+// that reads as a second beam there.  The bar's groups are triplets, as in
+// the bar before, and the middle eighth keeps its mates' value: every
+// eighth of the bar is a triplet eighth, a third of a beat after the other.
+TEST(RealPageTuplets, ImpliedTripletsGoOnWhereAStaffLineAlongABeamReadsAsASecondBeam)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-implied-triplets-beam-on-a-staff-line-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> left = StaffMeasures(run, 1);
+    ASSERT_GE(left.size(), 10u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*left[9], 0);
+    const int third = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 3;
+    ASSERT_EQ(times.size(), 12u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * third, 5) << "chunk " << i;
+    }
+}
+
 // The first two lines of a solfeggio in 6/8: the voice's sixteenth
 // triplets, printed with their 3, begin with a sixteenth rest beside a
 // beamed pair (the bracket over them not read), and the number under a
