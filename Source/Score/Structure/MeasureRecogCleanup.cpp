@@ -98,6 +98,53 @@ bool StandsBesideAsNextMoment(const CVerticalEventChunk& event, const CVerticalE
     return true;
 }
 
+// The recognized box of an event that holds one rest and nothing else.
+const CRecogRect* LoneRestBox(const CVerticalEventChunk& event)
+{
+    if (event.GetVoicesCount(false) != 1)
+        return nullptr;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
+        if (const CDurationChunk* chunk = event.GetVoiceChunk(slot))
+            return chunk->GetType() == CRestChunk::kType && !chunk->IsHidden() && chunk->GetRecogRect().m_nPage != -1
+                       ? &chunk->GetRecogRect()
+                       : nullptr;
+    return nullptr;
+}
+
+// Whether a lone rest and the heads of the other event stand one after the
+// other: the rest wholly on one side of the heads, level with one of them.
+// A rest of another voice at the heads' moment stands over or under them,
+// never beside a head at its height, where the two would meet.
+bool RestBesideHeadsAsNextMoment(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver)
+{
+    const CRecogRect* rest = LoneRestBox(event);
+    const CVerticalEventChunk* heads = &receiver;
+    if (rest == nullptr) {
+        rest = LoneRestBox(receiver);
+        heads = &event;
+    }
+    if (rest == nullptr)
+        return false;
+    const CRect& r = rest->m_rect;
+    bool level = false;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(heads->GetVoiceChunk(slot));
+        if (stem == nullptr)
+            continue;
+        for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+            const CRecogRect& box = note->GetRecogRect();
+            if (box.m_nPage != rest->m_nPage)
+                return false;
+            const CRect& h = box.m_rect;
+            // The rest reaches over the head's columns: they may share a moment.
+            if (r.left <= h.right && h.left <= r.right)
+                return false;
+            level = level || (r.top < h.bottom && h.top < r.bottom);
+        }
+    }
+    return level;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -312,7 +359,7 @@ void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
         const long long gap =
             static_cast<long long>(event->GetRecogPosLeft()) - static_cast<long long>(receiver->GetRecogPosRight());
         if (gap > threshold || !event->CanBeJoinedWith(receiver) ||
-            StandsBesideAsNextMoment(*event, *receiver, headWidth)) {
+            StandsBesideAsNextMoment(*event, *receiver, headWidth) || RestBesideHeadsAsNextMoment(*event, *receiver)) {
             receiver = event;
             counter = 0;
             continue;
