@@ -240,6 +240,28 @@ TEST(RealPageTuplets, ImpliedTripletsGoOnWhereAStaffLineAlongABeamReadsAsASecond
     }
 }
 
+// The same lines: in the second line's second bar the chord that ends the
+// second group holds a second, its upper head set right of the stem, and
+// the blur brings the rest that begins the third group within a few pixels
+// of that head, level with it.  A rest beside a head at its height is the
+// next moment, not another voice of the head's: the bar's rests and chords
+// are one voice of triplet sixteenths, and the bar ends with the fourth beat.
+TEST(RealPageTuplets, ARestBesideTheHeadBeforeItIsTheNextMoment)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-sextuplets-after-a-misread-rest-dot-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 1);
+    ASSERT_EQ(right.size(), 3u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right[2], 0);
+    const int sixth = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 6;
+    ASSERT_EQ(times.size(), 24u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * sixth, 5) << "chunk " << i;
+    }
+}
+
 // The first two lines of a solfeggio in 6/8: the voice's sixteenth
 // triplets, printed with their 3, begin with a sixteenth rest beside a
 // beamed pair (the bracket over them not read), and the number under a
