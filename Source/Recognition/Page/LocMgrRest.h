@@ -38,11 +38,11 @@ public:
     // is part of another rest written on the stave (the ball of an eighth
     // rest right after a sixteenth) is none.
     int CountDots(const CRect& rect, int stave) const;
-
-private:
     // Whether the rest is written into the score (a lone half of an eighth
     // rest is not).
     static bool IsWritten(const TLocMgrRestData& rest);
+
+private:
     // Whether the dot box meets the box of a written rest of the stave other
     // than `own`.
     bool InAnotherRest(const vireo::Rect& dot, const CRect& own, int stave) const;

@@ -103,6 +103,12 @@ void CLocPage::CorrectCollisionsRestDot()
             h = m_apStaves[s]->GetParams().m_nStaveHeight / 2;
         }
         CLocStave& stave = *m_apStaves[s];
+        // Half of an eighth rest that never met its other half, no larger
+        // than a dot, is no rest: where it is a note's dot (a blur rounds a
+        // rest's hook and a dot alike), the dot stays.
+        const int largestDot = (2 * stave.GetParams().GetLineSpacing() + 2) / 3;
+        if (!CLocMgrRest::IsWritten(*rest) && rest->rect.Width() <= largestDot && rest->rect.Height() <= largestDot)
+            continue;
         for (; k < stave.m_nFirstEmptyStem; ++k) {
             CLocStem& stem = stave.m_LocStems[k];
             if (stem.m_rcNotes.right < rest->rect.left - h)

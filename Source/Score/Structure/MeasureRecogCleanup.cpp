@@ -98,6 +98,53 @@ bool StandsBesideAsNextMoment(const CVerticalEventChunk& event, const CVerticalE
     return true;
 }
 
+// The recognized box of an event that holds one rest and nothing else.
+const CRecogRect* LoneRestBox(const CVerticalEventChunk& event)
+{
+    if (event.GetVoicesCount(false) != 1)
+        return nullptr;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
+        if (const CDurationChunk* chunk = event.GetVoiceChunk(slot))
+            return chunk->GetType() == CRestChunk::kType && !chunk->IsHidden() && chunk->GetRecogRect().m_nPage != -1
+                       ? &chunk->GetRecogRect()
+                       : nullptr;
+    return nullptr;
+}
+
+// Whether a lone rest and the heads of the other event stand one after the
+// other: the rest wholly on one side of the heads, level with one of them.
+// A rest of another voice at the heads' moment stands over or under them,
+// never beside a head at its height, where the two would meet.
+bool RestBesideHeadsAsNextMoment(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver)
+{
+    const CRecogRect* rest = LoneRestBox(event);
+    const CVerticalEventChunk* heads = &receiver;
+    if (rest == nullptr) {
+        rest = LoneRestBox(receiver);
+        heads = &event;
+    }
+    if (rest == nullptr)
+        return false;
+    const CRect& r = rest->m_rect;
+    bool level = false;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(heads->GetVoiceChunk(slot));
+        if (stem == nullptr)
+            continue;
+        for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+            const CRecogRect& box = note->GetRecogRect();
+            if (box.m_nPage != rest->m_nPage)
+                return false;
+            const CRect& h = box.m_rect;
+            // The rest reaches over the head's columns: they may share a moment.
+            if (r.left <= h.right && h.left <= r.right)
+                return false;
+            level = level || (r.top < h.bottom && h.top < r.bottom);
+        }
+    }
+    return level;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -373,7 +420,7 @@ void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
         const long long gap =
             static_cast<long long>(event->GetRecogPosLeft()) - static_cast<long long>(receiver->GetRecogPosRight());
         if (gap > threshold || !event->CanBeJoinedWith(receiver) ||
-            StandsBesideAsNextMoment(*event, *receiver, headWidth)) {
+            StandsBesideAsNextMoment(*event, *receiver, headWidth) || RestBesideHeadsAsNextMoment(*event, *receiver)) {
             receiver = event;
             counter = 0;
             continue;
@@ -874,9 +921,12 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
     for (std::size_t i = 0; i < stems.size(); ++i)
         if (voice[at + i] != stems[i] || !MayJoinTriplet(stems[i], measure, v))
             return {};
+    // A rest of the stems' value, its dots aside: an accidental's bulb or a
+    // staccato beside the rest is read as its dot now and then, and the
+    // group is then no longer one of equal values.
     auto isRest = [&](const CDurationChunk* chunk, const CDurationChunk* beside) {
         return chunk->GetType() == CRestChunk::kType && chunk->GetBeam() == nullptr && !chunk->IsHidden() &&
-               MayJoinTriplet(chunk, measure, v) && SameValue(chunk, beside);
+               MayJoinTriplet(chunk, measure, v) && chunk->GetDuration() == beside->GetDuration();
     };
     // The whole beam with the rests before (or else after) it.
     const std::size_t wanted = stems.size() <= kTripletStems ? kTripletStems : kTwoTripletsStems;
@@ -909,16 +959,54 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
     return groups;
 }
 
-// Whether the measure's voice holds a beamed group of three in a tuplet
-// (printed, or implied before).
+// Where groups of three become triplets though a value within one was
+// misread, the one dot of a member that leaves the voice over its bar by
+// what the dot is worth in a triplet (`over`), the group's other members
+// undotted, is no dot: a staccato or an accidental's bulb beside a rest or
+// a head.  It is taken away.
+void DropMisreadTripletDot(CScoreOperator* op, const std::vector<std::vector<CDurationChunk*>>& groups, long long over,
+                           long long slack)
+{
+    if (over <= slack)
+        return;
+    CDurationChunk* found = nullptr;
+    for (const std::vector<CDurationChunk*>& members : groups)
+        for (CDurationChunk* member : members) {
+            if (member->GetNumDots() != 1 || member->IsHidden())
+                continue;
+            const bool alone = std::all_of(members.begin(), members.end(), [&](const CDurationChunk* other) {
+                return other == member || other->GetNumDots() == 0;
+            });
+            const long long dot = CDurationChunk::GetLogTimeDur(member->GetDuration(), 1) -
+                                  CDurationChunk::GetLogTimeDur(member->GetDuration(), 0);
+            if (!alone || std::llabs(2 * dot / 3 - over) > slack)
+                continue;
+            if (found != nullptr)
+                return;
+            found = member;
+        }
+    if (found != nullptr)
+        found->ChangeDots(op, 0, false);
+}
+
+// Whether the measure's voice holds a beamed group of triplets (printed, or
+// implied before): a beam of three stems or of two triplets' six, or of
+// fewer where rests outside the beam begin or end the group.
 bool HoldsTripletGroup(const CMeasure* measure, int voice)
 {
     if (measure == nullptr)
         return false;
-    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
-        if (d->GetVoice() == voice && d->GetTupletCount() != 0 && d->GetBeam() != nullptr &&
-            d->GetBeam()->GetStems().size() == kTripletStems)
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVoice() != voice || d->GetTupletCount() == 0 || d->GetBeam() == nullptr)
+            continue;
+        const std::size_t stems = d->GetBeam()->GetStems().size();
+        if (stems == kTripletStems)
             return true;
+        const CTupletChunkData* tuplet = d->GetTuplet(0);
+        if (stems >= 2 && stems <= kTwoTripletsStems && tuplet != nullptr &&
+            tuplet->GetActual() * 2 == tuplet->GetNormal() * 3)
+            return true;
+    }
     return false;
 }
 
@@ -1732,6 +1820,8 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
     // A second round: the triplets made in one voice time the events that
     // another voice waits at.
     constexpr int kRounds = 2;
+    // The voices whose values were mended to let their triplets go on.
+    std::array<bool, CVerticalEventChunk::kVoices> mendedVoice{};
     for (int round = 0; round < kRounds; ++round) {
         bool madeThisRound = false;
         for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
@@ -1822,14 +1912,43 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 }
                 return nullptr;
             };
+            long long length = total;
             std::vector<std::vector<CDurationChunk*>>* chosen = choose(total);
             // A voice that waits at events the other voices time ends where
             // they let it: its triplets go on beside those of another voice
             // of the bar or of its own in the bar before.
-            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v)))
+            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v))) {
+                length = end;
                 chosen = choose(end);
+            }
+            if (chosen == nullptr && before && !mendedVoice[v]) {
+                // The triplets of the bar before go on where a stem of a group
+                // was read a level shorter than its mates (a staff line along
+                // the beam at its stem taken for a further beam): the stem
+                // takes its mates' value when that leaves the voice's groups,
+                // made triplets, at its bar.
+                const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> mended = OddShortStems(chunks);
+                long long change = 0;
+                bool inGroups = !mended.empty();
+                for (const auto& [stem, value] : mended) {
+                    change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
+                    inGroups = inGroups && std::any_of(anyValues.begin(), anyValues.end(), [&](const auto& members) {
+                                   return std::find(members.begin(), members.end(), stem) != members.end();
+                               });
+                }
+                if (inGroups && std::llabs(total + change - anyThird - change / 3 - bar) <= kSlack) {
+                    for (const auto& [stem, value] : mended)
+                        stem->SetDuration(op, value);
+                    mendedVoice[v] = true;
+                    made = true;
+                    --v;  // the voice again, with its values mended
+                    continue;
+                }
+            }
             if (chosen == nullptr)
                 continue;
+            if (chosen == &anyValues)
+                DropMisreadTripletDot(op, anyValues, length - anyThird - bar, kSlack);
             for (const std::vector<CDurationChunk*>& members : *chosen) {
                 // A group of six holds two triplets.
                 for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {

@@ -204,5 +204,27 @@ TEST(RealPageDots, TheDotOfAHeadABeamedGroupSharesIsTheLongerNotes)
     EXPECT_EQ(dottedShort, 0);
 }
 
+// The second system of a mazurka, blurred.  Four bars of the right hand
+// open on a dotted eighth beamed to a sixteenth, each dot in the space
+// above or beside its head.  The blur rounds a dot into the likeness of an
+// eighth rest's hook, which the second look over the page's leftovers
+// finds alone, with no stroke under it: half a rest is no rest, and every
+// note keeps its dot.
+TEST(RealPageDots, ABlurredDotLikeARestsHookStaysTheNotesDot)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-dotted-eighths-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<int> dotted;   // the measure of each dotted eighth
+    int measure = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetNumDots() > 0 && d->GetDuration() == kEighth)
+                dotted.push_back(measure);
+        ++measure;
+    });
+    EXPECT_EQ(measure, 5);
+    EXPECT_EQ(dotted, (std::vector<int>{0, 1, 2, 4}));
+}
+
 } // namespace
 } // namespace qn

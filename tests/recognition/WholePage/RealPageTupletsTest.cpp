@@ -193,6 +193,75 @@ TEST(RealPageTuplets, SextupletsBegunByARestAreImpliedWithoutANumber)
     }
 }
 
+// The first two lines of the same song's piano part, blurred: in the
+// second line's first bar the right hand's sextuplets go on, each begun by
+// a sixteenth rest outside the beam of its five chords.  Beside the rest
+// of the second group a flat stands before the next head, its lower end
+// rounded by the blur into what reads as the rest's dot.  The bar's
+// groups are triplets all the same, as in the bar before, and the dot
+// that left the bar over is taken away: every rest and chord is a triplet
+// sixteenth, and the bar ends with the fourth beat.
+TEST(RealPageTuplets, SextupletsGoOnWhereABlurredFlatReadsAsARestsDot)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-sextuplets-after-a-misread-rest-dot-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 1);
+    ASSERT_EQ(right.size(), 3u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right[1], 0);
+    const int sixth = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 6;
+    ASSERT_EQ(times.size(), 24u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * sixth, 5) << "chunk " << i;
+    }
+}
+
+// The first four lines of the nocturne whose left hand plays beamed groups
+// of three eighths marked as triplets in its first bar only, blurred.  In
+// the first bar of the fourth line the beam of the second group runs along
+// a staff line at its middle stem, and the blur joins the two into a band
+// that reads as a second beam there.  The bar's groups are triplets, as in
+// the bar before, and the middle eighth keeps its mates' value: every
+// eighth of the bar is a triplet eighth, a third of a beat after the other.
+TEST(RealPageTuplets, ImpliedTripletsGoOnWhereAStaffLineAlongABeamReadsAsASecondBeam)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-implied-triplets-beam-on-a-staff-line-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> left = StaffMeasures(run, 1);
+    ASSERT_GE(left.size(), 10u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*left[9], 0);
+    const int third = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 3;
+    ASSERT_EQ(times.size(), 12u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * third, 5) << "chunk " << i;
+    }
+}
+
+// The same lines: in the second line's second bar the chord that ends the
+// second group holds a second, its upper head set right of the stem, and
+// the blur brings the rest that begins the third group within a few pixels
+// of that head, level with it.  A rest beside a head at its height is the
+// next moment, not another voice of the head's: the bar's rests and chords
+// are one voice of triplet sixteenths, and the bar ends with the fourth beat.
+TEST(RealPageTuplets, ARestBesideTheHeadBeforeItIsTheNextMoment)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-sextuplets-after-a-misread-rest-dot-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 1);
+    ASSERT_EQ(right.size(), 3u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right[2], 0);
+    const int sixth = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 6;
+    ASSERT_EQ(times.size(), 24u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * sixth, 5) << "chunk " << i;
+    }
+}
+
 // The first two lines of a solfeggio in 6/8: the voice's sixteenth
 // triplets, printed with their 3, begin with a sixteenth rest beside a
 // beamed pair (the bracket over them not read), and the number under a
