@@ -68,7 +68,8 @@ public:
     // The system left its part: its twin goes, and the tempo's followers
     // after it are set up again.
     virtual void RemoveSystem(CSystem* system) = 0;
-    // Two measures of one system exchanged their staves.
+    // Two measures exchanged their places (their staves, and their systems
+    // too).
     virtual void ConvertExchangedMeasures(CMeasure* first, CMeasure* second) = 0;
 
     // Signatures: the systems' twins take their time signatures (each part

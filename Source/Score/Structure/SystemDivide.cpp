@@ -212,8 +212,6 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         }
         SwapMeasures(op, empty, upper, staff, this);
     }
-    // The tempo events of this system's MIDI twin go on in the one above.
-    ScoreTwin().MergeTempoTrack(this, upper);
     Remove(op);
     if (recordClefs)
         op->ExecuteAtom(new COpPartClefRecalculation(part));

@@ -17,6 +17,7 @@
 #include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/ScoreTwinLink.h"
@@ -1078,10 +1079,14 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
         CVisitingVe::RelinkSystem(system2);
-    // Within one system the twins follow their measures to the tracks of
-    // their new staves.
-    if (system2 == system)
-        ScoreTwin().ConvertExchangedMeasures(first, second);
+    // Each measure's events play at the loudness of the marks before them
+    // on their new staff, and the measures after each place start from the
+    // marks of the measure that came there.
+    staff->RecalculateDynamicsInfoFrom(second);
+    staff2->RecalculateDynamicsInfoFrom(first);
+    // The twins follow their measures to the tracks of their new staves and
+    // the twins of their new systems.
+    ScoreTwin().ConvertExchangedMeasures(first, second);
 }
 
 void CSystemManager::CheckClefs()
