@@ -131,12 +131,10 @@ public:
 
     // What the twins of measures and systems keep of their score objects:
     // a measure that repeats the last one; a measure emptied (undoably); a
-    // system's lock to its time signature; a system merged into the one
-    // above it (null: none) hands its tempo events on.
+    // system's lock to its time signature.
     virtual void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) = 0;
     virtual void RemoveMeasureEvents(const CMeasure* measure, CScoreOperator* op) = 0;
     virtual void SetLockToTimeSignature(const CSystem* system, bool lock) = 0;
-    virtual void MergeTempoTrack(const CSystem* system, const CSystem* above) = 0;
     // A system's multi-measure rest count: the twin reads the system's
     // length from its measures' times, set up for the new count first.
     virtual void SetMultiRest(CSystem* system, int count) = 0;
