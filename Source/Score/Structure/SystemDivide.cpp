@@ -195,9 +195,18 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
     // the moves must give their events the clefs of the old ones back.
     CPart* part = m_pSystemManager->GetPart();
     const bool recordClefs = OperatorRecords(op) && part != nullptr;
-    if (recordClefs)
-        op->ExecuteAtom(new COpPartClefRecalculation(part));
     const int count = GetNumOfMeasures();
+    if (recordClefs) {
+        // The notes whose notation tells no pitch keep the pitch their
+        // twins play: under the clefs of their new staves (and the staves'
+        // later measures under the clefs the merge leaves them) they may tell
+        // one, and the undo gives them that pitch back once their clefs are
+        // theirs again (so these come before the clefs' recalculation).
+        for (int i = 0; i < count; ++i)
+            if (CMeasure* measure = GetMeasureRef(i))
+                CClefChunk::RecordUntoldPitches(op, measure);
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
+    }
     for (int i = 0; i < count; ++i) {
         if (!MergeableMeasure(i))
             continue;

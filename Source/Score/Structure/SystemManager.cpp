@@ -1075,6 +1075,17 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     };
     give(second, firstNames, secondNames);
     give(first, secondNames, firstNames);
+    // A measure that went to another staff leaves the key it only followed
+    // on the old one (were it to stay listed there, it could sort ahead of
+    // the key's first measure and read as the key's beginning); the key in
+    // force on its new staff is given to it when the staves' keys are
+    // checked, as every exchange ends.  A key that begins in the measure
+    // begins on its new staff.
+    if (staff != staff2)
+        for (CMeasure* measure : {first, second})
+            if (CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+                key != nullptr && !key->IsFirst(measure))
+                key->DeassociateFromMeasure(measure, false, nullptr);
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
