@@ -205,6 +205,9 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         for (int i = 0; i < count; ++i)
             if (CMeasure* measure = GetMeasureRef(i))
                 CClefChunk::RecordUntoldPitches(op, measure);
+        // The spanning symbols take the stems between their markers again
+        // at the end of undo and of redo, as the clefs do.
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
         op->ExecuteAtom(new COpPartClefRecalculation(part));
     }
     for (int i = 0; i < count; ++i) {
@@ -222,8 +225,10 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         SwapMeasures(op, empty, upper, staff, this);
     }
     Remove(op);
-    if (recordClefs)
+    if (recordClefs) {
         op->ExecuteAtom(new COpPartClefRecalculation(part));
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
+    }
     return true;
 }
 
