@@ -612,15 +612,13 @@ void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
         ExchangeTwins(first, second);
         return;
     }
-    // A staff without a track (an ossia staff) was on one side: a twin
-    // whose measure went there goes, and a measure that came to a staff
-    // with a track gets one.
+    // One side had no twin or stands on a staff without a track now (an
+    // ossia staff): the twins go, and each measure that stands on a staff
+    // with a track is converted there afresh.
     for (CMeasure* measure : {first, second})
-        if (MeasureTwinOf(measure) != nullptr && (trackOf(measure) == nullptr || systemOf(measure) == nullptr))
-            RemoveMeasureTwin(measure);
+        RemoveMeasureTwin(measure);
     for (CMeasure* measure : {first, second})
-        if (CMidiSystem* system = systemOf(measure); system != nullptr && trackOf(measure) != nullptr &&
-                                                     MeasureTwinOf(measure) == nullptr)
+        if (CMidiSystem* system = systemOf(measure); system != nullptr && trackOf(measure) != nullptr)
             ConvertMeasure(measure, system);
 }
 
