@@ -4,6 +4,7 @@
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Undo/ScoreOperator.h"
@@ -230,6 +231,45 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         op->ExecuteAtom(new COpPartLongSymbolCheck(part));
     }
     return true;
+}
+
+std::vector<CSystem::StartReading> CSystem::GetStartReadings() const
+{
+    std::vector<StartReading> readings;
+    for (const CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        const CKeySignatureChunk* key = measure->GetKeySignature();
+        readings.push_back({measure->GetID(), key != nullptr ? key->GetAccidentalCount() : 0,
+                            key != nullptr ? key->GetAccidentalKind() : static_cast<unsigned char>(0)});
+    }
+    return readings;
+}
+
+void CSystem::KeepStartReadings(CSystemManager* manager, const std::vector<StartReading>& readings,
+                                CScoreOperator* op)
+{
+    CPart* part = manager != nullptr ? manager->GetPart() : nullptr;
+    if (part == nullptr || readings.empty())
+        return;
+    CScopedScoreAction action(op);
+    // The key each measure reads now, worked out before it is compared.
+    COpPartClefRecalculation::DoIt(part);
+    for (const StartReading& reading : readings) {
+        CMeasure* measure = nullptr;
+        for (unsigned long k = 0; measure == nullptr && k < manager->GetNumOfSystems(); ++k)
+            if (CSystem* system = manager->GetSystemRef(k))
+                measure = system->FindMeasureByID(reading.measureId);
+        if (measure == nullptr)
+            continue;
+        const CKeySignatureChunk* key = measure->GetKeySignature();
+        const int count = key != nullptr ? key->GetAccidentalCount() : 0;
+        if (count != reading.keyCount || (count != 0 && key->GetAccidentalKind() != reading.keyKind))
+            measure->SetKeySignature(op, reading.keyCount,
+                                     reading.keyCount != 0 || key == nullptr ? reading.keyKind
+                                                                             : key->GetAccidentalKind(),
+                                     false);
+    }
 }
 
 bool CSystem::MergeWithSystemDown(CSystem* lower, CScoreOperator* op)

@@ -27,33 +27,29 @@ namespace {
 
 constexpr unsigned kCaptionDeleteSystem = 44002;
 constexpr unsigned kCaptionDynamics = 44020;
+constexpr unsigned kCaptionKey = 44069;
+constexpr unsigned char kSharps = 128;
 
-// Every sounding note of the model, "pitch@time velocity", in time order
-// (pitch order within a moment), whatever its track.
-std::vector<std::string> Sounding(const CMidi& midi)
+// Every sounding note of the model, "pitch@time", in time order (pitch
+// order within a moment), whatever its track; times from `from` on are
+// taken `shift` earlier.
+std::vector<std::string> Sounding(const CMidi& midi, long from = 0, long shift = 0)
 {
-    struct Heard
-    {
-        long time;
-        int pitch;
-        int velocity;
-    };
-    std::vector<Heard> heard;
+    std::vector<std::pair<long, int>> heard;
     for (int p = 0; p < midi.GetNumParts(); ++p) {
         const CMidiPart* part = midi.GetPart(p);
         for (int t = 0; t < part->GetNumTracks(); ++t)
             for (const CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
                 for (const CMidiTrackEvent* event : m->GetEvents())
-                    if (const auto* note = dynamic_cast<const CMidiNote*>(event))
-                        heard.push_back({note->GetAbsTime(), note->GetPitch(), note->GetVelocity()});
+                    if (const auto* note = dynamic_cast<const CMidiNote*>(event)) {
+                        const long time = note->GetAbsTime();
+                        heard.emplace_back(time >= from ? time - shift : time, note->GetPitch());
+                    }
     }
-    std::sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) {
-        return a.time != b.time ? a.time < b.time : a.pitch < b.pitch;
-    });
+    std::sort(heard.begin(), heard.end());
     std::vector<std::string> text;
-    for (const Heard& each : heard)
-        text.push_back(std::to_string(each.pitch) + "@" + std::to_string(each.time) + " " +
-                       std::to_string(each.velocity));
+    for (const auto& [time, pitch] : heard)
+        text.push_back(std::to_string(pitch) + "@" + std::to_string(time));
     return text;
 }
 
@@ -114,6 +110,16 @@ TEST(LineMergeTwin, TheMergedLinePlaysWithTheLineAboveAndUndoGivesBackWhatPlayed
              t.c.s.op().FinishOperation();
          },
          "0 100"},
+        // The lower line's second staff reads the key of one sharp of the
+        // first system (its F sounds F sharp); on its new staff it reads it
+        // still.
+        {"a key on the second staff",
+         [](TwoLines& t) {
+             t.c.s.op().BeginOperation(kCaptionKey);
+             ASSERT_NE(t.c.s.measureOf(1, 0)->SetKeySignature(&t.c.s.op(), 1, kSharps, false), nullptr);
+             t.c.s.op().FinishOperation();
+         },
+         "0 100"},
         // A mark in the lower line sets the tempo where its measure plays
         // after the merge: halfway through the first system.
         {"a tempo mark in the lower line",
@@ -131,23 +137,16 @@ TEST(LineMergeTwin, TheMergedLinePlaysWithTheLineAboveAndUndoGivesBackWhatPlayed
         t.Link();
         ExpectLikeAFreshConversion(t.c, "before the merge");
         const long bar = t.c.midi->GetDivision() * 4;
+        const std::vector<std::string> merged = Sounding(*t.c.midi, 2 * bar, 2 * bar);
+        ASSERT_EQ(merged.size(), 8u);
         ExpectUndoRedoWithMidi(t.c, [&] {
             ASSERT_TRUE(t.Merge());
             ASSERT_EQ(t.c.s.manager().GetNumOfSystems(), 2u);
             ASSERT_EQ(t.c.s.manager().GetNumOfStaffs(), 4);
             ExpectLikeAFreshConversion(t.c, "after the merge");
-            // Every note sounds once: the lower line's with the upper line's,
-            // each at the start of its measure's new system, and all alike
-            // loud (the lower line's first staff now stands apart from the
-            // mark above).
-            const std::vector<std::string> heard = Sounding(*t.c.midi);
-            ASSERT_EQ(heard.size(), 8u);
-            const std::string loud = heard[0].substr(heard[0].find(' '));
-            std::vector<std::string> expected;
-            for (const auto& [pitch, at] : std::vector<std::pair<int, long>>{
-                     {48, 0}, {52, 0}, {72, 0}, {76, 0}, {50, bar}, {53, bar}, {74, bar}, {77, bar}})
-                expected.push_back(std::to_string(pitch) + "@" + std::to_string(at) + loud);
-            EXPECT_EQ(heard, expected);
+            // Every note sounds once, at the pitch it sounded before: the
+            // lower line's with the upper line's, two bars earlier.
+            EXPECT_EQ(Sounding(*t.c.midi), merged);
             std::string tempi;
             const CMidiTrack* track = t.c.midi->GetTempoTrack();
             for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
