@@ -67,8 +67,8 @@ bool MergeWithLine(const CENFSystem& line, const CENFSystem* neighbour,
     const std::vector<CSystem*> mine = SystemsOf(line, false);
     const std::vector<CSystem*> theirs = SystemsOf(*neighbour, false);
     // The lower line's measures go onto other staves, and the measures after
-    // it follow the upper line's: every one of them reads the key it read
-    // before.
+    // it follow the upper line's: every one of them reads the clef and the
+    // key it read before.
     const std::vector<CSystem*>& lower = merge == &CSystem::MergeWithSystemUp ? mine : theirs;
     std::vector<CSystem::StartReading> readings;
     for (const CSystem* system : {lower.empty() ? nullptr : lower.front(),

@@ -35,6 +35,12 @@ CStaff* StaffOfSlot(const CSystem* system, int index)
     return manager != nullptr ? manager->GetStaffRef(index) : nullptr;
 }
 
+// A clef that gives the notes under it their pitches.
+bool IsPitchedClef(int type)
+{
+    return type >= kClefTreble && type <= CClefChunk::kClefTypes && type != kClefPercussion && type != kClefTablature;
+}
+
 // Walks from the system along `step` (next or previous) while the systems
 // are empty; a walk longer than the part (a damaged chain) stops.
 template <typename Step>
@@ -239,8 +245,10 @@ std::vector<CSystem::StartReading> CSystem::GetStartReadings() const
     for (const CMeasure* measure : m_measures) {
         if (measure == nullptr)
             continue;
+        const CClefChunk* clef = measure->GetBeginingClef();
         const CKeySignatureChunk* key = measure->GetKeySignature();
-        readings.push_back({measure->GetID(), key != nullptr ? key->GetAccidentalCount() : 0,
+        readings.push_back({measure->GetID(), clef != nullptr ? clef->GetClefType() : kClefTreble,
+                            key != nullptr ? key->GetAccidentalCount() : 0,
                             key != nullptr ? key->GetAccidentalKind() : static_cast<unsigned char>(0)});
     }
     return readings;
@@ -253,7 +261,7 @@ void CSystem::KeepStartReadings(CSystemManager* manager, const std::vector<Start
     if (part == nullptr || readings.empty())
         return;
     CScopedScoreAction action(op);
-    // The key each measure reads now, worked out before it is compared.
+    // What each measure reads now, worked out before it is compared.
     COpPartClefRecalculation::DoIt(part);
     for (const StartReading& reading : readings) {
         CMeasure* measure = nullptr;
@@ -262,6 +270,13 @@ void CSystem::KeepStartReadings(CSystemManager* manager, const std::vector<Start
                 measure = system->FindMeasureByID(reading.measureId);
         if (measure == nullptr)
             continue;
+        // A clef of pitches only: a tablature clef holds its strings'
+        // tuning and a percussion clef tells no pitch, which a clef of the
+        // type alone would not give back.
+        const CClefChunk* clef = measure->GetBeginingClef();
+        const int type = clef != nullptr ? clef->GetClefType() : kClefTreble;
+        if (type != reading.clef && IsPitchedClef(type) && IsPitchedClef(reading.clef))
+            measure->SetBeginingClef(op, static_cast<ClefType>(reading.clef));
         const CKeySignatureChunk* key = measure->GetKeySignature();
         const int count = key != nullptr ? key->GetAccidentalCount() : 0;
         if (count != reading.keyCount || (count != 0 && key->GetAccidentalKind() != reading.keyKind))

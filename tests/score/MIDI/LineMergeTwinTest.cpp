@@ -110,9 +110,13 @@ TEST(LineMergeTwin, TheMergedLinePlaysWithTheLineAboveAndUndoGivesBackWhatPlayed
              t.c.s.op().FinishOperation();
          },
          "0 100"},
-        // The lower line's second staff reads the key of one sharp of the
-        // first system (its F sounds F sharp); on its new staff it reads it
-        // still.
+        // The lower line's second staff reads the bass clef of the first
+        // system; on its new staff it reads it still.
+        {"a bass clef on the second staff",
+         [](TwoLines& t) { t.c.s.AddClef(t.c.s.measureOf(1, 0), 0, kClefBass); },
+         "0 100"},
+        // And the key of one sharp of the first system (its F sounds F
+        // sharp).
         {"a key on the second staff",
          [](TwoLines& t) {
              t.c.s.op().BeginOperation(kCaptionKey);
