@@ -860,9 +860,6 @@ public:
     CMidiMeasure* GetTempoMeasure() const { return GetMeasure(0); }
     void InsertTrack(int index);
     void RemoveTrack(int index);
-    // Moves the events of this system's tempo-track measure into the other
-    // system's, their stored times unchanged.
-    void MergeTempoTrack(CMidiSystem* other);
 
     // Times and lengths.
     void UpdateStartTime();

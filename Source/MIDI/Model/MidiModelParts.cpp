@@ -170,18 +170,6 @@ void CMidiSystem::RemoveTrack(int index)
         m_measures.erase(m_measures.begin() + index);
 }
 
-void CMidiSystem::MergeTempoTrack(CMidiSystem* other)
-{
-    CMidiMeasure* from = GetTempoMeasure();
-    CMidiMeasure* to = other != nullptr ? other->GetTempoMeasure() : nullptr;
-    if (from == nullptr || to == nullptr || from == to)
-        return;
-    for (CMidiTrackEvent* event : from->GetEvents()) {
-        event->RemoveSelfFromMeasure(from, false);
-        to->InsertEvent(event);
-    }
-}
-
 long CMidiSystem::GetDivision() const
 {
     const CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -592,19 +593,78 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
 
 void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
 {
+    if (first == nullptr || second == nullptr)
+        return;
     CMidiMeasure* firstTwin = MeasureTwinOf(first);
     CMidiMeasure* secondTwin = MeasureTwinOf(second);
-    if (firstTwin == nullptr || secondTwin == nullptr || firstTwin == secondTwin)
+    if (firstTwin == secondTwin)
         return;
-    CMidiSystem* system = firstTwin->GetSystem();
+    // Where each measure stands now: its staff's track and its system's twin.
+    const auto trackOf = [](const CMeasure* measure) {
+        const CStaff* staff = measure->GetStaff();
+        return staff != nullptr ? StaffTrackOf(staff) : nullptr;
+    };
+    const auto systemOf = [](const CMeasure* measure) {
+        const CSystem* system = measure->GetSystem();
+        return system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+    };
+    if (firstTwin != nullptr && secondTwin != nullptr && trackOf(first) != nullptr && trackOf(second) != nullptr) {
+        ExchangeTwins(first, second);
+        return;
+    }
+    // One side had no twin or stands on a staff without a track now (an
+    // ossia staff): the twins go, and each measure that stands on a staff
+    // with a track is converted there afresh.
+    for (CMeasure* measure : {first, second})
+        RemoveMeasureTwin(measure);
+    for (CMeasure* measure : {first, second})
+        if (CMidiSystem* system = systemOf(measure); system != nullptr && trackOf(measure) != nullptr)
+            ConvertMeasure(measure, system);
+}
+
+void CScore2Midi::RemoveMeasureTwin(CMeasure* measure)
+{
+    CMidiMeasure* twin = MeasureTwinOf(measure);
+    if (twin == nullptr)
+        return;
+    CMidi* midi = twin->GetMidi();
+    // The twins the measure's chunks keep in the measures of the system go
+    // first, and a tempo that goes changes the tempo in force after it.
+    for (CMeasureChunk* chunk : measure->GetChunksInFileOrder()) {
+        auto* event = dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject());
+        CMidiMeasure* holder = event != nullptr ? event->GetMeasure() : nullptr;
+        if (holder == nullptr || holder == twin)
+            continue;
+        const bool tempo = dynamic_cast<CMidiTempo*>(event) != nullptr;
+        const long time = event->GetAbsTime();
+        event->RemoveSelfFromMeasure(holder, true);
+        if (tempo && midi != nullptr)
+            MarkTempoFollowers(midi, time);
+    }
+    measure->SetCorrespondingMidiObject(nullptr);
+    if (CMidiTrack* track = twin->GetTrack())
+        track->RemoveMeasure(twin, false, true);
+}
+
+void CScore2Midi::ExchangeTwins(CMeasure* first, CMeasure* second)
+{
+    CMidiMeasure* firstTwin = MeasureTwinOf(first);
+    CMidiMeasure* secondTwin = MeasureTwinOf(second);
+    // Each measure now stands where the other stood.
+    CMidiSystem* firstSystem = firstTwin->GetSystem();
+    CMidiSystem* secondSystem = secondTwin->GetSystem();
     CMidiTrack* from = firstTwin->GetTrack();
     CMidiTrack* to = secondTwin->GetTrack();
     CStaff* firstStaff = first->GetStaff();
     CStaff* secondStaff = second->GetStaff();
+    const CSystem* firstNow = first->GetSystem();
+    const CSystem* secondNow = second->GetSystem();
     // Only twins still where the measures stood before the exchange move.
-    if (system == nullptr || secondTwin->GetSystem() != system || from == nullptr || to == nullptr || from == to ||
-        firstStaff == nullptr || secondStaff == nullptr || StaffTrackOf(firstStaff) != to ||
-        StaffTrackOf(secondStaff) != from)
+    if (firstSystem == nullptr || secondSystem == nullptr || from == nullptr || to == nullptr ||
+        firstStaff == nullptr || secondStaff == nullptr || firstNow == nullptr || secondNow == nullptr ||
+        StaffTrackOf(firstStaff) != to || StaffTrackOf(secondStaff) != from ||
+        firstNow->GetCorrespondingMidiObject() != secondSystem ||
+        secondNow->GetCorrespondingMidiObject() != firstSystem || (from == to && firstSystem == secondSystem))
         return;
     const int firstAt = from->FindMeasure(firstTwin);
     const int secondAt = to->FindMeasure(secondTwin);
@@ -612,8 +672,20 @@ void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
         return;
     from->RemoveMeasure(firstTwin, false, false);
     to->RemoveMeasure(secondTwin, false, false);
-    to->InsertMeasure(secondAt, firstTwin, system);
-    from->InsertMeasure(firstAt, secondTwin, system);
+    struct Place
+    {
+        CMidiTrack* track;
+        int at;
+        CMidiMeasure* twin;
+        CMidiSystem* system;
+    };
+    Place places[] = {{to, secondAt, firstTwin, secondSystem}, {from, firstAt, secondTwin, firstSystem}};
+    // Two places of one track (the measures of a staff in two systems):
+    // the earlier first, so that each position counts what stands before it.
+    if (from == to && places[1].at < places[0].at)
+        std::swap(places[0], places[1]);
+    for (const Place& place : places)
+        place.track->InsertMeasure(place.at, place.twin, place.system);
     // The events of the notation sound on the voices of their new staff (a
     // conversion may free events of the list taken here, a tied note's end
     // among them: only those still listed are converted, and the list is
@@ -625,14 +697,46 @@ void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
         });
         UpdateKeySignatures(twin);
     }
+    // A measure that went to another system takes with it the twins its
+    // chunks keep in the system's own measures (a tempo mark's tempo, in
+    // the tempo measure): they play in the measure's new system.
+    if (firstSystem != secondSystem)
+        for (const auto& [measure, twin] : {std::pair{first, firstTwin}, std::pair{second, secondTwin}})
+            FollowSystemEvents(measure, twin);
     ReassociateSpanningSymbols(std::vector<const CMeasure*>{first, second});
-    CMidiPart* part = system->GetPart();
-    if (CMidiRecalculator* recalculator = part != nullptr ? part->GetRecalculator() : nullptr) {
-        for (CMidiMeasure* twin : {firstTwin, secondTwin})
-            for (CMidiMeasure* each : {twin->GetPrevMeasure(), twin, twin->GetNextMeasure()})
-                if (each != nullptr)
-                    recalculator->AddDirtyMeasure(each);
-        recalculator->RecalculateDirtyMeasures(true);
+    for (CMidiSystem* system : {firstSystem, secondSystem}) {
+        CMidiPart* part = system->GetPart();
+        if (CMidiRecalculator* recalculator = part != nullptr ? part->GetRecalculator() : nullptr) {
+            for (CMidiMeasure* twin : {firstTwin, secondTwin})
+                for (CMidiMeasure* each : {twin->GetPrevMeasure(), twin, twin->GetNextMeasure()})
+                    if (each != nullptr)
+                        recalculator->AddDirtyMeasure(each);
+            recalculator->RecalculateDirtyMeasures(true);
+        }
+        if (firstSystem == secondSystem)
+            break;
+    }
+}
+
+void CScore2Midi::FollowSystemEvents(CMeasure* measure, CMidiMeasure* twin)
+{
+    const CMidiSystem* system = twin->GetSystem();
+    CMidi* midi = twin->GetMidi();
+    if (system == nullptr || midi == nullptr)
+        return;
+    for (CMeasureChunk* chunk : measure->GetChunksInFileOrder()) {
+        auto* event = dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject());
+        CMidiMeasure* old = event != nullptr ? event->GetMeasure() : nullptr;
+        if (old == nullptr || old == twin || old->GetSystem() == system)
+            continue;
+        const long before = event->GetAbsTime();
+        event->RemoveSelfFromMeasure(old, false);
+        event->InsertSelfToMeasure(twin);
+        ConvertScoreChunk(event);
+        if (CMidiMeasure* now = event->GetMeasure())
+            now->PutMomentsInScoreOrder();
+        if (dynamic_cast<CMidiTempo*>(event) != nullptr)
+            MarkTempoFollowers(midi, std::min(before, event->GetAbsTime()));
     }
 }
 

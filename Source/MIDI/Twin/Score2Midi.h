@@ -89,9 +89,10 @@ public:
     static CMidiTrack* ConvertStaff(CStaff* staff, CMidiPart* midiPart);
     static CMidiSystem* ConvertSystem(CSystem* system, CMidiPart* midiPart);
     static CMidiMeasure* ConvertMeasure(CMeasure* measure, CMidiSystem* midiSystem);
-    // Two measures of one system that have just exchanged their staves: their
-    // twins exchange tracks with their events, which take the instruments
-    // of their new staves, and the measures around them play again.
+    // Two measures that have just exchanged their places (their staves, and
+    // their systems too): their twins exchange tracks and systems with their
+    // events, which take the instruments of their new staves and the times
+    // of their new systems, and the measures around them play again.
     static void ConvertExchangedMeasures(CMeasure* first, CMeasure* second);
     // Time signature (4/4 without one), multi-measure rest count and lock.
     static void ConvertSignature(CSystem* system, CMidiSystem* midiSystem);
@@ -222,6 +223,16 @@ public:
     static int GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm);
 
 private:
+    // The twins of two measures that exchanged their places, both on staves
+    // with tracks, exchange theirs.
+    static void ExchangeTwins(CMeasure* first, CMeasure* second);
+    // The measure's twin leaves its track, deleted, with the twins its
+    // chunks keep in the measures of the system.
+    static void RemoveMeasureTwin(CMeasure* measure);
+    // The twins the measure's chunks keep in the measures of their system
+    // (a tempo in its tempo measure) go to the system of the measure's twin.
+    static void FollowSystemEvents(CMeasure* measure, CMidiMeasure* twin);
+
     static bool m_bOn;
 };
 

@@ -301,12 +301,6 @@ public:
             twin->SetLockToTimeSignature(lock);
     }
 
-    void MergeTempoTrack(const CSystem* system, const CSystem* above) override
-    {
-        if (CMidiSystem* twin = TwinOf(system))
-            twin->MergeTempoTrack(TwinOf(above));
-    }
-
     void MarkSystemTempo(const CSystem* system) override
     {
         if (CMidiSystem* twin = TwinOf(system))

@@ -66,9 +66,22 @@ bool MergeWithLine(const CENFSystem& line, const CENFSystem* neighbour,
         return false;
     const std::vector<CSystem*> mine = SystemsOf(line, false);
     const std::vector<CSystem*> theirs = SystemsOf(*neighbour, false);
+    // The lower line's measures go onto other staves, and the measures after
+    // it follow the upper line's: every one of them reads the clef and the
+    // key it read before.
+    const std::vector<CSystem*>& lower = merge == &CSystem::MergeWithSystemUp ? mine : theirs;
+    std::vector<CSystem::StartReading> readings;
+    for (const CSystem* system : {lower.empty() ? nullptr : lower.front(),
+                                  lower.empty() ? nullptr : lower.back()->GetNextSystem()})
+        if (system != nullptr) {
+            const std::vector<CSystem::StartReading> ofSystem = system->GetStartReadings();
+            readings.insert(readings.end(), ofSystem.begin(), ofSystem.end());
+        }
+    CSystemManager* manager = mine.empty() ? nullptr : mine.front()->GetSystemManager();
     for (std::size_t k = 0; k < mine.size(); ++k)
         if (!(mine[k]->*merge)(k < theirs.size() ? theirs[k] : nullptr, op))
             return false;
+    CSystem::KeepStartReadings(manager, readings, op);
     return true;
 }
 

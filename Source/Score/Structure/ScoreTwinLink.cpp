@@ -46,7 +46,6 @@ public:
     void SetRepeatLastMeasure(const CMeasure*, bool) override {}
     void RemoveMeasureEvents(const CMeasure*, CScoreOperator*) override {}
     void SetLockToTimeSignature(const CSystem*, bool) override {}
-    void MergeTempoTrack(const CSystem*, const CSystem*) override {}
     void MarkSystemTempo(const CSystem*) override {}
     bool MarkGroup(const CScoreObject*) override { return false; }
     void SetMultiRest(CSystem*, int) override {}

@@ -68,7 +68,8 @@ public:
     // The system left its part: its twin goes, and the tempo's followers
     // after it are set up again.
     virtual void RemoveSystem(CSystem* system) = 0;
-    // Two measures of one system exchanged their staves.
+    // Two measures exchanged their places (their staves, and their systems
+    // too).
     virtual void ConvertExchangedMeasures(CMeasure* first, CMeasure* second) = 0;
 
     // Signatures: the systems' twins take their time signatures (each part
@@ -130,12 +131,10 @@ public:
 
     // What the twins of measures and systems keep of their score objects:
     // a measure that repeats the last one; a measure emptied (undoably); a
-    // system's lock to its time signature; a system merged into the one
-    // above it (null: none) hands its tempo events on.
+    // system's lock to its time signature.
     virtual void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) = 0;
     virtual void RemoveMeasureEvents(const CMeasure* measure, CScoreOperator* op) = 0;
     virtual void SetLockToTimeSignature(const CSystem* system, bool lock) = 0;
-    virtual void MergeTempoTrack(const CSystem* system, const CSystem* above) = 0;
     // A system's multi-measure rest count: the twin reads the system's
     // length from its measures' times, set up for the new count first.
     virtual void SetMultiRest(CSystem* system, int count) = 0;

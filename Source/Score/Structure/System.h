@@ -408,6 +408,23 @@ public:
     // with nothing changed, for no upper system or one of another part.
     bool MergeWithSystemUp(CSystem* upper, CScoreOperator* op);
     bool MergeWithSystemDown(CSystem* lower, CScoreOperator* op);
+    // What a measure reads at its start: the clef type and the key (its
+    // accidental count and kind; none is a count of 0).
+    struct StartReading
+    {
+        uint32_t measureId = 0;
+        int clef = 0;
+        int keyCount = 0;
+        unsigned char keyKind = 0;
+    };
+    // The readings of this system's measures.
+    std::vector<StartReading> GetStartReadings() const;
+    // After an edit that gave measures other neighbours (a merge of lines),
+    // every measure of the readings still in the part reads at its start
+    // the clef of pitches and the key it read before, by a clef or a key of
+    // its own where it would read another (undoable).
+    static void KeepStartReadings(CSystemManager* manager, const std::vector<StartReading>& readings,
+                                  CScoreOperator* op);
     // Some measure at the index or below it is visible.
     bool MergeableMeasure(int start) const;
     // The staff right under the last visible measure; when the last measure

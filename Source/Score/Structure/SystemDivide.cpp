@@ -4,6 +4,7 @@
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Undo/ScoreOperator.h"
@@ -32,6 +33,12 @@ CStaff* StaffOfSlot(const CSystem* system, int index)
         return staff;
     const CSystemManager* manager = system->GetSystemManager();
     return manager != nullptr ? manager->GetStaffRef(index) : nullptr;
+}
+
+// A clef that gives the notes under it their pitches.
+bool IsPitchedClef(int type)
+{
+    return type >= kClefTreble && type <= CClefChunk::kClefTypes && type != kClefPercussion && type != kClefTablature;
 }
 
 // Walks from the system along `step` (next or previous) while the systems
@@ -195,9 +202,21 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
     // the moves must give their events the clefs of the old ones back.
     CPart* part = m_pSystemManager->GetPart();
     const bool recordClefs = OperatorRecords(op) && part != nullptr;
-    if (recordClefs)
-        op->ExecuteAtom(new COpPartClefRecalculation(part));
     const int count = GetNumOfMeasures();
+    if (recordClefs) {
+        // The notes whose notation tells no pitch keep the pitch their
+        // twins play: under the clefs of their new staves (and the staves'
+        // later measures under the clefs the merge leaves them) they may tell
+        // one, and the undo gives them that pitch back once their clefs are
+        // theirs again (so these come before the clefs' recalculation).
+        for (int i = 0; i < count; ++i)
+            if (CMeasure* measure = GetMeasureRef(i))
+                CClefChunk::RecordUntoldPitches(op, measure);
+        // The spanning symbols take the stems between their markers again
+        // at the end of undo and of redo, as the clefs do.
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
+    }
     for (int i = 0; i < count; ++i) {
         if (!MergeableMeasure(i))
             continue;
@@ -212,12 +231,60 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         }
         SwapMeasures(op, empty, upper, staff, this);
     }
-    // The tempo events of this system's MIDI twin go on in the one above.
-    ScoreTwin().MergeTempoTrack(this, upper);
     Remove(op);
-    if (recordClefs)
+    if (recordClefs) {
         op->ExecuteAtom(new COpPartClefRecalculation(part));
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
+    }
     return true;
+}
+
+std::vector<CSystem::StartReading> CSystem::GetStartReadings() const
+{
+    std::vector<StartReading> readings;
+    for (const CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        const CClefChunk* clef = measure->GetBeginingClef();
+        const CKeySignatureChunk* key = measure->GetKeySignature();
+        readings.push_back({measure->GetID(), clef != nullptr ? clef->GetClefType() : kClefTreble,
+                            key != nullptr ? key->GetAccidentalCount() : 0,
+                            key != nullptr ? key->GetAccidentalKind() : static_cast<unsigned char>(0)});
+    }
+    return readings;
+}
+
+void CSystem::KeepStartReadings(CSystemManager* manager, const std::vector<StartReading>& readings,
+                                CScoreOperator* op)
+{
+    CPart* part = manager != nullptr ? manager->GetPart() : nullptr;
+    if (part == nullptr || readings.empty())
+        return;
+    CScopedScoreAction action(op);
+    // What each measure reads now, worked out before it is compared.
+    COpPartClefRecalculation::DoIt(part);
+    for (const StartReading& reading : readings) {
+        CMeasure* measure = nullptr;
+        for (unsigned long k = 0; measure == nullptr && k < manager->GetNumOfSystems(); ++k)
+            if (CSystem* system = manager->GetSystemRef(k))
+                measure = system->FindMeasureByID(reading.measureId);
+        if (measure == nullptr)
+            continue;
+        // A clef of pitches only: a tablature clef holds its strings'
+        // tuning and a percussion clef tells no pitch, which a clef of the
+        // type alone would not give back.
+        const CClefChunk* clef = measure->GetBeginingClef();
+        const int type = clef != nullptr ? clef->GetClefType() : kClefTreble;
+        if (type != reading.clef && IsPitchedClef(type) && IsPitchedClef(reading.clef))
+            measure->SetBeginingClef(op, static_cast<ClefType>(reading.clef));
+        const CKeySignatureChunk* key = measure->GetKeySignature();
+        const int count = key != nullptr ? key->GetAccidentalCount() : 0;
+        if (count != reading.keyCount || (count != 0 && key->GetAccidentalKind() != reading.keyKind))
+            measure->SetKeySignature(op, reading.keyCount,
+                                     reading.keyCount != 0 || key == nullptr ? reading.keyKind
+                                                                             : key->GetAccidentalKind(),
+                                     false);
+    }
 }
 
 bool CSystem::MergeWithSystemDown(CSystem* lower, CScoreOperator* op)

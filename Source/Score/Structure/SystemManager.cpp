@@ -17,6 +17,7 @@
 #include "Undo/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/ScoreTwinLink.h"
@@ -1074,14 +1075,29 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     };
     give(second, firstNames, secondNames);
     give(first, secondNames, firstNames);
+    // A measure that went to another staff leaves the key it only followed
+    // on the old one (were it to stay listed there, it could sort ahead of
+    // the key's first measure and read as the key's beginning); the key in
+    // force on its new staff is given to it when the staves' keys are
+    // checked, as every exchange ends.  A key that begins in the measure
+    // begins on its new staff.
+    if (staff != staff2)
+        for (CMeasure* measure : {first, second})
+            if (CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+                key != nullptr && !key->IsFirst(measure))
+                key->DeassociateFromMeasure(measure, false, nullptr);
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
         CVisitingVe::RelinkSystem(system2);
-    // Within one system the twins follow their measures to the tracks of
-    // their new staves.
-    if (system2 == system)
-        ScoreTwin().ConvertExchangedMeasures(first, second);
+    // Each measure's events play at the loudness of the marks before them
+    // on their new staff, and the measures after each place start from the
+    // marks of the measure that came there.
+    staff->RecalculateDynamicsInfoFrom(second);
+    staff2->RecalculateDynamicsInfoFrom(first);
+    // The twins follow their measures to the tracks of their new staves and
+    // the twins of their new systems.
+    ScoreTwin().ConvertExchangedMeasures(first, second);
 }
 
 void CSystemManager::CheckClefs()
