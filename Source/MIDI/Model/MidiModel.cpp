@@ -159,10 +159,15 @@ bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, con
 
 CMidiTrackEvent::~CMidiTrackEvent()
 {
-    // The views' rectangles let go of the event.
-    const auto rects = std::move(m_viewRects.entries);
-    for (const auto& entry : rects)
-        entry.second->OnEventGone();
+    // The views' rectangles let go of the event, one at a time from the
+    // list: one that hears of it may end what holds another (an edit in
+    // the event list ends with its values), which then leaves the list.
+    auto& rects = m_viewRects.entries;
+    while (!rects.empty()) {
+        IMidiViewRect* rect = rects.front().second;
+        rects.erase(rects.begin());
+        rect->OnEventGone();
+    }
     // The group that added the event drops it from its list.
     if (CMidiNoteGroup* group = m_pAddingGroup) {
         m_pAddingGroup = nullptr;
