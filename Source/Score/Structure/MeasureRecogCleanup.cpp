@@ -788,11 +788,28 @@ bool SameValue(const CDurationChunk* a, const CDurationChunk* b)
 // A group that may be made triplets: its notes (and rests) in time order,
 // a multiple of three of one value or three (six) of a beamed group, and
 // whether it is a whole beamed group (with rests) or a run of equal values
-// within a longer beam.
+// within a longer beam.  `strayDot`: a rest of the group read with a dot
+// that the group's value leaves no room for (a staccato or an accidental's
+// bulb beside it), whose dot goes when the group is made triplets.
 struct TripletGroup {
     std::vector<CDurationChunk*> members;
     bool wholeBeam = true;
+    CDurationChunk* strayDot = nullptr;
 };
+
+// A rest of one dot beside a beamed group whose stems have its undotted
+// value: in a group of equal values the dot is another sign's.
+bool StrayRestDot(const CDurationChunk* rest, const CDurationChunk* beside)
+{
+    return rest->GetNumDots() == 1 && beside->GetNumDots() == 0 && rest->GetDuration() == beside->GetDuration();
+}
+
+// A member's length as the group counts it: the stray dot left out.
+long long GroupMemberLength(const TripletGroup& group, const CDurationChunk* member)
+{
+    return member == group.strayDot ? CDurationChunk::GetLogTimeDur(member->GetDuration(), 0)
+                                    : member->GetLogTimeDur(true);
+}
 
 // The groups of three a beamed group of the measure's voice makes.  A
 // whole beamed group of three (or six) stems is one, with the rests of its
@@ -813,19 +830,30 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
     for (std::size_t i = 0; i < stems.size(); ++i)
         if (voice[at + i] != stems[i] || !MayJoinTriplet(stems[i], measure, v))
             return {};
-    auto isRest = [&](const CDurationChunk* chunk, const CDurationChunk* beside) {
-        return chunk->GetType() == CRestChunk::kType && chunk->GetBeam() == nullptr && !chunk->IsHidden() &&
-               MayJoinTriplet(chunk, measure, v) && SameValue(chunk, beside);
+    // Of the rests beside the beam, one may carry a stray dot.
+    CDurationChunk* strayDot = nullptr;
+    auto isRest = [&](CDurationChunk* chunk, const CDurationChunk* beside) {
+        if (chunk->GetType() != CRestChunk::kType || chunk->GetBeam() != nullptr || chunk->IsHidden() ||
+            !MayJoinTriplet(chunk, measure, v))
+            return false;
+        if (SameValue(chunk, beside))
+            return true;
+        if (strayDot != nullptr || !StrayRestDot(chunk, beside))
+            return false;
+        strayDot = chunk;
+        return true;
     };
     // The whole beam with the rests before (or else after) it.
     const std::size_t wanted = stems.size() <= kTripletStems ? kTripletStems : kTwoTripletsStems;
     std::size_t before = 0, after = 0;
     while (stems.size() + before < wanted && at - before > free && isRest(voice[at - before - 1], stems.front()))
         ++before;
-    if (before == 0)
+    if (before == 0) {
+        strayDot = nullptr;
         while (stems.size() + after < wanted && at + stems.size() + after < voice.size() &&
                isRest(voice[at + stems.size() + after], stems.back()))
             ++after;
+    }
     auto span = [&](std::size_t from, std::size_t to, bool whole) {
         TripletGroup group;
         group.wholeBeam = whole;
@@ -833,8 +861,11 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
                              voice.begin() + static_cast<std::ptrdiff_t>(to));
         return group;
     };
-    if (stems.size() + before + after == wanted)
-        return {span(at - before, at + stems.size() + after, true)};
+    if (stems.size() + before + after == wanted) {
+        TripletGroup whole = span(at - before, at + stems.size() + after, true);
+        whole.strayDot = strayDot;
+        return {whole};
+    }
     // The runs of equal values of a longer beam.
     std::vector<TripletGroup> groups;
     for (std::size_t first = 0; first < stems.size();) {
@@ -1690,7 +1721,7 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             long long total = 0;
             // Whole beamed groups of three of one value, the same with the runs
             // of longer beams, and whole groups of three of any values.
-            std::vector<std::vector<CDurationChunk*>> groups, withRuns, anyValues;
+            std::vector<TripletGroup> groups, withRuns, anyValues;
             std::vector<const CBeamChunkData*> seen;
             std::size_t free = 0;  // the first chunk no group holds
             long long third = 0;     // what making every whole group of one value a triplet takes off
@@ -1705,6 +1736,10 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 seen.push_back(beam);
                 for (TripletGroup& group : GroupsOfThree(*beam, chunks, i, free, this, v)) {
                     const std::vector<CDurationChunk*>& members = group.members;
+                    // A stray dot that goes with the group comes off its length too.
+                    const long long dot = group.strayDot != nullptr ? group.strayDot->GetLogTimeDur(true) -
+                                                                          GroupMemberLength(group, group.strayDot)
+                                                                    : 0;
                     free = static_cast<std::size_t>(
                         std::find(chunks.begin(), chunks.end(), members.back()) - chunks.begin() + 1);
                     if (compound && std::any_of(members.begin(), members.end(), [&](const CDurationChunk* member) {
@@ -1713,30 +1748,31 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                         continue;
                     long long sum = 0;
                     bool plain = true;
+                    const CDurationChunk* first = members.front() != group.strayDot ? members.front() : members.back();
                     for (const CDurationChunk* member : members) {
-                        sum += member->GetLogTimeDur(true);
-                        plain = plain && SameValue(member, members.front());
+                        sum += GroupMemberLength(group, member);
+                        plain = plain && (member == group.strayDot || SameValue(member, first));
                     }
                     if (!group.wholeBeam) {
                         runsThird += sum / 3;
-                        withRuns.push_back(members);
+                        withRuns.push_back(group);
                         continue;
                     }
                     for (const CDurationChunk* member : members)
-                        shortest = std::min<long long>(shortest, member->GetLogTimeDur(true));
-                    anyThird += sum / 3;
-                    anyValues.push_back(members);
+                        shortest = std::min(shortest, GroupMemberLength(group, member));
+                    anyThird += sum / 3 + dot;
+                    anyValues.push_back(group);
                     if (!plain)
                         continue;
-                    groups.push_back(members);
-                    third += sum / 3;
+                    groups.push_back(group);
+                    third += sum / 3 + dot;
                 }
             }
             withRuns.insert(withRuns.end(), groups.begin(), groups.end());
             const bool before = HoldsTripletGroup(GetPrevMeasure(), v);
             // The groups that leave the voice at its bar once triplets, when
             // it runs to `length`.
-            const auto choose = [&](long long length) -> std::vector<std::vector<CDurationChunk*>>* {
+            const auto choose = [&](long long length) -> std::vector<TripletGroup>* {
                 if (length <= bar + kSlack)
                     return nullptr;
                 if (!groups.empty() && std::llabs(length - third - bar) <= kSlack)
@@ -1761,7 +1797,7 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 }
                 return nullptr;
             };
-            std::vector<std::vector<CDurationChunk*>>* chosen = choose(total);
+            std::vector<TripletGroup>* chosen = choose(total);
             // A voice that waits at events the other voices time ends where
             // they let it: its triplets go on beside those of another voice
             // of the bar or of its own in the bar before.
@@ -1769,7 +1805,10 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 chosen = choose(end);
             if (chosen == nullptr)
                 continue;
-            for (const std::vector<CDurationChunk*>& members : *chosen) {
+            for (const TripletGroup& group : *chosen) {
+                const std::vector<CDurationChunk*>& members = group.members;
+                if (group.strayDot != nullptr)
+                    group.strayDot->ChangeDots(op, 0, false);
                 // A group of six holds two triplets.
                 for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {
                     const int from = std::max(0, members[first]->GetVe()->GetLogicalPos() - 1);
