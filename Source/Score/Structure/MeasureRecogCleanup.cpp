@@ -98,6 +98,34 @@ bool StandsBesideAsNextMoment(const CVerticalEventChunk& event, const CVerticalE
     return true;
 }
 
+// Whether `event` holds rests alone, standing clear right of `receiver` at
+// the height of one of its heads: the rest is the next moment squeezed
+// against the event before (a chord of a second, whose heads reach right
+// of its stem), not another voice of the same moment, whose rest an
+// engraver moves above or below the heads, never level with them beside.
+bool RestLevelBesideHeads(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver)
+{
+    if (event.GetVoicesCount(true) != 0 || event.GetRecogPosLeft() <= receiver.GetRecogPosRight())
+        return false;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
+        const CDurationChunk* rest = event.GetVoiceChunk(slot);
+        if (rest == nullptr)
+            continue;
+        const CRecogRect& own = rest->GetRecogRect();
+        if (own.m_nPage < 0 || own.m_rect.IsRectEmpty())
+            return false;
+        for (int other = 0; other < CVerticalEventChunk::kVoices; ++other)
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(receiver.GetVoiceChunk(other)))
+                for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+                    const CRecogRect& head = note->GetRecogRect();
+                    if (head.m_nPage == own.m_nPage && !head.m_rect.IsRectEmpty() &&
+                        head.m_rect.top < own.m_rect.bottom && own.m_rect.top < head.m_rect.bottom)
+                        return true;
+                }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -312,7 +340,7 @@ void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
         const long long gap =
             static_cast<long long>(event->GetRecogPosLeft()) - static_cast<long long>(receiver->GetRecogPosRight());
         if (gap > threshold || !event->CanBeJoinedWith(receiver) ||
-            StandsBesideAsNextMoment(*event, *receiver, headWidth)) {
+            StandsBesideAsNextMoment(*event, *receiver, headWidth) || RestLevelBesideHeads(*event, *receiver)) {
             receiver = event;
             counter = 0;
             continue;

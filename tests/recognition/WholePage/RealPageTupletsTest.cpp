@@ -334,5 +334,35 @@ TEST(RealPageTuplets, AStaccatoBesideARestOfAnImpliedSextupletIsNoDot)
     EXPECT_EQ(dotted, 0);
 }
 
+// The same song's second line, its second bar: the third beat's sixteenth
+// rest stands just right of the chord of a second that ends the beat
+// before, whose upper head reaches right of the stem, a few pixels off it
+// and level with its heads.  It joined the chord's moment as a second
+// voice, and the bar ran a sixteenth long.  A rest level with the heads of
+// the moment before, clear of them, is the next moment.
+TEST(RealPageTuplets, ARestLevelWithTheHeadsBeforeItIsTheNextMoment)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-implied-sextuplets-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_GE(lines.back()->GetNumOfSystems(), 2);
+    const CSystem* column = lines.back()->GetSystem(1);
+    const CMeasure* right = column != nullptr ? column->GetMeasureRef(1) : nullptr;
+    ASSERT_NE(right, nullptr);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(right->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+    int rests = 0, restsBesideStems = 0;
+    for (const CMeasure::PlannedStart& start : starts)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = start.event->GetVoiceChunk(v); d != nullptr && d->GetType() == CRestChunk::kType) {
+                ++rests;
+                restsBesideStems += start.event->GetVoicesCount(true) != 0 ? 1 : 0;
+            }
+    EXPECT_EQ(rests, 4);
+    EXPECT_EQ(restsBesideStems, 0);
+}
+
 } // namespace
 } // namespace qn
