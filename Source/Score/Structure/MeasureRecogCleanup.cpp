@@ -99,10 +99,12 @@ bool StandsBesideAsNextMoment(const CVerticalEventChunk& event, const CVerticalE
 }
 
 // Whether `event` holds rests alone, standing clear right of `receiver` at
-// the height of one of its heads: the rest is the next moment squeezed
-// against the event before (a chord of a second, whose heads reach right
-// of its stem), not another voice of the same moment, whose rest an
-// engraver moves above or below the heads, never level with them beside.
+// the height of one of the heads of its beamed stems: the rest is the next
+// moment squeezed against the event before (a chord of a second, whose
+// heads reach right of its stem), not another voice of the same moment,
+// whose rest an engraver moves above or below the heads, never level with
+// them beside.  Beside a stem of no beam the "rest" may be its flag, which
+// stands level with the head the same way.
 bool RestLevelBesideHeads(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver)
 {
     if (event.GetVoicesCount(true) != 0 || event.GetRecogPosLeft() <= receiver.GetRecogPosRight())
@@ -115,7 +117,8 @@ bool RestLevelBesideHeads(const CVerticalEventChunk& event, const CVerticalEvent
         if (own.m_nPage < 0 || own.m_rect.IsRectEmpty())
             return false;
         for (int other = 0; other < CVerticalEventChunk::kVoices; ++other)
-            if (const auto* stem = dynamic_cast<const CStemChunk*>(receiver.GetVoiceChunk(other)))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(receiver.GetVoiceChunk(other));
+                stem != nullptr && stem->GetBeam() != nullptr)
                 for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
                     const CRecogRect& head = note->GetRecogRect();
                     if (head.m_nPage == own.m_nPage && !head.m_rect.IsRectEmpty() &&
