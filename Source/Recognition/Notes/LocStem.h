@@ -296,6 +296,11 @@ public:
     // with an equals sign right of it.  The note's box (head, stem and flag)
     // into `mark` when given.
     bool IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark = nullptr) const;
+    // Whether the stem is a letter read as a note (the f of a dynamic
+    // mark): one head, no beam, the note clear over or under the stave and
+    // its head so far off it that ledger lines must stand between them, and
+    // none does.  The note's box into `mark` when given.
+    bool IsNoteWithoutItsLedgerLines(const CLocStaveParams& params, CRect* mark = nullptr) const;
     // Fits rect to the grace note's stick: 1 when it holds one of the
     // grace-note height, else 0 (rect unchanged).
     int ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const;

@@ -842,4 +842,45 @@ bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) c
     return true;
 }
 
+bool CLocStem::IsNoteWithoutItsLedgerLines(const CLocStaveParams& params, CRect* mark) const
+{
+    if (m_nFirstEmptyNote != 1 || m_nNumLedgerLines != 0 || m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
+        return false;
+    for (const TBeamsInfo& beams : m_aBeams)
+        if (beams.numBeams[LEFT] > 0 || beams.numBeams[RIGHT] > 0)
+            return false;
+    const CRect& head = GetLocNote(0).m_rcNoteHead;
+    const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
+    const int s = params.GetLineSpacing();
+    if (cut.lineCount <= 0 || head.IsRectEmpty() || s <= 0)
+        return false;
+    CRect note = head;
+    note.UnionRect(&note, &m_rcFull);
+    const int top = cut.lineY[0], bottom = cut.lineY[cut.lineCount - 1];
+    // The rows strictly between the head and the stave's outer line, where
+    // a head standing a spacing and a quarter or more off the stave has its
+    // first ledger line.
+    int from = 0, to = -1;
+    if (note.bottom < top && 4 * (top - head.bottom) >= 5 * s) {
+        from = head.bottom + 1;
+        to = top - s / 2;
+    } else if (note.top > bottom && 4 * (head.top - bottom) >= 5 * s) {
+        from = bottom + s / 2;
+        to = head.top - 1;
+    } else {
+        return false;
+    }
+    // A ledger line there runs through the head's middle column across the
+    // head's width.
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    for (int y = from; y <= to; ++y) {
+        int a = 0, b = 0;
+        if (!noteimage::HSection(rle, head.CenterPoint().x, y, a, b) && a <= head.left + 1 && b >= head.right - 1)
+            return false;
+    }
+    if (mark != nullptr)
+        *mark = note;
+    return true;
+}
+
 } // namespace qn

@@ -376,11 +376,14 @@ void CLocPage::RecognizeGraceNotes()
         for (int s = 0; s < GetStaveCount(); ++s) {
             CLocStave& stave = *m_apStaves[s];
             // The note of a metronome mark over the stave is no note of it,
-            // and goes from the page with what was recognized, so that no
-            // later search takes its head for a note.
+            // nor is a letter read as a note far off the stave without the
+            // ledger lines its head would stand on; either goes from the
+            // page with what was recognized, so that no later search takes
+            // its head for a note.
             for (int k = 0; k < stave.m_nFirstEmptyStem;) {
                 CRect mark(0, 0, 0, 0);
-                if (stave.m_LocStems[k].IsMetronomeMarkNote(stave.GetParams(), &mark)) {
+                if (stave.m_LocStems[k].IsMetronomeMarkNote(stave.GetParams(), &mark) ||
+                    stave.m_LocStems[k].IsNoteWithoutItsLedgerLines(stave.GetParams(), &mark)) {
                     m_mgrTrash.AddSymbol(s, mark);
                     RemoveStem(s, k);
                 } else {

@@ -98,51 +98,35 @@ bool StandsBesideAsNextMoment(const CVerticalEventChunk& event, const CVerticalE
     return true;
 }
 
-// The recognized box of an event that holds one rest and nothing else.
-const CRecogRect* LoneRestBox(const CVerticalEventChunk& event)
+// Whether `event` holds rests alone, standing clear right of `receiver` at
+// the height of one of the heads of its beamed stems: the rest is the next
+// moment squeezed against the event before (a chord of a second, whose
+// heads reach right of its stem), not another voice of the same moment,
+// whose rest an engraver moves above or below the heads, never level with
+// them beside.  Beside a stem of no beam the "rest" may be its flag, which
+// stands level with the head the same way.
+bool RestLevelBesideHeads(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver)
 {
-    if (event.GetVoicesCount(false) != 1)
-        return nullptr;
-    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
-        if (const CDurationChunk* chunk = event.GetVoiceChunk(slot))
-            return chunk->GetType() == CRestChunk::kType && !chunk->IsHidden() && chunk->GetRecogRect().m_nPage != -1
-                       ? &chunk->GetRecogRect()
-                       : nullptr;
-    return nullptr;
-}
-
-// Whether a lone rest and the heads of the other event stand one after the
-// other: the rest wholly on one side of the heads, level with one of them.
-// A rest of another voice at the heads' moment stands over or under them,
-// never beside a head at its height, where the two would meet.
-bool RestBesideHeadsAsNextMoment(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver)
-{
-    const CRecogRect* rest = LoneRestBox(event);
-    const CVerticalEventChunk* heads = &receiver;
-    if (rest == nullptr) {
-        rest = LoneRestBox(receiver);
-        heads = &event;
-    }
-    if (rest == nullptr)
+    if (event.GetVoicesCount(true) != 0 || event.GetRecogPosLeft() <= receiver.GetRecogPosRight())
         return false;
-    const CRect& r = rest->m_rect;
-    bool level = false;
     for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
-        const auto* stem = dynamic_cast<const CStemChunk*>(heads->GetVoiceChunk(slot));
-        if (stem == nullptr)
+        const CDurationChunk* rest = event.GetVoiceChunk(slot);
+        if (rest == nullptr)
             continue;
-        for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
-            const CRecogRect& box = note->GetRecogRect();
-            if (box.m_nPage != rest->m_nPage)
-                return false;
-            const CRect& h = box.m_rect;
-            // The rest reaches over the head's columns: they may share a moment.
-            if (r.left <= h.right && h.left <= r.right)
-                return false;
-            level = level || (r.top < h.bottom && h.top < r.bottom);
-        }
+        const CRecogRect& own = rest->GetRecogRect();
+        if (own.m_nPage < 0 || own.m_rect.IsRectEmpty())
+            return false;
+        for (int other = 0; other < CVerticalEventChunk::kVoices; ++other)
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(receiver.GetVoiceChunk(other));
+                stem != nullptr && stem->GetBeam() != nullptr)
+                for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+                    const CRecogRect& head = note->GetRecogRect();
+                    if (head.m_nPage == own.m_nPage && !head.m_rect.IsRectEmpty() &&
+                        head.m_rect.top < own.m_rect.bottom && own.m_rect.top < head.m_rect.bottom)
+                        return true;
+                }
     }
-    return level;
+    return false;
 }
 
 } // namespace
@@ -420,7 +404,7 @@ void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
         const long long gap =
             static_cast<long long>(event->GetRecogPosLeft()) - static_cast<long long>(receiver->GetRecogPosRight());
         if (gap > threshold || !event->CanBeJoinedWith(receiver) ||
-            StandsBesideAsNextMoment(*event, *receiver, headWidth) || RestBesideHeadsAsNextMoment(*event, *receiver)) {
+            StandsBesideAsNextMoment(*event, *receiver, headWidth) || RestLevelBesideHeads(*event, *receiver)) {
             receiver = event;
             counter = 0;
             continue;
@@ -896,11 +880,28 @@ bool SameValue(const CDurationChunk* a, const CDurationChunk* b)
 // A group that may be made triplets: its notes (and rests) in time order,
 // a multiple of three of one value or three (six) of a beamed group, and
 // whether it is a whole beamed group (with rests) or a run of equal values
-// within a longer beam.
+// within a longer beam.  `strayDot`: a rest of the group read with a dot
+// that the group's value leaves no room for (a staccato or an accidental's
+// bulb beside it), whose dot goes when the group is made triplets.
 struct TripletGroup {
     std::vector<CDurationChunk*> members;
     bool wholeBeam = true;
+    CDurationChunk* strayDot = nullptr;
 };
+
+// A rest of one dot beside a beamed group whose stems have its undotted
+// value: in a group of equal values the dot is another sign's.
+bool StrayRestDot(const CDurationChunk* rest, const CDurationChunk* beside)
+{
+    return rest->GetNumDots() == 1 && beside->GetNumDots() == 0 && rest->GetDuration() == beside->GetDuration();
+}
+
+// A member's length as the group counts it: the stray dot left out.
+long long GroupMemberLength(const TripletGroup& group, const CDurationChunk* member)
+{
+    return member == group.strayDot ? CDurationChunk::GetLogTimeDur(member->GetDuration(), 0)
+                                    : member->GetLogTimeDur(true);
+}
 
 // The groups of three a beamed group of the measure's voice makes.  A
 // whole beamed group of three (or six) stems is one, with the rests of its
@@ -921,22 +922,30 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
     for (std::size_t i = 0; i < stems.size(); ++i)
         if (voice[at + i] != stems[i] || !MayJoinTriplet(stems[i], measure, v))
             return {};
-    // A rest of the stems' value, its dots aside: an accidental's bulb or a
-    // staccato beside the rest is read as its dot now and then, and the
-    // group is then no longer one of equal values.
-    auto isRest = [&](const CDurationChunk* chunk, const CDurationChunk* beside) {
-        return chunk->GetType() == CRestChunk::kType && chunk->GetBeam() == nullptr && !chunk->IsHidden() &&
-               MayJoinTriplet(chunk, measure, v) && chunk->GetDuration() == beside->GetDuration();
+    // Of the rests beside the beam, one may carry a stray dot.
+    CDurationChunk* strayDot = nullptr;
+    auto isRest = [&](CDurationChunk* chunk, const CDurationChunk* beside) {
+        if (chunk->GetType() != CRestChunk::kType || chunk->GetBeam() != nullptr || chunk->IsHidden() ||
+            !MayJoinTriplet(chunk, measure, v))
+            return false;
+        if (SameValue(chunk, beside))
+            return true;
+        if (strayDot != nullptr || !StrayRestDot(chunk, beside))
+            return false;
+        strayDot = chunk;
+        return true;
     };
     // The whole beam with the rests before (or else after) it.
     const std::size_t wanted = stems.size() <= kTripletStems ? kTripletStems : kTwoTripletsStems;
     std::size_t before = 0, after = 0;
     while (stems.size() + before < wanted && at - before > free && isRest(voice[at - before - 1], stems.front()))
         ++before;
-    if (before == 0)
+    if (before == 0) {
+        strayDot = nullptr;
         while (stems.size() + after < wanted && at + stems.size() + after < voice.size() &&
                isRest(voice[at + stems.size() + after], stems.back()))
             ++after;
+    }
     auto span = [&](std::size_t from, std::size_t to, bool whole) {
         TripletGroup group;
         group.wholeBeam = whole;
@@ -944,8 +953,11 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
                              voice.begin() + static_cast<std::ptrdiff_t>(to));
         return group;
     };
-    if (stems.size() + before + after == wanted)
-        return {span(at - before, at + stems.size() + after, true)};
+    if (stems.size() + before + after == wanted) {
+        TripletGroup whole = span(at - before, at + stems.size() + after, true);
+        whole.strayDot = strayDot;
+        return {whole};
+    }
     // The runs of equal values of a longer beam.
     std::vector<TripletGroup> groups;
     for (std::size_t first = 0; first < stems.size();) {
@@ -957,36 +969,6 @@ std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::v
         first = last;
     }
     return groups;
-}
-
-// Where groups of three become triplets though a value within one was
-// misread, the one dot of a member that leaves the voice over its bar by
-// what the dot is worth in a triplet (`over`), the group's other members
-// undotted, is no dot: a staccato or an accidental's bulb beside a rest or
-// a head.  It is taken away.
-void DropMisreadTripletDot(CScoreOperator* op, const std::vector<std::vector<CDurationChunk*>>& groups, long long over,
-                           long long slack)
-{
-    if (over <= slack)
-        return;
-    CDurationChunk* found = nullptr;
-    for (const std::vector<CDurationChunk*>& members : groups)
-        for (CDurationChunk* member : members) {
-            if (member->GetNumDots() != 1 || member->IsHidden())
-                continue;
-            const bool alone = std::all_of(members.begin(), members.end(), [&](const CDurationChunk* other) {
-                return other == member || other->GetNumDots() == 0;
-            });
-            const long long dot = CDurationChunk::GetLogTimeDur(member->GetDuration(), 1) -
-                                  CDurationChunk::GetLogTimeDur(member->GetDuration(), 0);
-            if (!alone || std::llabs(2 * dot / 3 - over) > slack)
-                continue;
-            if (found != nullptr)
-                return;
-            found = member;
-        }
-    if (found != nullptr)
-        found->ChangeDots(op, 0, false);
 }
 
 // Whether the measure's voice holds a beamed group of triplets (printed, or
@@ -1841,7 +1823,7 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             long long total = 0;
             // Whole beamed groups of three of one value, the same with the runs
             // of longer beams, and whole groups of three of any values.
-            std::vector<std::vector<CDurationChunk*>> groups, withRuns, anyValues;
+            std::vector<TripletGroup> groups, withRuns, anyValues;
             std::vector<const CBeamChunkData*> seen;
             std::size_t free = 0;  // the first chunk no group holds
             long long third = 0;     // what making every whole group of one value a triplet takes off
@@ -1856,6 +1838,10 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 seen.push_back(beam);
                 for (TripletGroup& group : GroupsOfThree(*beam, chunks, i, free, this, v)) {
                     const std::vector<CDurationChunk*>& members = group.members;
+                    // A stray dot that goes with the group comes off its length too.
+                    const long long dot = group.strayDot != nullptr ? group.strayDot->GetLogTimeDur(true) -
+                                                                          GroupMemberLength(group, group.strayDot)
+                                                                    : 0;
                     free = static_cast<std::size_t>(
                         std::find(chunks.begin(), chunks.end(), members.back()) - chunks.begin() + 1);
                     if (compound && std::any_of(members.begin(), members.end(), [&](const CDurationChunk* member) {
@@ -1864,30 +1850,31 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                         continue;
                     long long sum = 0;
                     bool plain = true;
+                    const CDurationChunk* first = members.front() != group.strayDot ? members.front() : members.back();
                     for (const CDurationChunk* member : members) {
-                        sum += member->GetLogTimeDur(true);
-                        plain = plain && SameValue(member, members.front());
+                        sum += GroupMemberLength(group, member);
+                        plain = plain && (member == group.strayDot || SameValue(member, first));
                     }
                     if (!group.wholeBeam) {
                         runsThird += sum / 3;
-                        withRuns.push_back(members);
+                        withRuns.push_back(group);
                         continue;
                     }
                     for (const CDurationChunk* member : members)
-                        shortest = std::min<long long>(shortest, member->GetLogTimeDur(true));
-                    anyThird += sum / 3;
-                    anyValues.push_back(members);
+                        shortest = std::min(shortest, GroupMemberLength(group, member));
+                    anyThird += sum / 3 + dot;
+                    anyValues.push_back(group);
                     if (!plain)
                         continue;
-                    groups.push_back(members);
-                    third += sum / 3;
+                    groups.push_back(group);
+                    third += sum / 3 + dot;
                 }
             }
             withRuns.insert(withRuns.end(), groups.begin(), groups.end());
             const bool before = HoldsTripletGroup(GetPrevMeasure(), v);
             // The groups that leave the voice at its bar once triplets, when
             // it runs to `length`.
-            const auto choose = [&](long long length) -> std::vector<std::vector<CDurationChunk*>>* {
+            const auto choose = [&](long long length) -> std::vector<TripletGroup>* {
                 if (length <= bar + kSlack)
                     return nullptr;
                 if (!groups.empty() && std::llabs(length - third - bar) <= kSlack)
@@ -1912,15 +1899,12 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 }
                 return nullptr;
             };
-            long long length = total;
-            std::vector<std::vector<CDurationChunk*>>* chosen = choose(total);
+            std::vector<TripletGroup>* chosen = choose(total);
             // A voice that waits at events the other voices time ends where
             // they let it: its triplets go on beside those of another voice
             // of the bar or of its own in the bar before.
-            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v))) {
-                length = end;
+            if (chosen == nullptr && end > total + kSlack && (before || otherVoiceHoldsTriplets(v)))
                 chosen = choose(end);
-            }
             if (chosen == nullptr && before && !mendedVoice[v]) {
                 // The triplets of the bar before go on where a stem of a group
                 // was read a level shorter than its mates (a staff line along
@@ -1932,8 +1916,9 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 bool inGroups = !mended.empty();
                 for (const auto& [stem, value] : mended) {
                     change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
-                    inGroups = inGroups && std::any_of(anyValues.begin(), anyValues.end(), [&](const auto& members) {
-                                   return std::find(members.begin(), members.end(), stem) != members.end();
+                    inGroups = inGroups && std::any_of(anyValues.begin(), anyValues.end(), [&](const auto& group) {
+                                   return std::find(group.members.begin(), group.members.end(), stem) !=
+                                          group.members.end();
                                });
                 }
                 if (inGroups && std::llabs(total + change - anyThird - change / 3 - bar) <= kSlack) {
@@ -1947,9 +1932,10 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             }
             if (chosen == nullptr)
                 continue;
-            if (chosen == &anyValues)
-                DropMisreadTripletDot(op, anyValues, length - anyThird - bar, kSlack);
-            for (const std::vector<CDurationChunk*>& members : *chosen) {
+            for (const TripletGroup& group : *chosen) {
+                const std::vector<CDurationChunk*>& members = group.members;
+                if (group.strayDot != nullptr)
+                    group.strayDot->ChangeDots(op, 0, false);
                 // A group of six holds two triplets.
                 for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {
                     const int from = std::max(0, members[first]->GetVe()->GetLogicalPos() - 1);

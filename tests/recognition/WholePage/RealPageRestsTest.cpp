@@ -359,5 +359,35 @@ TEST(RealPageRests, ASilentVoicesWholeRestFillsItsBarFromTheStart)
     }
 }
 
+// A song's voice line, its fifth bar in 3/4: three staccato eighths with
+// their flags up, each followed by an eighth rest.  Where a flag is read as
+// an eighth rest standing just right of its head, level with it, that rest
+// must stay with the head's moment: taken for the next moment (as a rest
+// level with the beamed heads before it is), it pushed each note and rest
+// after it on by an eighth, and the bar ran past its time.
+TEST(RealPageRests, ARestReadFromAFlagBesideItsHeadStaysWithTheHead)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-eighths-with-rests-beside-their-flags.tif");
+    ASSERT_TRUE(run.recognized);
+    const CMeasure* bar = nullptr;
+    int index = 0;
+    run.ForEachMeasure([&](const CMeasure& measure) {
+        if (index++ == 4)
+            bar = &measure;
+    });
+    ASSERT_NE(bar, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(bar->PlanTimePositions(starts), static_cast<uint32_t>(3 * quarter));
+    std::vector<int> notes;  // the times the notes start at
+    for (const CMeasure::PlannedStart& start : starts)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = start.event->GetVoiceChunk(v); d != nullptr && d->GetType() != CRestChunk::kType)
+                notes.push_back(static_cast<int>(start.time));
+    std::sort(notes.begin(), notes.end());
+    EXPECT_EQ(notes, (std::vector<int>{0, quarter, 2 * quarter}));
+}
+
 } // namespace
 } // namespace qn

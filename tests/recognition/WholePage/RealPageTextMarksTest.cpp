@@ -2,13 +2,16 @@
 // there): what a tempo or expression mark prints is no note.
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include "../WholePageRun.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -33,6 +36,25 @@ TEST(RealPageTextMarks, TheNoteOfAMetronomeMarkIsNoNote)
     ASSERT_TRUE(run.recognized);
     ASSERT_FALSE(run.creator->GetLineHeads().empty());
     const CMeasure* first = run.creator->GetLineHeads().front()->GetMeasureRef(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Stems(*first), 0);
+}
+
+// The first two lines of a string quartet at 200 dpi.  The first violin
+// rests through the first bar of the second line under an f, standing
+// three spacings over the stave: its slanted stroke and the bulb at its
+// foot read as a quarter note, on the bar's first beat beside the rest.  A
+// head that far off the stave stands on ledger lines, and none runs
+// between the letter and the stave: it is no note.
+TEST(RealPageTextMarks, ALetterFarOverTheStaveWithoutLedgerLinesIsNoNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-dynamic-over-a-whole-bar-rest-200.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const CSystem* column = lines.back()->GetSystem(0);
+    const CMeasure* first = column != nullptr ? column->GetMeasureRef(0) : nullptr;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Stems(*first), 0);
 }

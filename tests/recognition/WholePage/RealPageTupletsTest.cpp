@@ -371,5 +371,67 @@ TEST(RealPageTuplets, DupletsOfACompoundMetreFillTheBar)
                                          6 * eighth + 3 * eighth / 2}));
 }
 
+// The first two systems of a song, turned by a degree and a half.  The
+// piano's right hand plays, beat by beat, a sixteenth rest and five beamed
+// sixteenths, six in a beat that the page leaves unmarked.  In the second
+// line's first bar a staccato dot stands just right of the second beat's
+// rest and was read as the rest's dot: the rest no longer made a group of
+// six with its beam, and the bar kept plain sixteenths, half as long again
+// as its time.  A rest of one dot beside a beamed group of its undotted
+// value joins the group, and loses the dot when the group becomes triplets.
+TEST(RealPageTuplets, AStaccatoBesideARestOfAnImpliedSextupletIsNoDot)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-implied-sextuplets-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const CSystem* column = lines.back()->GetSystem(0);
+    const CMeasure* right = column != nullptr ? column->GetMeasureRef(1) : nullptr;
+    ASSERT_NE(right, nullptr);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(right->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+    int sixteenths = 0, inTuplet = 0, dotted = 0;
+    for (CDurationChunk* d = right->GetNextStem(nullptr); d != nullptr; d = right->GetNextStem(d))
+        if (d->GetDuration() == k16th) {
+            ++sixteenths;
+            inTuplet += d->GetTupletCount() != 0 ? 1 : 0;
+            dotted += d->GetNumDots() != 0 ? 1 : 0;
+        }
+    EXPECT_EQ(sixteenths, 24);
+    EXPECT_EQ(inTuplet, 24);
+    EXPECT_EQ(dotted, 0);
+}
+
+// The same song's second line, its second bar: the third beat's sixteenth
+// rest stands just right of the chord of a second that ends the beat
+// before, whose upper head reaches right of the stem, a few pixels off it
+// and level with its heads.  It joined the chord's moment as a second
+// voice, and the bar ran a sixteenth long.  A rest level with the heads of
+// the moment before, clear of them, is the next moment.
+TEST(RealPageTuplets, ARestLevelWithTheHeadsBeforeItIsTheNextMoment)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-implied-sextuplets-turned-page.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_GE(lines.back()->GetNumOfSystems(), 2);
+    const CSystem* column = lines.back()->GetSystem(1);
+    const CMeasure* right = column != nullptr ? column->GetMeasureRef(1) : nullptr;
+    ASSERT_NE(right, nullptr);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(right->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+    int rests = 0, restsBesideStems = 0;
+    for (const CMeasure::PlannedStart& start : starts)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = start.event->GetVoiceChunk(v); d != nullptr && d->GetType() == CRestChunk::kType) {
+                ++rests;
+                restsBesideStems += start.event->GetVoicesCount(true) != 0 ? 1 : 0;
+            }
+    EXPECT_EQ(rests, 4);
+    EXPECT_EQ(restsBesideStems, 0);
+}
+
 } // namespace
 } // namespace qn
