@@ -122,11 +122,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // page's top, drawn over the page before (558); a key signature's
     // value written back through the event list, whose event the
     // notation's conversion made anew (762).
+    // A controller of the score moved onto its measure's start, listed
+    // before the staff's name there until a later undo listed it after
+    // (525), and the steps of two tempo lines at one moment made again by
+    // the groups of a note's measure run without the tempo measure of its
+    // system, which settles them (635).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
-                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 558, 762})
+                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 762})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

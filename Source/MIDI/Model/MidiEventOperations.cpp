@@ -134,9 +134,14 @@ bool COpMidiEventTimeChg::Execute()
             return false;
         // Events of one moment keep the order they had: moved back, the
         // event follows the one it followed (where that is still of its
-        // moment).
+        // moment).  Moved to a time anew, an event other than a note joins
+        // the events of its new moment after those already there, as a
+        // conversion of the saved file lists it, whichever measure it came
+        // from (a note's place follows its chain).
         if (m_place.has_value() && event->GetMeasure() != nullptr)
             CMidiEventValues::PlaceAfter(*event->GetMeasure(), *event, *m_place);
+        else if (note == nullptr && event->GetMeasure() != nullptr)
+            event->GetMeasure()->PlaceLastOfMoment(event);
     }
     // A staffless track is named by its first name event, which a name
     // event moved later, or moved back before another, may no longer be.

@@ -592,6 +592,18 @@ void CMidiMeasure::PlaceAfter(CMidiTrackEvent* event, uint32_t previousId)
     SortEvent(event, previous);
 }
 
+void CMidiMeasure::PlaceLastOfMoment(CMidiTrackEvent* event)
+{
+    if (event == nullptr || event->m_pMeasure != this || !event->m_bListed)
+        return;
+    CMidiTrackEvent* last = nullptr;
+    for (int i = 0; i < m_events.size(); ++i)
+        if (CMidiTrackEvent* other = m_events.at(i);
+            other != event && !MidiTrackEventComparerSameSystem(event, other))
+            last = other;
+    SortEvent(event, last);
+}
+
 CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const
 {
     for (int i = 0; i < m_events.size(); ++i)

@@ -345,6 +345,10 @@ public:
     // its moment (0: first of its moment); it stays where it is when that
     // event is gone or no longer before it.
     void PlaceAfter(CMidiTrackEvent* event, uint32_t previousId);
+    // Puts a listed event after the other events of its moment, where an
+    // event put into the measure goes (InsertEvent), so that where it
+    // stands does not hang on the measure it came from.
+    void PlaceLastOfMoment(CMidiTrackEvent* event);
     // A measure of a format-0 file's single track hands its events to the
     // tracks that take them: channel events (and instrument names) to the
     // track of their channel (none moves when that entry is null; channels

@@ -379,6 +379,20 @@ void CMidiMeasure::RecalculateGroups()
         RepairOverlappedFermatas(this);
     }
     PutEventsInOrder();
+    // The tempo groups of a note's measure (tempo lines, fermatas) write
+    // their tempi into the tempo measure of the system: run from here, they
+    // may have put a step there again that the tempo measure's own run had
+    // settled away, so the tempi of its moments are settled again there,
+    // as that run leaves them.
+    CMidiMeasure* tempo = m_pSystem != nullptr ? m_pSystem->GetTempoMeasure() : nullptr;
+    const bool writesTempi = std::any_of(groups.begin(), groups.end(), [](const CMidiNoteGroup* group) {
+        return group->GetType() == kMidiGroupAccelerando || group->GetType() == kMidiGroupFermata;
+    });
+    if (tempo != nullptr && tempo != this && writesTempi) {
+        tempo->PutEventsInOrder();
+        RepairOverlappedFermatas(tempo);
+        tempo->PutEventsInOrder();
+    }
 }
 
 void CMidiTrack::RecalculateAll(bool withGroups)

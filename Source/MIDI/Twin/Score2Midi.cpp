@@ -129,7 +129,9 @@ int GraceLead(const CNoteBaseChunk* note)
 // it lies in none (the measure then puts the events of its moment in the
 // score's order when it is recalculated), placed again only when its time
 // changed, so that the events of one moment keep their order however often
-// they are converted.
+// they are converted.  Come to another moment, it follows the events there
+// as an inserted one does (a conversion of the whole score lists the
+// events it does not order, a staff's name, before the chunks' events).
 void Place(CMidiTrackEvent* event, CMidiMeasure* measure, long time)
 {
     const bool moved = event->GetTime() != time;
@@ -138,7 +140,8 @@ void Place(CMidiTrackEvent* event, CMidiMeasure* measure, long time)
         event->InsertSelfToMeasure(measure);
         measure->MarkForRecalculation(false);
     } else if (moved) {
-        event->GetMeasure()->SortEvent(event);
+        event->GetMeasure()->PlaceLastOfMoment(event);
+        event->GetMeasure()->MarkForRecalculation(false);
     }
 }
 

@@ -762,6 +762,51 @@ TEST(EventParamsLinked, ANewTimeOfTheScoresControllerMovesItInTheScore)
     }
 }
 
+// A controller of the score moved by its event's new time onto the start of
+// its measure, where the staff's name is, follows the name there as a fresh
+// conversion of the save lists it (a pan controller once stood before the
+// name until a later change of the division, undone, put it after): the
+// played file is the fresh one's, and a change of the division undone
+// gives it back.
+TEST(EventParamsLinked, AScoresControllerMovedOntoTheStaffsNameFollowsIt)
+{
+    ConvertedScore c(1);
+    c.Line(c.s.measure(0), {{60, kHalf}, {62, kHalf}});
+    c.s.op().BeginOperation(44000);
+    CControlEvChunk* chunk =
+        CControlEvChunk::Create(&c.s.op(), c.s.measure(0), c.s.op().GetNewID(), 16384, 0, 10, 20 << 7);
+    c.s.op().FinishOperation();
+    ASSERT_NE(chunk, nullptr);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CMidiControlEvent* event = ControlTwinOf(chunk);
+    ASSERT_NE(event, nullptr);
+    ASSERT_GT(event->GetAbsTime(), 0);
+    std::unique_ptr<CMidiParam> param = event->GetParam(2);
+    auto* time = dynamic_cast<CMidiTimeParam*>(param.get());
+    ASSERT_NE(time, nullptr);
+    time->SetTimeType(kMidiDisplayTime);
+    time->UpdateFromEvent();
+    time->SetValue(0);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        EXPECT_TRUE(time->UpdateInEvent(&c.s.op()));
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the move");
+    });
+    ASSERT_EQ(event->GetAbsTime(), 0);
+    ExpectLikeAFreshConversion(c, "after the redo");
+    const std::vector<char> saved = SaveBytes(c.s.score());
+    const SmfBytes played = c.Smf(0);
+    {
+        CScopedScoreAction action(&c.s.op(), 44201);
+        c.midi->OpChangeDivision(&c.s.op(), c.midi->GetDivision() * 2);
+    }
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_TRUE(SaveBytes(c.s.score()) == saved);
+    EXPECT_TRUE(c.Smf(0) == played) << "the division's undo gives the played file back";
+}
+
 // A new time of a pedal mark's sustain event moves the mark in the score,
 // as a controller's does: the twin plays what the score holds, as a fresh
 // conversion of the save plays it, and undo and redo give back both files.

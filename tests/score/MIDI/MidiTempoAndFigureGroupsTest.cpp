@@ -522,6 +522,33 @@ TEST(MidiTempoGroupsTest, TheStepsOfTwoTempoLinesAtOneMomentPlayAlikeBesideAFerm
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 
+// Two tempo lines over the same notes: the groups of the notes' measure run
+// alone, without the tempo measure of its system (as a run may do for a
+// measure it takes in along a tie chain), the line whose
+// steps the tempo measure had dropped at the shared moments makes them
+// anew, and they are settled there again, so that the tempo track stays
+// as the whole conversion leaves it (once both lines' steps stayed, each
+// moment playing the one listed last).
+TEST(MidiTempoGroupsTest, TwoTempoLinesRunFromTheirNotesMeasureAloneLeaveTheTempoTrackAsItWas)
+{
+    ConvertedScore c(2);
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    AddTempoLine(c, c.s.measure(0), 1000, c.s.measure(1), 31000, CAccelerandoChunkData::kAccelerando);
+    AddTempoLine(c, c.s.measure(0), 1000, c.s.measure(1), 31000, CAccelerandoChunkData::kRitardando);
+    ExpectLikeAFreshConversion(c, "with both lines");
+    const std::vector<std::string> tempi = Tempi(*c.midi);
+    for (CMidiMeasure* measure = c.Track()->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure()) {
+        measure->RecalculateGroups();
+        EXPECT_EQ(Tempi(*c.midi), tempi) << "after the groups of system " << measure->GetSystem()->GetNumber();
+    }
+    ExpectLikeAFreshConversion(c, "after the measures' groups alone");
+}
+
 // A fermata plays from the tempo in force where it stands, which a tempo
 // line two systems before may set: a line inside the second system takes
 // its base from the line made over the first two, its end gives that

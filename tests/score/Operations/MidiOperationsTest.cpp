@@ -131,6 +131,41 @@ TEST(MidiOperations, AnUndoneMoveGivesTheEventItsPlaceInItsMoment)
     EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
 }
 
+// A controller moved by its time onto a moment of other events of its
+// rank follows them, as one made at that moment is listed (as the saved
+// file converts again), whether it came from its own system or another:
+// the played file then no longer hangs on the move, and a later change of
+// the division undone gives the same file back.
+TEST(MidiOperations, AnEventMovedOntoAMomentFollowsItsEvents)
+{
+    for (const bool fromAnotherSystem : {false, true}) {
+        SCOPED_TRACE(fromAnotherSystem ? "from the next system" : "from its own system");
+        const auto make = [fromAnotherSystem](MidiDocument& d, bool movedThere) {
+            CMidiPart* part = d.AddPart(2, 1);
+            CMidiMeasure* measure = part->GetSystem(0)->GetMeasure(1);
+            d.Add(measure, 0, Control(d.midi->GenID(), 7, 100));
+            d.Add(measure, 0, Control(d.midi->GenID(), 10, 64));
+            CMidiMeasure* home = fromAnotherSystem ? part->GetSystem(1)->GetMeasure(1) : measure;
+            CMidiControlEvent* moved = d.Add(movedThere ? measure : home, movedThere ? 0 : 120,
+                                             Control(d.midi->GenID(), 1, 30));
+            return moved;
+        };
+        MidiDocument expected;
+        make(expected, true);
+        MidiDocument d;
+        CMidiControlEvent* moved = make(d, false);
+        d.Act([&] { d.op().ExecuteAtom(new COpMidiEventTimeChg(moved, 0, false)); });
+        const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
+        EXPECT_EQ(played, CMidiFileWriter(expected.midi).WriteToMemory(0));
+        d.Act([&] { d.midi->OpChangeDivision(&d.op(), d.midi->GetDivision() * 2); });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+        ASSERT_TRUE(d.undo().Undo());
+        ASSERT_TRUE(d.undo().Redo());
+        EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played) << "redone";
+    }
+}
+
 // A system whose time-signature event was moved into the system before
 // keeps its own metre without an event.  A new signature of the system
 // before reaches it (another one, or the one it kept), and the undo gives
