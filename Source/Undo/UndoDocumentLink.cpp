@@ -31,11 +31,11 @@ void TellUndoActionDone(CQuillatone4Doc* document)
         link->actionDone(document);
 }
 
-void RunUndoStep(CQuillatone4Doc* document, const std::function<void()>& step)
+void RunUndoInverse(CQuillatone4Doc* document, const std::function<void()>& step)
 {
     const UndoDocumentLink* link = g_undoLink.load();
-    if (document && link && link->runStep)
-        link->runStep(document, step);
+    if (document && link && link->runInverse)
+        link->runInverse(document, step);
     else
         step();
 }

@@ -1,11 +1,10 @@
 // What the undo engine needs of the document whose model it changes: an
 // edit counted for the crash-recovery copies, the modified flag, the models
 // brought up to date after an action, an undo or a redo (the MIDI twin
-// performs the measures the action marked), and an undo's inverse or a
-// redone action run with the models' own set-up work deferred to its end.
-// The engine sits below both models, so the document installs these;
-// without a link, or without a document, nothing happens and a step runs
-// as it is.
+// performs the measures the action marked), and an undo's inverse run with
+// the models' own set-up work deferred to its end.  The engine sits below
+// both models, so the document installs these; without a link, or without
+// a document, nothing happens and an inverse runs as it is.
 #pragma once
 
 #include <functional>
@@ -19,7 +18,7 @@ struct UndoDocumentLink
     void (*countAction)(CQuillatone4Doc*) = nullptr;
     void (*setModified)(CQuillatone4Doc*) = nullptr;
     void (*actionDone)(CQuillatone4Doc*) = nullptr;
-    void (*runStep)(CQuillatone4Doc*, const std::function<void()>&) = nullptr;
+    void (*runInverse)(CQuillatone4Doc*, const std::function<void()>&) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -31,8 +30,7 @@ void CountUndoAction(CQuillatone4Doc* document);
 void SetUndoDocumentModified(CQuillatone4Doc* document);
 // The action, undo or redo is complete: the models take up what it marked.
 void TellUndoActionDone(CQuillatone4Doc* document);
-// Runs the step (an undo's inverse, or the action a redo runs again) with
-// the models' set-up deferred to its end.
-void RunUndoStep(CQuillatone4Doc* document, const std::function<void()>& step);
+// Runs the step (an undo's inverse) with the models' set-up deferred to its end.
+void RunUndoInverse(CQuillatone4Doc* document, const std::function<void()>& step);
 
 } // namespace qn

@@ -78,7 +78,7 @@ bool CUndoManager::Undo()
         return false;
     // The models set up what the inverse's atoms ask for once, at its end
     // (or before an atom that needs it).
-    RunUndoStep(m_pDocument, [&] {
+    RunUndoInverse(m_pDocument, [&] {
         StartStepExtent(inverse.get());
         inverse->Execute();
     });
@@ -97,17 +97,9 @@ bool CUndoManager::Redo()
         return false;
     CountAction();
     m_cursor = m_cursor == m_history.end() ? m_history.begin() : std::next(m_cursor);
-    // As an undo's inverse: the models set up what the action's atoms ask
-    // for once, at its end (or before an atom that needs it).  Set up on the
-    // way, they would read states the atoms only pass through (a clef in
-    // force until a later atom puts the next one back) and keep what they
-    // read there.
-    COperation* operation = m_cursor->get();
-    RunUndoStep(m_pDocument, [&] {
-        StartStepExtent(operation);
-        operation->Execute();
-    });
-    FinishStepExtent(operation);
+    StartStepExtent(m_cursor->get());
+    (*m_cursor)->Execute();
+    FinishStepExtent(m_cursor->get());
     ++m_nHistorySteps;
     TellUndoActionDone(m_pDocument);
     RefreshCommandStatesSoon();

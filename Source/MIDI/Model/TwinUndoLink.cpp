@@ -21,10 +21,10 @@ const UndoDocumentLink kTwinUndoLink = {
         if (CMidi* midi = GetDocumentMidi(document))
             midi->RecalculateAllParts(false);
     },
-    // The notation's atoms of an undo's inverse or a redone action each ask
-    // for their MIDI measures again, and for the clef and accidental walks
-    // of their measures; each measure walks once after them (or before an
-    // atom that needs it), then the MIDI measures are set up together.
+    // The notation's atoms each ask for their MIDI measures again, and for
+    // the clef and accidental walks of their measures; each measure walks
+    // once after them (or before an atom that needs it), then the MIDI
+    // measures are set up together.
     [](CQuillatone4Doc* document, const std::function<void()>& step) {
         const CMidiRecalculator::Deferral deferral(GetDocumentMidi(document));
         const CMeasureSetupDeferral setups(GetDocumentScore(document));
