@@ -405,6 +405,12 @@ public:
     uint8_t m_bQuickRecognition;
 
 private:
+    // The head of a stem of one note, the stave's lines at the head's
+    // middle column, the line spacing and the whole note (head, stem and
+    // flag): what the tests of a note that may be no note of the stave
+    // start from; false where one is missing.
+    bool LoneNoteBesideStave(const CLocStaveParams& params, CRect& head, StaveVCut& cut, int& spacing,
+                             CRect& note) const;
     // One attempt at the first beam of an end from row y0 (searching at
     // most g rows toward the notes).
     bool RecognizeFirstBeamAt(TVertDirection end, int y0, int g, const CRect& box, CLocStaveParams& params);

@@ -810,21 +810,33 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     return true;
 }
 
-bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) const
+bool CLocStem::LoneNoteBesideStave(const CLocStaveParams& params, CRect& head, StaveVCut& cut, int& spacing,
+                                   CRect& note) const
 {
     if (m_nFirstEmptyNote != 1 || m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
         return false;
-    const CRect& head = GetLocNote(0).m_rcNoteHead;
-    const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
-    const int s = params.GetLineSpacing();
-    if (cut.lineCount <= 0 || head.IsRectEmpty() || s <= 0)
+    head = GetLocNote(0).m_rcNoteHead;
+    cut = StaveCutAt(params, head.CenterPoint().x);
+    spacing = params.GetLineSpacing();
+    if (cut.lineCount <= 0 || head.IsRectEmpty() || spacing <= 0)
+        return false;
+    note = head;
+    note.UnionRect(&note, &m_rcFull);
+    return true;
+}
+
+bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) const
+{
+    CRect head;
+    CRect note;
+    StaveVCut cut{};
+    int s = 0;
+    if (!LoneNoteBesideStave(params, head, cut, s, note))
         return false;
     // The whole note (head, stem and flag) stands clear over the stave, its
     // head a third of a spacing or more above the top line, and is no wider
     // than a flagged note: a note of the stave reaches it with its stem or
     // sits on its top line, and a beamed one is wider.
-    CRect note = head;
-    note.UnionRect(&note, &m_rcFull);
     if (3 * (cut.lineY[0] - head.bottom) < s || note.bottom > cut.lineY[0] || 5 * note.Width() > 11 * s)
         return false;
     // A note of the stave this high has a ledger line through or under its
@@ -844,18 +856,17 @@ bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) c
 
 bool CLocStem::IsNoteWithoutItsLedgerLines(const CLocStaveParams& params, CRect* mark) const
 {
-    if (m_nFirstEmptyNote != 1 || m_nNumLedgerLines != 0 || m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
+    if (m_nNumLedgerLines != 0)
         return false;
     for (const TBeamsInfo& beams : m_aBeams)
         if (beams.numBeams[LEFT] > 0 || beams.numBeams[RIGHT] > 0)
             return false;
-    const CRect& head = GetLocNote(0).m_rcNoteHead;
-    const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
-    const int s = params.GetLineSpacing();
-    if (cut.lineCount <= 0 || head.IsRectEmpty() || s <= 0)
+    CRect head;
+    CRect note;
+    StaveVCut cut{};
+    int s = 0;
+    if (!LoneNoteBesideStave(params, head, cut, s, note))
         return false;
-    CRect note = head;
-    note.UnionRect(&note, &m_rcFull);
     const int top = cut.lineY[0], bottom = cut.lineY[cut.lineCount - 1];
     // The rows strictly between the head and the stave's outer line, where
     // a head standing a spacing and a quarter or more off the stave has its
