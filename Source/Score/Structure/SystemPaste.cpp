@@ -210,6 +210,18 @@ void CSystem::RelinkStaves(const int* map, int count, CScoreOperator* op, int le
     CSystemManager* manager = GetSystemManager();
     if (manager == nullptr || !PlanRelink(*this, map, count))
         return;
+    // A map that leaves every measure where it is changes nothing: no step
+    // to undo (the relink dialog's OK with its checks as they were).
+    bool moves = false;
+    for (const CSystem* system = this; system != nullptr && !moves;
+         system = level == kRelinkFollowing ? system->GetNextSystem() : nullptr) {
+        const auto exchanges = PlanRelink(*system, map, count);
+        if (!exchanges)
+            break;
+        moves = !exchanges->empty();
+    }
+    if (!moves)
+        return;
     CScopedScoreAction action(op);
     // The measures take the clefs in force on their new staves; undoing the
     // moves gives their events the clefs of the old ones back, and the

@@ -358,6 +358,31 @@ TEST(RelinkStaves, LevelEightGoesOnThroughTheFollowingSystemsUntilOneDoesNotFit)
     }
 }
 
+TEST(RelinkStaves, AMapThatMovesNothingRecordsNoStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> map;
+        int level;
+        bool recorded;
+    };
+    const std::vector<Case> cases = {
+        {"the same places", {0, 1}, 0, false},
+        {"the same places, following systems too", {0, 1}, CSystem::kRelinkFollowing, false},
+        {"an exchange", {1, 0}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelinkScore r({true, true}, 2);
+        ASSERT_FALSE(r.s.undo().CanUndo());
+        r.s.op().BeginOperation(44000);
+        r.s.system(0)->RelinkStaves(c.map.data(), static_cast<int>(c.map.size()), &r.s.op(), c.level);
+        r.s.op().FinishOperation();
+        EXPECT_EQ(r.s.undo().CanUndo(), c.recorded);
+    }
+}
+
 TEST(RelinkStaves, TheOssiaMeasuresGoAlong)
 {
     // Staff A with a top ossia, staff B without: after the exchange B has
