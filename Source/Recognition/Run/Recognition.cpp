@@ -221,7 +221,8 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     QN_LOG(Info) << "recognized " << pages << " page(s) on " << started << " worker(s) (at most " << most
                  << " on one) in " << Seconds(clock.elapsed()) << " s (the pages " << Seconds(pagesDone)
                  << " s, the busiest worker's own processor time " << Seconds(slowestThread * 1000.0)
-                 << " s, the merge and recalculation " << Seconds(clock.elapsed() - pagesDone) << " s)";
+                 << " s, the merge and recalculation " << Seconds(clock.elapsed() - pagesDone) << " s, " << helped
+                 << " item(s) run by idle workers)";
     return true;
 }
 
