@@ -17,7 +17,9 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace qn;
 using qn::test::PageContext;
