@@ -8,6 +8,8 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace qn {
 
@@ -159,6 +161,104 @@ CRLE::CRLE(TiffStruct* tiffHeader, short& sixth, short& unit) : tiff(tiffHeader)
 {
 }
 
+namespace {
+
+// Lines of a table worked out by one item when idle helpers share the work:
+// rows for the row table, groups of 16 columns for the column table.
+constexpr int kRowsPerBand = 64;
+constexpr int kGroupsPerBand = 8;
+
+// Writes the record of row y at `record` (room for kRunRecordHeader +
+// bytesPerRow * 8 + 2 values), with `previous` as the length of the record
+// before it; the record's length.
+int WriteRowRecord(const TiffStruct& t, const char* pixels, int y, int previous, short* record)
+{
+    const int height = t.height;
+    const int bytesPerRow = t.bytesPerRow;
+    const unsigned char flip = t.zeroIsBlack ? 0x00 : 0xFF;
+    record[kRunPrevLength] = static_cast<short>(previous);
+    for (int i = 2; i < kRunRecordHeader; ++i)
+        record[i] = 0;
+    const unsigned char* row =
+        reinterpret_cast<const unsigned char*>(pixels) + static_cast<size_t>(height - 1 - y) * bytesPerRow;
+    RunWriter runs{record + kRunRecordHeader};
+    int x = 0;
+    for (int b = 0; b < bytesPerRow; ++b, x += 8) {
+        const unsigned char byte = row[b] ^ flip;   // now a 0 bit is black
+        if (byte == 0xFF || byte == 0x00) {
+            if ((byte == 0xFF) != runs.white)
+                runs.Change(x);
+            continue;
+        }
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool white = (byte & (0x80 >> bit)) != 0;
+            if (white != runs.white)
+                runs.Change(x + bit);
+        }
+    }
+    runs.Close(bytesPerRow * 8);
+    const int recordLength = static_cast<int>(runs.out - record);
+    record[kRunLength] = static_cast<short>(static_cast<uint16_t>(recordLength));
+    record[kRunBlack] = static_cast<short>(runs.black);
+    return recordLength;
+}
+
+// Writes the records of the 16 columns of group g, one into each buffer
+// (room for kRunRecordHeader + height + 8 values each), their previous
+// lengths left for the caller.
+void WriteColumnGroup(const TiffStruct& t, const char* pixels, int g, short* const* buffers)
+{
+    const int height = t.height;
+    const int bytesPerRow = t.bytesPerRow;
+    const uint16_t flip = t.zeroIsBlack ? 0x0000 : 0xFFFF;
+    RunWriter runs[16] = {{buffers[0] + kRunRecordHeader},  {buffers[1] + kRunRecordHeader},
+                          {buffers[2] + kRunRecordHeader},  {buffers[3] + kRunRecordHeader},
+                          {buffers[4] + kRunRecordHeader},  {buffers[5] + kRunRecordHeader},
+                          {buffers[6] + kRunRecordHeader},  {buffers[7] + kRunRecordHeader},
+                          {buffers[8] + kRunRecordHeader},  {buffers[9] + kRunRecordHeader},
+                          {buffers[10] + kRunRecordHeader}, {buffers[11] + kRunRecordHeader},
+                          {buffers[12] + kRunRecordHeader}, {buffers[13] + kRunRecordHeader},
+                          {buffers[14] + kRunRecordHeader}, {buffers[15] + kRunRecordHeader}};
+    // Bit 15 - c of the mask is set while column c's run is white.
+    uint16_t colours = 0xFFFF;
+    const unsigned char* column = reinterpret_cast<const unsigned char*>(pixels) + 2 * g;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* bytes = column + static_cast<size_t>(height - 1 - y) * bytesPerRow;
+        const uint16_t value = static_cast<uint16_t>(((bytes[0] << 8) | bytes[1]) ^ flip);
+        uint16_t changed = value ^ colours;
+        if (changed == 0)
+            continue;
+        colours = value;
+        while (changed != 0) {
+            const int bit = 15 - __builtin_ctz(changed);   // the column within the group
+            changed &= static_cast<uint16_t>(changed - 1);
+            runs[bit].Change(y);
+        }
+    }
+    for (int c = 0; c < 16; ++c) {
+        short* record = buffers[c];
+        runs[c].Close(height);
+        const int recordLength = static_cast<int>(runs[c].out - record);
+        record[kRunLength] = static_cast<short>(static_cast<uint16_t>(recordLength));
+        record[kRunBlack] = static_cast<short>(runs[c].black);
+        for (int i = 3; i < kRunRecordHeader; ++i)
+            record[i] = 0;
+    }
+}
+
+// Whether a table of `bands` bands is worked out by the idle helpers of
+// the calling thread, band by band, before it is written in order.
+bool SpreadsBands(int bands)
+{
+    return bands > 1 && SpreadSlots() > 1;
+}
+
+// The records of each band, one after the other as the table holds them;
+// the first record's previous length is left for the table's writer.
+using BandRecords = std::vector<std::vector<short>>;
+
+} // namespace
+
 int CRLE::ConvertTIFFtoRLEHor(const TiffStruct* t, const char* pixels, HLOCAL* handle, short** table, int* capacity)
 {
     s_tableBuilds.fetch_add(1, std::memory_order_relaxed);
@@ -166,12 +266,32 @@ int CRLE::ConvertTIFFtoRLEHor(const TiffStruct* t, const char* pixels, HLOCAL* h
         !RunTablesFit(*t))
         return 0;
     const int height = t->height;
-    const int bytesPerRow = t->bytesPerRow;
-    const int length = bytesPerRow * 8;
+    const int length = t->bytesPerRow * 8;
     const int maxRecord = kRunRecordHeader + length + 2;
+    // Idle helpers work the rows out band by band; the table is written
+    // from the bands in order, as one walk over the rows writes it.
+    const int bands = (height + kRowsPerBand - 1) / kRowsPerBand;
+    BandRecords banded;
+    if (SpreadsBands(bands)) {
+        banded.resize(static_cast<size_t>(bands));
+        try {
+            SpreadItems(bands, [&](int band, int) {
+                std::vector<short> scratch(static_cast<size_t>(maxRecord));
+                std::vector<short>& out = banded[static_cast<size_t>(band)];
+                const int end = std::min(height, (band + 1) * kRowsPerBand);
+                for (int y = band * kRowsPerBand; y < end; ++y) {
+                    const int n = WriteRowRecord(*t, pixels, y, 0, scratch.data());
+                    out.insert(out.end(), scratch.begin(), scratch.begin() + n);
+                }
+            });
+        } catch (const std::bad_alloc&) {
+            ReportNoMemory();
+            return 0;
+        }
+    }
     long long offset = (4LL * (height / 16) + 8) / 2;
-    const unsigned char flip = t->zeroIsBlack ? 0x00 : 0xFF;
     int previous = 0;
+    const short* from = nullptr;
     for (int y = 0; y < height; ++y) {
         if (!EnsureCapacity(handle, table, capacity, offset + std::max(kRowGrowMargin, maxRecord), kRowGrowStep)) {
             ReportNoMemory();
@@ -180,30 +300,17 @@ int CRLE::ConvertTIFFtoRLEHor(const TiffStruct* t, const char* pixels, HLOCAL* h
         short* record = *table + offset;
         if (y % 16 == 0)
             SetIndexEntry(*table, y / 16, static_cast<int32_t>(offset));
-        record[kRunPrevLength] = static_cast<short>(previous);
-        for (int i = 2; i < kRunRecordHeader; ++i)
-            record[i] = 0;
-        const unsigned char* row =
-            reinterpret_cast<const unsigned char*>(pixels) + static_cast<size_t>(height - 1 - y) * bytesPerRow;
-        RunWriter runs{record + kRunRecordHeader};
-        int x = 0;
-        for (int b = 0; b < bytesPerRow; ++b, x += 8) {
-            const unsigned char byte = row[b] ^ flip;   // now a 0 bit is black
-            if (byte == 0xFF || byte == 0x00) {
-                if ((byte == 0xFF) != runs.white)
-                    runs.Change(x);
-                continue;
-            }
-            for (int bit = 0; bit < 8; ++bit) {
-                const bool white = (byte & (0x80 >> bit)) != 0;
-                if (white != runs.white)
-                    runs.Change(x + bit);
-            }
+        int recordLength = 0;
+        if (banded.empty()) {
+            recordLength = WriteRowRecord(*t, pixels, y, previous, record);
+        } else {
+            if (y % kRowsPerBand == 0)
+                from = banded[static_cast<size_t>(y / kRowsPerBand)].data();
+            recordLength = RunRecordLength(from);
+            std::memcpy(record, from, static_cast<size_t>(recordLength) * 2);
+            record[kRunPrevLength] = static_cast<short>(previous);
+            from += recordLength;
         }
-        runs.Close(length);
-        const int recordLength = static_cast<int>(runs.out - record);
-        record[kRunLength] = static_cast<short>(static_cast<uint16_t>(recordLength));
-        record[kRunBlack] = static_cast<short>(runs.black);
         previous = recordLength;
         offset += recordLength;
     }
@@ -217,15 +324,40 @@ int CRLE::ConvertTIFFtoRLEVer(const TiffStruct* t, const char* pixels, HLOCAL* h
         !RunTablesFit(*t))
         return 0;
     const int height = t->height;
-    const int bytesPerRow = t->bytesPerRow;
     const int width = t->width;
-    const int groups = bytesPerRow / 2;
+    const int groups = t->bytesPerRow / 2;
     const int bufferValues = kRunRecordHeader + height + 8;
-    // One buffer per column of a group of 16.
+    // Idle helpers work the groups of columns out band by band, each with
+    // buffers of its own; the table is written from the bands in order.
+    const int bands = (groups + kGroupsPerBand - 1) / kGroupsPerBand;
+    BandRecords banded;
+    if (SpreadsBands(bands)) {
+        banded.resize(static_cast<size_t>(bands));
+        try {
+            SpreadItems(bands, [&](int band, int) {
+                std::vector<short> scratch(static_cast<size_t>(16) * bufferValues);
+                short* buffers[16];
+                for (int c = 0; c < 16; ++c)
+                    buffers[c] = scratch.data() + static_cast<size_t>(c) * bufferValues;
+                std::vector<short>& out = banded[static_cast<size_t>(band)];
+                const int end = std::min(groups, (band + 1) * kGroupsPerBand);
+                for (int g = band * kGroupsPerBand; g < end; ++g) {
+                    WriteColumnGroup(*t, pixels, g, buffers);
+                    for (short* record : buffers)
+                        out.insert(out.end(), record, record + RunRecordLength(record));
+                }
+            });
+        } catch (const std::bad_alloc&) {
+            ReportNoMemory();
+            return 0;
+        }
+    }
+    // One buffer per column of a group of 16, where the groups are worked
+    // out here.
     HLOCAL bufferHandles[16] = {};
     short* buffers[16] = {};
     bool obtained = true;
-    for (int c = 0; c < 16 && obtained; ++c)
+    for (int c = 0; c < 16 && obtained && banded.empty(); ++c)
         obtained = RecogBlockObtain(bufferHandles[c], buffers[c], kBlockZeroFill, static_cast<size_t>(bufferValues) * 2);
     const auto releaseBuffers = [&] {
         for (int c = 0; c < 16; ++c)
@@ -236,9 +368,9 @@ int CRLE::ConvertTIFFtoRLEVer(const TiffStruct* t, const char* pixels, HLOCAL* h
         ReportNoMemory();
         return 0;
     }
-    const uint16_t flip = t->zeroIsBlack ? 0x0000 : 0xFFFF;
     long long offset = (4LL * (width / 16) + 16) / 2;
     int previous = 0;
+    const short* from = nullptr;
     for (int g = 0; g < groups; ++g) {
         if (!EnsureCapacity(handle, table, capacity, offset + std::max<long long>(kColGrowMargin, 16LL * bufferValues),
                             kColGrowStep)) {
@@ -247,40 +379,18 @@ int CRLE::ConvertTIFFtoRLEVer(const TiffStruct* t, const char* pixels, HLOCAL* h
             return 0;
         }
         SetIndexEntry(*table, g, static_cast<int32_t>(offset));
-        RunWriter runs[16] = {{buffers[0] + kRunRecordHeader}, {buffers[1] + kRunRecordHeader},
-                              {buffers[2] + kRunRecordHeader}, {buffers[3] + kRunRecordHeader},
-                              {buffers[4] + kRunRecordHeader}, {buffers[5] + kRunRecordHeader},
-                              {buffers[6] + kRunRecordHeader}, {buffers[7] + kRunRecordHeader},
-                              {buffers[8] + kRunRecordHeader}, {buffers[9] + kRunRecordHeader},
-                              {buffers[10] + kRunRecordHeader}, {buffers[11] + kRunRecordHeader},
-                              {buffers[12] + kRunRecordHeader}, {buffers[13] + kRunRecordHeader},
-                              {buffers[14] + kRunRecordHeader}, {buffers[15] + kRunRecordHeader}};
-        // Bit 15 - c of the mask is set while column c's run is white.
-        uint16_t colours = 0xFFFF;
-        const unsigned char* column = reinterpret_cast<const unsigned char*>(pixels) + 2 * g;
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* bytes = column + static_cast<size_t>(height - 1 - y) * bytesPerRow;
-            const uint16_t value = static_cast<uint16_t>(((bytes[0] << 8) | bytes[1]) ^ flip);
-            uint16_t changed = value ^ colours;
-            if (changed == 0)
-                continue;
-            colours = value;
-            while (changed != 0) {
-                const int bit = 15 - __builtin_ctz(changed);   // the column within the group
-                changed &= static_cast<uint16_t>(changed - 1);
-                runs[bit].Change(y);
-            }
-        }
+        if (banded.empty())
+            WriteColumnGroup(*t, pixels, g, buffers);
+        else if (g % kGroupsPerBand == 0)
+            from = banded[static_cast<size_t>(g / kGroupsPerBand)].data();
         for (int c = 0; c < 16; ++c) {
-            short* record = buffers[c];
-            runs[c].Close(height);
-            const int recordLength = static_cast<int>(runs[c].out - record);
-            record[kRunLength] = static_cast<short>(static_cast<uint16_t>(recordLength));
-            record[kRunPrevLength] = static_cast<short>(static_cast<uint16_t>(previous));
-            record[kRunBlack] = static_cast<short>(runs[c].black);
-            for (int i = 3; i < kRunRecordHeader; ++i)
-                record[i] = 0;
-            std::memcpy(*table + offset, record, static_cast<size_t>(recordLength) * 2);
+            const short* record = banded.empty() ? buffers[c] : from;
+            const int recordLength = RunRecordLength(record);
+            short* to = *table + offset;
+            std::memcpy(to, record, static_cast<size_t>(recordLength) * 2);
+            to[kRunPrevLength] = static_cast<short>(static_cast<uint16_t>(previous));
+            if (!banded.empty())
+                from += recordLength;
             previous = recordLength;
             offset += recordLength;
         }

@@ -102,7 +102,10 @@ public:
     // Builds the horizontal (vertical) run table of the page into the block
     // held by handle, growing it as needed (handle, table and capacity in
     // bytes are written back).  The length of the table in 16-bit values, 0
-    // on failure (a page too large for the tables, or memory).
+    // on failure (a page too large for the tables, or memory).  Where idle
+    // helpers stand by (SpreadItems), they work the lines out band by band
+    // and the calling thread writes the bands into the block in order: the
+    // table and the block's growth are those of one walk over the lines.
     static int ConvertTIFFtoRLEHor(const TiffStruct* tiff, const char* pixels, HLOCAL* handle, short** table,
                                    int* capacity);
     static int ConvertTIFFtoRLEVer(const TiffStruct* tiff, const char* pixels, HLOCAL* handle, short** table,

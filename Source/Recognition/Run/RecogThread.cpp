@@ -16,6 +16,8 @@
 #include <mutex>
 #include <string>
 
+#include <time.h>
+
 namespace qn {
 
 namespace {
@@ -201,6 +203,9 @@ void CRecogThread::ThreadProc()
         QN_LOG(Error) << "a recognition worker stopped on an exception";
         m_worker.m_bResult = false;
     }
+    timespec processor{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &processor) == 0)
+        m_worker.m_pagesProcessorSeconds = static_cast<double>(processor.tv_sec) + processor.tv_nsec / 1e9;
     // Without a page left, the worker helps the pages still at work.
     if (helpers != nullptr)
         helpers->Serve();

@@ -33,6 +33,9 @@ public:
     CScore* m_pPageScore = nullptr;
     CLocScoreCreator* m_pPageBuilder = nullptr;
     bool m_bResult = false;
+    // The processor time of the worker's thread from its start to the end
+    // of its last page, in seconds (the helping after it left out).
+    double m_pagesProcessorSeconds = 0.0;
     std::unique_ptr<CRecogRoutines> m_pRoutines;
     CRecognition* m_pRun;
     int m_nIndex;

@@ -14,12 +14,14 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
 #include <QtCore/QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -45,6 +47,12 @@ bool OnGuiThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+// Milliseconds as seconds with two decimals, for the run's log line.
+std::string Seconds(double milliseconds)
+{
+    return QString::number(milliseconds / 1000.0, 'f', 2).toStdString();
 }
 
 } // namespace
@@ -184,9 +192,13 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
         return false;
 
     bool result = true;
-    for (auto& thread : threads)
+    double slowestThread = 0.0;
+    for (auto& thread : threads) {
         result = result && thread->Worker().m_bResult;
+        slowestThread = std::max(slowestThread, thread->Worker().m_pagesProcessorSeconds);
+    }
     threads.clear();
+    const qint64 pagesDone = clock.elapsed();
     if (!result)
         return false;
 
@@ -207,7 +219,10 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
         most = std::max(most, taken);
     }
     QN_LOG(Info) << "recognized " << pages << " page(s) on " << started << " worker(s) (at most " << most
-                 << " on one) in " << QString::number(clock.elapsed() / 1000.0, 'f', 2).toStdString() << " s";
+                 << " on one) in " << Seconds(clock.elapsed()) << " s (the pages " << Seconds(pagesDone)
+                 << " s, the busiest worker's own processor time " << Seconds(slowestThread * 1000.0)
+                 << " s, the merge and recalculation " << Seconds(clock.elapsed() - pagesDone) << " s, " << helped
+                 << " item(s) run by idle workers)";
     return true;
 }
 

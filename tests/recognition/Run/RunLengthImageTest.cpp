@@ -4,6 +4,7 @@
 #include "../StaffTestSupport.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Recognition/Raster/ColumnCounts.h"
 #include "Recognition/Notes/NoteImage.h"
@@ -12,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace qn;
 using qn::test::PageContext;
@@ -558,4 +565,126 @@ TEST(RunLengthImage, TablesRebuiltInTheirBlocksAreNotReadThroughTheOldLineIndex)
     ASSERT_EQ(pc.rle().rowRuns, rows);
     ASSERT_EQ(pc.rle().colRuns, columns);
     CheckTables(page, pc);
+}
+
+namespace {
+
+// Idle threads of a run standing by to help the calling thread, which runs
+// `work` with them installed; the items the helpers ran.
+int WithIdleHelpers(int threads, const std::function<void()>& work)
+{
+    CIdleHelpers helpers(threads, threads);
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t)
+        others.emplace_back([&] { helpers.Serve(); });
+    for (int waited = 0; helpers.IdleCount() < threads - 1 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        const CIdleHelpers::Use use(&helpers);
+        work();
+    }
+    helpers.Serve();
+    for (std::thread& t : others)
+        t.join();
+    return helpers.HelpedItems();
+}
+
+// One table built from a page into a block of `firstBytes` bytes: its
+// length, the block's capacity and size, and its values.
+struct BuiltTable
+{
+    int length = 0;
+    int capacity = 0;
+    size_t blockBytes = 0;
+    std::vector<short> values;
+};
+
+BuiltTable BuildTable(const TiffStruct& header, const std::vector<char>& pixels, bool vertical, int firstBytes)
+{
+    BuiltTable built;
+    HLOCAL handle = QN_LocalAlloc(0, static_cast<unsigned>(firstBytes));
+    short* table = static_cast<short*>(QN_LocalLock(handle));
+    // The index has room for an entry more than the lines use, never
+    // written: the block starts clean so that both builds show the same.
+    std::memset(table, 0, static_cast<size_t>(firstBytes));
+    built.capacity = firstBytes;
+    built.length = vertical ? CRLE::ConvertTIFFtoRLEVer(&header, pixels.data(), &handle, &table, &built.capacity)
+                            : CRLE::ConvertTIFFtoRLEHor(&header, pixels.data(), &handle, &table, &built.capacity);
+    built.blockBytes = QN_LocalSize(handle);
+    if (built.length > 0)
+        built.values.assign(table, table + built.length);
+    QN_LocalFree(handle);
+    return built;
+}
+
+} // namespace
+
+// Idle helpers work the rows and the groups of columns out band by band:
+// the tables, and the blocks grown to hold them, are those one thread
+// makes, whatever the page's size against the bands.
+TEST(RunLengthImage, TablesWorkedOutByIdleHelpersAreThoseOfOneThread)
+{
+    struct Case
+    {
+        int width, height, firstBytes;
+    };
+    // Sizes on and off the bands' edges (64 rows, 128 columns), one band
+    // only, and first blocks far too small, grown on the way.
+    const Case cases[] = {{700, 1000, 200000}, {128, 64, 100}, {129, 65, 100},
+                          {1000, 300, 100},    {40, 2000, 100}, {2500, 130, 5000}};
+    std::mt19937 random(8150);
+    for (const Case& c : cases) {
+        const TestPage page = RandomPage(random, c.width, c.height);
+        for (const bool zeroIsBlack : {true, false}) {
+            const TiffStruct header = MakeTiffStruct(c.width, c.height, zeroIsBlack);
+            const std::vector<char> pixels = page.Pixels(header);
+            for (const bool vertical : {false, true}) {
+                const BuiltTable alone = BuildTable(header, pixels, vertical, c.firstBytes);
+                ASSERT_GT(alone.length, 0);
+                const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                          (vertical ? " columns" : " rows") + (zeroIsBlack ? "" : " inverted");
+                const int bands = vertical ? (header.bytesPerRow / 2 + 7) / 8 : (c.height + 63) / 64;
+                // The bands are short: a helper woken late may find none
+                // left, so the table is built again until one took part.
+                int items = 0;
+                for (int attempt = 0; attempt < 50 && (attempt == 0 || (bands > 1 && items == 0)); ++attempt) {
+                    BuiltTable helped;
+                    items = WithIdleHelpers(4, [&] { helped = BuildTable(header, pixels, vertical, c.firstBytes); });
+                    ASSERT_EQ(helped.length, alone.length) << where;
+                    ASSERT_EQ(helped.capacity, alone.capacity) << where;
+                    ASSERT_EQ(helped.blockBytes, alone.blockBytes) << where;
+                    ASSERT_TRUE(helped.values == alone.values) << where;
+                }
+                if (bands > 1)
+                    EXPECT_GT(items, 0) << where << ": no band was worked out by a helper";
+            }
+        }
+    }
+}
+
+// A block that cannot grow fails the table worked out by helpers as it
+// fails one thread's: one message, no table, the caller's block its own.
+TEST(RunLengthImage, TablesOfHelpersThatCannotGrowReportOnce)
+{
+    TestPage page(300, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = y % 2; x < 300; x += 2)
+            page.Set(x, y);
+    std::vector<std::string> boxes;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request.text.toStdString());
+        return QVariant(1);
+    });
+    const TiffStruct header = MakeTiffStruct(300, 300, true);
+    const std::vector<char> pixels = page.Pixels(header);
+    for (const bool vertical : {false, true}) {
+        boxes.clear();
+        SetRecogBlockFault([](RecogBlockStep step, size_t size) { return !(step == RecogBlockStep::Alloc && size > 2000); });
+        BuiltTable built;
+        WithIdleHelpers(4, [&] { built = BuildTable(header, pixels, vertical, 100); });
+        SetRecogBlockFault({});
+        EXPECT_EQ(built.length, 0) << vertical;
+        ASSERT_EQ(boxes.size(), 1u) << vertical;
+        EXPECT_NE(boxes[0].find("Not enought memory"), std::string::npos);
+    }
 }
