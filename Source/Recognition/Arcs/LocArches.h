@@ -229,6 +229,9 @@ public:
     void LocalizeShortTies();
     void LocalizeShortTie(const vireo::Rect& left, const vireo::Rect& right, int side);
     vireo::Rect GetShortTieArea(const vireo::Rect& left, const vireo::Rect& right, int side) const;
+    // Whether a short tie's crest row runs over the accidental of a note of
+    // the current stave.
+    bool CrestOnAccidental(const CRect& run) const;
     bool CanBeShortTie(const vireo::Rect& left, const vireo::Rect& right, int side, const CRect& run,
                        const CPoint& leftEnd, const CPoint& rightEnd) const;
     bool CorrectExistingArc(const CArcheInfo& arc) const;

@@ -388,9 +388,10 @@ void CLocArches::LocalizeShortTies()
                     if (candidate.m_nEMFPitch != note.m_nEMFPitch ||
                         std::abs(mine.x + mine.width - theirs.x - 1) > reach)
                         continue;
-                    // The earlier stem's note is the left one.
-                    LocalizeShortTie(theirs, mine, +1);
-                    LocalizeShortTie(theirs, mine, -1);
+                    // A stave numbers its stems from right to left: this
+                    // later stem's note is the left one of the pair.
+                    LocalizeShortTie(mine, theirs, +1);
+                    LocalizeShortTie(mine, theirs, -1);
                     paired = true;
                     break;
                 }
@@ -464,7 +465,7 @@ void CLocArches::LocalizeShortTieArcBody(const vireo::Rect& left, const vireo::R
         return;
     const CPoint leftEnd = ContinueShortArc(ColumnRun{run.left, a.start, a.end - 1}, -1, side);
     const CPoint rightEnd = ContinueShortArc(ColumnRun{run.right - 1, b.start, b.end - 1}, +1, side);
-    if (!CanBeShortTie(left, right, side, run, leftEnd, rightEnd))
+    if (!CanBeShortTie(left, right, side, run, leftEnd, rightEnd) || CrestOnAccidental(run))
         return;
     for (const auto& pair : found)
         if (pair.first == leftEnd && pair.second == rightEnd)
@@ -536,6 +537,26 @@ bool CLocArches::CanBeShortTie(const vireo::Rect& left, const vireo::Rect& right
         return v.black && FindIntersectingStaffLine(vireo::VerLine{v.start, v.end - 1}, p.x) >= 0;
     };
     return !(touches(leftEnd) && touches(rightEnd));
+}
+
+bool CLocArches::CrestOnAccidental(const CRect& run) const
+{
+    // A sharp's or natural's slanted bar between two heads of one pitch is
+    // as thin and as level as a short tie's crest.
+    const CLocStave* stave = m_pLocPage != nullptr ? m_pLocPage->FindLocStave(m_nCurStave) : nullptr;
+    if (stave == nullptr)
+        return false;
+    for (int k = 0; k < stave->GetStemCount(); ++k) {
+        const CLocStem& stem = stave->GetLocStem(k);
+        for (int i = 0; i < stem.m_nFirstEmptyNote; ++i) {
+            const CRect& accidental = stem.m_LocNotes[i].m_rcAccidental;
+            if (accidental.right > accidental.left && accidental.bottom > accidental.top &&
+                run.top >= accidental.top && run.top < accidental.bottom && run.left < accidental.right &&
+                accidental.left < run.right)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CLocArches::CorrectExistingArc(const CArcheInfo& arc) const

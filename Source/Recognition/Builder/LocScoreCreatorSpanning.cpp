@@ -8,6 +8,7 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -76,6 +77,46 @@ bool ArcEndPassesEveryEvent(const CMeasure& m, const CArcheInfo& arc, bool later
     return true;
 }
 
+// Where both ends of a tie come to one head (a short tie between two
+// neighbouring chords ends as near the earlier head as the later one), the
+// head keeps the end on its side and the other end takes the nearest free
+// head of that pitch beyond it in the measure: right of it for the right end
+// (`start` false), left of it for the left end.  Null when there is none.
+CNoteChunk* OtherHeadOfTie(const CMeasure& m, const CArcheInfo& arc, const CNoteChunk& kept, bool start)
+{
+    const CRecogRect& own = kept.GetRecogRect();
+    const int centre = (own.m_rect.left + own.m_rect.right) / 2;
+    CNoteChunk* found = nullptr;
+    int best = 0;
+    for (const CMeasureChunk* chunk : m.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        for (CDurationChunk* voice : event->GetVoices()) {
+            auto* stem = dynamic_cast<CStemChunk*>(voice);
+            if (stem == nullptr)
+                continue;
+            for (CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+                const CRecogRect& head = note->GetRecogRect();
+                if (note == &kept || note->GetPitch() != kept.GetPitch() || head.m_nPage != own.m_nPage ||
+                    note->GetTie(start ? 1 : 0) != nullptr)
+                    continue;
+                const int x = (head.m_rect.left + head.m_rect.right) / 2;
+                if (start ? x >= centre : x <= centre)
+                    continue;
+                int d = 0;
+                if (note->Recog_IsNoteHeadForTie(arc, start, d) && (found == nullptr || d < best)) {
+                    found = note;
+                    best = d;
+                }
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 void CLocScoreCreator::AddMarkers(CLongChunkData* data, uint32_t beginType, CMeasure* m1, int p1, uint32_t endType,
@@ -130,10 +171,11 @@ bool CLocScoreCreator::TryToInsertTie(int slot, const CArcheInfo& arc, const std
         return false;
     if (first == last) {
         const CRect& head = first->GetRecogRect().m_rect;
+        const bool tie = arc.m_nKind == CArcheInfo::kKindTie;
         if ((arc.m_leftEnd.x + arc.m_rightEnd.x) / 2 < (head.left + head.right) / 2)
-            first = nullptr;
+            first = tie ? OtherHeadOfTie(*m1, arc, *last, true) : nullptr;
         else
-            last = nullptr;
+            last = tie ? OtherHeadOfTie(*m2, arc, *first, false) : nullptr;
     }
     if (first != nullptr && last != nullptr) {
         if (first->GetPitch() != last->GetPitch())

@@ -174,5 +174,52 @@ TEST(RealPageTies, ATieOverALineBreakJoinsItsTwoHalves)
         << ::testing::PrintToString(ties);
 }
 
+// The second system of a piano piece in 4/4.  In its first bar the left
+// hand's upper voice strikes a C on an eighth and holds it into the dotted
+// quarter right after it: the tie between the two neighbouring chords is a
+// small arc, too short for the row scan to see its crest.  The stave numbers
+// its stems from right to left, so the later stem's note is the left one of
+// the pair the short-tie search traces between.
+TEST(RealPageTies, AShortTieJoinsTwoNeighbouringChords)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-short-ties-between-neighbouring-chords.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<Tie> ties = TiesOf(StaffMeasures(*run.creator, 1));
+    const int c4 = 60;
+    EXPECT_TRUE(Holds(ties, {0, c4, 0, c4, kEighth})) << ::testing::PrintToString(ties);
+}
+
+// The third system of the same piece.  Its last bar holds the right hand's
+// eighth A into the quarter A after it with a short arc over the heads whose
+// right end stops nearer the eighth's head than the quarter's.  Both ends
+// coming to one head, the arc's other end takes the next head of that pitch
+// on its side: the quarter.
+TEST(RealPageTies, AShortTieEndingBesideTheFirstHeadReachesTheNextOne)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-short-tie-ending-beside-the-first-head.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<Tie> ties = TiesOf(StaffMeasures(*run.creator, 0));
+    const int a4 = 69;
+    EXPECT_TRUE(Holds(ties, {9, a4, 9, a4, kEighth})) << ::testing::PrintToString(ties);
+}
+
+// The alto of a madrigal's second system, in the alto clef.  Bar 8 ends
+// on a half F sharp tied over the barline into the half that opens bar 9,
+// which then strikes the F sharp again, its sharp written again between the
+// two heads.  The sharp's slanted bars are thin and level as a short tie's
+// crest: no tie joins the two halves of bar 9.
+TEST(RealPageTies, ASharpBetweenTwoHeadsOfOnePitchIsNoTie)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/choir-sharp-between-two-heads-of-one-pitch.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<Tie> ties = TiesOf(StaffMeasures(*run.creator, 1));
+    const int fSharp4 = 66;
+    EXPECT_TRUE(Holds(ties, {1, fSharp4, 2, fSharp4, kHalf})) << ::testing::PrintToString(ties);
+    EXPECT_FALSE(Holds(ties, {2, fSharp4, 2, fSharp4, kHalf})) << ::testing::PrintToString(ties);
+}
+
 } // namespace
 } // namespace qn
