@@ -62,8 +62,9 @@ TEST(RealPageTextMarks, ALetterFarOverTheStaveWithoutLedgerLinesIsNoNote)
 
 // The third system of a string quartet at 200 dpi.  The second violin and
 // the viola open its first bar on a dotted quarter chord marked fz, the
-// letters under the stave: the f's bulb reads as a head some three spacings
-// under the bottom line, its crossbar through that head as a ledger line.
+// letters under the stave: the f's bulb reads as a head two and a half
+// spacings under the bottom line, its crossbar through that head as a
+// ledger line.
 // A head that far off the stave has its ledger lines between it and the
 // stave, and none runs there: each stave holds the bar's notes alone.
 TEST(RealPageTextMarks, ALetterUnderTheStaveWhoseCrossbarReadsAsALedgerLineIsNoNote)
