@@ -263,8 +263,10 @@ public:
     void RecognizeNotesDots_old(CLocStaveParams& params);
     // One dot for notes that have none, given to the nearest note.
     void RecognizeNotesDots_new(CLocStaveParams& params);
-    // The dot boxes of the stave's notes meeting area (at most capacity).
-    int ExcludedDots(const vireo::Rect& area, vireo::Rect* out, int capacity, const CLocStaveParams& params) const;
+    // The dot boxes of the stave's notes meeting area (at most capacity),
+    // but for those of other stems' notes on the same head as head.
+    int ExcludedDots(const vireo::Rect& area, const CRect& head, vireo::Rect* out, int capacity,
+                     const CLocStaveParams& params) const;
     // The note without dots nearest the dot; none when the dot lies on the
     // head of a note that has dots.
     CLocNote* FindBestNoteForDot(const vireo::Rect& dot);

@@ -856,8 +856,6 @@ bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) c
 
 bool CLocStem::IsNoteWithoutItsLedgerLines(const CLocStaveParams& params, CRect* mark) const
 {
-    if (m_nNumLedgerLines != 0)
-        return false;
     for (const TBeamsInfo& beams : m_aBeams)
         if (beams.numBeams[LEFT] > 0 || beams.numBeams[RIGHT] > 0)
             return false;
@@ -881,6 +879,11 @@ bool CLocStem::IsNoteWithoutItsLedgerLines(const CLocStaveParams& params, CRect*
     } else {
         return false;
     }
+    // The ledger lines found for the stem are the head's where they reach
+    // into those rows; lines through or beyond the head alone are strokes
+    // of the letter (the crossbar of an f).
+    if (m_nNumLedgerLines != 0 && m_rcLedgerLines.top <= to && m_rcLedgerLines.bottom >= from)
+        return false;
     // A ledger line there runs through the head's middle column across the
     // head's width.
     const CRLE& rle = *m_pLocPage->GetRLE();

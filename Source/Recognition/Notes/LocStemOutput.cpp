@@ -45,6 +45,16 @@ bool Meets(const vireo::Rect& a, const vireo::Rect& b)
            a.y <= b.bottom() && b.y <= a.bottom();
 }
 
+// Whether two note boxes are one head: the middle of each lies inside the
+// other.
+bool SameHead(const CRect& a, const CRect& b)
+{
+    const long ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
+    const long bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
+    return ax >= b.left && ax < b.right && ay >= b.top && ay < b.bottom && bx >= a.left && bx < a.right &&
+           by >= a.top && by < a.bottom;
+}
+
 // The recognition pitch of the bottom line, and the level the accidental
 // search counts (bottom line 127).
 constexpr int kBottomLinePitch = 128;
@@ -186,7 +196,7 @@ void CLocStem::RecognizeNotesDots_old(CLocStaveParams& params)
     }
 }
 
-int CLocStem::ExcludedDots(const vireo::Rect& area, vireo::Rect* out, int capacity,
+int CLocStem::ExcludedDots(const vireo::Rect& area, const CRect& head, vireo::Rect* out, int capacity,
                            const CLocStaveParams& params) const
 {
     if (m_pLocPage == nullptr || out == nullptr)
@@ -199,6 +209,11 @@ int CLocStem::ExcludedDots(const vireo::Rect& area, vireo::Rect* out, int capaci
         for (int i = 0; i < stem.m_nFirstEmptyNote && i < kMaxNotes && n < capacity; ++i) {
             const CLocNote& note = stem.m_LocNotes[i];
             if (note.m_nNumDots <= 0)
+                continue;
+            // A note of another stem found on the same head (two stems
+            // the stem search took for the one head) holds the head's own
+            // dot, which this stem's note may take as well.
+            if (&stem != this && SameHead(note.m_rcNoteHead, head))
                 continue;
             const vireo::Rect box = VireoUtil::toVireoRect(note.m_rcDots);
             if (Meets(box, area))
@@ -266,7 +281,7 @@ void CLocStem::RecognizeNotesDots_new(CLocStaveParams& params)
             area.height = 2 * hh + 1;
         }
         vireo::Rect excluded[10];
-        const int count = ExcludedDots(area, excluded, 10, params);
+        const int count = ExcludedDots(area, head, excluded, 10, params);
         const vireo::Rect dot = context.IsDotInRect(area, excluded, count, params);
         if (dot.width <= 0 || dot.height <= 0)
             continue;

@@ -91,6 +91,15 @@ int LargestDotSide(int d)
     return (4 * d + 3) / 6;
 }
 
+// The shortest side of a dot at line distance d with staff lines t thick:
+// half again a line's thickness, and four pixels, or a third of the line
+// distance where that is less (a dot is three pixels wide at a line
+// distance of nine: small staves at 200 dpi).
+int SmallestDotSide(int d, int t)
+{
+    return std::max(std::min(4, (d + 2) / 3), (3 * t + 1) / 2);
+}
+
 // The widest black run of row y that meets the columns [left, right]: its
 // length, 0 when the columns are white there.
 int WidestRunMeeting(const CRLE& crle, int y, int left, int right)
@@ -279,7 +288,7 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     if (!StaveSizes(params, d, t))
         return {};
     const int M = LargestDotSide(d);
-    const int m = std::max(4, (3 * t + 1) / 2);
+    const int m = SmallestDotSide(d, t);
     if (box.width < m || box.width > M || box.height < m || box.height > M)
         return {};
     if (std::min(box.width, box.height) * 1000 / std::max(box.width, box.height) < kDotRoundness)
@@ -312,7 +321,8 @@ vireo::Rect CRecogRoutines::IsDotInRect(const vireo::Rect& area, const vireo::Re
     int d = 0, t = 0;
     if (!StaveSizes(params, d, t))
         return {};
-    const int s = std::max(4, (3 * t + 1) / 2);
+    // Rows a dot's height apart: none is stepped over.
+    const int s = SmallestDotSide(d, t);
     const int cy = (2 * a.y + a.height - 1) / 2;
     for (int k = 0;; ++k) {
         // cy, cy + s, cy - s, cy + 2s, cy - 2s, ...

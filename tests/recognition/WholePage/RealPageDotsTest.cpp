@@ -226,5 +226,56 @@ TEST(RealPageDots, ABlurredDotLikeARestsHookStaysTheNotesDot)
     EXPECT_EQ(dotted, (std::vector<int>{0, 1, 2, 4}));
 }
 
+// The third system of a string quartet at 200 dpi.  Every beat of the
+// first violin's three bars is two pairs of a dotted sixteenth and a
+// thirty-second under one beam, each dot three pixels wide beside a head
+// on a line: each bar holds eight dotted notes.
+TEST(RealPageDots, DottedSixteenthsBeforeThirtySecondsKeepTheirDots)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-dotted-sixteenths-and-thirty-seconds-200.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<int> dotted;   // the dotted sixteenths of each measure
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        dotted.push_back(0);
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetNumDots() == 1 && d->GetDuration() == k16th)
+                ++dotted.back();
+    });
+    EXPECT_EQ(dotted, (std::vector<int>{8, 8, 8}));
+}
+
+// The same system: the second violin and the viola open the first two bars
+// on a dotted quarter of two heads, a dot beside each head.  The viola's
+// chord stem and a second stem found beside it both hold the lower head,
+// the second one's note with the head's dot: the dot is still the chord's
+// own, and the chord stays a dotted quarter.
+TEST(RealPageDots, AChordKeepsItsDotWhereAnotherStemTookTheSameHead)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-dotted-sixteenths-and-thirty-seconds-200.tif");
+    ASSERT_TRUE(run.recognized);
+    // The value of the first chord of each of the first two measures of the
+    // second violin's and the viola's staves.
+    std::vector<std::pair<ENF_DURATION, int>> chords;
+    CSystem* head = run.creator->GetLineHeads().front();
+    int measure = 0;
+    for (CSystem* s = head; s != nullptr && measure < 2; s = s->GetNextSystem(), ++measure)
+        for (int staff : {1, 2}) {
+            const CMeasure* m = s->GetMeasureRef(staff);
+            ASSERT_NE(m, nullptr);
+            for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d)) {
+                const auto* stem = dynamic_cast<const CStemChunk*>(d);
+                const CNoteChunk* first = stem != nullptr ? stem->GetFirstNote() : nullptr;
+                if (first != nullptr && stem->GetNextNote(first) != nullptr) {
+                    chords.emplace_back(d->GetDuration(), d->GetNumDots());
+                    break;
+                }
+            }
+        }
+    const std::pair<ENF_DURATION, int> dottedQuarter{kQuarter, 1};
+    EXPECT_EQ(chords, (std::vector<std::pair<ENF_DURATION, int>>(4, dottedQuarter)));
+}
+
 } // namespace
 } // namespace qn

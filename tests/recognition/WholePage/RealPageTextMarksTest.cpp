@@ -1,6 +1,7 @@
 // Text and marks over the staves of real editions (pages/real, README
 // there): what a tempo or expression mark prints is no note.
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
@@ -57,6 +58,40 @@ TEST(RealPageTextMarks, ALetterFarOverTheStaveWithoutLedgerLinesIsNoNote)
     const CMeasure* first = column != nullptr ? column->GetMeasureRef(0) : nullptr;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Stems(*first), 0);
+}
+
+// The third system of a string quartet at 200 dpi.  The second violin and
+// the viola open its first bar on a dotted quarter chord marked fz, the
+// letters under the stave: the f's bulb reads as a head two and a half
+// spacings under the bottom line, its crossbar through that head as a
+// ledger line.
+// A head that far off the stave has its ledger lines between it and the
+// stave, and none runs there: each stave holds the bar's notes alone.
+TEST(RealPageTextMarks, ALetterUnderTheStaveWhoseCrossbarReadsAsALedgerLineIsNoNote)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-dotted-sixteenths-and-thirty-seconds-200.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_FALSE(run.creator->GetLineHeads().empty());
+    const CSystem* first = run.creator->GetLineHeads().front();
+    // The heads of each stem of the first bar, stave by stave.
+    auto heads = [&](int staff) {
+        std::vector<std::vector<int>> out;
+        const CMeasure* m = first->GetMeasureRef(staff);
+        if (m == nullptr)
+            return out;
+        for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (stem == nullptr)
+                continue;
+            out.emplace_back();
+            for (const CNoteChunk* n = stem->GetFirstNote(); n != nullptr; n = stem->GetNextNote(n))
+                out.back().push_back(n->GetMidiPitch(false));
+        }
+        return out;
+    };
+    EXPECT_EQ(heads(1), (std::vector<std::vector<int>>{{62, 71}, {62}, {64}, {65}, {67}, {64, 72}}));
+    EXPECT_EQ(heads(2), (std::vector<std::vector<int>>{{55, 65}, {59}, {60}, {62}, {64}, {67}}));
 }
 
 } // namespace
