@@ -25,6 +25,29 @@ void RestorePageImage(CLocPage& page)
     page.m_remover.GenerateRLE();
 }
 
+// Whether a stem's stick is drawn into a head and ends there: its columns
+// inside the head's, one end within the head's rows (past them by up to
+// half a line spacing, short of them by up to a quarter: the stick finder
+// stops where the blurred head widens the column) and the other more than
+// one and a half spacings past the head.  A stem is drawn over the side of
+// its own heads; no other voice's stem is drawn into a whole note, which an
+// engraver moves aside instead.
+bool StickEndsInHead(const CRect& stick, const CRect& head, int spacing)
+{
+    if (spacing <= 0 || stick.IsRectEmpty() || head.IsRectEmpty())
+        return false;
+    if (stick.left < head.left + 1 || stick.right > head.right - 1)
+        return false;
+    const int inside = spacing / 2;   // how far the end may run past the head
+    const int outside = spacing / 4;  // how far short of the head it may stop
+    const int run = 3 * spacing / 2;
+    const bool downward =
+        stick.top >= head.top - inside && stick.top <= head.bottom + outside && stick.bottom > head.bottom + run;
+    const bool upward =
+        stick.bottom <= head.bottom + inside && stick.bottom >= head.top - outside && stick.top < head.top - run;
+    return downward || upward;
+}
+
 // Runs the restore when the scope ends, on every path.
 struct PageImageGuard
 {
@@ -166,6 +189,41 @@ void CEmfWholeNote::InsertStem(int stave, CLocStem stem)
     }
 }
 
+int CEmfWholeNote::GiveHeadsToStems(int stave, CLocStem& whole)
+{
+    if (m_pPage == nullptr || stave < 0 || m_pPage->FindLocStave(stave) == nullptr)
+        return 0;
+    CLocStave& locStave = *m_pPage->GetLocStave(stave);
+    const int s = locStave.GetParams().GetLineSpacing();
+    int given = 0;
+    for (int i = std::min<int>(whole.m_nFirstEmptyNote, CLocStem::kMaxNotes) - 1; i >= 0; --i) {
+        const CLocNote& head = whole.GetLocNote(i);
+        CLocStem* owner = nullptr;
+        for (int j = 0; j < locStave.GetStemCount() && owner == nullptr; ++j) {
+            CLocStem& stem = locStave.GetLocStem(j);
+            if (stem.m_bIsWholeNoteStem == 0 && stem.m_nFirstEmptyNote > 0 &&
+                stem.m_nFirstEmptyNote < CLocStem::kMaxNotes && !stem.HasNote(head.m_nEMFPitch) &&
+                StickEndsInHead(stem.m_rcVertStick, head.m_rcNoteHead, s))
+                owner = &stem;
+        }
+        if (owner == nullptr)
+            continue;
+        CLocNote note(m_pPage, head.m_rcNoteHead, head.m_nEMFPitch, 0, 0);
+        note.m_dwAccidental = CLocNote::kNoAccidental;
+        note.m_bRecognized = 1;
+        note.m_bSolid = owner->m_bSolidNotes != 0 ? 1 : 0;
+        note.m_bLeft = head.m_rcNoteHead.CenterPoint().x < owner->m_rcVertStick.CenterPoint().x ? 1 : 0;
+        owner->InsertNote(note, true);
+        ++owner->m_nNumNotes[note.m_bLeft != 0 ? CLocStem::LEFT : CLocStem::RIGHT];
+        owner->SortNotesByPitch();
+        whole.RemoveNote(i, true);
+        ++given;
+    }
+    if (given > 0 && whole.m_nFirstEmptyNote > 0)
+        whole.RecalculateNoteRects();
+    return given;
+}
+
 bool CEmfWholeNote::InsertStems()
 {
     if (m_aStems.empty() || m_pPage == nullptr)
@@ -178,6 +236,7 @@ bool CEmfWholeNote::InsertStems()
             CLocStem& stem = *held;
             try {
                 CorrectStem(stem);
+                GiveHeadsToStems(k, stem);
                 if (stem.m_nFirstEmptyNote == 0)
                     continue;
                 if (m_pPage->m_mgrTimeSign.MaxIntersectionArea(VireoUtil::toVireoRect(stem.m_rcFull)) > 0)

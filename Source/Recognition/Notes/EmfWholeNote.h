@@ -41,6 +41,12 @@ public:
     int CalculateLedderLine(int pitch, CRect rect, int stave);
     // Of two notes a level apart at one place the one on the line goes.
     void CorrectStem(CLocStem& stem);
+    // Hands each note of the whole-note stem `whole` whose head a stem of
+    // the stave is drawn into and ends in (StickEndsInHead) to that stem, as
+    // one of its heads: a stemmed head the stem's own search missed (on a
+    // blurred page the second beside it fills the gap the two leave, which
+    // passes for a whole note's hole).  The number of notes handed over.
+    int GiveHeadsToStems(int stave, CLocStem& whole);
     // Completes every gathered stem and inserts it into its stave; false
     // without lists.  The page image is put back in place and the
     // run-length image rebuilt at the end on every path.

@@ -326,6 +326,12 @@ public:
     // Whether a head is of a note's full size (wider than four fifths of a
     // quarter head).
     bool HasNoteSizedHead(const CLocStaveParams& params) const;
+    // Whether the stem is a stroke on a grace-size head rather than a note:
+    // one solid head, not of a note's full size, on a stick no longer than
+    // a grace note's, with neither flag nor beam.  Left so by the grace
+    // search, it is no note of the stave (on a blurred page a fingering
+    // digit or a slur's dash over a grace head runs into it as a stick).
+    bool IsStrokeOnAGraceSizedHead(const CLocStaveParams& params) const;
     // Whether a grace box fitted beside the stem lies on a full-size head of
     // another stem of the stave (at least half of the smaller of the two)
     // to whose stick it was not fitted.

@@ -30,6 +30,9 @@ constexpr int kCueStickTenthsOfSpacing = 30;
 // pair of grace sixteenths under their double beam reaches 3.1 to 3.3
 // spacings, and so do the shorter stems of a full-size beamed group.
 constexpr int kGraceStickTenthsOfSpacing = 34;
+// The longest stick of a grace note's own stem (its box fitted about it),
+// in tenths of a line spacing; a longer one is a note's.
+constexpr int kOwnGraceStickTenthsOfSpacing = 31;
 // The most ink a cue-size head holds, in hundredths of the box of a
 // full-size head (a quarter head's width by a line spacing): full heads
 // fill about four fifths of it, heads engraved at grace size about half to
@@ -347,7 +350,8 @@ CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
     const CRect& stick = m_rcVertStick;
     // A stick longer than a grace note's is a note's own, and so is a stick
     // with a head of a note's size.
-    if (h <= 0 || s <= 0 || stick.IsRectEmpty() || 10 * stick.Height() > 31 * s || m_nFirstEmptyNote <= 0)
+    if (h <= 0 || s <= 0 || stick.IsRectEmpty() || 10 * stick.Height() > kOwnGraceStickTenthsOfSpacing * s ||
+        m_nFirstEmptyNote <= 0)
         return CRect(0, 0, 0, 0);
     if (HasNoteSizedHead(params))
         return CRect(0, 0, 0, 0);
@@ -363,6 +367,19 @@ bool CLocStem::HasNoteSizedHead(const CLocStaveParams& params) const
         if (IsNoteSizedHead(m_LocNotes[i].m_rcNoteHead, params))
             return true;
     return false;
+}
+
+bool CLocStem::IsStrokeOnAGraceSizedHead(const CLocStaveParams& params) const
+{
+    const int s = params.GetLineSpacing();
+    const CRect& stick = m_rcVertStick;
+    if (s <= 0 || m_nFirstEmptyNote != 1 || !m_LocNotes[0].m_bSolid || m_nNumFlags > 0 || m_bIsWholeNoteStem ||
+        stick.IsRectEmpty() || 10 * stick.Height() > kOwnGraceStickTenthsOfSpacing * s || HasNoteSizedHead(params))
+        return false;
+    for (const TBeamsInfo& beams : m_aBeams)
+        if (beams.numBeams[0] > 0 || beams.numBeams[1] > 0)
+            return false;
+    return true;
 }
 
 bool CLocStem::IsOnNeighboursHeads(const CLocStaveParams& params, const CRect& box) const

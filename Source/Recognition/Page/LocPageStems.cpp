@@ -423,6 +423,17 @@ void CLocPage::RecognizeGraceNotes()
                 if (stave.m_nFirstEmptyStem < stems)
                     --k;
             }
+            // What the grace search left of a stroke on a grace-size head
+            // is no note; it goes from the page, so that no later search
+            // takes the head and stroke for one.
+            for (int k = 0; k < stave.m_nFirstEmptyStem;) {
+                if (stave.m_LocStems[k].IsStrokeOnAGraceSizedHead(stave.GetParams())) {
+                    m_mgrTrash.AddSymbol(s, stave.m_LocStems[k].m_rcFull);
+                    RemoveStem(s, k);
+                } else {
+                    ++k;
+                }
+            }
         }
     } catch (const CLocExc&) {
     }

@@ -67,7 +67,12 @@ public:
     // that leave it short.
     // A quarter rest's upper or lower part shorter than the whole rest is
     // lengthened into it only where the rows it gains hold the other half.
+    // A quarter rest answered for an upright stroke (IsUprightStroke) is no
+    // rest.
     vireo::SymbolData ApplyNetAnswer(const vireo::SymbolData& answer, const vireo::Rect& rect, int& type);
+    // Whether the candidate is narrower than a quarter rest can be and
+    // more than four times as high as wide: a stroke, not a rest.
+    bool IsUprightStroke(const vireo::Rect& rect) const;
     // Whether at least kLengthenedRowsWithInkPercent of the rows from
     // firstRow on hold ink over the columns x to x + width - 1 without
     // being black across all of them (a staff line); true for no rows.

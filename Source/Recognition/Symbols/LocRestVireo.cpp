@@ -30,6 +30,14 @@ constexpr int kLongestBand = 1000;
 // A fingering digit the network calls such a part has none there.
 constexpr int kLengthenedRowsWithInkPercent = 50;
 
+// A quarter rest is about a line spacing wide and under three times as
+// high as wide.  What the network calls one (or one of its parts) while
+// narrower than this share of a spacing and more than four times as high
+// as wide is an upright stroke: the bracket that joins a chord's notes, a
+// piece of a barline, thickened by a blur to a rest's bolt.
+constexpr double kQuarterRestLeastWidthSpaces = 0.6;
+constexpr int kQuarterRestMostHeightPerWidth = 4;
+
 } // namespace
 
 bool CLocRest::InitNeural(int stave, int x)
@@ -140,7 +148,15 @@ vireo::SymbolData CLocRest::ApplyNetAnswer(const vireo::SymbolData& answer, cons
     // later and may be short.
     if (OneOf(t, {114, 115, 116, 117, 195}) && m_d > 0 && rect.height < MinimumHeightInSpaces(type) * m_d)
         type = kNoRest;
+    if (type == kQuarter && IsUprightStroke(rect))
+        type = kNoRest;
     return result;
+}
+
+bool CLocRest::IsUprightStroke(const vireo::Rect& rect) const
+{
+    return m_d > 0 && rect.width < kQuarterRestLeastWidthSpaces * m_d &&
+           rect.height > kQuarterRestMostHeightPerWidth * rect.width;
 }
 
 bool CLocRest::OtherHalfInRows(int x, int width, int firstRow, int rows) const

@@ -481,6 +481,36 @@ TEST(RestNeural, APartOfAQuarterRestWithoutItsOtherHalfIsNoRest)
     }
 }
 
+// A quarter rest is about a line spacing wide.  What the network calls a
+// quarter rest, whole or its upper part, while narrower than 0.6 spacings
+// and more than four times as high as wide is an upright stroke (a chord's
+// bracket thickened by a blur) and no rest; a rest of that height or that
+// width alone stays one.
+TEST(RestNeural, AnUprightStrokeIsNoQuarterRest)
+{
+    struct Case
+    {
+        int answer, width, height, code;
+    };
+    const Case cases[] = {
+        {197, 11, 84, CLocRest::kNoRest},
+        {114, 11, 84, CLocRest::kNoRest},
+        {114, 11, 40, 4},   // narrow, but no taller than a rest
+        {114, 20, 84, 4},   // tall, but a rest's width
+        {114, 14, 60, 4},
+    };
+    for (const Case& c : cases) {
+        NeuralPage f;
+        CLocRest rest(&f.page.ctx.context.locPage, f.page.ctx.rle(), nullptr, f.page.ctx.page());
+        ASSERT_TRUE(rest.InitNeural(0, 500));
+        vireo::SymbolData answer;
+        answer.type = static_cast<vireo::SymbolType>(c.answer);
+        int code = 0;
+        rest.ApplyNetAnswer(answer, vireo::Rect{500, 300, c.width, c.height}, code);
+        EXPECT_EQ(code, c.code) << c.answer << " " << c.width << " x " << c.height;
+    }
+}
+
 TEST(RestNeural, WholeOrHalfOutsideTheStaveByTheDistanceToTheTopLine)
 {
     NeuralPage f;

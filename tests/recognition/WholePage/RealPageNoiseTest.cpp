@@ -2,7 +2,9 @@
 // README there): the specks the noise leaves and the strokes the blur breaks
 // apart must not become notes or dots.
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -21,6 +23,55 @@
 
 namespace qn {
 namespace {
+
+// The plain events of one staff's measure: each event's start, the values
+// held there and the sounding pitches of its stems' heads.
+struct BarEvents
+{
+    std::vector<int> starts;          // of the events holding a stem
+    std::vector<std::vector<int>> pitches;   // of each of those, sorted
+    int end = 0;                      // the latest end of a value
+    int wholes = 0, rests = 0;
+};
+
+BarEvents ReadBar(const CMeasure& m)
+{
+    BarEvents bar;
+    for (const CMeasureChunk* chunk : m.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        std::vector<int> heads;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const CDurationChunk* d = event->GetVoiceChunk(v);
+            if (d == nullptr)
+                continue;
+            bar.end = std::max(bar.end, event->GetTimePos() + d->GetLogTimeDur(true));
+            if (d->GetType() == CRestChunk::kType) {
+                ++bar.rests;
+                continue;
+            }
+            if (d->GetDuration() == kWhole)
+                ++bar.wholes;
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                for (const CNoteChunk* n : stem->GetNotes().GetList())
+                    heads.push_back(n->GetMidiPitch(false));
+        }
+        if (heads.empty())
+            continue;
+        std::sort(heads.begin(), heads.end());
+        if (!bar.starts.empty() && bar.starts.back() == event->GetTimePos()) {
+            bar.pitches.back().insert(bar.pitches.back().end(), heads.begin(), heads.end());
+            std::sort(bar.pitches.back().begin(), bar.pitches.back().end());
+        } else {
+            bar.starts.push_back(event->GetTimePos());
+            bar.pitches.push_back(heads);
+        }
+    }
+    return bar;
+}
 
 // What the first line of the violin piece reads as: a pickup of one
 // sixteenth, then two measures of 4/4, 32 notes in all, three of them
@@ -311,6 +362,68 @@ TEST(RealPageNoise, TheTablaturesLettersAreNoWholeNote)
     };
     EXPECT_EQ(stems(first->GetMeasureRef(0)), 4);
     EXPECT_EQ(stems(first->GetMeasureRef(1)), 0);
+}
+
+// The first system of a song with piano in 3/4 on the blurred copy.  The
+// piano's second bar holds three arpeggiated chords of two voices, a
+// quarter apart; in the first the lower voice's E, a second under its F
+// sharp, stands left of that voice's stem down, whose stick the blur lets
+// begin only under the head.  Missed by the stem, the E passed the
+// whole-note search (the blur fills the gap between it and the F sharp
+// into a whole note's hole), and the bar's chords came after the whole
+// note, past the bar's end.  The E is the stem's: no whole note, the
+// chords at the bar's three beats (and the left hand's eighth under the
+// beam from the third), the first with its E, and nothing past the bar.
+TEST(RealPageNoise, AHeadAtTheEndOfItsStemIsNoWholeNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-song-arpeggiated-chords-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    const CMeasure* piano = lines.front()->GetSystem(1)->GetMeasureRef(1);
+    ASSERT_NE(piano, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const BarEvents bar = ReadBar(*piano);
+    EXPECT_EQ(bar.wholes, 0);
+    // The left hand's eighth under the beam follows on the last half beat.
+    EXPECT_EQ(bar.starts, (std::vector<int>{0, quarter, 2 * quarter, 5 * quarter / 2}));
+    EXPECT_LE(bar.end, 3 * quarter);
+    ASSERT_FALSE(bar.pitches.empty());
+    const std::vector<int>& first = bar.pitches.front();
+    EXPECT_NE(std::find(first.begin(), first.end(), 64), first.end());
+}
+
+// The third system of a guitar piece in 3/4 (treble clef with its 8 under
+// it) on the blurred copy.  Its second bar opens on a chord with the
+// bracket of a chord to be played with one finger before it, and on the
+// second beat a pair of grace sixteenths, stems down, with fingering digits
+// over their heads, leads to an eighth over a quarter chord of the lower
+// voice.  Blurred, the bracket's stroke answered as a quarter rest, and the
+// first grace head with the digit over it was read as a quarter of its own,
+// which pushed the bar's last beat into the next bar.  Neither is a value of
+// the bar: no rest, the lower voice's F sharp and E on the third beat, and
+// nothing past the bar.
+TEST(RealPageNoise, AChordsBracketAndAGraceHeadsDigitAreNoValues)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-grace-pairs-and-a-chord-bracket-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    const CMeasure* second = lines.front()->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(second, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const BarEvents bar = ReadBar(*second);
+    EXPECT_EQ(bar.rests, 0);
+    EXPECT_LE(bar.end, 3 * quarter);
+    const auto third = std::find(bar.starts.begin(), bar.starts.end(), 2 * quarter);
+    ASSERT_NE(third, bar.starts.end());
+    const std::vector<int>& chord = bar.pitches[static_cast<size_t>(third - bar.starts.begin())];
+    EXPECT_NE(std::find(chord.begin(), chord.end(), 54), chord.end());
+    EXPECT_NE(std::find(chord.begin(), chord.end(), 64), chord.end());
 }
 
 } // namespace
