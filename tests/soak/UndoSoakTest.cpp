@@ -129,11 +129,17 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // system, which settles them (635).  The redo of a system's removal
     // under an octave line, whose notes' twins must be set up as its atoms
     // run, not held back to its end (738).
+    // An arpeggiated chord with a syllable under it, moved into the system
+    // before by a barline's deletion and back by its undo, whose arpeggio
+    // kept none of the notes' new twins and played the chord unspread (943),
+    // and a syllable typed after a press on a ledger head between two
+    // staves, where the lower staff's stem reaches up nearer its lines
+    // (1368).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
-                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762})
+                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

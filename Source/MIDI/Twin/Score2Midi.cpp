@@ -1106,6 +1106,11 @@ void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* mi
         if (VelocityAsModOf(chunk) != nullptr)
             chunk->RecalcMidiVelocityAsMod();
     }
+    // So does the event's arpeggio.  An event without a twin of its own is
+    // converted as it enters and gives its arpeggio the notes then; one
+    // that brings its twin along (the syllable under it) is only moved, and
+    // its arpeggio would keep none of the notes' new twins.
+    ReassociateArpeggio(event);
     ReassociateSpanningSymbols(event->GetMeasure());
 }
 

@@ -135,7 +135,9 @@ public:
     static void ReassociateArpeggio(const CDurationChunk* stem);
     // The same for the arpeggio of an event (one whose stem moved away).
     static void ReassociateArpeggio(const CVerticalEventChunk* event);
-    // The notes of an event's stems that have no twin yet.
+    // The notes of an event's stems that have no twin yet (an event that
+    // entered the measure); the groups of its marks, its arpeggio and the
+    // spanning symbols over the measure take the new twins.
     static void ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure);
     // The twins of the notes of an event's stems leave their measures.
     static void RemoveEventNotes(CVerticalEventChunk* event);

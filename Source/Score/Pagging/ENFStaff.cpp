@@ -487,7 +487,7 @@ bool CENFStaff::FindStaffRect(int x, int pitch, unsigned mode, unsigned command,
     return true;
 }
 
-bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
+bool CENFStaff::HasNoteOrStemAt(int x, int pitch, bool headsOnly) const
 {
     const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
     const long long pitchEx = static_cast<long long>(pitch) * 256;
@@ -502,7 +502,7 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch) const
         if (rect == nullptr || !own(rect->m_nTop) || !own(rect->m_nBottom) || !rect->Contains(local, pitchEx))
             continue;
         if (dynamic_cast<const CNoteChunk*>(rect->GetChunk()) != nullptr ||
-            dynamic_cast<const CStemChunk*>(rect->GetChunk()) != nullptr)
+            (!headsOnly && dynamic_cast<const CStemChunk*>(rect->GetChunk()) != nullptr))
             return true;
     }
     return false;

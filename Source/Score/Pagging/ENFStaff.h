@@ -271,8 +271,8 @@ public:
     // over or under it), if one accepts it too.
     bool FindStaffRect(int x, int pitch, unsigned mode, unsigned command, unsigned flags, CStaffRect*& out);
     // Whether one of the row's note heads or stems holds (x, pitch x 256),
-    // x as FindStaffRect takes it.
-    bool HasNoteOrStemAt(int x, int pitch) const;
+    // x as FindStaffRect takes it; with headsOnly, one of its heads.
+    bool HasNoteOrStemAt(int x, int pitch, bool headsOnly = false) const;
     // The same, and a head or stem drawn from this row onto a neighbour's
     // band holds the point where device y lies between its ends as drawn
     // (dc with this row current); with headsOnly, only such a head.

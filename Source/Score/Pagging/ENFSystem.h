@@ -338,7 +338,9 @@ public:
     // the point (the upper one on ties), with that distance in staff steps
     // when asked; false when none has one there.  A head drawn onto a
     // neighbour staff's band counts wherever it is drawn, a stem drawn
-    // there only outside the lines of every other staff.
+    // there only outside the lines of every other staff.  Off a staff's
+    // lines, a staff with only a stem under the point gives way to one with
+    // a head there.
     bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway = nullptr) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.

@@ -269,7 +269,11 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
     // staff wherever it is drawn; a stem drawn there only outside the lines
     // of every other staff, whose presses there stay that staff's (a note
     // entered on the lines of a staff goes to it, whatever stem crosses).
+    // Off its staff's lines a stem gives way to a head under the point: a
+    // ledger head drawn between two staves is pressed where it shows, even
+    // though the other staff's stem reaching up or down to it is nearer.
     bool found = false;
+    bool foundStemOnly = false;
     int nearest = 0;
     const auto within = [dc, y](CENFStaff* each) {
         dc->SetCurrentStaff(each);
@@ -294,8 +298,11 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
         const int away = pitch < kStaffBottomLine       ? kStaffBottomLine - pitch
                          : pitch > kStaffBottomLine + 8 ? pitch - (kStaffBottomLine + 8)
                                                         : 0;
-        if (!found || away < nearest) {
+        const bool stemOnly = away > 0 && !each->HasNoteOrStemAt(logical.x, pitch, true) &&
+                              !each->HasNoteOrStemAt(logical.x, pitch, *dc, y, true);
+        if (!found || (stemOnly == foundStemOnly ? away < nearest : foundStemOnly)) {
             found = true;
+            foundStemOnly = stemOnly;
             nearest = away;
             staff = each.get();
         }

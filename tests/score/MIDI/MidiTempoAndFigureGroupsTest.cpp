@@ -17,6 +17,10 @@
 #include "MIDI/Twin/StaffInstruments.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -986,6 +990,53 @@ TEST(MidiFigureGroupsTest, AnArpeggioSpreadsItsVoicesAgainWhenTheirSplitIsUndone
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(byStart(), spread);
         ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
+// An arpeggiated chord in the second system, moved into the first when the
+// barline between them goes and back by its undo.  The notes' twins are
+// made again in each measure the event enters; the arpeggio takes the new
+// ones whether or not the event brings a twin of its own along (a syllable
+// under the chord is one), so the chord is spread after the deletion, its
+// undo and its redo as a fresh conversion spreads it.
+TEST(MidiFigureGroupsTest, AnArpeggioSpreadsItsChordAgainAfterItsEventChangedSystems)
+{
+    constexpr unsigned kCaptionDeleteBarline = 44010;
+    for (const bool syllable : {false, true}) {
+        SCOPED_TRACE(syllable ? "with a syllable under the chord" : "without a syllable");
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(1), 0);
+        CStemChunk* stem = c.s.AddStem(event, 0);
+        for (const int pitch : {60, 67})
+            c.s.AddNote(stem, ConvertedScore::StaffPitchOf(pitch));
+        if (syllable)
+            event->SetLyricLineDirect(CLyricSyllabe(CString("Glo"), '-', 0), 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        {
+            CScopedScoreAction action(&c.s.op(), CArpeggioChunk::kCommand);
+            ASSERT_NE(CArpeggioChunk::InsertArpeggio(&c.s.op(), event, kArpeggioPlain), nullptr);
+        }
+        c.midi->RecalculateAllParts(false);
+        // Two pitches: 30 ticks of spread, 15 each.
+        auto spread = [&] {
+            const CMidiNote* lower = Twin(stem->GetNotes().GetList().front());
+            const CMidiNote* upper = Twin(stem->GetNotes().GetList().back());
+            return lower != nullptr && upper != nullptr ? upper->GetAbsTime() - lower->GetAbsTime() : -1;
+        };
+        ASSERT_EQ(spread(), 15);
+        ExpectLikeAFreshConversion(c, "before");
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), kCaptionDeleteBarline);
+            EXPECT_TRUE(c.s.system(0)->GetEndBarline()->Remove(&c.s.op(), false, nullptr));
+        }, false);
+        ASSERT_EQ(c.s.manager().GetNumOfSystems(), 1u);
+        EXPECT_EQ(spread(), 15) << "after redo";
+        ExpectLikeAFreshConversion(c, "after redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(spread(), 15) << "after undo";
+        ExpectLikeAFreshConversion(c, "after undo");
     }
 }
 

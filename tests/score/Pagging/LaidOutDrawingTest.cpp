@@ -673,6 +673,62 @@ TEST_F(LaidOutDrawingTest, OfTwoStavesWithANoteUnderThePointTheOneWhoseLinesItIs
     EXPECT_EQ(pressed(), lower) << "the lower staff's own stem stands on its lines there";
 }
 
+// A head on many ledger lines under the upper staff, between the two
+// staves, where a stem of the lower staff reaches up from its lines: a
+// press on the head is the upper staff's, though the lower staff's lines
+// lie nearer; on the lower staff's lines its stem keeps the press.
+TEST_F(LaidOutDrawingTest, AHeadBetweenTheStavesTakesAPressFromTheOtherStaffsStemOffItsLines)
+{
+    CPart* part = AddPart({3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    CENFSystem* line = page->GetENFSystem(0);
+    CENFStaff* upper = line->GetStaff(0);
+    CENFStaff* lower = line->GetStaff(1);
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 1);
+    ASSERT_NE(info, nullptr);
+    const int x = lower->GetRect().left + 500;
+    // Three steps over the lower staff's top line, and on its middle line.
+    const int between = info->m_nTop - 3 * info->m_nLineDistance / 2;
+    const int onLines = info->m_nTop + 2 * info->m_nLineDistance;
+    const auto stepOf = [&dc](CENFStaff* staff, int y) {
+        dc.SetCurrentStaff(staff);
+        return dc.GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+    };
+    const int far = stepOf(upper, between);
+    ASSERT_GT(kStaffBottomLine - far, stepOf(lower, between) - (kStaffBottomLine + 8))
+        << "the lower staff's lines lie nearer the point";
+    ChunkScore chunks;
+    CStemChunk* stem = chunks.AddStem(chunks.AddEvent(chunks.measure(0), 1000), 0);
+    CNoteChunk* head = chunks.AddNote(stem, 0x8002);
+    CNoteChunk* lowest = chunks.AddNote(stem, 0x8000);
+    CStemChunk* own = chunks.AddStem(chunks.AddEvent(chunks.measure(0), 2000), 0);
+    const auto add = [](CENFStaff* staff, CChunk* chunk, int x, int bottom, int top) {
+        CStaffRectPool* pool = staff->GetRectPool();
+        const int index = pool->TakeFree();
+        const int local = x - staff->GetOriginX();
+        pool->Get(index)->Set(chunk, local - 200, kPitchExOwnStaff | (bottom * 256), local + 200,
+                              kPitchExOwnStaff | (top * 256), local);
+        chunk->AddRect(pool, index);
+        staff->AddSymbolRect(index);
+    };
+    add(upper, head, x, far - 1, far + 1);
+    add(upper, lowest, x, stepOf(upper, onLines) - 1, stepOf(upper, onLines) + 1);
+    add(lower, own, x, 0x8001, stepOf(lower, between) + 2);
+    const auto pressed = [&](int y) -> CENFStaff* {
+        CENFStaff* staff = nullptr;
+        CENFSystem* found = nullptr;
+        const CPoint at(x, y);
+        return page->FindStaffForPoint(CPointEx(at, at), &dc, staff, found) ? staff : nullptr;
+    };
+    EXPECT_EQ(pressed(between), upper) << "the head between the staves, the lower staff's stem under it too";
+    EXPECT_EQ(pressed(onLines), lower) << "the lower staff's own stem stands on its lines there";
+}
+
 // A stem of the upper staff drawn down across the lower staff's lines to
 // its head under them: a press on those lines stays the lower staff's, so
 // that a note entered there goes to the staff whose lines were pressed,
