@@ -151,11 +151,20 @@ void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer)
     const size_t P = static_cast<size_t>(Padded(N));
     layer.weights.assign(static_cast<size_t>(M) * P, 0.0f);
     layer.biases.resize(static_cast<size_t>(N));
-    for (int n = 0; n < N; ++n) {
-        const float* row = rows + static_cast<size_t>(n) * (static_cast<size_t>(M) + 1);
-        for (int m = 0; m < M; ++m)
-            layer.weights[static_cast<size_t>(m) * P + static_cast<size_t>(n)] = row[m];
-        layer.biases[static_cast<size_t>(n)] = row[M];
+    // The table's rows (a neuron's inputs, then its bias) turned into
+    // columns kBlock neurons at a time: each input's block of the weights
+    // is one run of memory, filled from kBlock rows read side by side.
+    const size_t stride = static_cast<size_t>(M) + 1;
+    constexpr int B = LearnedNet::kBlock;
+    for (int n0 = 0; n0 < N; n0 += B) {
+        const int count = std::min(B, N - n0);
+        const float* block = rows + static_cast<size_t>(n0) * stride;
+        float* out = layer.weights.data() + n0;
+        for (int m = 0; m < M; ++m, out += P)
+            for (int k = 0; k < count; ++k)
+                out[k] = block[static_cast<size_t>(k) * stride + static_cast<size_t>(m)];
+        for (int k = 0; k < count; ++k)
+            layer.biases[static_cast<size_t>(n0 + k)] = block[static_cast<size_t>(k) * stride + static_cast<size_t>(M)];
     }
 }
 

@@ -150,6 +150,44 @@ TEST(VireoLearnedNet, CraftedTables)
     }
 }
 
+// The fully connected layers hold neuron n's weight for input m at
+// m * P + n (P the neurons padded to a block), its bias apart and zeros in
+// the padding: checked value by value with a table of all different values
+// and neuron counts that fill no whole block (100 and 21).
+TEST(VireoLearnedNet, TheFullLayersHoldEachWeightByInputThenNeuron)
+{
+    std::vector<float> biases(21);
+    for (size_t i = 0; i < biases.size(); ++i)
+        biases[i] = 0.01f * static_cast<float>(i);
+    std::vector<float> t = CraftedTable(biases);
+    const size_t hiddenAt = 2 * 9 + 6 * 25 + 6 + 50 * 6 * 25 + 50;
+    const size_t outputAt = hiddenAt + 3 + 100 * 1251;
+    ASSERT_EQ(t.size(), outputAt + 3 + 21 * 101);
+    for (size_t i = hiddenAt + 3; i < outputAt; ++i)
+        t[i] = static_cast<float>(i);
+    for (size_t i = outputAt + 3; i < t.size(); ++i)
+        t[i] = -static_cast<float>(i);
+    const auto layers = LearnedNet::parse(t.data(), static_cast<int>(t.size()), 21);
+    ASSERT_NE(layers, nullptr);
+    const auto check = [&](const LearnedNet::FullLayer& layer, size_t at, int neurons, int inputs, size_t padded) {
+        ASSERT_EQ(layer.neuronCount, neurons);
+        ASSERT_EQ(layer.inputCount, inputs);
+        ASSERT_EQ(layer.weights.size(), static_cast<size_t>(inputs) * padded);
+        ASSERT_EQ(layer.biases.size(), static_cast<size_t>(neurons));
+        const float* rows = t.data() + at + 3;
+        for (size_t n = 0; n < padded; ++n) {
+            for (size_t m = 0; m < static_cast<size_t>(inputs); ++m) {
+                const float expected = n < static_cast<size_t>(neurons) ? rows[n * (inputs + 1) + m] : 0.0f;
+                ASSERT_EQ(layer.weights[m * padded + n], expected) << "neuron " << n << ", input " << m;
+            }
+            if (n < static_cast<size_t>(neurons))
+                ASSERT_EQ(layer.biases[n], rows[n * (inputs + 1) + inputs]) << "neuron " << n;
+        }
+    };
+    check(layers->hidden, hiddenAt, 100, 1250, 112);
+    check(layers->output, outputAt, 21, 100, 32);
+}
+
 TEST(VireoLearnedNet, LoadingTwiceGivesTheSameOutputs)
 {
     AllNet net(true);

@@ -95,6 +95,8 @@
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -117,6 +119,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -313,6 +316,23 @@ void WriteMessageBox(const QWidget& box, const QString& text, const QList<QAbstr
     }
 }
 
+// The shown top-level widgets (menus, message boxes, dialogs, the main
+// window), in the order their windows were made.  Each has a window of the
+// platform; the application's list of top-level widgets walks every widget
+// of the program (thousands, the tool pages' buttons) on every report.
+QList<QWidget*> ShownTopLevelWidgets()
+{
+    QList<QWidget*> shown;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() == nullptr)
+            continue; // never shown: no widget of it shows
+        QWidget* widget = QWidget::find(window->winId());
+        if (widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Desktop && widget->isVisible())
+            shown << widget;
+    }
+    return shown;
+}
+
 void WriteLiveState(QWidget* window, QTextStream& out)
 {
     if (auto* bar = window->findChild<QMenuBar*>()) {
@@ -344,9 +364,7 @@ void WriteLiveState(QWidget* window, QTextStream& out)
         out << "keyboard window: " << keyboard->windowTitle() << '\n';
     if (QWidget* focus = QApplication::focusWidget())
         out << "focus widget: " << focus->metaObject()->className() << '\n';
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
+    for (QWidget* top : ShownTopLevelWidgets()) {
         if (auto* menu = qobject_cast<QMenu*>(top)) {
             for (QAction* action : menu->actions()) {
                 if (action->isSeparator() || !action->isVisible())
@@ -998,6 +1016,22 @@ void WriteEventList(CMidiEventList& list, QTextStream& out)
 // picture is encoded in memory first, so that a full disk or a file-size
 // limit fails our own write: Qt's PNG encoder keeps its row buffer when the
 // device it writes to refuses a write.
+// A live report's file replaced by one of the new bytes written beside it: a
+// reader finds the old text or the new one, never a part.  Not forced to
+// the disk (QSaveFile's way, a wait on the disk for every change of a text
+// that is only read while the program runs).
+void ReplaceLiveFile(const QString& path, const QByteArray& bytes)
+{
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(part);
+}
+
 void WriteWindowPicture(QWidget* window, const QDir& folder)
 {
     QByteArray png;
@@ -1174,10 +1208,14 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
     if (!live || text != report->lastText) {
         if (live)
             report->lastText = text;
-        QSaveFile file(folder.filePath("state.txt"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.toUtf8());
-            file.commit();
+        if (live) {
+            ReplaceLiveFile(folder.filePath("state.txt"), text.toUtf8());
+        } else {
+            QSaveFile file(folder.filePath("state.txt"));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(text.toUtf8());
+                file.commit();
+            }
         }
     }
     if (picture) {

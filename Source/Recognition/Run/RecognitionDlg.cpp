@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
+#include "Mac/MacOthers/System/MacPreferences.h"
 #include "Recognition/Run/RecogList.h"
 
 #include <QtCore/QCoreApplication>
@@ -614,6 +615,8 @@ void CRecognitionDlg::Preferences(int store)
             m_options.*f.member = CGProperties::GetHiddenBool(f.id, m_options.*f.member);
         return;
     }
+    // The dialog's settings reach the settings file in one write.
+    const CMacPreferences::WriteBatch oneWrite;
     settings->SetHiddenPropertyValue_int(kSettingJoinVoices, m_options.joinVoices);
     settings->SetHiddenPropertyValue_int(kSettingPartLinking, m_options.partLinking);
     if (CGProperties::GetHiddenInt(kSettingFretboardStrings, 0) >= 1 && m_options.fretboard >= 1)

@@ -27,7 +27,7 @@ void Put(std::string& out, const T* values, size_t count)
 }
 
 template <typename T>
-void Take(const std::string& in, size_t& pos, T* values, size_t count)
+void Take(std::string_view in, size_t& pos, T* values, size_t count)
 {
     std::memcpy(values, in.data() + pos, count * sizeof(T));
     pos += count * sizeof(T);
@@ -87,6 +87,11 @@ size_t COCRTables::FileSize()
 
 std::string COCRTables::Sha256(const std::string& bytes)
 {
+    return Sha256(std::string_view(bytes));
+}
+
+std::string COCRTables::Sha256(std::string_view bytes)
+{
     return QCryptographicHash::hash(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())),
                                     QCryptographicHash::Sha256)
         .toHex()
@@ -115,6 +120,12 @@ std::string COCRTables::ToBytes() const
 }
 
 std::shared_ptr<const COCRTables> COCRTables::FromBytes(const std::string& bytes, const std::string& sha256,
+                                                        std::string* error, const std::string& digest)
+{
+    return FromBytes(std::string_view(bytes), sha256, error, digest);
+}
+
+std::shared_ptr<const COCRTables> COCRTables::FromBytes(std::string_view bytes, const std::string& sha256,
                                                         std::string* error, const std::string& digest)
 {
     auto fail = [&](const std::string& why) {
@@ -162,6 +173,12 @@ std::shared_ptr<const COCRTables> COCRTables::FromBytes(const std::string& bytes
 std::shared_ptr<const COCRTables> COCRTables::LoadLogged(const std::string& bytes, const std::string& sha256,
                                                          const std::string& digest)
 {
+    return LoadLogged(std::string_view(bytes), sha256, digest);
+}
+
+std::shared_ptr<const COCRTables> COCRTables::LoadLogged(std::string_view bytes, const std::string& sha256,
+                                                         const std::string& digest)
+{
     if (bytes.empty()) {
         QN_LOG(Error) << "The character recognizer's tables are missing; every character is rejected.";
         return nullptr;
@@ -177,7 +194,7 @@ std::shared_ptr<const COCRTables> COCRTables::LoadLogged(const std::string& byte
 std::shared_ptr<const COCRTables> COCRTables::Shared()
 {
     static const std::shared_ptr<const COCRTables> builtIn
-        = LoadLogged(BuiltInBytes(), qn_ocr_tables_sha256, BuiltInDigest());
+        = LoadLogged(BuiltInView(), qn_ocr_tables_sha256, BuiltInDigest());
     return builtIn;
 }
 
@@ -188,7 +205,12 @@ std::string COCRTables::BuiltInDigest()
 
 std::string COCRTables::BuiltInBytes()
 {
-    return std::string(qn_ocr_tables_data, qn_ocr_tables_size);
+    return std::string(BuiltInView());
+}
+
+std::string_view COCRTables::BuiltInView()
+{
+    return std::string_view(qn_ocr_tables_data, static_cast<size_t>(qn_ocr_tables_size));
 }
 
 } // namespace qn

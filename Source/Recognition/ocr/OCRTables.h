@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qn {
@@ -59,12 +60,17 @@ public:
     // it is computed here.
     static std::shared_ptr<const COCRTables> FromBytes(const std::string& bytes, const std::string& sha256,
                                                        std::string* error, const std::string& digest = {});
+    // The same, read in place (the tables built in are not copied first).
+    static std::shared_ptr<const COCRTables> FromBytes(std::string_view bytes, const std::string& sha256,
+                                                       std::string* error, const std::string& digest = {});
     // The file's bytes.
     std::string ToBytes() const;
 
     // FromBytes, logging one error when the tables are missing (no bytes)
     // or wrong.
     static std::shared_ptr<const COCRTables> LoadLogged(const std::string& bytes, const std::string& sha256,
+                                                        const std::string& digest = {});
+    static std::shared_ptr<const COCRTables> LoadLogged(std::string_view bytes, const std::string& sha256,
                                                         const std::string& digest = {});
     // The tables built into the program, checked once per process against
     // the manifest's SHA-256 with the digest the build took of the same
@@ -74,8 +80,11 @@ public:
     static std::string BuiltInDigest();
     // The tables built into the program's bytes (empty without them).
     static std::string BuiltInBytes();
+    // The same bytes where the program holds them (no copy).
+    static std::string_view BuiltInView();
     // The lower-case hex SHA-256 of bytes.
     static std::string Sha256(const std::string& bytes);
+    static std::string Sha256(std::string_view bytes);
 
     std::vector<Node> nodes;           // one per row of kSvmTree
     std::vector<int> range;            // 133 x 183

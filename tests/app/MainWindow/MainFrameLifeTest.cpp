@@ -28,11 +28,15 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QImage>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -470,6 +474,77 @@ TEST(MainFrameStateReport, TheLiveReportWritesAPictureOnlyWhenAsked)
     EXPECT_FALSE(QFileInfo::exists(report.filePath("picture.wanted"))) << "the request was not answered";
     const QImage picture(report.filePath("window.png"));
     EXPECT_EQ(picture.size(), frame->GetSafeHwnd()->size());
+    frame->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The live report lists every shown menu, message box and dialog, one
+// made a window of the main window's as well, and none that is hidden or
+// was never shown; its text is replaced whole, without a part left beside.
+TEST(MainFrameStateReport, TheLiveReportListsTheShownWindowsOnly)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir report(folder.path());
+    const QByteArray oldReport = qgetenv("QN_STATE_REPORT");
+    const QByteArray oldLive = qgetenv("QN_STATE_REPORT_LIVE");
+    qputenv("QN_STATE_REPORT", folder.path().toUtf8());
+    qputenv("QN_STATE_REPORT_LIVE", "1");
+    auto* frame = new CMainFrame;
+    const bool loaded = frame->LoadFrame(0, 0, nullptr, nullptr) != 0;
+    qputenv("QN_STATE_REPORT", oldReport);
+    qputenv("QN_STATE_REPORT_LIVE", oldLive);
+    ASSERT_TRUE(loaded);
+    frame->GetSafeHwnd()->show();
+    const auto state = [&] {
+        QFile file(report.filePath("state.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && !done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    };
+    {
+        QDialog shown;
+        shown.setWindowTitle("Shown dialog");
+        shown.show();
+        QDialog owned(frame->GetSafeHwnd());
+        owned.setWindowTitle("Owned dialog");
+        owned.show();
+        QDialog hidden;
+        hidden.setWindowTitle("Hidden dialog");
+        hidden.show();
+        QCoreApplication::processEvents();
+        hidden.hide();
+        QDialog never;
+        never.setWindowTitle("Never shown dialog");
+        QMessageBox box(QMessageBox::Information, "Box title", "A message", QMessageBox::Ok);
+        box.show();
+        QMenu menu;
+        menu.addAction("Menu entry");
+        menu.popup(QPoint(20, 20));
+        const QStringList wanted = {"dialog: Shown dialog\n", "dialog: Owned dialog\n",
+                                    "message: Box title | A message\n", "menu item: Menu entry | "};
+        EXPECT_TRUE(runUntil([&] {
+            const QString text = state();
+            return std::all_of(wanted.begin(), wanted.end(), [&](const QString& line) { return text.contains(line); });
+        })) << state().toStdString();
+        const QString text = state();
+        EXPECT_FALSE(text.contains("Hidden dialog"));
+        EXPECT_FALSE(text.contains("Never shown dialog"));
+        EXPECT_EQ(text.count("dialog: "), 2) << text.toStdString();
+        EXPECT_EQ(text.count("message: "), 1);
+        menu.hide();
+        box.hide();
+        owned.hide();
+        shown.hide();
+    }
+    EXPECT_TRUE(runUntil([&] { return !state().contains("dialog: ") && !state().contains("message: "); }))
+        << state().toStdString();
+    EXPECT_EQ(report.entryList(QDir::Files), QStringList{"state.txt"});
     frame->DestroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

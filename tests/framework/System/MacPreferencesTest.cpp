@@ -1,4 +1,5 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
+#include "Mac/MacOthers/System/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QtCore/QSettings>
 
 #include <functional>
+#include <optional>
 
 namespace qn {
 namespace {
@@ -383,6 +385,98 @@ TEST_F(MacPreferencesTest, ValuesOfOtherKindsAreNotStored)
     store.Release();
     EXPECT_EQ(store.GetInt("S", "number", -1), 3);
     EXPECT_EQ(store.GetInt("S", "fraction", -1), -1);
+}
+
+// The key map on the disk, as another process would read it now (null
+// when the file does not read).  Named by its path: settings opened in the
+// process, even for their file's name, write what is pending.
+std::optional<QSettings::SettingsMap> OnDisk(const QString& path)
+{
+    QSettings::SettingsMap map;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return map;
+    if (!ReadSettingsFile(file, map))
+        return std::nullopt;
+    return map;
+}
+
+// A batch's writes reach the file together when the outermost batch ends;
+// meanwhile the program reads them back, and the file holds what it held.
+TEST_F(MacPreferencesTest, ABatchWritesTheFileOnceWhenItEnds)
+{
+    const QString path = SettingsPath();
+    CMacPreferences store(kOrg, kApp);
+    ASSERT_EQ(store.SetInt("Settings", "1", 7), 1);
+    const auto before = OnDisk(path);
+    ASSERT_TRUE(before.has_value());
+    {
+        const CMacPreferences::WriteBatch outer;
+        {
+            const CMacPreferences::WriteBatch inner;
+            EXPECT_EQ(store.SetInt("Settings", "1", 8), 1);
+            EXPECT_EQ(store.SetInt("Settings", "2", 9), 1);
+            EXPECT_EQ(CMacPreferences(kOrg, kApp).SetString("Recent File List", "File1", "/scores/Song.enf"), 1);
+            EXPECT_EQ(store.SetInt64("Big", "n", 1LL << 40), 1);
+        }
+        EXPECT_EQ(OnDisk(path), before) << "the inner batch's end wrote the file";
+        EXPECT_EQ(store.GetInt("Settings", "1", -1), 8);
+        EXPECT_EQ(CMacPreferences(kOrg, kApp).GetInt("Settings", "2", -1), 9);
+        EXPECT_STREQ(store.GetString("Recent File List", "File1", "none"), "/scores/Song.enf");
+        EXPECT_EQ(OnDisk(path), before) << "a read wrote the file";
+    }
+    const auto after = OnDisk(path);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->value("Settings/1"), QVariant(8));
+    EXPECT_EQ(after->value("Settings/2"), QVariant(9));
+    EXPECT_EQ(after->value("Recent File List/File1"), QVariant(QString("/scores/Song.enf")));
+    EXPECT_EQ(after->value("Big/n"), QVariant(static_cast<qlonglong>(1LL << 40)));
+    EXPECT_EQ(after->size(), 4);
+    // Without a batch each write is on the disk at once again.
+    ASSERT_EQ(store.SetInt("Settings", "2", 10), 1);
+    EXPECT_EQ(OnDisk(path)->value("Settings/2"), QVariant(10));
+}
+
+// A damaged file is kept beside before a batch's first write, as before any
+// write; a batch's values that cannot be stored are refused at once.
+TEST_F(MacPreferencesTest, ABatchKeepsADamagedFileBeforeItsFirstWrite)
+{
+    const QString path = SettingsPath();
+    CMacPreferences store(kOrg, kApp);
+    ASSERT_EQ(store.SetInt("Settings", "67", 1), 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray damaged = file.readAll();
+    damaged[0] = static_cast<char>(damaged[0] ^ 0x20);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+    file.close();
+
+    const QFileInfo settings(path);
+    const auto copies = [&] {
+        return QDir(settings.absolutePath()).entryList({settings.fileName() + ".damaged*"}, QDir::Files, QDir::Name);
+    };
+    CMacPreferences::TakeKeptDamagedCopies();  // what earlier tests left untold
+    WarningRecorder log;
+    {
+        const CMacPreferences::WriteBatch batch;
+        EXPECT_EQ(store.SetString("S", nullptr, "x"), 0);
+        EXPECT_TRUE(copies().isEmpty());
+        EXPECT_EQ(store.SetInt("Settings", "146", 5), 1);
+        ASSERT_EQ(copies().size(), 1);
+        EXPECT_EQ(store.SetInt("Settings", "147", 6), 1);
+        EXPECT_EQ(copies().size(), 1);
+        EXPECT_EQ(OnDisk(path), std::nullopt) << "written before the batch's end";
+    }
+    QFile copy(settings.absolutePath() + "/" + copies().first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_EQ(log.warnings.size(), 1);
+    EXPECT_EQ(CMacPreferences::TakeKeptDamagedCopies(), QStringList{copy.fileName()});
+    const auto after = OnDisk(path);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->value("Settings/146"), QVariant(5));
+    EXPECT_EQ(after->value("Settings/147"), QVariant(6));
 }
 
 // Whatever the bytes, the reader answers without throwing and takes only

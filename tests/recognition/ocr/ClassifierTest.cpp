@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -332,6 +334,37 @@ TEST(OcrTables, TheBuildsDigestIsThatOfTheTablesBuiltIn)
         GTEST_SKIP() << "built without tables";
     EXPECT_EQ(COCRTables::BuiltInDigest(), COCRTables::Sha256(bytes));
     EXPECT_NE(COCRTables::Shared(), nullptr);
+}
+
+// The tables read in place from a view of bytes: the view's own length is
+// the file's (bytes after it are not the file's), and the shared tables
+// built in are those their bytes give when copied first.
+TEST(OcrTables, TablesReadInPlaceFromAViewOfTheirBytes)
+{
+    COCRTables t = OpenTables();
+    t.nodes[2].rho = -0.75;
+    const std::string bytes = t.ToBytes();
+    const std::string longer = bytes + "trailing bytes of another file";
+    const std::string own = COCRTables::Sha256(bytes);
+    std::string error;
+    const auto read = COCRTables::FromBytes(std::string_view(longer.data(), bytes.size()), own, &error);
+    ASSERT_NE(read, nullptr) << error;
+    EXPECT_EQ(read->ToBytes(), bytes);
+    EXPECT_EQ(COCRTables::FromBytes(std::string_view(longer), own, &error), nullptr);
+    EXPECT_NE(error.find("size"), std::string::npos);
+    EXPECT_EQ(COCRTables::FromBytes(std::string_view(bytes.data(), bytes.size() - 1), own, &error), nullptr);
+    EXPECT_EQ(COCRTables::Sha256(std::string_view(longer.data(), bytes.size())), own);
+
+    const std::string_view builtIn = COCRTables::BuiltInView();
+    if (builtIn.empty())
+        GTEST_SKIP() << "built without tables";
+    EXPECT_EQ(builtIn, COCRTables::BuiltInBytes());
+    const auto shared = COCRTables::Shared();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->ToBytes(), COCRTables::BuiltInBytes());
+    ASSERT_EQ(shared->nodes.size(), read->nodes.size());
+    for (const COCRTables::Node& node : shared->nodes)
+        EXPECT_EQ(node.weights, COCRTables::Weights(node));
 }
 
 TEST(OcrTables, WrongTablesLogOneErrorAndRejectEveryCharacter)

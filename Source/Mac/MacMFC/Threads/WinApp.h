@@ -70,7 +70,8 @@ public:
     virtual int DoPromptFileName(CString& fileName, unsigned int nIDSTitle, unsigned int lFlags, int bOpenFileDialog,
                                  CDocTemplate* pTemplate);
 
-    // Profile settings; every write is on disk when the call returns.
+    // Profile settings; every write is on disk when the call returns (within
+    // a CMacPreferences::WriteBatch of the thread: when the batch ends).
     unsigned int GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
     int WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
     long long GetProfileInt64(const char* lpszSection, const char* lpszEntry, long long nDefault);

@@ -11,6 +11,8 @@
 #include <QtCore/QStringList>
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace qn {
 
@@ -75,7 +77,60 @@ bool KeepDamagedSettings(const QString& path)
     return true;
 }
 
+// The thread's write batch: how many are open, and per store (organisation
+// and application) the settings kept open for its writes, null when the
+// file may not be written.
+struct WriteBatchState
+{
+    int depth = 0;
+    std::map<std::pair<QString, QString>, std::unique_ptr<QSettings>> open;
+};
+
+WriteBatchState& ThreadBatch()
+{
+    thread_local WriteBatchState state;
+    return state;
+}
+
 } // namespace
+
+CMacPreferences::WriteBatch::WriteBatch()
+{
+    ++ThreadBatch().depth;
+}
+
+CMacPreferences::WriteBatch::~WriteBatch()
+{
+    WriteBatchState& state = ThreadBatch();
+    if (--state.depth > 0)
+        return;
+    // Taken out first: a write made while the files are written is one of
+    // its own again.
+    auto open = std::move(state.open);
+    state.open.clear();
+    for (auto& each : open)
+        if (each.second)
+            each.second->sync();
+}
+
+QSettings* CMacPreferences::BatchSettings(bool open)
+{
+    WriteBatchState& state = ThreadBatch();
+    if (state.depth == 0)
+        return nullptr;
+    const auto store = std::make_pair(m_organisation, m_application);
+    auto found = state.open.find(store);
+    if (found == state.open.end()) {
+        if (!open)
+            return nullptr;
+        auto settings = std::make_unique<QSettings>(Format(), QSettings::UserScope, m_organisation, m_application);
+        settings->setFallbacksEnabled(false);
+        if (!KeepDamagedSettings(settings->fileName()))
+            settings.reset();
+        found = state.open.emplace(store, std::move(settings)).first;
+    }
+    return found->second.get();
+}
 
 QStringList CMacPreferences::TakeKeptDamagedCopies()
 {
@@ -144,6 +199,14 @@ bool CMacPreferences::MayWrite() const
 
 QVariant CMacPreferences::ReadValue(const char* section, const char* key)
 {
+    // Settings opened anew would write the batch's values to the file at
+    // once (Qt writes the pending changes of a file on every opening).
+    if (QSettings* settings = section != nullptr && key != nullptr ? BatchSettings(false) : nullptr) {
+        settings->beginGroup(FromUtf8(section));
+        QVariant value = settings->value(FromUtf8(key), QVariant());
+        settings->endGroup();
+        return value;
+    }
     if (!FindDictionary(section))
         return QVariant();
     QVariant value = GetObject(key);
@@ -153,6 +216,17 @@ QVariant CMacPreferences::ReadValue(const char* section, const char* key)
 
 int CMacPreferences::SetValue(const char* section, const char* key, const QVariant& value)
 {
+    if (ThreadBatch().depth > 0 && section != nullptr && !m_application.isEmpty()) {
+        if (key == nullptr || !IsStoredSettingType(value))
+            return 0;
+        QSettings* settings = BatchSettings(true);
+        if (settings == nullptr)
+            return 0;
+        settings->beginGroup(FromUtf8(section));
+        settings->setValue(FromUtf8(key), value);
+        settings->endGroup();
+        return 1;
+    }
     if (!FindDictionary(section))
         return 0;
     const bool stored = SetObject(key, value);

@@ -1,6 +1,7 @@
 // The persistent key-value store behind the profile and registry functions:
 // Qt settings under an organisation and an application name, opened for one
-// operation at a time and written through at once.
+// operation at a time and written through at once (or once for a batch of
+// writes, see WriteBatch).
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
@@ -33,6 +34,22 @@ public:
     ~CMacPreferences();
     CMacPreferences(const CMacPreferences&) = delete;
     CMacPreferences& operator=(const CMacPreferences&) = delete;
+
+    // While one lives, the values this thread stores (SetInt, SetString ...)
+    // go into one open settings object per file, written to the disk once,
+    // when the outermost batch ends: a dialog's several settings written
+    // one after the other cost one write of the file instead of one each.
+    // This thread's reads see the values at once; a removal, a clear or
+    // another thread's access writes the file as before (with the batch's
+    // values so far).
+    class WriteBatch
+    {
+    public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
 
     // The settings format of every store: values keep their Qt types on disk.
     static QSettings::Format Format();
@@ -68,13 +85,19 @@ public:
     int ApplyChanges(const char* section);
 
 private:
-    // Opens the section, stores one value and writes it through.
+    // Opens the section, stores one value and writes it through (at the end
+    // of the thread's write batch while there is one).
     int SetValue(const char* section, const char* key, const QVariant& value);
     // Opens the section and reads one value; invalid when absent.
     QVariant ReadValue(const char* section, const char* key);
     // Before a change of the open settings: a file that cannot be read is
     // kept beside as "<file>.damaged" first; false when it could not be kept.
     bool MayWrite() const;
+    // The settings the thread's write batch keeps open for this store's
+    // file, opened (and the file kept when damaged) at the batch's first
+    // write (`open`); null without a batch, before its first write when not
+    // `open`, and when the file may not be written.
+    QSettings* BatchSettings(bool open);
 
     QString m_organisation;
     QString m_application;
