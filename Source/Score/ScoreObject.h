@@ -107,10 +107,12 @@ private:
 
     uint32_t m_nType;
     uint32_t m_nID;
+    CPendingRows m_pendingIDs;
+    // The flags last: a derived object's first small member fills the room
+    // after them.
     bool m_bSelected = false;
     bool m_bHighlighted = false;
     bool m_bToCopy = false;
-    CPendingRows m_pendingIDs;
 };
 
 // Destroys score objects that belong to nobody (the records of a load that

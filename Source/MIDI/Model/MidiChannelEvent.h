@@ -78,8 +78,9 @@ protected:
     static void UpdateModelAssignment(CMidi* midi);
 
 private:
-    CMidiInstrument* m_pInstrument = nullptr;
+    // The flag first: it fills the room the base class leaves at its end.
     bool m_bCounted = true;
+    CMidiInstrument* m_pInstrument = nullptr;
 };
 
 // An event that lasts: its end event is in a measure exactly while the
@@ -138,10 +139,11 @@ protected:
     void SetEndField(CMidiDurationEndEvent* end) { Assign(m_pEnd, end); }
 
 private:
-    int m_nEndStatus;
     CMidiDurationEndEvent* m_pEnd = nullptr;
     long m_nDuration = 0;
     long m_nDisplayDuration = 0;
+    // Last, so that a note's small values fill the room after it.
+    int m_nEndStatus;
 };
 
 // The moment a duration event's sound stops, listed in a measure like any

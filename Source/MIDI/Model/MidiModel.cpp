@@ -162,8 +162,10 @@ CMidiTrackEvent::~CMidiTrackEvent()
     // The views' rectangles let go of the event, one at a time from the
     // list: one that hears of it may end what holds another (an edit in
     // the event list ends with its values), which then leaves the list.
-    auto& rects = m_viewRects.entries;
-    while (!rects.empty()) {
+    // The list is looked up again each time: the last one to leave lets
+    // go of it.
+    while (m_viewRects.entries != nullptr && !m_viewRects.entries->empty()) {
+        auto& rects = *m_viewRects.entries;
         IMidiViewRect* rect = rects.front().second;
         rects.erase(rects.begin());
         rect->OnEventGone();

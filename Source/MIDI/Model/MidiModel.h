@@ -281,21 +281,27 @@ protected:
 
 private:
     friend class CMidiMeasure;
-    int m_nStatus;
+    // The members are ordered for the size of the many events of a long
+    // piece: the flag fills the base's last bytes, the status leaves room
+    // at the end for the derived events' small members.
+    bool m_bListed = false;  // in its measure's list
     long m_nTime = 0;
     long m_nDisplayTime = 0;
     CMidiNoteGroup* m_pAddingGroup = nullptr;
     CMidiMeasure* m_pMeasure = nullptr;
-    bool m_bListed = false;  // in its measure's list
-    // The views' rectangles of this event; a copy of an event starts with none.
+    // The views' rectangles of this event, made with the first one a view
+    // gives it (most events are never shown in a MIDI view); a copy of an
+    // event starts with none.
     struct ViewRects
     {
+        using Entries = std::vector<std::pair<const void*, IMidiViewRect*>>;
         ViewRects() = default;
         ViewRects(const ViewRects&) {}
         ViewRects& operator=(const ViewRects&) { return *this; }
-        std::vector<std::pair<const void*, IMidiViewRect*>> entries;
+        std::unique_ptr<Entries> entries;
     };
     ViewRects m_viewRects;
+    int m_nStatus;
 };
 
 // The order of the events of one measure: by time, then, at one moment,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 
 #include "MIDI/Files/MidiFileHelper.h"
 #include "MIDI/Model/MidiInstrument.h"
@@ -73,8 +75,8 @@ CMidiNote::CMidiNote(uint32_t id, int pitch, int velocity, long time, long durat
 
 CMidiNote::~CMidiNote()
 {
-    while (!m_noteGroups.empty())
-        RemoveFromGroup(m_noteGroups.front());
+    while (HasNoteGroups())
+        RemoveFromGroup(m_groups.front());
     if (m_pPrevTied != nullptr) {
         m_pPrevTied->Assign(m_pPrevTied->m_pNextTied, nullptr);
         CMidiNote* previous = m_pPrevTied;
@@ -87,11 +89,11 @@ CMidiNote::~CMidiNote()
         m_pNextTied = nullptr;
         next->UpdateEndEvent();
     }
-    if (m_pPrevAdded != nullptr)
-        m_pPrevAdded->Assign(m_pPrevAdded->m_pNextAdded, nullptr);
-    if (m_pNextAdded != nullptr)
-        m_pNextAdded->Assign(m_pNextAdded->m_pPrevAdded, nullptr);
-    m_pPrevAdded = m_pNextAdded = nullptr;
+    if (CMidiNote* before = GetPrevAddedNote())
+        before->AssignRare(&RareLinks::nextAdded, static_cast<CMidiNote*>(nullptr));
+    if (CMidiNote* after = GetNextAddedNote())
+        after->AssignRare(&RareLinks::prevAdded, static_cast<CMidiNote*>(nullptr));
+    m_pRare.reset();
     SetInstrumentCounted(nullptr, true);
 }
 
@@ -316,30 +318,43 @@ void CMidiNote::ShouldHaveEnd(bool& shouldHave, bool& positive) const
         shouldHave = positive = false;
 }
 
+CMidiNote::RareLinks& CMidiNote::TakeRare()
+{
+    if (m_pRare == nullptr)
+        m_pRare = std::make_unique<RareLinks>();
+    return *m_pRare;
+}
+
+void CMidiNote::DropRareIfEmpty()
+{
+    if (m_pRare != nullptr && m_pRare->IsEmpty())
+        m_pRare.reset();
+}
+
 void CMidiNote::SetPrevAddedNote(CMidiNote* note)
 {
-    if (note == m_pPrevAdded || note == this)
+    CMidiNote* old = GetPrevAddedNote();
+    if (note == old || note == this)
         return;
-    CMidiNote* old = m_pPrevAdded;
-    Assign(m_pPrevAdded, note);
-    if (old != nullptr && old->m_pNextAdded == this)
-        old->Assign(old->m_pNextAdded, nullptr);
+    AssignRare(&RareLinks::prevAdded, note);
+    if (old != nullptr && old->GetNextAddedNote() == this)
+        old->AssignRare(&RareLinks::nextAdded, static_cast<CMidiNote*>(nullptr));
     if (note != nullptr)
         note->SetNextAddedNote(this);
 }
 
 void CMidiNote::SetNextAddedNote(CMidiNote* note)
 {
-    if (note == m_pNextAdded || note == this)
+    CMidiNote* old = GetNextAddedNote();
+    if (note == old || note == this)
         return;
-    CMidiNote* old = m_pNextAdded;
-    Assign(m_pNextAdded, note);
-    if (old != nullptr && old->m_pPrevAdded == this)
-        old->Assign(old->m_pPrevAdded, nullptr);
-    if (note != nullptr && note->m_pPrevAdded != this) {
-        if (CMidiNote* before = note->m_pPrevAdded; before != nullptr && before->m_pNextAdded == note)
-            before->Assign(before->m_pNextAdded, nullptr);
-        note->Assign(note->m_pPrevAdded, this);
+    AssignRare(&RareLinks::nextAdded, note);
+    if (old != nullptr && old->GetPrevAddedNote() == this)
+        old->AssignRare(&RareLinks::prevAdded, static_cast<CMidiNote*>(nullptr));
+    if (note != nullptr && note->GetPrevAddedNote() != this) {
+        if (CMidiNote* before = note->GetPrevAddedNote(); before != nullptr && before->GetNextAddedNote() == note)
+            before->AssignRare(&RareLinks::nextAdded, static_cast<CMidiNote*>(nullptr));
+        note->AssignRare(&RareLinks::prevAdded, this);
     }
 }
 
@@ -377,9 +392,9 @@ bool CMidiNote::IsSelected() const
 
 bool CMidiNote::InsertToGroup(CMidiNoteGroup* group)
 {
-    if (group == nullptr || std::find(m_noteGroups.begin(), m_noteGroups.end(), group) != m_noteGroups.end())
+    if (group == nullptr || std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())
         return false;
-    m_noteGroups.push_back(group);
+    m_groups.push_back(group);
     Changed();
     group->InsertNote(this);
     return true;
@@ -387,10 +402,10 @@ bool CMidiNote::InsertToGroup(CMidiNoteGroup* group)
 
 bool CMidiNote::RemoveFromGroup(CMidiNoteGroup* group)
 {
-    const auto found = std::find(m_noteGroups.begin(), m_noteGroups.end(), group);
-    if (found == m_noteGroups.end())
+    const auto found = std::find(m_groups.begin(), m_groups.end(), group);
+    if (found == m_groups.end())
         return false;
-    m_noteGroups.erase(found);
+    m_groups.erase(found);
     Changed();
     group->RemoveNote(this);
     return true;
@@ -398,12 +413,12 @@ bool CMidiNote::RemoveFromGroup(CMidiNoteGroup* group)
 
 bool CMidiNote::ApplyGroup(const CMidiNoteGroup* group) const
 {
-    return CMidiNoteGroup::ApplyGroup(m_noteGroups, group);
+    return CMidiNoteGroup::ApplyGroup(m_groups, group);
 }
 
 void CMidiNote::MarkAllGroupsForRecalculation()
 {
-    for (CMidiNoteGroup* group : std::vector<CMidiNoteGroup*>(m_noteGroups))
+    for (CMidiNoteGroup* group : m_groups.ToVector())
         group->MarkAllForRecalculation();
 }
 

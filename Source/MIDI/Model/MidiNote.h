@@ -6,8 +6,10 @@
 #pragma once
 
 #include "MIDI/Model/MidiChannelEvent.h"
+#include "Mac/MacMFC/Core/CompactList.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -65,12 +67,12 @@ public:
     CNoteBaseChunk* GetCorrespondingScoreNote() const;
     // The first and last score note the reconversion into notation wrote
     // for this note (not owned; null until then).
-    CNoteBaseChunk* GetFirstWrittenNote() const { return m_pFirstWritten; }
-    CNoteBaseChunk* GetLastWrittenNote() const { return m_pLastWritten; }
+    CNoteBaseChunk* GetFirstWrittenNote() const { return m_pRare != nullptr ? m_pRare->firstWritten : nullptr; }
+    CNoteBaseChunk* GetLastWrittenNote() const { return m_pRare != nullptr ? m_pRare->lastWritten : nullptr; }
     void SetWrittenNotes(CNoteBaseChunk* first, CNoteBaseChunk* last)
     {
-        Assign(m_pFirstWritten, first);
-        Assign(m_pLastWritten, last);
+        AssignRare(&RareLinks::firstWritten, first);
+        AssignRare(&RareLinks::lastWritten, last);
     }
 
     // Tie chain.
@@ -98,10 +100,13 @@ public:
     void ShouldHaveEnd(bool& shouldHave, bool& positive) const;
 
     // Added-note chain.
-    CMidiNote* GetPrevAddedNote() const { return m_pPrevAdded; }
-    CMidiNote* GetNextAddedNote() const { return m_pNextAdded; }
+    CMidiNote* GetPrevAddedNote() const { return m_pRare != nullptr ? m_pRare->prevAdded : nullptr; }
+    CMidiNote* GetNextAddedNote() const { return m_pRare != nullptr ? m_pRare->nextAdded : nullptr; }
     void SetPrevAddedNote(CMidiNote* note);
     void SetNextAddedNote(CMidiNote* note);
+    // Whether the note holds the record of its added-note chain and written
+    // notes: only while one of them is set.
+    bool HoldsRareLinks() const { return m_pRare != nullptr; }
     CMidiTrackEvent* GetMainEvent() override;
     bool IsHighlighted() const override;
     bool IsSelected() const override;
@@ -110,8 +115,8 @@ public:
     // RemoveFromGroup: true when the membership changed (the group's list
     // follows).
     void RecalculateAll();
-    bool HasNoteGroups() const { return !m_noteGroups.empty(); }
-    const std::vector<CMidiNoteGroup*>& GetNoteGroups() const { return m_noteGroups; }
+    bool HasNoteGroups() const { return !m_groups.empty(); }
+    const CCompactList<CMidiNoteGroup*>& GetNoteGroups() const { return m_groups; }
     bool InsertToGroup(CMidiNoteGroup* group);
     bool RemoveFromGroup(CMidiNoteGroup* group);
     // Whether the group may act on this note (CMidiNoteGroup::ApplyGroup).
@@ -163,19 +168,43 @@ public:
 private:
     bool WriteMessage(CMidiFileHelper* file, unsigned status, int velocity);
 
-    int m_nPitch = 0;
-    int m_nVelocity = 0;
-    int m_nDisplayVelocity = 0;
-    int m_nOffVelocity = 0;
-    int m_nDisplayOffVelocity = 0;
+    // What few notes have: the added-note chain and the score notes a
+    // reconversion wrote.  Made when the first of them is set, let go of
+    // when the last is cleared.
+    struct RareLinks
+    {
+        CMidiNote* prevAdded = nullptr;
+        CMidiNote* nextAdded = nullptr;
+        CNoteBaseChunk* firstWritten = nullptr;
+        CNoteBaseChunk* lastWritten = nullptr;
+        bool IsEmpty() const
+        {
+            return prevAdded == nullptr && nextAdded == nullptr && firstWritten == nullptr && lastWritten == nullptr;
+        }
+    };
+    RareLinks& TakeRare();
+    void DropRareIfEmpty();
+    template <typename T>
+    void AssignRare(T* RareLinks::*member, T* value)
+    {
+        if (m_pRare == nullptr && value == nullptr)
+            return;
+        Assign(TakeRare().*member, value);
+        DropRareIfEmpty();
+    }
+
+    // The values are held to 0..127; the bytes fill the room the base
+    // class leaves at its end.
+    std::uint8_t m_nPitch = 0;
+    std::uint8_t m_nVelocity = 0;
+    std::uint8_t m_nDisplayVelocity = 0;
+    std::uint8_t m_nOffVelocity = 0;
+    std::uint8_t m_nDisplayOffVelocity = 0;
+    int m_nVoice = -1;
     CMidiNote* m_pPrevTied = nullptr;
     CMidiNote* m_pNextTied = nullptr;
-    CMidiNote* m_pPrevAdded = nullptr;
-    CMidiNote* m_pNextAdded = nullptr;
-    CNoteBaseChunk* m_pFirstWritten = nullptr;
-    CNoteBaseChunk* m_pLastWritten = nullptr;
-    int m_nVoice = -1;
-    std::vector<CMidiNoteGroup*> m_noteGroups;  // not owned
+    std::unique_ptr<RareLinks> m_pRare;
+    CCompactList<CMidiNoteGroup*> m_groups;  // not owned
 };
 
 } // namespace qn

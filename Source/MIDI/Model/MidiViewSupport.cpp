@@ -12,12 +12,15 @@
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace qn {
 
 IMidiViewRect* CMidiTrackEvent::GetViewRect(const void* key) const
 {
-    for (const auto& [owner, rect] : m_viewRects.entries)
+    if (m_viewRects.entries == nullptr)
+        return nullptr;
+    for (const auto& [owner, rect] : *m_viewRects.entries)
         if (owner == key)
             return rect;
     return nullptr;
@@ -25,25 +28,34 @@ IMidiViewRect* CMidiTrackEvent::GetViewRect(const void* key) const
 
 void CMidiTrackEvent::SetViewRect(const void* key, IMidiViewRect* rect)
 {
-    for (auto& entry : m_viewRects.entries) {
-        if (entry.first == key) {
-            if (rect != nullptr)
-                entry.second = rect;
-            else
-                RemoveViewRect(key, entry.second);
-            return;
+    if (m_viewRects.entries != nullptr) {
+        for (auto& entry : *m_viewRects.entries) {
+            if (entry.first == key) {
+                if (rect != nullptr)
+                    entry.second = rect;
+                else
+                    RemoveViewRect(key, entry.second);
+                return;
+            }
         }
     }
-    if (rect != nullptr)
-        m_viewRects.entries.emplace_back(key, rect);
+    if (rect == nullptr)
+        return;
+    if (m_viewRects.entries == nullptr)
+        m_viewRects.entries = std::make_unique<ViewRects::Entries>();
+    m_viewRects.entries->emplace_back(key, rect);
 }
 
 void CMidiTrackEvent::RemoveViewRect(const void* key, const IMidiViewRect* rect)
 {
-    auto& entries = m_viewRects.entries;
+    if (m_viewRects.entries == nullptr)
+        return;
+    auto& entries = *m_viewRects.entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const auto& entry) { return entry.first == key && entry.second == rect; }),
                   entries.end());
+    if (entries.empty())
+        m_viewRects.entries.reset();
 }
 
 CString CMidiTrackEvent::GetEventDescription() const

@@ -263,7 +263,7 @@ uint32_t CMidiNoteGroup::GetScoreSymbolID() const
     return symbol != nullptr ? symbol->GetID() : 0u;
 }
 
-bool CMidiNoteGroup::ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const CMidiNoteGroup* group)
+bool CMidiNoteGroup::ApplyGroup(const CCompactList<CMidiNoteGroup*>& list, const CMidiNoteGroup* group)
 {
     if (group == nullptr)
         return false;

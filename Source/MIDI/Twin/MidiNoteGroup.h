@@ -6,6 +6,7 @@
 // registration of a group in the measures of its notes.
 #pragma once
 
+#include "Mac/MacMFC/Core/CompactList.h"
 #include "Score/Structure/TwinObject.h"
 
 #include <cstdint>
@@ -92,7 +93,7 @@ public:
     // Whether the group may act on a note whose groups are `list`: only
     // the note's first ornament in MidiGroupPrecedence acts (a glissando
     // passes over the others), and none after a style.
-    static bool ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const CMidiNoteGroup* group);
+    static bool ApplyGroup(const CCompactList<CMidiNoteGroup*>& list, const CMidiNoteGroup* group);
 
     // Items the group added: notes (with the tie chains the track made
     // of them) and events.  An item destroyed from outside tells the group.

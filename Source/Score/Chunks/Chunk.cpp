@@ -18,7 +18,7 @@ bool IsLyricRect(const CStaffRect* rect)
     return (rect->m_nFlags & CStaffRect::kLyricRect) != 0;
 }
 
-bool Take(std::vector<int>& list, int index)
+bool Take(CCompactList<int>& list, int index)
 {
     const auto found = std::find(list.begin(), list.end(), index);
     if (found == list.end())
@@ -131,7 +131,7 @@ void CChunk::DrawAll(CScoreDC* dc, CENFStaff* staff, unsigned flags, bool drawAl
         return;
     CENFStaff* remembered = dc->GetCurrentStaff();
     // The rectangles' own Draw may change the list: walk a copy.
-    const std::vector<int> rects = m_rects;
+    const std::vector<int> rects = m_rects.ToVector();
     for (int index : rects) {
         CStaffRect* rect = GetRect(index);
         if (rect == nullptr || IsLyricRect(rect))
@@ -153,7 +153,7 @@ void CChunk::DrawAllOnStaff(CENFStaff* staff, CScoreDC* dc, CENFStaff* current, 
         return;
     CENFStaff* remembered = dc->GetCurrentStaff();
     dc->SetCurrentStaff(current);
-    const std::vector<int> rects = m_rects;
+    const std::vector<int> rects = m_rects.ToVector();
     for (int index : rects) {
         CStaffRect* rect = GetRect(index);
         if (rect == nullptr || IsLyricRect(rect) || rect->m_pStaff != staff)

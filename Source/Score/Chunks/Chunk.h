@@ -14,6 +14,7 @@
 // until ConnectSelfTo is offered the loaded objects.
 #pragma once
 
+#include "Mac/MacMFC/Core/CompactList.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/ScoreObject.h"
 
@@ -129,17 +130,19 @@ public:
     CStaffRect* GetRectForStaff(const CENFStaff* staff) const;
     CStaffRect* GetRect(int index) const;
 
-    const std::vector<int>& GetRects() const { return m_rects; }
-    const std::vector<int>& GetEditShapePoints() const { return m_editShapePoints; }
+    const CCompactList<int>& GetRects() const { return m_rects; }
+    const CCompactList<int>& GetEditShapePoints() const { return m_editShapePoints; }
     CStaffRectPool* GetRectPool() const { return m_pRectPool; }
     CEditShapePointPool* GetEditShapePointPool() const { return m_pEditShapePointPool; }
 
     static constexpr unsigned kDrawOnOwnStaff = 0x100;
 
 private:
-    std::vector<int> m_rects;
-    std::vector<int> m_editShapePoints;
-    bool m_bHidden = false;
+    bool m_bHidden = false;  // first: it fills the room the base leaves at its end
+    // The indices of the chunk's rectangles and edit handles in their pools
+    // (most chunks of a long score have none made).
+    CCompactList<int> m_rects;
+    CCompactList<int> m_editShapePoints;
     CStaffRectPool* m_pRectPool = nullptr;
     CEditShapePointPool* m_pEditShapePointPool = nullptr;
 };

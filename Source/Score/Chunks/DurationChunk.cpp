@@ -66,7 +66,7 @@ CDurationChunk::~CDurationChunk()
     // chunk's measure may be going too).
     if (m_pBeamData != nullptr)
         m_pBeamData->ForgetStem(this);
-    const std::vector<CTupletChunkData*> tuplets = m_tuplets;
+    const std::vector<CTupletChunkData*> tuplets = m_tuplets.ToVector();
     m_tuplets.clear();
     for (CTupletChunkData* tuplet : tuplets)
         tuplet->DeassociateStem(this);
@@ -439,7 +439,7 @@ void CDurationChunk::SetHidden(CScoreOperator* op, bool hidden)
 void CDurationChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool force, bool keepLater)
 {
     CMeasure* measure = GetParentMeasure();
-    for (CTupletChunkData* tuplet : std::vector<CTupletChunkData*>(m_tuplets)) {
+    for (CTupletChunkData* tuplet : m_tuplets.ToVector()) {
         CMeasureChunk* marker = tuplet->GetEndMarker();
         if (marker == nullptr || m_pVe == nullptr || !tuplet->IsLast(m_pVe))
             continue;
@@ -456,7 +456,7 @@ void CDurationChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, b
 void CDurationChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int position, bool force, bool keepEarlier)
 {
     CMeasure* measure = GetParentMeasure();
-    for (CTupletChunkData* tuplet : std::vector<CTupletChunkData*>(m_tuplets)) {
+    for (CTupletChunkData* tuplet : m_tuplets.ToVector()) {
         CMeasureChunk* marker = tuplet->GetBeginMarker();
         if (marker == nullptr || m_pVe == nullptr || !tuplet->IsFirst(m_pVe))
             continue;
@@ -527,7 +527,7 @@ void CDurationChunk::ChangeVoice(CScoreOperator* op, int voice)
     SetPermanentVoice(op, voice);
     if (m_pBeamData != nullptr)
         m_pBeamData->ChangeStemVoices(op, voice);
-    for (CTupletChunkData* tuplet : std::vector<CTupletChunkData*>(m_tuplets))
+    for (CTupletChunkData* tuplet : m_tuplets.ToVector())
         if (!tuplet->GetStems().empty() && tuplet->GetStems().front() == this && tuplet->GetVoice() != voice)
             tuplet->ChangeVoice(op, voice);
     // A stem tied to another of its own event cannot share its voice:

@@ -20,6 +20,7 @@
 // flag (1), recognition area.
 #pragma once
 
+#include "Mac/MacMFC/Core/CompactList.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Structure/RecogRect.h"
@@ -306,9 +307,9 @@ private:
     int m_nDots;
     int m_nShift = 0;
     unsigned char m_nDrawPriority = 0;
-    std::vector<CTupletChunkData*> m_tuplets;  // not owned
     signed char m_nFermata = 0;
     signed char m_nFermataValue;
+    CCompactList<CTupletChunkData*> m_tuplets;  // not owned
     std::unique_ptr<CDurationChunkTwins> m_pTwins;
     CRecogRect m_recogRect;
 };

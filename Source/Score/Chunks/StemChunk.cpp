@@ -160,15 +160,15 @@ CStemChunk::CStemChunk(uint32_t id, ENF_DURATION value, int dots)
 
 CStemChunk::~CStemChunk()
 {
-    for (CTrillChunkData* trill : std::vector<CTrillChunkData*>(m_trills))
+    for (CTrillChunkData* trill : m_trills.ToVector())
         DeassociateTrill(trill);
-    for (CDynamicCommonChunkData* dynamics : std::vector<CDynamicCommonChunkData*>(m_dynamics))
+    for (CDynamicCommonChunkData* dynamics : m_dynamics.ToVector())
         DeassociateDynamics(dynamics);
-    const std::vector<CSlurChunkData*> slurs = m_slurs;
+    const std::vector<CSlurChunkData*> slurs = m_slurs.ToVector();
     m_slurs.clear();
     for (CSlurChunkData* slur : slurs)
         slur->DeassociateStem(this);
-    for (CAll8ChunkData* line : std::vector<CAll8ChunkData*>(m_all8))
+    for (CAll8ChunkData* line : m_all8.ToVector())
         DeassociateAll8(line);
     if (CLongTremoloChunkData* tremolo = m_pLongTremolo) {
         m_pLongTremolo = nullptr;
@@ -185,7 +185,7 @@ CStemChunk::~CStemChunk()
 namespace {
 
 template <typename T>
-void LinkSymbol(std::vector<T*>& list, T* symbol, CStemChunk* stem)
+void LinkSymbol(CCompactList<T*>& list, T* symbol, CStemChunk* stem)
 {
     if (symbol == nullptr)
         return;
@@ -194,7 +194,7 @@ void LinkSymbol(std::vector<T*>& list, T* symbol, CStemChunk* stem)
 }
 
 template <typename T>
-void UnlinkSymbol(std::vector<T*>& list, T* symbol, CStemChunk* stem)
+void UnlinkSymbol(CCompactList<T*>& list, T* symbol, CStemChunk* stem)
 {
     list.erase(std::remove(list.begin(), list.end(), symbol), list.end());
     if (symbol != nullptr)
@@ -202,7 +202,7 @@ void UnlinkSymbol(std::vector<T*>& list, T* symbol, CStemChunk* stem)
 }
 
 template <typename T>
-T* SymbolAt(const std::vector<T*>& list, int n)
+T* SymbolAt(const CCompactList<T*>& list, int n)
 {
     return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(n)] : nullptr;
 }
@@ -1055,7 +1055,7 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffChange)
 void CStemChunk::UpdateSlursPosition(CScoreOperator* op)
 {
     // Placing a slur may change the stems it holds.
-    for (CSlurChunkData* slur : std::vector<CSlurChunkData*>(m_slurs))
+    for (CSlurChunkData* slur : m_slurs.ToVector())
         slur->GetPositionFromStems(op, PointsUp());
 }
 
@@ -1248,14 +1248,14 @@ void CStemChunk::SetBeamPos(int pitchEx)
         m_beamLineMemo.scope = 0;
         return;
     }
-    m_beamLineMemo = BeamLineMemo{scope,
+    m_beamLineMemo = BeamLineMemo{beam,
+                                  event,
+                                  inputs,
+                                  scope,
                                   pitchEx,
                                   m_nBeamHeight,
-                                  beam,
-                                  beam != nullptr && beam->IsInverted(),
-                                  event,
                                   event != nullptr ? event->GetArrangementCount() : 0,
-                                  inputs};
+                                  beam != nullptr && beam->IsInverted()};
 }
 
 uint64_t CStemChunk::ArrangementInputs() const

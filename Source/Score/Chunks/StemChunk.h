@@ -24,6 +24,7 @@
 // notes follow as records of their own.
 #pragma once
 
+#include "Mac/MacMFC/Core/CompactList.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
@@ -386,14 +387,14 @@ private:
     // when there is nothing to go by.
     struct BeamLineMemo
     {
+        const CBeamChunkData* beam = nullptr;
+        const CVerticalEventChunk* event = nullptr;
+        uint64_t inputs = 0;
         unsigned scope = 0;
         int pitchEx = 0;
         int height = 0;
-        const CBeamChunkData* beam = nullptr;
-        bool inverted = false;
-        const CVerticalEventChunk* event = nullptr;
         unsigned arrangements = 0;
-        uint64_t inputs = 0;
+        bool inverted = false;
     };
 
     // The stem of the innermost InsertionLayoutHold, and whether its
@@ -411,10 +412,10 @@ private:
     int m_nStemHeight;
     int m_nBeamHeight = kBeamHeightNotSet;
     BeamLineMemo m_beamLineMemo;
-    std::vector<CTrillChunkData*> m_trills;             // not owned
-    std::vector<CDynamicCommonChunkData*> m_dynamics;   // not owned
-    std::vector<CSlurChunkData*> m_slurs;  // not owned
-    std::vector<CAll8ChunkData*> m_all8;   // not owned
+    CCompactList<CTrillChunkData*> m_trills;             // not owned
+    CCompactList<CDynamicCommonChunkData*> m_dynamics;   // not owned
+    CCompactList<CSlurChunkData*> m_slurs;  // not owned
+    CCompactList<CAll8ChunkData*> m_all8;   // not owned
     CLongTremoloChunkData* m_pLongTremolo = nullptr;  // not owned
 };
 

@@ -63,11 +63,11 @@ int RecogExtreme(const std::list<CNoteChunk*>& notes, int (*coordinate)(const CR
 // Moves the end (or begin) marker of each symbol whose last (first) stem is
 // in `event` to the position in `measure` (see MoveAllLongSymbolEndsTo).
 template <typename Symbol>
-void MoveMarkersOf(const std::vector<Symbol*>& symbols, const CVerticalEventChunk* event, CMeasure* measure,
+void MoveMarkersOf(const CCompactList<Symbol*>& symbols, const CVerticalEventChunk* event, CMeasure* measure,
                    CScoreOperator* op, int position, bool ends, bool anyMeasure, bool force, bool anyCount)
 {
     // A move rebuilds the symbols' stems and so the stem's own lists.
-    for (Symbol* symbol : std::vector<Symbol*>(symbols)) {
+    for (Symbol* symbol : symbols.ToVector()) {
         const auto stems = symbol->GetStems();
         if (stems.empty() || (ends ? stems.back() : stems.front())->GetVe() != event)
             continue;

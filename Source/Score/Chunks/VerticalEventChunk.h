@@ -24,6 +24,7 @@
 // chunk removes itself.
 #pragma once
 
+#include "Mac/MacMFC/Core/CompactList.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteValues.h"
@@ -381,7 +382,7 @@ public:
     void AssociateTempoSymbol(CTempoChunkData* line);
     // Removes every entry of the line.
     void DeassociateTempoSymbol(CTempoChunkData* line);
-    const std::vector<CTempoChunkData*>& GetTempoSymbols() const { return m_tempoLines; }
+    const CCompactList<CTempoChunkData*>& GetTempoSymbols() const { return m_tempoLines; }
 
     // The measure's commands on the selection (VerticalEventSelection.cpp):
     // the half beams of the selected chord stems turn to the other side;
@@ -432,7 +433,7 @@ private:
     static thread_local long s_nArrangementsRun;
     std::vector<CLyricSyllabe> m_lyrics;
     CDynaSymbolChunk* m_pDyna = nullptr;         // not owned
-    std::vector<CTempoChunkData*> m_tempoLines;  // not owned
+    CCompactList<CTempoChunkData*> m_tempoLines;  // not owned
 };
 
 } // namespace qn

@@ -170,7 +170,7 @@ void CVerticalEventChunk::MoveTempoLineMarkersTo(CScoreOperator* op, int positio
     CMeasure* measure = GetMeasure();
     if (measure == nullptr)
         return;
-    for (CTempoChunkData* line : std::vector<CTempoChunkData*>(m_tempoLines)) {
+    for (CTempoChunkData* line : m_tempoLines.ToVector()) {
         if (line == nullptr || (ends ? line->GetLastVerticalEvent() : line->GetFirstVerticalEvent()) != this)
             continue;
         CLongChunkEnd* marker = ends ? line->GetEndChunk() : line->GetBeginChunk();

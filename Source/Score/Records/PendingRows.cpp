@@ -27,9 +27,9 @@ public:
     CPendingRowsStore& operator=(const CPendingRowsStore&) = delete;
     ~CPendingRowsStore() { sBlocksHeld.fetch_sub(m_blocks.size(), std::memory_order_relaxed); }
 
-    CIDRow* Carve(std::size_t count)
+    // Room of `bytes` (a multiple of the rows' alignment).
+    void* Carve(std::size_t bytes)
     {
-        const std::size_t bytes = count * sizeof(CIDRow);
         if (static_cast<std::size_t>(m_end - m_next) < bytes) {
             const std::size_t size = std::max(kBlockBytes, bytes);
             m_blocks.emplace_back(new char[size]);
@@ -41,7 +41,7 @@ public:
         m_next += bytes;
         m_holders.fetch_add(1, std::memory_order_relaxed);
         sRoomsCarved.fetch_add(1, std::memory_order_relaxed);
-        return reinterpret_cast<CIDRow*>(room);
+        return room;
     }
     void Hold() { m_holders.fetch_add(1, std::memory_order_relaxed); }
     // Lets go of one holder; the last one frees the store.
@@ -96,21 +96,22 @@ CPendingRows::CPendingRows(const CPendingRows& other)
     *this = other;
 }
 
-CPendingRows::CPendingRows(CPendingRows&& other) noexcept
-{
-    Steal(other);
-}
+CPendingRows::CPendingRows(CPendingRows&& other) noexcept : m_head(std::exchange(other.m_head, nullptr)) {}
 
 CPendingRows& CPendingRows::operator=(const CPendingRows& other)
 {
     if (this == &other)
         return *this;
     clear();
-    if (other.m_size > m_capacity)
-        Reallocate(other.m_size);
-    for (std::uint32_t i = 0; i < other.m_size; ++i)
-        new (m_rows + i) CIDRow(other.m_rows[i]);
-    m_size = other.m_size;
+    const std::size_t count = other.size();
+    if (count == 0)
+        return *this;
+    if (count > Capacity())
+        Reallocate(count);
+    CIDRow* rows = Rows();
+    for (std::size_t i = 0; i < count; ++i)
+        new (rows + i) CIDRow(other[i]);
+    m_head->size = static_cast<std::uint32_t>(count);
     return *this;
 }
 
@@ -118,28 +119,24 @@ CPendingRows& CPendingRows::operator=(CPendingRows&& other) noexcept
 {
     if (this != &other) {
         release();
-        Steal(other);
+        m_head = std::exchange(other.m_head, nullptr);
     }
     return *this;
 }
 
-void CPendingRows::Steal(CPendingRows& other) noexcept
-{
-    m_rows = std::exchange(other.m_rows, nullptr);
-    m_size = std::exchange(other.m_size, 0);
-    m_capacity = std::exchange(other.m_capacity, 0);
-    m_store = std::exchange(other.m_store, nullptr);
-}
-
 void CPendingRows::resize(std::size_t count)
 {
-    if (count > m_capacity)
-        Reallocate(std::max<std::size_t>(count, 2 * static_cast<std::size_t>(m_capacity)));
-    for (std::size_t i = m_size; i < count; ++i)
-        new (m_rows + i) CIDRow();
-    for (std::size_t i = count; i < m_size; ++i)
-        m_rows[i].~CIDRow();
-    m_size = static_cast<std::uint32_t>(count);
+    const std::size_t size = this->size();
+    if (count == size)
+        return;
+    if (count > Capacity())
+        Reallocate(std::max<std::size_t>(count, 2 * Capacity()));
+    CIDRow* rows = Rows();
+    for (std::size_t i = size; i < count; ++i)
+        new (rows + i) CIDRow();
+    for (std::size_t i = count; i < size; ++i)
+        rows[i].~CIDRow();
+    m_head->size = static_cast<std::uint32_t>(count);
 }
 
 void CPendingRows::clear()
@@ -149,31 +146,38 @@ void CPendingRows::clear()
 
 void CPendingRows::release()
 {
+    if (m_head == nullptr)
+        return;
     clear();
-    if (m_store != nullptr)
-        m_store->Release();
+    if (m_head->store != nullptr)
+        m_head->store->Release();
     else
-        ::operator delete(m_rows);
-    m_rows = nullptr;
-    m_capacity = 0;
-    m_store = nullptr;
+        ::operator delete(m_head);
+    m_head = nullptr;
 }
 
 void CPendingRows::Reallocate(std::size_t count)
 {
+    static_assert(sizeof(Head) % alignof(CIDRow) == 0, "the rows follow the head aligned");
+    const std::size_t bytes = sizeof(Head) + count * sizeof(CIDRow);
     CPendingRowsStore* store = tArena;
-    auto* rows = store != nullptr ? store->Carve(count) : static_cast<CIDRow*>(::operator new(count * sizeof(CIDRow)));
-    for (std::uint32_t i = 0; i < m_size; ++i) {
-        new (rows + i) CIDRow(std::move(m_rows[i]));
-        m_rows[i].~CIDRow();
+    auto* head = static_cast<Head*>(store != nullptr ? store->Carve(bytes) : ::operator new(bytes));
+    head->size = 0;
+    head->capacity = static_cast<std::uint32_t>(count);
+    head->store = store;
+    auto* rows = reinterpret_cast<CIDRow*>(head + 1);
+    const std::size_t size = this->size();
+    CIDRow* old = Rows();
+    for (std::size_t i = 0; i < size; ++i) {
+        new (rows + i) CIDRow(std::move(old[i]));
+        old[i].~CIDRow();
     }
-    const std::uint32_t size = m_size;
-    m_size = 0;
-    release();
-    m_rows = rows;
-    m_size = size;
-    m_capacity = static_cast<std::uint32_t>(count);
-    m_store = store;
+    if (m_head != nullptr) {
+        m_head->size = 0;
+        release();
+    }
+    m_head = head;
+    m_head->size = static_cast<std::uint32_t>(size);
 }
 
 } // namespace qn

@@ -42,6 +42,8 @@ private:
 };
 
 // The rows themselves: a vector of CIDRow in what the object needs of one.
+// It takes one pointer in its object: the count, the room and the store the
+// room was carved from head the rows in their own block.
 class CPendingRows
 {
 public:
@@ -55,32 +57,38 @@ public:
     CPendingRows& operator=(CPendingRows&& other) noexcept;
     ~CPendingRows() { release(); }
 
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    CIDRow& operator[](std::size_t i) { return m_rows[i]; }
-    const CIDRow& operator[](std::size_t i) const { return m_rows[i]; }
-    iterator begin() { return m_rows; }
-    iterator end() { return m_rows + m_size; }
-    const_iterator begin() const { return m_rows; }
-    const_iterator end() const { return m_rows + m_size; }
+    std::size_t size() const { return m_head != nullptr ? m_head->size : 0; }
+    bool empty() const { return size() == 0; }
+    CIDRow& operator[](std::size_t i) { return Rows()[i]; }
+    const CIDRow& operator[](std::size_t i) const { return Rows()[i]; }
+    iterator begin() { return Rows(); }
+    iterator end() { return Rows() + size(); }
+    const_iterator begin() const { return Rows(); }
+    const_iterator end() const { return Rows() + size(); }
 
-    // New rows are empty; a shorter shape keeps the first rows.
+    // Grows or shrinks to `count` rows; new rows are empty.
     void resize(std::size_t count);
     void clear();
     // Empties the rows and gives their room back.
     void release();
-    // True when the rows' room was carved from an arena.
-    bool InArena() const { return m_store != nullptr; }
+    // Whether the rows were carved from an arena.
+    bool InArena() const { return m_head != nullptr && m_head->store != nullptr; }
 
 private:
-    // Room for `count` rows with the rows held moved into it.
-    void Reallocate(std::size_t count);
-    void Steal(CPendingRows& other) noexcept;
+    struct Head
+    {
+        std::uint32_t size;
+        std::uint32_t capacity;
+        CPendingRowsStore* store;  // null: the room came from the heap
+    };
 
-    CIDRow* m_rows = nullptr;
-    std::uint32_t m_size = 0;
-    std::uint32_t m_capacity = 0;
-    CPendingRowsStore* m_store = nullptr;
+    CIDRow* Rows() { return m_head != nullptr ? reinterpret_cast<CIDRow*>(m_head + 1) : nullptr; }
+    const CIDRow* Rows() const { return m_head != nullptr ? reinterpret_cast<const CIDRow*>(m_head + 1) : nullptr; }
+    std::size_t Capacity() const { return m_head != nullptr ? m_head->capacity : 0; }
+    // Room for `count` rows, the rows moved into it.
+    void Reallocate(std::size_t count);
+
+    Head* m_head = nullptr;
 };
 
 } // namespace qn

@@ -2,6 +2,9 @@
 // every rectangle on its staff line, the record of a chunk and the load rows.
 #include "ChunkTestSupport.h"
 
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFStaff.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +140,21 @@ TEST(Chunk, DrawAllMarksTheRectanglesOfTheAskedLineAndRestoresTheCurrentLine)
     ASSERT_EQ(chunk.drawn.size(), 1u);
     EXPECT_EQ(chunk.drawn[0].flags, CChunk::kDrawOnOwnStaff);
     EXPECT_EQ(dc.GetCurrentStaff(), &current);
+}
+
+// A long score holds some 50,000 stems and vertical events and 100,000
+// notes: what most of them leave empty (the load's identifier rows once
+// connected, rectangles and handles not made, tuplets, trills, dynamics,
+// slurs, octave lines, tempo lines) and the padding between small members
+// take little room in each.
+TEST(ChunkSizes, TheManyChunksOfALongScoreHoldOnlyWhatMostOfThemUse)
+{
+    EXPECT_LE(sizeof(CScoreObject), 40u);
+    EXPECT_LE(sizeof(CChunk), 72u);
+    EXPECT_LE(sizeof(CDurationChunk), 168u);
+    EXPECT_LE(sizeof(CStemChunk), 360u);
+    EXPECT_LE(sizeof(CNoteChunk), 168u);
+    EXPECT_LE(sizeof(CVerticalEventChunk), 296u);
 }
 
 } // namespace

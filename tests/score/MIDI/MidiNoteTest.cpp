@@ -295,5 +295,112 @@ TEST(MidiNoteVoice, TheLinkedStaffNoteMovesIntoTheVoice)
     }
 }
 
+// A long piece's twin holds some hundred thousand notes and their ends:
+// what few of them use (the added-note chain, the written notes, the
+// views' rectangles) takes no room in the others, and the groups a list of
+// one pointer.
+TEST(MidiEventSizes, ANoteAndItsEndHoldOnlyWhatEveryNoteUses)
+{
+    EXPECT_LE(sizeof(CMidiTrackEvent), 72u);
+    EXPECT_LE(sizeof(CMidiDurationEndEvent), 88u);
+    EXPECT_LE(sizeof(CMidiNote), 152u);
+}
+
+TEST_F(Notes, TheRareLinksComeWithTheFirstAndGoWithTheLast)
+{
+    CMidiNote* a = Note(0, 0, 10);
+    CMidiNote* b = Note(0, 10, 10);
+    CMidiNote* c = Note(0, 20, 10);
+    EXPECT_FALSE(a->HoldsRareLinks());
+    a->SetWrittenNotes(nullptr, nullptr);
+    a->SetPrevAddedNote(nullptr);
+    EXPECT_FALSE(a->HoldsRareLinks()) << "nothing set, nothing made";
+    EXPECT_TRUE(a->GetNoteGroups().empty());
+    EXPECT_FALSE(a->HasNoteGroups());
+
+    a->SetNextAddedNote(b);
+    b->SetNextAddedNote(c);
+    EXPECT_EQ(b->GetPrevAddedNote(), a);
+    EXPECT_EQ(c->GetPrevAddedNote(), b);
+    EXPECT_TRUE(a->HoldsRareLinks() && b->HoldsRareLinks() && c->HoldsRareLinks());
+    // c takes b's place after a: b is left out of the chain and lets go of
+    // its record with its last link.
+    c->SetPrevAddedNote(a);
+    EXPECT_EQ(a->GetNextAddedNote(), c);
+    EXPECT_EQ(b->GetNextAddedNote(), nullptr);
+    EXPECT_EQ(b->GetPrevAddedNote(), nullptr);
+    EXPECT_FALSE(b->HoldsRareLinks());
+
+    MidiDocument score;
+    CStemChunk* stem = score.s.AddStem(score.s.AddEvent(score.s.measure(), 0), 0, kHalf);
+    CNoteChunk* head = score.s.AddNote(stem, 0x8004);
+    b->SetWrittenNotes(head, head);
+    EXPECT_EQ(b->GetFirstWrittenNote(), head);
+    EXPECT_EQ(b->GetLastWrittenNote(), head);
+    b->SetWrittenNotes(nullptr, head);
+    EXPECT_TRUE(b->HoldsRareLinks());
+    b->SetWrittenNotes(nullptr, nullptr);
+    EXPECT_FALSE(b->HoldsRareLinks());
+
+    // A note that goes unlinks its neighbours, which let go of their
+    // records with their last link.
+    a->RemoveSelfFromMeasure(a->GetMeasure(), true);
+    EXPECT_EQ(c->GetPrevAddedNote(), nullptr);
+    EXPECT_FALSE(c->HoldsRareLinks());
+}
+
+// The views' rectangles of an event: set, replaced and taken out by view,
+// each told once when the event goes, also when one that hears of it ends
+// another view's.
+TEST_F(Notes, AnEventTellsTheRectanglesOfItsViewsWhenItGoes)
+{
+    struct Rect : IMidiViewRect
+    {
+        void OnEventGone() override
+        {
+            ++gone;
+            if (alsoEnds != nullptr)
+                event->RemoveViewRect(alsoEndsKey, alsoEnds);
+        }
+        int gone = 0;
+        CMidiTrackEvent* event = nullptr;
+        const void* alsoEndsKey = nullptr;
+        IMidiViewRect* alsoEnds = nullptr;
+    };
+    const int keys[4] = {};
+    Rect first, second, third, replaced;
+    CMidiNote* note = Note(0, 0, 10);
+    EXPECT_EQ(note->GetViewRect(&keys[0]), nullptr);
+    note->SetViewRect(&keys[0], nullptr);
+    note->RemoveViewRect(&keys[0], &first);
+    note->SetViewRect(&keys[0], &replaced);
+    note->SetViewRect(&keys[0], &first);
+    note->SetViewRect(&keys[1], &second);
+    note->SetViewRect(&keys[2], &third);
+    EXPECT_EQ(note->GetViewRect(&keys[0]), &first);
+    EXPECT_EQ(note->GetViewRect(&keys[1]), &second);
+    note->SetViewRect(&keys[2], nullptr);
+    EXPECT_EQ(note->GetViewRect(&keys[2]), nullptr);
+    note->SetViewRect(&keys[2], &third);
+    note->RemoveViewRect(&keys[2], &third);
+    EXPECT_EQ(note->GetViewRect(&keys[2]), nullptr);
+    note->SetViewRect(&keys[3], &third);
+    first.event = note;
+    first.alsoEndsKey = &keys[1];
+    first.alsoEnds = &second;
+    note->RemoveSelfFromMeasure(note->GetMeasure(), true);
+    EXPECT_EQ(first.gone, 1);
+    EXPECT_EQ(second.gone, 0) << "ended by the first before the event came to it";
+    EXPECT_EQ(third.gone, 1);
+    EXPECT_EQ(replaced.gone, 0);
+
+    CMidiNote* shown = Note(0, 0, 10);
+    shown->SetViewRect(&keys[0], &replaced);
+    CMidiNote copy(d.midi->GenID(), *shown);
+    EXPECT_EQ(copy.GetViewRect(&keys[0]), nullptr) << "a copy starts with none";
+    shown->SetViewRect(&keys[0], nullptr);
+    EXPECT_EQ(shown->GetViewRect(&keys[0]), nullptr);
+}
+
 } // namespace
 } // namespace qn
