@@ -149,10 +149,6 @@ void ClearRange(CMeasure* target, CScoreOperator* op, long long from, long long 
     }
 }
 
-} // namespace
-
-namespace {
-
 // Runs the step with the twin's performance of the measures it marks held
 // to its end; recorded, the hold is a pair of atoms around the step's, so
 // that its redo holds them as well.

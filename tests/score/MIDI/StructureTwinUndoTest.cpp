@@ -8,6 +8,7 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/MidiFermata.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -593,6 +594,7 @@ TEST(StructureTwinUndo, ANoteWhoseClefTellsNoPitchKeepsItsOwnThroughTheRedoOfAPa
         EXPECT_EQ(Twin(note)->GetPitch(), 45) << "after the paste";
     });
     EXPECT_EQ(Twin(note)->GetPitch(), 45) << "after the redo";
+    EXPECT_FALSE(CMidiRecalculator::IsHeld()) << "the paste's hold ends with it";
     ExpectLikeAFreshConversion(c, "after the redo");
 }
 
