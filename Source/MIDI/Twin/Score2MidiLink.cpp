@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace qn {
 
@@ -60,6 +61,14 @@ CMidiSystem* TwinOf(const CSystem* system)
 CMidi* TwinOf(const CScore* score)
 {
     return score != nullptr ? dynamic_cast<CMidi*>(score->GetCorrespondingMidiObject()) : nullptr;
+}
+
+// The holds of the twins' performance opened by recorded atoms on this
+// thread (IScoreTwinLink::HoldMarks), innermost last.
+std::vector<std::unique_ptr<CMidiRecalculator::Deferral>>& HeldMarks()
+{
+    static thread_local std::vector<std::unique_ptr<CMidiRecalculator::Deferral>> held;
+    return held;
 }
 
 // The MIDI twins of a MIDI message chunk (a controller has one for each
@@ -281,6 +290,19 @@ public:
     {
         const CMidiRecalculator::Deferral deferral(TwinOf(score));
         step();
+    }
+
+    void HoldMarks(CScore* score) override
+    {
+        HeldMarks().push_back(std::make_unique<CMidiRecalculator::Deferral>(TwinOf(score)));
+    }
+
+    void ReleaseMarks() override
+    {
+        // The innermost hold ends (and performs what it held, unless an
+        // outer one still holds).
+        if (!HeldMarks().empty())
+            HeldMarks().pop_back();
     }
 
     void SetRepeatLastMeasure(const CMeasure* measure, bool repeat) override

@@ -9,6 +9,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Undo/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Measure.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -147,6 +149,20 @@ void ClearRange(CMeasure* target, CScoreOperator* op, long long from, long long 
     }
 }
 
+// Runs the step with the twin's performance of the measures it marks held
+// to its end; recorded, the hold is a pair of atoms around the step's, so
+// that its redo holds them as well.
+void RunWithTwinMarksHeld(CScoreOperator* op, CSystemManager* target, const std::function<void()>& step)
+{
+    if (!OperatorRecords(op)) {
+        ScoreTwin().RunWithMarksHeld(ScoreOf(target), step);
+        return;
+    }
+    op->ExecuteAtom(new COpTwinMarksHold(target->GetPart(), true));
+    step();
+    op->ExecuteAtom(new COpTwinMarksHold(target->GetPart(), false));
+}
+
 } // namespace
 
 void CClipboard::SetPasteDialogRunner(PasteDialogRunner runner)
@@ -184,7 +200,7 @@ void CClipboard::ProcessPaste(CSystemManager* target, unsigned long systemIndex,
     CScopedScoreAction action(op, kCaptionPaste);
     // The twin plays the paste's end: a clef pasted before the music after
     // an inserted stretch is set back for that music only at the end.
-    ScoreTwin().RunWithMarksHeld(ScoreOf(target), [&] {
+    RunWithTwinMarksHeld(op, target, [&] {
         data->m_voiceMap.assign(ClipboardData::kVoiceSlots, -1);
         int voicesBefore = 0;
         int voicesAfter = 0;

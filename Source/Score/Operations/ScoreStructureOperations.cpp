@@ -3,6 +3,8 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/ScoreTwinLink.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
@@ -471,6 +473,30 @@ void COpPartLongSymbolCheck::DoIt(CPart* part)
     CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
     if (manager != nullptr)
         manager->CheckLongSymbols();
+}
+
+COpTwinMarksHold::COpTwinMarksHold(CPart* part, bool opening) : m_bOpening(opening)
+{
+    SetPart(part);
+}
+
+COperation* COpTwinMarksHold::CreateInverted()
+{
+    auto* inverse = new COpTwinMarksHold();
+    CopyPathTo(*inverse);
+    inverse->m_bOpening = !m_bOpening;
+    return inverse;
+}
+
+bool COpTwinMarksHold::Execute()
+{
+    if (!m_bOpening) {
+        ScoreTwin().ReleaseMarks();
+        return true;
+    }
+    const CPart* part = EnsurePointers() ? static_cast<CPart*>(m_pPointers[kPart]) : nullptr;
+    ScoreTwin().HoldMarks(part != nullptr ? part->GetScore() : nullptr);
+    return true;
 }
 
 COpSystemPedalCheck::COpSystemPedalCheck(CSystem* system)

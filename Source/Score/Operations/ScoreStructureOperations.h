@@ -360,6 +360,28 @@ private:
     COpPartLongSymbolCheck() = default;
 };
 
+// One end of a hold of the MIDI twin's performance (IScoreTwinLink::
+// HoldMarks): the opening atom holds what the atoms after it mark, its
+// closing partner performs it.  An edit that passes states the twin must
+// not be played from (a paste, whose clef before the music after an
+// inserted stretch is set back for that music only at its end) records a
+// pair around its atoms, so that its redo performs them once at the end as
+// the edit did.  Each end is the other's inverse, so that an undo, running
+// the atoms backwards, holds between them too.  Either end runs whether or
+// not its part is still found (the pair stays matched).
+class COpTwinMarksHold : public CScoreAtomOperation
+{
+public:
+    COpTwinMarksHold(CPart* part, bool opening);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpTwinMarksHold() = default;
+    bool m_bOpening = true;
+};
+
 // Checks the pedals of a system again: the marks and long pedal steps of
 // its measures visit the other staves of their grand staves (their copies
 // made where one is missing, moved or dropped where one is wrong).  It

@@ -43,6 +43,8 @@ public:
     void RecalculateNoteGroups(const CNoteBaseChunk*) override {}
     void RecalculateMarkedMeasures(const CStaff*) override {}
     void RunWithMarksHeld(CScore*, const std::function<void()>& step) override { step(); }
+    void HoldMarks(CScore*) override {}
+    void ReleaseMarks() override {}
     void SetRepeatLastMeasure(const CMeasure*, bool) override {}
     void RemoveMeasureEvents(const CMeasure*, CScoreOperator*) override {}
     void SetLockToTimeSignature(const CSystem*, bool) override {}

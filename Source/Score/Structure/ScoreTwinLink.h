@@ -123,11 +123,16 @@ public:
     // The part of the staff's track performs the measures marked so far.
     virtual void RecalculateMarkedMeasures(const CStaff* staff) = 0;
     // Runs the step (an edit of many changes in one action, a paste) with
-    // the measures it marks performed once at its end, as its redo performs
-    // them: the twin plays what the notation gives after it, not what a state
-    // passed on the way gave a note whose notation tells no pitch (which
-    // keeps what it played).
+    // the measures it marks performed once at its end: the twin plays what
+    // the notation gives after it, not what a state passed on the way gave a
+    // note whose notation tells no pitch (which keeps what it played).
     virtual void RunWithMarksHeld(CScore* score, const std::function<void()>& step) = 0;
+    // The same held from one call to its partner, innermost first: what a
+    // recorded pair of atoms does around the atoms of such a step, so that
+    // its redo performs them as the step did (COpTwinMarksHold).  A release
+    // without a hold does nothing.
+    virtual void HoldMarks(CScore* score) = 0;
+    virtual void ReleaseMarks() = 0;
 
     // What the twins of measures and systems keep of their score objects:
     // a measure that repeats the last one; a measure emptied (undoably); a

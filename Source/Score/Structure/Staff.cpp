@@ -22,6 +22,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace qn {
 
@@ -326,6 +327,18 @@ void CStaff::RecalculateClefInfo()
 
 void CStaff::CheckKeySignatures()
 {
+    // Where each key begins is read before the walk changes any list: a
+    // measure the walk takes out of a key sorts what stays, and a list left
+    // out of order by an exchange of measures (a measure that followed the
+    // key swapped ahead of the key's own) would then begin at a follower.
+    std::unordered_map<const CKeySignatureChunk*, const CMeasure*> begins;
+    for (const CMeasure* measure : m_measures)
+        if (const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr)
+            begins.emplace(key, key->GetFirstMeasure());
+    const auto beginsIn = [&begins](const CKeySignatureChunk* key, const CMeasure* measure) {
+        const auto found = begins.find(key);
+        return found != begins.end() && found->second == measure;
+    };
     CKeySignatureChunk* current = nullptr;
     // The measures that join the current key, taken in one go (its list is
     // sorted once, not once per measure) before its list is read again.
@@ -341,7 +354,7 @@ void CStaff::CheckKeySignatures()
         CKeySignatureChunk* key = measure->GetKeySignature();
         if (key != nullptr && key == current)
             join();
-        if (key != nullptr && key->IsFirst(measure)) {
+        if (key != nullptr && beginsIn(key, measure)) {
             join();
             if (current != nullptr)
                 current->SetNextKeySignature(key);

@@ -8,8 +8,10 @@
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "MIDI/Twin/MidiFermata.h"
+#include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -18,6 +20,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Undo/ScoreOperator.h"
+#include "Score/Editor/Clipboard.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -550,6 +553,49 @@ TEST(StructureTwinUndo, ALongSpillIsLaidOutAgainWhenASystemItPassesThroughIsRemo
     EXPECT_EQ(struck, 1) << "only the note is struck";
     ASSERT_TRUE(c.s.undo().Undo());
     ExpectLikeAFreshConversion(c, "after the undo");
+}
+
+// A staff in the treble clef, from its second system in the tablature
+// clef; a note of the third system, whose clef tells no pitch, plays the
+// pitch its twin was given.  The first two systems copied and pasted before
+// the third: on the paste's way the note reads the pasted treble clef
+// until the pasted tablature clef follows it, and it plays its own pitch
+// after the paste as after the paste's redo (whose atoms pass that state
+// too).
+TEST(StructureTwinUndo, ANoteWhoseClefTellsNoPitchKeepsItsOwnThroughTheRedoOfAPasteBeforeIt)
+{
+    ConvertedScore c(3);
+    c.s.AddClef(c.s.measure(0), 0, kClefTreble);
+    c.s.AddClef(c.s.measure(1), 0, kClefTablature);
+    c.s.Settle();
+    c.Line(c.s.measure(0), {{67, kQuarter}});
+    c.Line(c.s.measure(1), {{60, kQuarter}});
+    CNoteChunk* note = c.Line(c.s.measure(2), {{64, kQuarter}})[0];
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_FALSE(note->TellsPitch()) << "the tablature clef tells none";
+    c.s.op().BeginOperation(kCaptionInsertEvent);
+    note->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Twin(note)->GetPitch(), 45);
+    for (int system = 0; system < 2; ++system)
+        c.s.measure(system)->SelectMeasure();
+    CClipboard clipboard;
+    ASSERT_EQ(clipboard.SelectedToCopy(&c.s.score()), 1);
+    clipboard.Copy(&c.s.part(), false, false);
+    c.s.part().ClearSelection();
+    c.s.part().ToCopy(false);
+    ASSERT_FALSE(clipboard.IsEmpty());
+    clipboard.SetShowDialog(false);
+    clipboard.GetData()->m_bInsert = true;
+    clipboard.GetData()->m_bBefore = true;
+    ExpectUndoRedoWithMidi(c, [&] {
+        clipboard.Paste(&c.s.manager(), 2, &c.s.op(), false);
+        EXPECT_EQ(Twin(note)->GetPitch(), 45) << "after the paste";
+    });
+    EXPECT_EQ(Twin(note)->GetPitch(), 45) << "after the redo";
+    EXPECT_FALSE(CMidiRecalculator::IsHeld()) << "the paste's hold ends with it";
+    ExpectLikeAFreshConversion(c, "after the redo");
 }
 
 } // namespace

@@ -1006,11 +1006,15 @@ TEST(RandomUndo, FileSettingsAmongOtherStepsUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {22u});
 }
 
-// The default mix with the MIDI twin and File Settings joined.  File
-// Settings' key for a whole system stands in the tempo track, which no
-// conversion of the score writes: seeds 1 and 2 cut or delete that system
-// later, and its undo gave the system back without the key.
-TEST(RandomUndo, TheDefaultMixWithFileSettingsUndoesAndRedoesWithTheTwin)
+// The default mix with the MIDI twin, File Settings or Paste Special
+// joined.  File Settings' key for a whole system stands in the tempo track,
+// which no conversion of the score writes: seeds 1 and 2 cut or delete that
+// system later, and its undo gave the system back without the key.  Seed 5
+// of Paste Special redoes a paste of three systems before a note on a
+// tablature staff that plays a pitch of its own: the redo's atoms pass a
+// state where the pasted treble clef is in force at the note, and the twin
+// set up there took the treble clef's pitch for good.
+TEST(RandomUndo, TheDefaultMixWithFileSettingsOrPasteSpecialUndoesAndRedoesWithTheTwin)
 {
     RandomUndoOptions options;
     options.edits = 250;
@@ -1018,6 +1022,21 @@ TEST(RandomUndo, TheDefaultMixWithFileSettingsUndoesAndRedoesWithTheTwin)
     options.midi = true;
     options.alsoKinds = ParseEditKinds("file-settings");
     ExpectRunsPass(options, {1u, 2u});
+    options.alsoKinds = ParseEditKinds("midi-paste-special");
+    ExpectRunsPass(options, {5u});
+}
+
+// The default mix with lines merged, without the twin.  Seed 29 undoes a
+// merge whose lower line's measure of a staff went to the same staff of the
+// upper line's first system, ahead of a measure that then followed its key;
+// the undo's key check began the key at that follower.
+TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoes)
+{
+    RandomUndoOptions options;
+    options.edits = 250;
+    options.reloadExact = true;
+    options.alsoKinds = ParseEditKinds("line-merge");
+    ExpectRunsPass(options, {29u});
 }
 
 // Strokes in the controllers lane (velocities along a line, tempo changes

@@ -7,6 +7,7 @@
 
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Undo/ScoreIdGenerator.h"
@@ -328,6 +329,41 @@ TEST(SystemDivideTest, AMergeIntoAFreeStaffCreatesNone)
     EXPECT_EQ(s.manager().GetNumOfStaffs(), 2);
     EXPECT_EQ(s.measureOf(1, 0)->GetID(), moved);
     EXPECT_TRUE(s.measureOf(1, 0)->IsVisible());
+}
+
+// Three systems of two staves: the first system shows neither, the lower
+// staff begins a key in the third.  Merged up into the first system, the
+// third system's measures go to the same staves of the first, the key now
+// begins there and the second system's measure follows it.  The undo gives the removed system back first (its empty
+// measure follows the key too) and swaps the measures back after: the key
+// begins again in the third system, not in the second.
+TEST(SystemDivideTest, AMergeUpOverAKeysFollowerUndoesToTheKeysOwnMeasure)
+{
+    ChunkScore s(3);
+    s.AddStaff();
+    for (int staff = 0; staff < 2; ++staff)
+        for (int system = 0; system < 3; ++system)
+            s.measureOf(staff, system)->SetVisibleDirect(system != 0);
+    CMeasure* owner = s.measureOf(1, 2);
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), owner);
+    key->Set(nullptr, 2, CKeySignatureChunk::kSharps, true);
+    s.AddNote(s.AddStem(s.AddEvent(owner, 8000), 0), 0x8004);
+    s.Settle();
+    ASSERT_EQ(s.measureOf(1, 1)->GetKeySignature(), nullptr);
+    const uint32_t ownerId = owner->GetID();
+    s.ExpectUndoAndRedo([&] {
+        InOneDivideAction(s, [&] { EXPECT_TRUE(SystemAt(s, 2)->MergeWithSystemUp(SystemAt(s, 0), &s.op())); });
+    });
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
+    EXPECT_EQ(s.measureOf(1, 0)->GetID(), ownerId);
+    ASSERT_NE(s.measureOf(1, 0)->GetKeySignature(), nullptr);
+    EXPECT_EQ(s.measureOf(1, 1)->GetKeySignature(), s.measureOf(1, 0)->GetKeySignature());
+    ASSERT_TRUE(s.undo().Undo());
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 3u);
+    EXPECT_EQ(s.measureOf(1, 1)->GetKeySignature(), nullptr);
+    ASSERT_EQ(s.measureOf(1, 2)->GetID(), ownerId);
+    ASSERT_NE(s.measureOf(1, 2)->GetKeySignature(), nullptr);
+    EXPECT_TRUE(s.measureOf(1, 2)->GetKeySignature()->IsFirst(s.measureOf(1, 2)));
 }
 
 // ---------------------------------------------------------------------------
