@@ -531,6 +531,8 @@ void CArpeggioChunk::RemoveChain(CScoreOperator* op, bool up)
 
 bool CArpeggioChunk::Remove(CScoreOperator* op, CStaffRect*)
 {
+    if (m_bRemoving)
+        return true;
     const bool records = OperatorRecords(op);
     if (records) {
         op->BeginOperation(kCaptionDelete);
@@ -539,8 +541,10 @@ bool CArpeggioChunk::Remove(CScoreOperator* op, CStaffRect*)
         SetPitches(op, m_nTop, m_nBottom);
         SetDurationProperty(op, kDefaultSpread);
     }
+    m_bRemoving = true;
     RemoveChain(op, true);
     RemoveChain(op, false);
+    m_bRemoving = false;
     if (records) {
         op->ExecuteAtom(new COpArpeggioDel(this));
         op->FinishOperation();

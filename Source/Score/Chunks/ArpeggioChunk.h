@@ -168,6 +168,9 @@ private:
     int m_nTop = kNoTopLimit;
     int m_nBottom = 0;
     unsigned char m_nSpread = kDefaultSpread;
+    // Set while the arpeggio removes its chain: a chain that comes round to
+    // it again removes it once.
+    bool m_bRemoving = false;
 };
 
 } // namespace qn
