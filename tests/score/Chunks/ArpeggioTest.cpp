@@ -11,6 +11,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,37 @@ TEST(ArpeggioChain, DeletionWithoutRecordingTakesTheChain)
     EXPECT_TRUE(chain[1]->Remove(nullptr, nullptr));
     for (int staff = 0; staff < 3; ++staff)
         EXPECT_EQ(s.event(0, staff)->GetArpeggio(), nullptr);
+}
+
+// Two arpeggios chained, whose measures then changed staves, chained again
+// the other way come round to each other on both sides: deleting one
+// removes each once.
+TEST(ArpeggioChain, AChainThatComesRoundToItselfIsDeletedOnce)
+{
+    ChunkScore s;
+    s.AddStaff();
+    std::array<CVerticalEventChunk*, 2> events{};
+    for (int staff = 0; staff < 2; ++staff) {
+        s.measureOf(staff)->SetVisibleDirect(true);
+        events[static_cast<std::size_t>(staff)] = s.AddEvent(s.measureOf(staff), 1000);
+        s.AddNote(s.AddStem(events[static_cast<std::size_t>(staff)], 0), 0x88002 + staff);
+    }
+    s.Settle();
+    s.op().BeginOperation(44000);
+    CArpeggioChunk* a = CArpeggioChunk::InsertArpeggio(&s.op(), events[0], kArpeggioPlain);
+    CArpeggioChunk* b = CArpeggioChunk::InsertArpeggio(&s.op(), events[1], kArpeggioPlain);
+    a->ConnectDownTo(&s.op(), b);
+    const int swap[] = {1, 0};
+    s.system(0)->RelinkStaves(swap, 2, &s.op(), 0);
+    b->ConnectDownTo(&s.op(), a);
+    s.op().FinishOperation();
+    ASSERT_EQ(a->GetUp(), b);
+    ASSERT_EQ(a->GetDown(), b);
+    s.op().BeginOperation(44000);
+    EXPECT_TRUE(a->Remove(&s.op(), nullptr));
+    s.op().FinishOperation();
+    EXPECT_EQ(events[0]->GetArpeggio(), nullptr);
+    EXPECT_EQ(events[1]->GetArpeggio(), nullptr);
 }
 
 TEST(ArpeggioChain, LinksOnlyDownwardWithinOneSystem)
