@@ -1080,12 +1080,32 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     // the key's first measure and read as the key's beginning); the key in
     // force on its new staff is given to it when the staves' keys are
     // checked, as every exchange ends.  A key that begins in the measure
-    // begins on its new staff.
-    if (staff != staff2)
-        for (CMeasure* measure : {first, second})
-            if (CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
-                key != nullptr && !key->IsFirst(measure))
+    // begins on its new staff, and the measures that followed it on the old
+    // one leave it likewise: left listed, one of them in an earlier system
+    // would sort ahead of the measure and begin the key on the old staff
+    // again.  Where each key begins is read before any list changes.
+    if (staff != staff2) {
+        const auto begins = [](const CMeasure* measure) {
+            const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+            return key != nullptr && key->IsFirst(measure);
+        };
+        const std::pair<CMeasure*, bool> moved[] = {{first, begins(first)}, {second, begins(second)}};
+        for (const auto& [measure, owner] : moved) {
+            CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+            if (key == nullptr)
+                continue;
+            if (!owner) {
                 key->DeassociateFromMeasure(measure, false, nullptr);
+                continue;
+            }
+            std::unordered_set<CMeasure*> left;
+            for (CMeasure* each : key->GetMeasures())
+                if (each != measure && each->GetStaff() != measure->GetStaff())
+                    left.insert(each);
+            if (!left.empty())
+                key->DeassociateFromMeasures(left);
+        }
+    }
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
