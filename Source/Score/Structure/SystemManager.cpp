@@ -1083,29 +1083,24 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     // begins on its new staff, and the measures that followed it on the old
     // one leave it likewise: left listed, one of them in an earlier system
     // would sort ahead of the measure and begin the key on the old staff
-    // again.  Where each key begins is read before any list changes.
-    if (staff != staff2) {
-        const auto begins = [](const CMeasure* measure) {
-            const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
-            return key != nullptr && key->IsFirst(measure);
-        };
-        const std::pair<CMeasure*, bool> moved[] = {{first, begins(first)}, {second, begins(second)}};
-        for (const auto& [measure, owner] : moved) {
+    // again.  Neither changes where a key begins: an earlier exchange on one
+    // staff may have left its list out of order, its first measure after a
+    // follower, and sorting what stays would begin it at that follower.
+    if (staff != staff2)
+        for (CMeasure* measure : {first, second}) {
             CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
             if (key == nullptr)
                 continue;
-            if (!owner) {
-                key->DeassociateFromMeasure(measure, false, nullptr);
+            if (!key->IsFirst(measure)) {
+                key->ReleaseFollowers({measure});
                 continue;
             }
             std::unordered_set<CMeasure*> left;
             for (CMeasure* each : key->GetMeasures())
                 if (each != measure && each->GetStaff() != measure->GetStaff())
                     left.insert(each);
-            if (!left.empty())
-                key->DeassociateFromMeasures(left);
+            key->ReleaseFollowers(left);
         }
-    }
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
