@@ -268,6 +268,19 @@ void CKeySignatureChunk::DeassociateFromMeasures(const std::unordered_set<CMeasu
         delete this;
 }
 
+void CKeySignatureChunk::ReleaseFollowers(const std::unordered_set<CMeasure*>& measures)
+{
+    if (m_measures.empty())
+        return;
+    const CMeasure* first = m_measures.front();
+    for (CMeasure* measure : measures)
+        if (measure != first && measure->GetKeySignature() == this)
+            measure->SetKeySignatureDirect(nullptr);
+    m_measures.erase(std::remove_if(m_measures.begin() + 1, m_measures.end(),
+                                    [&measures](CMeasure* each) { return measures.count(each) != 0; }),
+                     m_measures.end());
+}
+
 void CKeySignatureChunk::ReleaseMeasures()
 {
     const std::vector<CMeasure*> measures = m_measures;

@@ -98,6 +98,10 @@ public:
     // The same for many measures at once (a grid that goes), in one walk
     // of the list; the key is deleted once no measure is left.
     void DeassociateFromMeasures(const std::unordered_set<CMeasure*>& measures);
+    // Takes out measures that only followed the key (never its first, which
+    // stays first): a list an exchange of measures left out of order is not
+    // sorted, so a follower in an earlier system does not begin the key.
+    void ReleaseFollowers(const std::unordered_set<CMeasure*>& measures);
     // Forgets every measure, clearing their links to this key.
     void ReleaseMeasures();
     void SortMeasures();

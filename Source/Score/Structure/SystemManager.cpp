@@ -1080,12 +1080,27 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     // the key's first measure and read as the key's beginning); the key in
     // force on its new staff is given to it when the staves' keys are
     // checked, as every exchange ends.  A key that begins in the measure
-    // begins on its new staff.
+    // begins on its new staff, and the measures that followed it on the old
+    // one leave it likewise: left listed, one of them in an earlier system
+    // would sort ahead of the measure and begin the key on the old staff
+    // again.  Neither changes where a key begins: an earlier exchange on one
+    // staff may have left its list out of order, its first measure after a
+    // follower, and sorting what stays would begin it at that follower.
     if (staff != staff2)
-        for (CMeasure* measure : {first, second})
-            if (CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
-                key != nullptr && !key->IsFirst(measure))
-                key->DeassociateFromMeasure(measure, false, nullptr);
+        for (CMeasure* measure : {first, second}) {
+            CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+            if (key == nullptr)
+                continue;
+            if (!key->IsFirst(measure)) {
+                key->ReleaseFollowers({measure});
+                continue;
+            }
+            std::unordered_set<CMeasure*> left;
+            for (CMeasure* each : key->GetMeasures())
+                if (each != measure && each->GetStaff() != measure->GetStaff())
+                    left.insert(each);
+            key->ReleaseFollowers(left);
+        }
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)

@@ -1036,7 +1036,7 @@ TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoes)
     options.edits = 250;
     options.reloadExact = true;
     options.alsoKinds = ParseEditKinds("line-merge");
-    ExpectRunsPass(options, {29u});
+    ExpectRunsPass(options, {29u, 31u, 47u, 48u, 56u});
 }
 
 // Strokes in the controllers lane (velocities along a line, tempo changes

@@ -366,6 +366,46 @@ TEST(SystemDivideTest, AMergeUpOverAKeysFollowerUndoesToTheKeysOwnMeasure)
     EXPECT_TRUE(s.measureOf(1, 2)->GetKeySignature()->IsFirst(s.measureOf(1, 2)));
 }
 
+// Four systems of two staves, the lower staff hidden and empty in the first
+// system, where it begins a key that its later measures follow.  Merged up
+// into the first system, the third system's upper measure goes to the lower
+// staff of the first and the key's own measure to the upper staff of the
+// third: the key goes with it and the fourth system's upper measure joins
+// it there, which sorts the key's list by system.  Its follower in the second
+// system must not come first and begin the key on the lower staff: the undo
+// would give the key to that measure, not to its own.
+TEST(SystemDivideTest, AMergeUpThatMovesAKeysOwnMeasureAcrossStavesLeavesNoFollowerBeginningIt)
+{
+    ChunkScore s(4);
+    s.AddStaff();
+    s.measureOf(1, 0)->SetVisibleDirect(false);
+    s.measureOf(1, 2)->SetVisibleDirect(false);
+    CMeasure* owner = s.measureOf(1, 0);
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), owner);
+    key->Set(nullptr, 2, CKeySignatureChunk::kSharps, true);
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 2), 8000), 0), 0x8004);
+    s.Settle();
+    ASSERT_EQ(s.measureOf(1, 1)->GetKeySignature(), key);
+    ASSERT_EQ(s.measureOf(1, 3)->GetKeySignature(), key);
+    const uint32_t ownerId = owner->GetID();
+    const uint32_t followerId = s.measureOf(1, 1)->GetID();
+    s.ExpectUndoAndRedo([&] {
+        InOneDivideAction(s, [&] { EXPECT_TRUE(SystemAt(s, 2)->MergeWithSystemUp(SystemAt(s, 0), &s.op())); });
+    });
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 3u);
+    ASSERT_EQ(s.measureOf(1, 1)->GetID(), followerId);
+    const CKeySignatureChunk* after = s.measureOf(1, 1)->GetKeySignature();
+    EXPECT_TRUE(after == nullptr || !after->IsFirst(s.measureOf(1, 1)));
+    ASSERT_TRUE(s.undo().Undo());
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 4u);
+    ASSERT_EQ(s.measureOf(1, 0)->GetID(), ownerId);
+    const CKeySignatureChunk* back = s.measureOf(1, 0)->GetKeySignature();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsFirst(s.measureOf(1, 0)));
+    EXPECT_EQ(s.measureOf(1, 1)->GetKeySignature(), back);
+    EXPECT_EQ(s.measureOf(1, 3)->GetKeySignature(), back);
+}
+
 // ---------------------------------------------------------------------------
 // Swapping measures
 
@@ -385,6 +425,48 @@ TEST(SystemDivideTest, SwappingExchangesTwoCellsAndIsItsOwnInverse)
     EXPECT_EQ(s.measureOf(0, 0)->GetID(), b);
     EXPECT_EQ(s.measureOf(1, 1)->GetID(), a);
     EXPECT_EQ(s.measureOf(1, 1)->GetNumVEs(), 1);
+}
+
+// Three systems of two staves, the upper staff beginning a key in the third.
+// One action moves the lower staff's third measure to the upper staff's
+// first, then exchanges that with the key's own measure on the same staff,
+// the staves' keys checked at its ends as a line merge checks them: the key
+// now begins in the first system and the others follow it.  Undone
+// in reverse, the exchange on the staff leaves the key's list with its own
+// measure behind two followers, and the follower that then goes back to the
+// lower staff must leave the list as it is: sorted, the second system's
+// follower would begin the key there.
+TEST(SystemDivideTest, AFollowerThatLeavesForAnotherStaffKeepsTheKeysBeginning)
+{
+    ChunkScore s(3);
+    s.AddStaff();
+    CMeasure* owner = s.measureOf(0, 2);
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), owner);
+    key->Set(nullptr, 3, CKeySignatureChunk::kFlats, true);
+    s.AddNote(s.AddStem(s.AddEvent(owner, 8000), 0), 0x8004);
+    s.Settle();
+    ASSERT_EQ(s.measureOf(0, 1)->GetKeySignature(), nullptr);
+    const uint32_t ownerId = owner->GetID();
+    CStaff* upper = s.manager().GetStaffRef(0);
+    CStaff* lower = s.manager().GetStaffRef(1);
+    s.ExpectUndoAndRedo([&] {
+        InOneDivideAction(s, [&] {
+            s.op().ExecuteAtom(new COpPartClefRecalculation(s.manager().GetPart()));
+            CSystem::SwapMeasures(&s.op(), lower, SystemAt(s, 2), upper, SystemAt(s, 0));
+            CSystem::SwapMeasures(&s.op(), upper, SystemAt(s, 2), upper, SystemAt(s, 0));
+            s.op().ExecuteAtom(new COpPartClefRecalculation(s.manager().GetPart()));
+        });
+    });
+    ASSERT_EQ(s.measureOf(0, 0)->GetID(), ownerId);
+    ASSERT_NE(s.measureOf(0, 0)->GetKeySignature(), nullptr);
+    EXPECT_EQ(s.measureOf(0, 2)->GetKeySignature(), s.measureOf(0, 0)->GetKeySignature());
+    ASSERT_TRUE(s.undo().Undo());
+    ASSERT_EQ(s.measureOf(0, 2)->GetID(), ownerId);
+    const CKeySignatureChunk* back = s.measureOf(0, 2)->GetKeySignature();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsFirst(s.measureOf(0, 2)));
+    EXPECT_EQ(s.measureOf(0, 1)->GetKeySignature(), nullptr);
+    EXPECT_EQ(s.measureOf(1, 2)->GetKeySignature(), nullptr);
 }
 
 TEST(SystemDivideTest, ASwapWhosePlaceIsGoneFailsAndChangesNothing)
