@@ -134,12 +134,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // kept none of the notes' new twins and played the chord unspread (943),
     // and a syllable typed after a press on a ledger head between two
     // staves, where the lower staff's stem reaches up nearer its lines
-    // (1368).
+    // (1368).  A note tied on from a note drawn on the staff below, whose
+    // untold pitch a clef edit there did not keep (1420), and two heads of
+    // one place split into two voices, left spelled in their old order
+    // until a cut's undo spelled their measure again (1437).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
-                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368})
+                         212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
+                         1420, 1437})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -68,14 +68,22 @@ int SystemKey(const CMeasure* measure)
     return system != nullptr ? system->GetPosition() : 0;
 }
 
-// Records the untold pitches of the event's notes.
+// Records the untold pitches of the event's notes and, from a chain's
+// first note, of the notes tied on from it: a tied note sounds as its
+// chain's first, so the clef that note reads tells the later ones' pitch
+// too, wherever they are drawn (on another staff, or in a measure whose
+// visiting events are not made yet).
 void RecordUntoldPitchesOf(CScoreOperator* op, CVerticalEventChunk* event)
 {
     for (CDurationChunk* stem : event->GetVoices())
         if (stem != nullptr && stem->GetType() == CStemChunk::kType)
             for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
-                if (auto* written = dynamic_cast<CNoteChunk*>(note))
-                    written->RecordUntoldPitch(op);
+                if (auto* written = dynamic_cast<CNoteChunk*>(note)) {
+                    if (written->GetPrevTiedNote() == nullptr)
+                        written->RecordUntoldPitchesTiedOn(op);
+                    else
+                        written->RecordUntoldPitch(op);
+                }
 }
 
 // Records the untold pitches of the notes of other staves drawn in the

@@ -247,9 +247,11 @@ bool COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* target)
 {
     if (note == nullptr || target == nullptr)
         return false;
+    CVerticalEventChunk* source = nullptr;
     if (CDurationChunk* present = note->GetParent()) {
         if (present == target)
             return true;
+        source = present->GetVe();
         present->RemoveNote(note);
         note->SetParent(nullptr);
     }
@@ -258,6 +260,12 @@ bool COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* target)
     // chord's arpeggio take the note, as those over the old one let it go
     // (the same gathering again, now with the note on its new stem).
     ScoreTwin().ConvertNoteLeftStem(target);
+    // The accidental in force at a place follows the order of the event's
+    // notes, which the move changes: both events are spelled again.
+    CVerticalEventChunk* reached = target->GetVe();
+    for (CVerticalEventChunk* event : {source, reached != source ? reached : nullptr})
+        if (event != nullptr && event->GetMeasure() != nullptr)
+            event->OnChangeAccidentalPitch();
     return true;
 }
 

@@ -252,6 +252,25 @@ TEST_F(StemOperationsTest, SplittingAVoice)
     EXPECT_TRUE(SaveBytes(s.score()) == withOdd);
 }
 
+// Two heads on one place of a chord, a double sharp and a sharp: which of
+// them is the alteration in force there follows the order of the event's
+// notes, which the split changes (the lower head goes to the new voice,
+// walked after the first).  The split leaves the notes spelled as a walk of
+// the measure spells them, and its undo gives the spelling back.
+TEST_F(StemOperationsTest, SplittingAVoiceSpellsTheNotesInTheirNewOrder)
+{
+    CVerticalEventChunk* chord = s.AddEvent(s.measure(1), 4000);
+    CStemChunk* both = s.AddStem(chord, 0);
+    s.AddNote(both, kOwnE4 + 3, kAccidentalDoubleSharp);
+    s.AddNote(both, kOwnE4 + 3, kAccidentalSharp);
+    s.Settle();
+    s.ExpectUndoAndRedo([&] { InAction([&] { both->SplitVoice(&op()); }); });
+    ASSERT_NE(chord->GetVoiceChunk(1), nullptr);
+    const std::vector<char> split = SaveBytes(s.score());
+    s.measure(1)->SetupClefAndSignaturesinVEs();
+    EXPECT_TRUE(SaveBytes(s.score()) == split) << "the measure's walk spells the notes otherwise";
+}
+
 TEST_F(StemOperationsTest, PartialBeamDirectionClonedNotesAndHeads)
 {
     s.ExpectUndoAndRedo([&] { InAction([&] { stem->ChangeHalfBeamDirection(&op()); }); });

@@ -319,6 +319,61 @@ TEST(StaffKindTwinUndo, TiedNotesDrawnOnATablatureStaffBelowGetTheirUntoldPitchB
         EXPECT_EQ(Twin(note)->GetPitch(), 45);
 }
 
+// A note of the upper staff drawn on a tablature staff below is tied on
+// into the next system, where the later note is drawn below too or on its
+// own staff: the chain tells no pitch (it sounds as its first note) and
+// plays the one the twins were given.  A bass clef at the start of the
+// lower staff gives the first note, and so the chain, a pitch to read; the
+// undo gives both twins the untold pitch back (the later note kept the
+// bass clef's reading).
+TEST(StaffKindTwinUndo, ANoteTiedOnFromANoteDrawnOnATablatureStaffGetsItsUntoldPitchBackWhenAClefEditIsUndone)
+{
+    const struct
+    {
+        const char* name;
+        int laterBand;
+    } cases[] = {
+        {"the later note drawn below too", kPitchStaffBelow},
+        {"the later note drawn on its own staff", kPitchOwnStaff},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        CStaff* lower = c.s.AddStaff();
+        lower->SetTabulatureDirect(true);
+        for (int system = 0; system < 2; ++system)
+            c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+        c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+        c.s.Settle();
+        CNoteChunk* first = c.Line(c.s.measureOf(0, 0), {{67, kHalf}, {72, kHalf}})[1];
+        CNoteChunk* later = c.Line(c.s.measureOf(0, 1), {{72, kHalf}, {67, kHalf}})[0];
+        const int home = first->GetPitch() & ~kPitchBandMask;
+        first->ChangePitchDirect(home | kPitchStaffBelow, true);
+        later->ChangePitchDirect(home | row.laterBand, true);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        ASSERT_NE(first->TieWith(&c.s.op(), later, false), nullptr);
+        for (CNoteChunk* note : {first, later})
+            note->SetMidiPitch(45, &c.s.op());
+        c.s.op().FinishOperation();
+        for (CNoteChunk* note : {first, later}) {
+            ASSERT_FALSE(note->TellsPitch()) << "the chain reads the tablature clef below";
+            ASSERT_EQ(Twin(note)->GetPitch(), 45);
+        }
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertNote);
+            c.s.measureOf(1, 0)->SetBeginingClef(&c.s.op(), kClefBass);
+            c.s.op().FinishOperation();
+            for (CNoteChunk* note : {first, later})
+                EXPECT_NE(Twin(note)->GetPitch(), 45) << "the chain reads the bass clef";
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        for (CNoteChunk* note : {first, later})
+            EXPECT_EQ(Twin(note)->GetPitch(), 45);
+    }
+}
+
 // A note of the upper staff drawn on a tablature staff below tells no
 // pitch and plays the one its twin was given.  A staff inserted between
 // them (by each road that inserts one) gives it a clef to read; the undo
