@@ -384,6 +384,9 @@ void CScoreContext::LButtonUp(const CPoint& q)
         SetShadowNoteState(kShadowNoteAfterPress);
         if (part != nullptr)
             part->UnhighlightAll();
+        // The selection is drawn and the band taken away now: the press's
+        // repaint may have come before the release.
+        UpdateView();
         break;
     case kMouseZoomBand:
         if (m_pSelectionRect != nullptr && m_pHost != nullptr)

@@ -649,6 +649,29 @@ TEST_F(MouseTest, ZoomModeZoomsToTheBandAndOutAroundTheRightRelease)
     EXPECT_EQ(context.m_nMouseMode, 0);
 }
 
+// A click of the selection tool on a note, with no move between the
+// press and the release: the note is selected at the release, and the
+// views are asked to draw it so at once (the press's own repaint may
+// come before the release).
+TEST_F(MouseTest, AClickOfTheSelectionToolAsksForTheSelectionToBeDrawn)
+{
+    Mode(kSelect);
+    CStemChunk* stem = Eighth();
+    ASSERT_NE(stem, nullptr);
+    const CPoint point = PointOver(stem);
+    context.MouseMove(point, 0);
+    context.LButtonClick(point, 0);
+    host.updates = 0;
+    host.invalidated = 0;
+    context.LButtonUp(point);
+    ASSERT_NE(context.GetSelection(), nullptr);
+    const std::vector<CChunk*> chunks = context.GetSelection()->GetChunkList();
+    EXPECT_NE(std::find(chunks.begin(), chunks.end(), stem), chunks.end());
+    EXPECT_TRUE(stem->IsSelected());
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
+    EXPECT_GE(host.updates + host.invalidated, 1) << "the release asked for no repaint";
+}
+
 TEST_F(MouseTest, ARightBandSelectsWholeMeasuresAndRefreshesBy50msTimer)
 {
     Mode(kSelect);
