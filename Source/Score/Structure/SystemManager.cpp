@@ -1110,6 +1110,12 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     // marks of the measure that came there.
     staff->RecalculateDynamicsInfoFrom(second);
     staff2->RecalculateDynamicsInfoFrom(first);
+    // A system not locked to its metre lasts as long as its longest
+    // measure, which may have come or gone (its twin then plays the systems
+    // after it earlier or later, with the twins' recalculation below).
+    system->UpdateFullTime();
+    if (system2 != system)
+        system2->UpdateFullTime();
     // The twins follow their measures to the tracks of their new staves and
     // the twins of their new systems.
     ScoreTwin().ConvertExchangedMeasures(first, second);

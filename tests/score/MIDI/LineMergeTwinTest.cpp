@@ -221,5 +221,37 @@ TEST(LineMergeTwin, APedalOfTheMergedLinePlaysOnTheStavesOfItsNewGrandStaffAndUn
     }
 }
 
+// A system of the upper line not locked to its metre lasts as long as what
+// its measures hold.  Its hidden second staff holds three quarters, its
+// first staff one: the merge gives the hidden measure's place to the lower
+// line's first measure (one quarter), the hidden one goes with the lower
+// system, and the upper system, a quarter on every staff now, plays a
+// quarter long; undo gives it its three quarters back.  Either system of
+// the line.
+TEST(LineMergeTwin, AnUnlockedSystemOfTheUpperLinePlaysAsLongAsWhatItHoldsAfterTheMerge)
+{
+    for (const int unlocked : {0, 1}) {
+        SCOPED_TRACE(unlocked);
+        TwoLines t;
+        for (const int position : {11000, 22000})
+            t.c.s.AddNote(t.c.s.AddStem(t.c.s.AddEvent(t.c.s.measureOf(1, unlocked), position), 0, kQuarter),
+                          ConvertedScore::StaffPitchOf(55));
+        for (const int system : {0, 1})
+            t.c.s.measureOf(1, system)->SetVisibleDirect(false);
+        t.c.s.system(unlocked)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        t.Link();
+        ExpectLikeAFreshConversion(t.c, "before the merge");
+        ExpectUndoRedoWithMidi(t.c, [&] {
+            ASSERT_TRUE(t.Merge());
+            ASSERT_EQ(t.c.s.manager().GetNumOfSystems(), 2u);
+            EXPECT_EQ(t.c.s.manager().GetNumOfStaffs(), 3);
+            ExpectLikeAFreshConversion(t.c, "after the merge");
+        });
+        ExpectLikeAFreshConversion(t.c, "after the merge redone");
+        ASSERT_TRUE(t.c.s.undo().Undo());
+        ExpectLikeAFreshConversion(t.c, "after the merge undone");
+    }
+}
+
 } // namespace
 } // namespace qn::test

@@ -1047,7 +1047,10 @@ TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoes)
 // line whose lower staves are hidden: a pedal's measure took a staff of the
 // upper system whose companion kept no copy of the pedal, and the copies
 // stayed where the exchanges left them, so the merged line played the
-// pedal on one staff fewer and its undo on one staff fewer again.
+// pedal on one staff fewer and its undo on one staff fewer again.  Seed 74
+// merges into a line whose second system, not locked to its metre, was as
+// long as a hidden measure that the merge took away: the system kept its
+// old length in the twin, and the systems after it their old starts.
 TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoesWithTheTwin)
 {
     RandomUndoOptions options;
@@ -1055,7 +1058,7 @@ TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoesWithTheTwin)
     options.reloadExact = true;
     options.midi = true;
     options.alsoKinds = ParseEditKinds("line-merge");
-    ExpectRunsPass(options, {54u});
+    ExpectRunsPass(options, {54u, 74u});
 }
 
 // Strokes in the controllers lane (velocities along a line, tempo changes
