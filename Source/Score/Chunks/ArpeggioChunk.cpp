@@ -269,6 +269,49 @@ void CArpeggioChunk::DisconnectFrom(CScoreOperator* op, CArpeggioChunk* other)
         upper->ConnectDownToDirect(nullptr, true);
 }
 
+CArpeggioChunk::ChainLinks CArpeggioChunk::ChainLinksOf(const std::vector<CMeasure*>& measures)
+{
+    ChainLinks links;
+    const auto add = [&links](CArpeggioChunk* upper, CArpeggioChunk* lower) {
+        if (upper == nullptr || lower == nullptr)
+            return;
+        const std::pair<CArpeggioChunk*, CArpeggioChunk*> link{upper, lower};
+        if (std::find(links.begin(), links.end(), link) == links.end())
+            links.push_back(link);
+    };
+    for (const CMeasure* measure : measures) {
+        if (measure == nullptr)
+            continue;
+        for (const CVerticalEventChunk* ve : measure->GetVerticalEvents()) {
+            auto* arpeggio = ve != nullptr ? dynamic_cast<CArpeggioChunk*>(ve->GetArpeggio()) : nullptr;
+            if (arpeggio == nullptr)
+                continue;
+            // A side counts only where the partner links back: that is the
+            // link undo has to give back.
+            if (arpeggio->m_pUp != nullptr && arpeggio->m_pUp->m_pDown == arpeggio)
+                add(arpeggio->m_pUp, arpeggio);
+            if (arpeggio->m_pDown != nullptr && arpeggio->m_pDown->m_pUp == arpeggio)
+                add(arpeggio, arpeggio->m_pDown);
+        }
+    }
+    return links;
+}
+
+CArpeggioChunk::ChainLinks CArpeggioChunk::UnlinkChains(CScoreOperator* op, const std::vector<CMeasure*>& measures)
+{
+    ChainLinks links = ChainLinksOf(measures);
+    for (const auto& [upper, lower] : links)
+        upper->DisconnectFrom(op, lower);
+    return links;
+}
+
+void CArpeggioChunk::LinkAgain(CScoreOperator* op, const ChainLinks& links)
+{
+    for (const auto& [upper, lower] : links)
+        if (CanChain(upper, lower))
+            upper->ConnectDownTo(op, lower);
+}
+
 // ---------------------------------------------------------------------------
 // Properties
 

@@ -36,9 +36,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
+class CMeasure;
 class CPasteAssociationsMap;
 class CVerticalEventChunk;
 struct ClipboardData;
@@ -107,6 +110,20 @@ public:
     void ConnectDownTo(CScoreOperator* op, CArpeggioChunk* other);
     // Unlinks a partner; nothing for an arpeggio that is not one.
     void DisconnectFrom(CScoreOperator* op, CArpeggioChunk* other);
+
+    // The links of the chains that reach the arpeggios of the measures, each
+    // as its upper and lower end, in the order the measures and their events
+    // come; every link once.
+    using ChainLinks = std::vector<std::pair<CArpeggioChunk*, CArpeggioChunk*>>;
+    static ChainLinks ChainLinksOf(const std::vector<CMeasure*>& measures);
+    // Measures that change staves and systems one at a time pass through
+    // states where a chain links arpeggios of two systems, or a lower staff
+    // to a higher one; a link recorded in such a state cannot be made again
+    // by undo.  Such a change takes the chains of its measures apart first
+    // (recorded, the links returned) and links again afterwards each pair
+    // that still chains (CanChain); a pair that no longer does stays apart.
+    static ChainLinks UnlinkChains(CScoreOperator* op, const std::vector<CMeasure*>& measures);
+    static void LinkAgain(CScoreOperator* op, const ChainLinks& links);
 
     // Pitch range (top not below bottom is the caller's).
     void SetPitchesDirect(int top, int bottom);

@@ -404,7 +404,9 @@ public:
     void JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositions);
     // This system's staves that hold something (or lie above one that
     // does) move into the empty staves under those of `upper` (a staff of
-    // the part, made when none is free), then this system goes.  False,
+    // the part, made when none is free), then this system goes.  The
+    // arpeggio chains of both systems are unlinked before the moves and
+    // linked again after them wherever their ends still chain.  False,
     // with nothing changed, for no upper system or one of another part.
     bool MergeWithSystemUp(CSystem* upper, CScoreOperator* op);
     bool MergeWithSystemDown(CSystem* lower, CScoreOperator* op);

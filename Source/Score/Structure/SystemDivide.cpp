@@ -3,6 +3,7 @@
 // it, and the emptiness tests and clean-up used when empty systems go.
 #include "Score/Structure/System.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -217,6 +218,16 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         op->ExecuteAtom(new COpPartLongSymbolCheck(part));
         op->ExecuteAtom(new COpPartClefRecalculation(part));
     }
+    // The measures go up one staff at a time, and the hidden ones below the
+    // last shown one stay and go with this system (as may hidden measures
+    // of the upper system that make room): a chain of arpeggios across
+    // their staves would link two systems on the way.  It is taken apart
+    // while its ends share a system and linked again where they still do.
+    std::vector<CMeasure*> measures;
+    for (const CSystem* system : {static_cast<const CSystem*>(upper), static_cast<const CSystem*>(this)})
+        for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+            measures.push_back(system->GetMeasureRef(i));
+    const CArpeggioChunk::ChainLinks chains = CArpeggioChunk::UnlinkChains(op, measures);
     for (int i = 0; i < count; ++i) {
         if (!MergeableMeasure(i))
             continue;
@@ -231,6 +242,7 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         }
         SwapMeasures(op, empty, upper, staff, this);
     }
+    CArpeggioChunk::LinkAgain(op, chains);
     Remove(op);
     if (recordClefs) {
         op->ExecuteAtom(new COpPartClefRecalculation(part));

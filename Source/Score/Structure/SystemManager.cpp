@@ -1110,9 +1110,22 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     // marks of the measure that came there.
     staff->RecalculateDynamicsInfoFrom(second);
     staff2->RecalculateDynamicsInfoFrom(first);
+    // A system not locked to its metre lasts as long as its longest
+    // measure, which may have come or gone (its twin then plays the systems
+    // after it earlier or later, with the twins' recalculation below).
+    system->UpdateFullTime();
+    if (system2 != system)
+        system2->UpdateFullTime();
     // The twins follow their measures to the tracks of their new staves and
     // the twins of their new systems.
     ScoreTwin().ConvertExchangedMeasures(first, second);
+    // A pedal visits the other staves of its grand staff in its own system:
+    // the copies that came along with a measure from another system or
+    // staff go, and the staves that now lack one get it (after the twins
+    // moved, so that a new copy plays in its measure's new track).
+    COpSystemPedalCheck::DoIt(system);
+    if (system2 != system)
+        COpSystemPedalCheck::DoIt(system2);
 }
 
 void CSystemManager::CheckClefs()

@@ -357,7 +357,9 @@ public:
     // Exchanges two cells' measures (in staves and systems alike).  The
     // staves' name events stay with their cells; `restore` gives the ranks
     // among the chunks of their moment that names had before an exchange
-    // being undone (by identifier), which they take again.
+    // being undone (by identifier), which they take again.  Both systems
+    // then work out their full time again, and their pedals visit the
+    // staves of their grand staves as these stand after the exchange.
     using NameRanks = std::vector<std::pair<uint32_t, int>>;
     void SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2, unsigned long systemIndex2,
                       const NameRanks* restore = nullptr);

@@ -5,13 +5,18 @@
 
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ArpeggioOperations.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -289,6 +295,85 @@ TEST(ArpeggioChain, AChainThatComesRoundToItselfIsDeletedOnce)
     s.op().FinishOperation();
     EXPECT_EQ(events[0]->GetArpeggio(), nullptr);
     EXPECT_EQ(events[1]->GetArpeggio(), nullptr);
+}
+
+// The links of every arpeggio of the part as "staff>staff" from the upper
+// end's staff to the lower end's, system by system ("|" between them), with
+// "!" after a link that does not chain (other system, upward or to itself)
+// or whose lower end does not link back.
+std::string ChainsOf(ChunkScore& s)
+{
+    std::string text;
+    for (unsigned long k = 0; k < s.manager().GetNumOfSystems(); ++k) {
+        CSystem* system = s.manager().GetSystemRef(k);
+        text += k > 0 ? "|" : "";
+        for (int staff = 0; staff < system->GetNumOfMeasures(); ++staff)
+            for (const CVerticalEventChunk* event : system->GetMeasureRef(staff)->GetVerticalEvents()) {
+                const CArpeggioChunk* arpeggio = ArpeggioOf(event);
+                const CArpeggioChunk* down = arpeggio != nullptr ? arpeggio->GetDown() : nullptr;
+                if (down == nullptr)
+                    continue;
+                const CMeasure* below = down->GetVe() != nullptr ? down->GetVe()->GetMeasure() : nullptr;
+                text += (text.empty() || text.back() == '|' ? "" : " ") + std::to_string(staff) + ">" +
+                        (below != nullptr && below->GetStaff() != nullptr
+                             ? std::to_string(below->GetStaff()->GetIndex()) : std::string("?"));
+                if (!CArpeggioChunk::CanChain(arpeggio, down) || down->GetUp() != arpeggio)
+                    text += "!";
+            }
+    }
+    return text;
+}
+
+// A line merged with the line above takes its measures onto staves below
+// the upper line's, one staff at a time; hidden measures of the lower line
+// below its last shown one stay and go with its system.  A chain of
+// arpeggios over the lower line's staves comes out linked downward within
+// the merged system where its arpeggios still stand there, and undo gives
+// back every link, also those of an arpeggio the merge dropped with a
+// hidden measure.
+TEST(ArpeggioChain, ALineMergedWithTheLineAboveKeepsItsChainInOrderAndUndoes)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> hidden;  // (system, staff)
+        const char* merged;
+    } cases[] = {
+        {"every staff shown", {}, "3>4 4>5"},
+        // The lowest arpeggio's measure stays behind.
+        {"the chain's lowest staff hidden below", {{1, 2}}, "3>4"},
+        // The upper system's lowest staff is hidden: the lower line's first
+        // measure takes its place, the second a new staff; the third stays.
+        {"the lowest staff hidden in both", {{0, 2}, {1, 2}}, "2>3"},
+        // The hidden first measure goes up and comes back down when the
+        // second measure takes the same empty staff.
+        {"the chain's top staff hidden below", {{1, 0}}, "3>4"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ChainScore s(2);
+        for (int k = 0; k < 2; ++k)
+            for (int staff = 0; staff < 3; ++staff)
+                s.cell(k, staff)->SetVisibleDirect(true);
+        for (const auto& [system, staff] : each.hidden)
+            s.cell(system, staff)->SetVisibleDirect(false);
+        s.Chain(1);
+        ASSERT_EQ(ChainsOf(s), "|0>1 1>2");
+        // One system to a line.
+        s.LayOutAtLineWidth(CSystem::kDefaultWidth);
+        s.part().UpdateStaffNameChunks();
+        CENFSystem* line = s.part().FindSystem(s.system(1));
+        ASSERT_NE(line, nullptr);
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(44002);
+            EXPECT_TRUE(line->MergeWithPrevSystem(&s.op()));
+            s.op().FinishOperation();
+        });
+        ASSERT_EQ(s.manager().GetNumOfSystems(), 1u);
+        EXPECT_EQ(ChainsOf(s), each.merged);
+        ASSERT_TRUE(s.undo().Undo());
+        EXPECT_EQ(ChainsOf(s), "|0>1 1>2");
+    }
 }
 
 TEST(ArpeggioChain, LinksOnlyDownwardWithinOneSystem)

@@ -10,13 +10,17 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Spanning/LongPedalChunkData.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,6 +33,9 @@ constexpr unsigned kCaptionDeleteSystem = 44002;
 constexpr unsigned kCaptionDynamics = 44020;
 constexpr unsigned kCaptionKey = 44069;
 constexpr unsigned char kSharps = 128;
+// The bracketing of the first and the last staff of a grand staff.
+constexpr uint32_t kGrandFirst = 0x301;
+constexpr uint32_t kGrandLast = 0x501;
 
 // Every sounding note of the model, "pitch@time", in time order (pitch
 // order within a moment), whatever its track; times from `from` on are
@@ -161,6 +168,88 @@ TEST(LineMergeTwin, TheMergedLinePlaysWithTheLineAboveAndUndoGivesBackWhatPlayed
             EXPECT_EQ(tempi, each.tempi);
         });
         ExpectLikeAFreshConversion(t.c, "after the merge redone");
+    }
+}
+
+// The two staves a grand staff, and some of their measures hidden: the
+// merge puts the lower line's measures on the first staves below the upper
+// line's last shown one, and a hidden measure that went there first comes
+// back when the next one takes the same staff.  A pedal of the lower line
+// then stands on other staves and plays on the staves of its grand staff
+// as they stand after the merge; undo gives back where it played before.
+TEST(LineMergeTwin, APedalOfTheMergedLinePlaysOnTheStavesOfItsNewGrandStaffAndUndoGivesBackItsOwn)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> hidden;  // (staff, system)
+        int pedalStaff;
+        int staves;  // after the merge
+    } cases[] = {
+        {"every staff shown", {}, 1, 4},
+        // The pedal's measures go to the upper line's second staff, its
+        // copies' to a new third staff outside the grand staff.
+        {"the upper line's second staff hidden", {{1, 0}, {1, 1}}, 0, 3},
+        // The first staff's hidden measures go up and come back, and the
+        // pedal's measures take the second staff.
+        {"and the lower line's first staff hidden", {{1, 0}, {1, 1}, {0, 2}, {0, 3}}, 1, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        TwoLines t;
+        t.c.s.staff(0)->SetBracketingDirect(kGrandFirst);
+        t.c.s.staff(1)->SetBracketingDirect(kGrandLast);
+        for (const auto& [staff, system] : each.hidden)
+            t.c.s.measureOf(staff, system)->SetVisibleDirect(false);
+        t.Link();
+        t.c.s.op().BeginOperation(CLongPedalChunkData::kCaptionInsert);
+        ASSERT_NE(CLongPedalChunkData::CreateLongPedal(&t.c.s.op(), CLongPedalChunkData::kKindLine,
+                                                       t.c.s.measureOf(each.pedalStaff, 2), 4000,
+                                                       t.c.s.measureOf(each.pedalStaff, 3), 20000),
+                  nullptr);
+        t.c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(t.c, "before the merge");
+        ExpectUndoRedoWithMidi(t.c, [&] {
+            ASSERT_TRUE(t.Merge());
+            ASSERT_EQ(t.c.s.manager().GetNumOfSystems(), 2u);
+            EXPECT_EQ(t.c.s.manager().GetNumOfStaffs(), each.staves);
+            ExpectLikeAFreshConversion(t.c, "after the merge");
+        });
+        ExpectLikeAFreshConversion(t.c, "after the merge redone");
+        ASSERT_TRUE(t.c.s.undo().Undo());
+        ExpectLikeAFreshConversion(t.c, "after the merge undone");
+    }
+}
+
+// A system of the upper line not locked to its metre lasts as long as what
+// its measures hold.  Its hidden second staff holds three quarters, its
+// first staff one: the merge gives the hidden measure's place to the lower
+// line's first measure (one quarter), the hidden one goes with the lower
+// system, and the upper system, a quarter on every staff now, plays a
+// quarter long; undo gives it its three quarters back.  Either system of
+// the line.
+TEST(LineMergeTwin, AnUnlockedSystemOfTheUpperLinePlaysAsLongAsWhatItHoldsAfterTheMerge)
+{
+    for (const int unlocked : {0, 1}) {
+        SCOPED_TRACE(unlocked);
+        TwoLines t;
+        for (const int position : {11000, 22000})
+            t.c.s.AddNote(t.c.s.AddStem(t.c.s.AddEvent(t.c.s.measureOf(1, unlocked), position), 0, kQuarter),
+                          ConvertedScore::StaffPitchOf(55));
+        for (const int system : {0, 1})
+            t.c.s.measureOf(1, system)->SetVisibleDirect(false);
+        t.c.s.system(unlocked)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        t.Link();
+        ExpectLikeAFreshConversion(t.c, "before the merge");
+        ExpectUndoRedoWithMidi(t.c, [&] {
+            ASSERT_TRUE(t.Merge());
+            ASSERT_EQ(t.c.s.manager().GetNumOfSystems(), 2u);
+            EXPECT_EQ(t.c.s.manager().GetNumOfStaffs(), 3);
+            ExpectLikeAFreshConversion(t.c, "after the merge");
+        });
+        ExpectLikeAFreshConversion(t.c, "after the merge redone");
+        ASSERT_TRUE(t.c.s.undo().Undo());
+        ExpectLikeAFreshConversion(t.c, "after the merge undone");
     }
 }
 

@@ -1029,14 +1029,36 @@ TEST(RandomUndo, TheDefaultMixWithFileSettingsOrPasteSpecialUndoesAndRedoesWithT
 // The default mix with lines merged, without the twin.  Seed 29 undoes a
 // merge whose lower line's measure of a staff went to the same staff of the
 // upper line's first system, ahead of a measure that then followed its key;
-// the undo's key check began the key at that follower.
+// the undo's key check began the key at that follower.  Seed 57 merges a
+// line whose arpeggio chain runs from a shown staff into a hidden one: the
+// shown measure went up, the hidden one went with its system, and the
+// deletion of its arpeggio could not record the unlinking of a partner in
+// another system, so the undo gave the chain back unlinked.
 TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoes)
 {
     RandomUndoOptions options;
     options.edits = 250;
     options.reloadExact = true;
     options.alsoKinds = ParseEditKinds("line-merge");
-    ExpectRunsPass(options, {29u, 31u, 47u, 48u, 56u});
+    ExpectRunsPass(options, {29u, 31u, 47u, 48u, 56u, 57u});
+}
+
+// The same with the twin.  Seed 54 merges a line of a grand staff below a
+// line whose lower staves are hidden: a pedal's measure took a staff of the
+// upper system whose companion kept no copy of the pedal, and the copies
+// stayed where the exchanges left them, so the merged line played the
+// pedal on one staff fewer and its undo on one staff fewer again.  Seed 74
+// merges into a line whose second system, not locked to its metre, was as
+// long as a hidden measure that the merge took away: the system kept its
+// old length in the twin, and the systems after it their old starts.
+TEST(RandomUndo, TheDefaultMixWithLineMergesUndoesAndRedoesWithTheTwin)
+{
+    RandomUndoOptions options;
+    options.edits = 250;
+    options.reloadExact = true;
+    options.midi = true;
+    options.alsoKinds = ParseEditKinds("line-merge");
+    ExpectRunsPass(options, {54u, 74u});
 }
 
 // Strokes in the controllers lane (velocities along a line, tempo changes
