@@ -409,38 +409,6 @@ CNoteChunk* EnteredNote(LayoutAfterEdit& s, int position)
     return stem != nullptr ? stem->GetNotes().GetNoteOnPos(0) : nullptr;
 }
 
-// A score of 60 systems with a note entered in systems 11, 12 (a page's
-// first line), 20 and 21, laid out from nothing after one more edit; the
-// edit's undo and redo as the score view steps.
-class HistoryStepLayout : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // The palettes the old score set are reset before the new one sets them.
-        s.reset();
-        s = std::make_unique<LayoutAfterEdit>(60);
-        for (int position : {11, 12, 20, 21})
-            ASSERT_TRUE(s->Click(position)) << position;
-    }
-
-    // The edit in one action, the pages laid out from nothing and drawn.
-    void Edit(const std::function<void(CScoreOperator&)>& edit)
-    {
-        CScoreOperator& op = s->doc.GetScoreOperator();
-        const unsigned steps = s->doc.GetUndoManager().GetUndoStackLength();
-        {
-            CScopedScoreAction action(&op, 44001);
-            edit(op);
-        }
-        ASSERT_EQ(s->doc.GetUndoManager().GetUndoStackLength(), steps + 1);
-        s->score().RearrangePages(&s->part());
-        s->Paint();
-    }
-
-    std::unique_ptr<LayoutAfterEdit> s;
-};
-
 struct StepCase
 {
     const char* name;
@@ -450,13 +418,28 @@ struct StepCase
     bool local;
 };
 
+// The case's edit in one action, then the pages laid out from nothing and
+// drawn, as a command that lays out the whole part leaves them.
+void EditInOneAction(LayoutAfterEdit& s, const StepCase& c)
+{
+    CScoreOperator& op = s.doc.GetScoreOperator();
+    const unsigned steps = s.doc.GetUndoManager().GetUndoStackLength();
+    {
+        CScopedScoreAction action(&op, 44001);
+        c.edit(s, op);
+    }
+    ASSERT_EQ(s.doc.GetUndoManager().GetUndoStackLength(), steps + 1);
+    s.score().RearrangePages(&s.part());
+    s.Paint();
+}
+
 // The undo and redo of edits of symbols in measures and of spanning
 // symbols within a line or over two (across a page's break too) lay out
 // the systems they changed, and leave the pages, lines, staves, hit
 // rectangles and both panes' drawing records a layout from nothing makes;
 // a key signature, which every later line shows, lays the part out from
 // nothing.
-TEST_F(HistoryStepLayout, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
+TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
 {
     const std::vector<StepCase> cases = {
         {"an articulation",
@@ -502,6 +485,32 @@ TEST_F(HistoryStepLayout, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
              ASSERT_NE(CHairpinChunkData::Create(&op, first, 0, last, 6000, kLongChunkCrescendo), nullptr);
          },
          true},
+        {"a tie within a line",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CNoteChunk* note = EnteredNote(l, 20);
+             ASSERT_TRUE(note->CanInsertTie());
+             ASSERT_NE(note->InsertTie(&op, true), nullptr);
+         },
+         true},
+        {"a slur over a page's break deleted",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CLongChunkData* slur = nullptr;
+             {
+                 // Made and laid out in an action of its own first.
+                 CScoreOperator plain(&l.doc, nullptr, &l.doc.GetIdGenerator());
+                 plain.BeginOperation(0);
+                 slur = CSlurChunkData::Create(&plain, l.manager().GetSystemRef(11)->GetMeasureRef(0),
+                                               EnteredStem(l, 11)->GetLogicalPos(),
+                                               l.manager().GetSystemRef(12)->GetMeasureRef(0),
+                                               EnteredStem(l, 12)->GetLogicalPos());
+                 plain.FinishOperation();
+             }
+             ASSERT_NE(slur, nullptr);
+             l.score().RearrangePages(&l.part());
+             l.Paint();
+             ASSERT_TRUE(slur->Remove(&op, nullptr));
+         },
+         true},
         {"a tie to the next line's note",
          [](LayoutAfterEdit& l, CScoreOperator& op) {
              CNoteChunk* note = EnteredNote(l, 11);
@@ -518,16 +527,18 @@ TEST_F(HistoryStepLayout, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_GE(s->part().GetNumberOfPages(), 10);
-        Edit([&](CScoreOperator& op) { c.edit(*s, op); });
-        CUndoManager& history = s->doc.GetUndoManager();
+        // Notes in systems 11, 12 (a page's first line), 20 and 21.
+        LayoutAfterEdit s(60);
+        ASSERT_GE(s.part().GetNumberOfPages(), 10);
+        for (int position : {11, 12, 20, 21})
+            ASSERT_TRUE(s.Click(position)) << position;
+        EditInOneAction(s, c);
+        CUndoManager& history = s.doc.GetUndoManager();
         for (const bool undo : {true, false}) {
             SCOPED_TRACE(undo ? "undo" : "redo");
-            s->StepAsTheViewDoes(undo);
+            s.StepAsTheViewDoes(undo);
             EXPECT_EQ(history.GetLastStepExtent().IsWhole(), !c.local);
-            const auto [now, fromNothing] = s->NowAndFromNothing();
+            const auto [now, fromNothing] = s.NowAndFromNothing();
             EXPECT_EQ(now, fromNothing) << FirstLineDifference(now, fromNothing);
         }
     }
@@ -567,12 +578,7 @@ TEST(LayoutAfterEdit, TheUndoOfASymbolMakesTheSameLinesHoweverLongTheScore)
             LayoutAfterEdit s(systems);
             ASSERT_TRUE(s.Click(9));
             ASSERT_TRUE(s.Click(10));
-            {
-                CScopedScoreAction action(&s.doc.GetScoreOperator(), 44001);
-                c.edit(s, s.doc.GetScoreOperator());
-            }
-            s.score().RearrangePages(&s.part());
-            s.Paint();
+            EditInOneAction(s, c);
             s.UndoAsTheViewDoes();
             undone.push_back(s.linesMade);
             s.RedoAsTheViewDoes();
