@@ -27,6 +27,10 @@
 #include "Score/Structure/System.h"
 #include "Undo/EditExtent.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace qn {
 
 namespace {

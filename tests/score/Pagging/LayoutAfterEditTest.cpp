@@ -11,6 +11,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -24,6 +25,7 @@
 #include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
