@@ -3,7 +3,8 @@
 // part laid out again, and the view painted.  Expected below 16 ms (a
 // frame).  Release build.  Each entered note is undone outside the timing,
 // so that every click finds the same score; a second benchmark times that
-// undo, with the click outside the timing.
+// undo, with the click outside the timing, and others the undo of an
+// articulation, a dynamic mark and a slur deleted.
 //
 // The click takes the road of a user's: a mouse move, press and release
 // sent to the score pane's viewport (through the event filter that hands
@@ -23,12 +24,22 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Undo/EditExtent.h"
+#include "Undo/ScoreOperator.h"
 #include "Undo/UndoManager.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QCoreApplication>
@@ -42,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +244,118 @@ void BM_UndoOfANoteEnteredByAClick(benchmark::State& state)
     state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
 }
 BENCHMARK(BM_UndoOfANoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The first measure of the first staff on the current page's first line
+// and its first stem holding a note, or false.
+bool FirstStemOnThePage(qn::CMeasure*& measure, qn::CStemChunk*& stem)
+{
+    qn::CENFPage* page = g_view->GetScoreContext()->GetCurrentPage();
+    if (page == nullptr || page->GetNumOfSystems() == 0 || page->GetENFSystem(0)->GetNumOfStaffs() == 0)
+        return false;
+    measure = page->GetENFSystem(0)->GetStaff(0)->GetNextMeasure(nullptr);
+    stem = nullptr;
+    for (qn::CVerticalEventChunk* event : measure != nullptr ? measure->GetVerticalEvents()
+                                                             : std::vector<qn::CVerticalEventChunk*>())
+        for (qn::CDurationChunk* chunk : event->GetVoices())
+            if (auto* each = dynamic_cast<qn::CStemChunk*>(chunk); each != nullptr && stem == nullptr &&
+                                                                   each->GetNotes().GetCount() > 0)
+                stem = each;
+    return stem != nullptr;
+}
+
+// The first slur of the staff that begins in the measure, or null.
+qn::CLongChunkData* FirstSlurOf(qn::CMeasure* measure)
+{
+    qn::CStaff* staff = measure->GetStaff();
+    for (qn::CLongChunkData* data : staff->GetLongChunks())
+        if (data->GetType() == qn::CSlurChunkData::kType && data->GetBeginChunk() != nullptr &&
+            data->GetBeginChunk()->GetMeasure() == measure)
+            return data;
+    return nullptr;
+}
+
+// The undo (Ctrl+Z through CQuillatone4View::OnEditUndo, with the layout
+// and the repaint) of an edit of the measure's symbols made in one action
+// outside the timing, the score laid out and painted after it as after
+// a whole layout.  An articulation, a dynamic mark or a slur deleted
+// changes the systems it stands in only; the undo is expected within a
+// frame however long the score.
+using SymbolEdit = std::function<bool(qn::CScoreOperator&, qn::CMeasure*, qn::CStemChunk*)>;
+
+void UndoOfAnEdit(benchmark::State& state, const SymbolEdit& edit)
+{
+    qn::CMeasure* measure = nullptr;
+    qn::CStemChunk* stem = nullptr;
+    if (g_view == nullptr || g_view->GetScoreContext() == nullptr || !FirstStemOnThePage(measure, stem)) {
+        state.SkipWithError("no stem on the page");
+        return;
+    }
+    qn::CQuillatone4Doc* doc = g_view->GetDocument();
+    qn::CUndoManager& history = doc->GetUndoManager();
+    int undone = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const unsigned int before = history.GetUndoStackLength();
+        bool made = false;
+        {
+            qn::CScopedScoreAction action(&doc->GetScoreOperator(), 44001);
+            made = edit(doc->GetScoreOperator(), measure, stem);
+        }
+        qn::CEditExtent whole;
+        whole.MakeWhole();
+        g_view->GetScore()->RearrangePagesAfterHistoryStep(whole, nullptr);
+        if (qn::CMidi* midi = doc->GetMidi())
+            midi->RecalculateAllParts(false);
+        g_view->RefreshAllViews();
+        RunPendingEvents();
+        const bool entered = made && history.GetUndoStackLength() > before;
+        EvictCaches();
+        state.ResumeTiming();
+        if (entered) {
+            g_view->OnEditUndo();
+            RunPendingEvents();
+            ++undone;
+        }
+        state.PauseTiming();
+        // The same stem and measure for the next edit (the undo gives the
+        // objects back with their identifiers).
+        if (!FirstStemOnThePage(measure, stem)) {
+            state.ResumeTiming();
+            break;
+        }
+        state.ResumeTiming();
+    }
+    if (undone == 0)
+        state.SkipWithError("the edit changed nothing");
+    state.counters["undone"] = undone;
+    state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
+}
+
+void BM_UndoOfAnArticulation(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure*, qn::CStemChunk* stem) {
+        stem->InsertArticulation(&op, qn::kArticulationAccent, true);
+        return true;
+    });
+}
+BENCHMARK(BM_UndoOfAnArticulation)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfADynamicMark(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk* stem) {
+        return qn::CDynaSymbolChunk::Create(&op, measure, 3, stem->GetLogicalPos()) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfADynamicMark)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfASlurDeleted(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk*) {
+        qn::CLongChunkData* slur = FirstSlurOf(measure);
+        return slur != nullptr && slur->Remove(&op, nullptr);
+    });
+}
+BENCHMARK(BM_UndoOfASlurDeleted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

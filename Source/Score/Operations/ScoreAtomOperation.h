@@ -36,8 +36,10 @@ public:
     // The atom runs against the document's score (null without a document).
     void SetDocument(CQuillatone4Doc* document) override;
     void SetOverrideScore(CScore* score) override { SetScore(score); }
-    // The system of the measure whose notes, stems and rests the atom
-    // changes (ScoreAtomReach.cpp); any other atom makes the extent whole.
+    // The system of the measure whose notes, stems, rests, texts or dynamic
+    // marks the atom changes, or the systems of the slur, tie or hairpin
+    // it changes (ScoreAtomReach.cpp); any other atom makes the extent
+    // whole.
     void AddReach(CQuillatone4Doc* document, CEditExtent& extent) override;
     // Same nonzero join kind, a score atom too, and the same identifier path.
     bool IsTheSameKind(CAtomOperation* other) override;

@@ -2,16 +2,34 @@
 // undo or a redo (CUndoManager::GetLastStepExtent).
 #include "Score/Operations/ScoreAtomOperation.h"
 
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/MeasureSymbolOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Operations/SpanningOperations.h"
+#include "Score/Operations/TextOperations.h"
 #include "Score/Operations/VerticalEventOperations.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Structure/LongSpanIndex.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Undo/EditExtent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace qn {
 
@@ -20,7 +38,8 @@ namespace {
 // The atoms that change notes, stems and rests inside one measure (a
 // vertical event, or what it holds), or show or hide the measure, and no
 // other system: a note entered, deleted or changed, with the measure rest
-// it hides or shows and the events it moves within the measure.
+// it hides or shows and the events it moves within the measure, and a
+// stem's articulations.
 bool ChangesNotesOfItsMeasure(const CScoreAtomOperation* atom)
 {
     return dynamic_cast<const COpHideMeasure*>(atom) != nullptr ||
@@ -29,6 +48,7 @@ bool ChangesNotesOfItsMeasure(const CScoreAtomOperation* atom)
            dynamic_cast<const COpNoteParam*>(atom) != nullptr || dynamic_cast<const COpStemIns*>(atom) != nullptr ||
            dynamic_cast<const COpStemDel*>(atom) != nullptr || dynamic_cast<const COpStemHeight*>(atom) != nullptr ||
            dynamic_cast<const COpStemParamChg*>(atom) != nullptr ||
+           dynamic_cast<const COpStemArticulationChg*>(atom) != nullptr ||
            dynamic_cast<const COpRestBasePitch*>(atom) != nullptr ||
            dynamic_cast<const COpDurationChunkVoice*>(atom) != nullptr ||
            dynamic_cast<const COpVeReorderVoices*>(atom) != nullptr ||
@@ -38,20 +58,121 @@ bool ChangesNotesOfItsMeasure(const CScoreAtomOperation* atom)
            dynamic_cast<const COpMeasureChunkDel*>(atom) != nullptr;
 }
 
+// The atoms that make, delete, move, hide or change one chunk of a measure
+// and nothing else: with a chunk of a kind that shows in its measure only
+// (ChangesOnlyItsMeasure), the change stays in the measure's system.
+bool ChangesAChunkOfItsMeasure(const CScoreAtomOperation* atom)
+{
+    return dynamic_cast<const COpSimpleMeasureChunkIns*>(atom) != nullptr ||
+           dynamic_cast<const COpSimpleMeasureChunkDel*>(atom) != nullptr ||
+           dynamic_cast<const COpMeasureChunkSimplePosPitch*>(atom) != nullptr ||
+           dynamic_cast<const COpHideChunk*>(atom) != nullptr ||
+           dynamic_cast<const COpTextChangeData*>(atom) != nullptr ||
+           dynamic_cast<const COpDynamicsSymbolVolume*>(atom) != nullptr ||
+           dynamic_cast<const COpLongChunkEndCreate*>(atom) != nullptr ||
+           dynamic_cast<const COpLongChunkEndDel*>(atom) != nullptr;
+}
+
+// The spanning symbols whose change shows on the lines from their first
+// system to their last only, and whose loudness the model sets up where
+// they lie: slurs, ties and hairpins.  A beam (which respaces its
+// measures' stems), an octave line, a tuplet, a pedal, a tempo line and
+// the others keep the whole layout.
+bool ShowsOverItsSystemsOnly(uint32_t type)
+{
+    return IsSameLongChunkKind(type, CSlurChunkData::kType) || IsSameLongChunkKind(type, CTieChunkData::kType) ||
+           IsSameLongChunkKind(type, CHairpinChunkData::kType);
+}
+
+// The marker of such a symbol, the chunks of a vertical event, a text or
+// a dynamic mark: chunks that change their own measure only (a dynamic
+// mark's loudness in the measures after it is set up by its atoms).
+bool ChangesOnlyItsMeasure(const CChunk* chunk)
+{
+    if (dynamic_cast<const CVerticalEventChunk*>(chunk) != nullptr || dynamic_cast<const CTextChunk*>(chunk) != nullptr ||
+        dynamic_cast<const CDynaSymbolChunk*>(chunk) != nullptr)
+        return true;
+    const auto* marker = dynamic_cast<const CLongChunkEnd*>(chunk);
+    return marker != nullptr && ShowsOverItsSystemsOnly(marker->GetType()) &&
+           (marker->GetOwner() == nullptr || ShowsOverItsSystemsOnly(marker->GetOwner()->GetType()));
+}
+
+// The systems from the symbol's first to its last, or the whole score when
+// the symbol is of another kind or some of it stands in no system.
+void AddSymbolReach(const CLongChunkData* data, CEditExtent& extent)
+{
+    const CStaff* staff = data->GetStaff();
+    if (!ShowsOverItsSystemsOnly(data->GetType()) || staff == nullptr) {
+        extent.MakeWhole();
+        return;
+    }
+    if (data->GetType() == CTieChunkData::kType) {
+        // A tie lies from its first note to its last, and on the lines its
+        // pieces were drawn on; one whose pieces the layout has not made
+        // yet (a tie made again) has its notes only, and one with neither
+        // shows nowhere.
+        const auto* tie = static_cast<const CTieChunkData*>(data);
+        const std::vector<CLongChunk*>& pieces = tie->GetPieces();
+        const CMeasure* measures[] = {tie->GetFirstNote() != nullptr ? tie->GetFirstNote()->GetParentMeasure() : nullptr,
+                                      tie->GetLastNote() != nullptr ? tie->GetLastNote()->GetParentMeasure() : nullptr,
+                                      pieces.empty() ? nullptr : pieces.front()->GetMeasure(),
+                                      pieces.empty() ? nullptr : pieces.back()->GetMeasure()};
+        const bool notes[] = {tie->GetFirstNote() != nullptr, tie->GetLastNote() != nullptr, !pieces.empty(),
+                              !pieces.empty()};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!notes[i])
+                continue;
+            const CSystem* system = measures[i] != nullptr ? measures[i]->GetSystem() : nullptr;
+            if (system == nullptr) {
+                extent.MakeWhole();
+                return;
+            }
+            extent.Add(system->GetPart(), system->GetPosition());
+        }
+        return;
+    }
+    const auto [low, high] = CLongSpanIndex::WidestSystemSpanOf(data);
+    if (low < 0 || high < low) {
+        extent.MakeWhole();
+        return;
+    }
+    extent.Add(staff->GetPart(), low);
+    extent.Add(staff->GetPart(), high);
+}
+
 } // namespace
 
 // Asked before and after a step, as the score stands then, so that a chunk
-// the step makes or deletes is found on one side; a chunk that is no
-// vertical event makes the extent whole.
+// or symbol the step makes or deletes is found on one side; a chunk or
+// symbol of another kind makes the extent whole.
 void CScoreAtomOperation::AddReach(CQuillatone4Doc* document, CEditExtent& extent)
 {
     CScore* score = GetDocumentScore(document);
-    if (score == nullptr || !ChangesNotesOfItsMeasure(this)) {
+    const bool ofNotes = ChangesNotesOfItsMeasure(this);
+    const bool ofAChunk = !ofNotes && ChangesAChunkOfItsMeasure(this);
+    const auto* symbolAtom = dynamic_cast<const CLongChunkAtom*>(this);
+    const auto* association = dynamic_cast<const COpLongChunkAssociate*>(this);
+    const bool ofASymbol =
+        (symbolAtom != nullptr && dynamic_cast<const COpLongChunkChangeStaff*>(this) == nullptr) ||
+        association != nullptr;
+    if (score == nullptr || !(ofNotes || ofAChunk || ofASymbol)) {
         extent.MakeWhole();
         return;
     }
     PointerPath pointers{};
     FindPointers(score, GetIDs(), pointers);
+    if (symbolAtom != nullptr) {
+        // The symbol on its staff; one that is not there (yet, or any
+        // more) changes nothing on this side of the step.
+        auto* staff = dynamic_cast<CStaff*>(pointers[kStaff]);
+        if (staff == nullptr || GetIDs()[kMeasure] != 0) {
+            extent.MakeWhole();
+            return;
+        }
+        if (const CLongChunkData* data = staff->FindLongChunkByID(GetIDs()[kChunk]))
+            AddSymbolReach(data, extent);
+        return;
+    }
     auto* measure = dynamic_cast<CMeasure*>(pointers[kMeasure]);
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
     // A chunk-level path names the chunk (an insertion names it before it
@@ -59,10 +180,31 @@ void CScoreAtomOperation::AddReach(CQuillatone4Doc* document, CEditExtent& exten
     const uint32_t chunkID = GetIDs()[kChunk];
     const CChunk* chunk = measure != nullptr && chunkID != 0 ? measure->FindChunkByID(chunkID) : nullptr;
     const bool ownAtom = dynamic_cast<const COpHideMeasure*>(this) != nullptr;
-    if (system == nullptr || (chunkID == 0) != ownAtom ||
-        (chunk != nullptr && dynamic_cast<const CVerticalEventChunk*>(chunk) == nullptr)) {
+    // A dynamic mark made or deleted by the plain chunk atoms does not set
+    // up the loudness after it.
+    const bool plainChunkAtom =
+        dynamic_cast<const COpMeasureChunkIns*>(this) != nullptr || dynamic_cast<const COpMeasureChunkDel*>(this) != nullptr;
+    const bool kindOfChunk = chunk == nullptr || (ChangesOnlyItsMeasure(chunk) &&
+                                                  !(plainChunkAtom && dynamic_cast<const CDynaSymbolChunk*>(chunk) != nullptr));
+    if (system == nullptr || (chunkID == 0) != ownAtom || !kindOfChunk) {
         extent.MakeWhole();
         return;
+    }
+    if (association != nullptr) {
+        // A note or stem joins or leaves a symbol of its staff: the
+        // symbol's systems too (those of another staff keep the whole).
+        // A symbol that is nowhere changes nothing on this side.
+        const CStaff* staff = measure->GetStaff();
+        const CLongChunkData* data = staff != nullptr ? staff->FindLongChunkByID(association->GetDataID()) : nullptr;
+        if (data != nullptr) {
+            AddSymbolReach(data, extent);
+        } else if (staff == nullptr || FindLongChunkInPart(system->GetPart(), association->GetDataID()) != nullptr) {
+            extent.MakeWhole();
+            return;
+        }
+    } else if (const auto* marker = dynamic_cast<const CLongChunkEnd*>(chunk)) {
+        if (marker->GetOwner() != nullptr)
+            AddSymbolReach(marker->GetOwner(), extent);
     }
     extent.Add(system->GetPart(), system->GetPosition());
 }

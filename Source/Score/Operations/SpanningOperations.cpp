@@ -19,8 +19,9 @@ constexpr int kJoinBasePitch = 5;
 constexpr int kJoinArcPoint = 6;
 constexpr int kJoinProperty = 7;
 
-// The data with the identifier in any staff of the part, or null.
-CLongChunkData* FindInPart(const CPart* part, uint32_t id)
+} // namespace
+
+CLongChunkData* FindLongChunkInPart(const CPart* part, uint32_t id)
 {
     const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
     if (manager == nullptr)
@@ -31,8 +32,6 @@ CLongChunkData* FindInPart(const CPart* part, uint32_t id)
                 return data;
     return nullptr;
 }
-
-} // namespace
 
 // --- The staff path.
 
@@ -167,7 +166,7 @@ bool COpLongChunkEndCreate::Execute()
     const CStaff* staff = measure->GetStaff();
     CLongChunkData* data = staff != nullptr ? staff->FindLongChunkByID(dataId) : nullptr;
     if (data == nullptr)
-        data = FindInPart(GetPartPtr(), dataId);
+        data = FindLongChunkInPart(GetPartPtr(), dataId);
     if (!DoIt(data, measure, m_nType, m_nIDs[kChunk], m_nPosition, m_nRank))
         return false;
     // With both ends placed (a creation, or its redo, or an undone
@@ -281,7 +280,7 @@ bool COpLongChunkAssociate::Resolve(CLongChunkData*& data, CChunk*& chunk)
     data = staff != nullptr ? staff->FindLongChunkByID(m_nDataID) : nullptr;
     // A symbol whose members lie on another staff of the part.
     if (data == nullptr)
-        data = FindInPart(GetPartPtr(), m_nDataID);
+        data = FindLongChunkInPart(GetPartPtr(), m_nDataID);
     if (data == nullptr)
         return false;
     const uint32_t type = data->GetType();

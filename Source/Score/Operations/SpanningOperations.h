@@ -18,6 +18,9 @@ namespace qn {
 
 class CLongChunkEnd;
 
+// The data of the identifier on any staff of the part; null when none.
+CLongChunkData* FindLongChunkInPart(const CPart* part, uint32_t id);
+
 // The common part of the atoms that address a data on its staff.
 class CLongChunkAtom : public CScoreAtomOperation
 {
@@ -124,6 +127,8 @@ public:
     COperation* CreateInverted() override;
     bool Execute() override;
     static bool DoIt(CLongChunkData* data, CChunk* chunk);
+    // The identifier of the data the chunk joins or leaves.
+    uint32_t GetDataID() const { return m_nDataID; }
 
 protected:
     friend class COpLongChunkDeassociate;

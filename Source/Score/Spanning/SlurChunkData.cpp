@@ -196,8 +196,13 @@ bool CSlurChunkData::SetKindValueDirect(LongChunkValue which, int value)
 void CSlurChunkData::SetExtendDurationValue(int percent, bool on)
 {
     m_nExtension = (percent & kExtensionMask) | (on ? 0 : kExtensionOff);
-    ScoreTwin().MarkGroup(this);
-    RecalculateAllMidi();
+    // The slur's notes play longer or shorter: the measures of its note
+    // group play again, not every measure of the staff; a slur without a
+    // group yet has the staff's track set up.
+    if (!ScoreTwin().MarkGroup(this))
+        RecalculateAllMidi();
+    else if (const CStaff* staff = GetStaff())
+        ScoreTwin().RecalculateMarkedMeasures(staff);
 }
 
 void CSlurChunkData::ChangeExtendDurationValue(CScoreOperator* op, int percent, bool on)

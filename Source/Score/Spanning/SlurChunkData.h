@@ -88,7 +88,9 @@ public:
     // --- Playback extension.
     int GetExtendDurationValue() const { return m_nExtension & kExtensionMask; }
     bool IsExtendDurationOff() const { return (m_nExtension & kExtensionOff) != 0; }
-    // The percentage, with the off bit unless `on`.
+    // The percentage, with the off bit unless `on`; the measures of the
+    // slur's note group play again (the staff's track, when the slur has
+    // no group yet).
     void SetExtendDurationValue(int percent, bool on);
     int GetExtensionWord() const { return m_nExtension; }
     bool GetExtraFlag() const { return m_bExtraFlag; }

@@ -23,7 +23,9 @@
 #include "Undo/UndoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
 
 #include <QtCore/QFile>
@@ -442,6 +444,38 @@ TwinFiles TwinFilesOf(CQuillatone4Doc& doc)
 {
     return {SaveBytes(*doc.GetScore()), CMidiFileWriter(doc.GetMidi()).WriteToMemory(0),
             CMidiFileWriter(doc.GetMidi()).WriteToMemory(1)};
+}
+
+// The undo of a slur deleted on piano pieces of two lengths, whose slurs
+// run through the whole staff: the slur's legato value given back has the
+// measures of its notes played again, the same on both (every measure of
+// the staff before), and the files come back as they were.
+TEST(TwinWork, TheUndoOfASlurDeletedSetsUpTheSameMeasuresHoweverLongTheScore)
+{
+    std::vector<long> work;
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        CMidi& midi = ConvertAsOpened(*doc);
+        CStaff* staff = doc->GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+        CLongChunkData* slur = nullptr;
+        for (CLongChunkData* data : staff->GetLongChunks())
+            if (slur == nullptr && data->GetType() == CSlurChunkData::kType)
+                slur = data;
+        ASSERT_NE(slur, nullptr);
+        const TwinFiles before = TwinFilesOf(*doc);
+        CScoreOperator& op = doc->GetScoreOperator();
+        op.BeginOperation(CLongChunkData::kCaptionDeleteSymbol);
+        ASSERT_TRUE(slur->Remove(&op, nullptr));
+        op.FinishOperation();
+        const long set = MeasureRecalculations(midi);
+        ASSERT_TRUE(doc->GetUndoManager().Undo());
+        work.push_back(MeasureRecalculations(midi) - set);
+        EXPECT_TRUE(TwinFilesOf(*doc) == before);
+    }
+    EXPECT_GT(work[0], 0);
+    EXPECT_EQ(work[1], work[0]);
 }
 
 // The undo of the velocity and duration step: the notation given back

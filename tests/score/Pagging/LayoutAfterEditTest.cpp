@@ -5,8 +5,15 @@
 // panes' drawing records then match those of a layout made from nothing,
 // and the work a click causes does not grow with the score's length.
 #include "../Drawing/ScoreDCTestSupport.h"
+#include "LayoutDescription.h"
 #include "PaggingTestSupport.h"
 
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -18,6 +25,10 @@
 #include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Undo/EditExtent.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -28,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,66 +50,6 @@ namespace {
 
 constexpr unsigned kQuarterTool = 16403;
 constexpr uint8_t kInsertToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
-
-void DescribeRects(std::ostringstream& out, CRectManager<CStaffRect>* pool, const std::vector<int>& list)
-{
-    for (int index : list) {
-        const CStaffRect* rect = pool != nullptr ? pool->Get(index) : nullptr;
-        if (rect == nullptr) {
-            out << " [none]";
-            continue;
-        }
-        out << " [" << (rect->GetChunk() != nullptr ? rect->GetChunk()->GetID() : 0U) << ' ' << rect->m_nLeft << ','
-            << rect->m_nTop << ',' << rect->m_nRight << ',' << rect->m_nBottom << ' ' << rect->m_nFlags << ']';
-    }
-}
-
-// Everything the layout and a drawing of it hold, as text.
-std::string Describe(CScore& score, const std::vector<CScoreContext*>& panes)
-{
-    std::ostringstream out;
-    for (const CENFPage* page : score.GetPageRefs()) {
-        int width = 0;
-        int height = 0;
-        page->GetDimensions(width, height);
-        out << "page " << page->GetPageIndex() << '/' << page->GetPageNumber() << ' ' << width << 'x' << height << ' '
-            << page->GetTitleHeight() << ' ' << page->GetComposerHeight() << ' ' << page->GetUsedHeight() << '\n';
-        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
-            CENFSystem* line = page->GetENFSystem(l);
-            out << " line w" << line->GetWidth() << " h" << line->GetHeight() << " at" << line->GetTopPosOnPage();
-            for (const CENFSystemReferenceData& ref : line->GetReferences())
-                out << " s" << ref.m_pSystem->GetPosition() << '(' << ref.m_pSystem->GetCurrentWidth() << ' '
-                    << ref.m_nClefEnd << ' ' << ref.m_nKeyEnd << ' ' << ref.m_nTimeEnd << ' ' << ref.m_nBeginZone
-                    << ' ' << ref.m_nEndWidth << ' ' << ref.m_pSystem->GetBeginZone() << ' '
-                    << ref.m_pSystem->GetEndingZone() << ')';
-            out << '\n';
-            for (int k = 0; k < line->GetNumOfStaffs(); ++k) {
-                CENFStaff* staff = line->GetStaff(k);
-                out << "  staff x" << staff->GetOriginX() << " w" << staff->GetWidth() << " r" << staff->GetRectTop()
-                    << '-' << staff->GetRectBottom() << " props" << line->GetStaffPropRects().size();
-                DescribeRects(out, staff->GetRectPool(), staff->GetSymbolRects());
-                out << " |";
-                DescribeRects(out, staff->GetRectPool(), staff->GetBarlineRects());
-                out << " handles" << staff->GetEditShapePointList().size() << '\n';
-            }
-        }
-    }
-    for (CScoreContext* pane : panes) {
-        CScoreDC& dc = pane->GetPagesDC();
-        out << "pane " << dc.GetPageCount() << ' ' << dc.GetWorkspaceRight() << 'x' << dc.GetWorkspaceBottom()
-            << " typical " << dc.GetTypicalLineDistance() << '\n';
-        for (int p = 0; p < dc.GetPageCount(); ++p) {
-            const CDCPageInfo* info = dc.GetPageInfo(p);
-            out << " " << info->m_rect.left << ',' << info->m_rect.top << ',' << info->m_rect.right << ','
-                << info->m_rect.bottom;
-            for (const CDCStaffInfo& staff : info->m_staves)
-                out << " (" << staff.m_nTop << ' ' << staff.m_nLineDistance << ' ' << staff.m_nStaffX << ' '
-                    << staff.m_nPositionFlags << ')';
-            out << '\n';
-        }
-    }
-    return out.str();
-}
 
 // A part of one staff with `systems` systems of 10,000, two to a line and
 // three lines to a page, shown in two panes at the same zoom (a score
@@ -203,10 +155,10 @@ public:
     // nothing gives it.
     std::pair<std::string, std::string> NowAndFromNothing()
     {
-        const std::string now = Describe(score(), Panes());
+        const std::string now = DescribeLayout(score(), Panes());
         score().RearrangePages(m_part);
         Paint();
-        return {now, Describe(score(), Panes())};
+        return {now, DescribeLayout(score(), Panes())};
     }
 
     std::vector<std::unique_ptr<CScoreContext>> panes;
@@ -433,6 +385,215 @@ TEST(LayoutAfterEdit, AClickMakesTheSameLinesAndRectanglesHoweverLongTheScore)
     EXPECT_GT(rectangles[0], 0);
     EXPECT_LE(rectangles[0], 2);
     EXPECT_EQ(rectangles[1], rectangles[0]);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// The stem of the note a click entered in the first measure of system
+// `position` (its last stem), or null.
+CStemChunk* EnteredStem(LayoutAfterEdit& s, int position)
+{
+    CMeasure* measure = s.manager().GetSystemRef(static_cast<unsigned long>(position))->GetMeasureRef(0);
+    CStemChunk* found = nullptr;
+    for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+        for (CDurationChunk* chunk : event->GetVoices())
+            if (auto* stem = dynamic_cast<CStemChunk*>(chunk); stem != nullptr && stem->GetNotes().GetCount() > 0)
+                found = stem;
+    return found;
+}
+
+CNoteChunk* EnteredNote(LayoutAfterEdit& s, int position)
+{
+    CStemChunk* stem = EnteredStem(s, position);
+    return stem != nullptr ? stem->GetNotes().GetNoteOnPos(0) : nullptr;
+}
+
+struct StepCase
+{
+    const char* name;
+    std::function<void(LayoutAfterEdit&, CScoreOperator&)> edit;
+    // Whether the undo lays out the systems it changed only (else every
+    // part from nothing).
+    bool local;
+};
+
+// The case's edit in one action, then the pages laid out from nothing and
+// drawn, as a command that lays out the whole part leaves them.
+void EditInOneAction(LayoutAfterEdit& s, const StepCase& c)
+{
+    CScoreOperator& op = s.doc.GetScoreOperator();
+    const unsigned steps = s.doc.GetUndoManager().GetUndoStackLength();
+    {
+        CScopedScoreAction action(&op, 44001);
+        c.edit(s, op);
+    }
+    ASSERT_EQ(s.doc.GetUndoManager().GetUndoStackLength(), steps + 1);
+    s.score().RearrangePages(&s.part());
+    s.Paint();
+}
+
+// The undo and redo of edits of symbols in measures and of spanning
+// symbols within a line or over two (across a page's break too) lay out
+// the systems they changed, and leave the pages, lines, staves, hit
+// rectangles and both panes' drawing records a layout from nothing makes;
+// a key signature, which every later line shows, lays the part out from
+// nothing.
+TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
+{
+    const std::vector<StepCase> cases = {
+        {"an articulation",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             EnteredStem(l, 20)->InsertArticulation(&op, kArticulationAccent, true);
+         },
+         true},
+        {"an accidental",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { EnteredNote(l, 20)->ChangeAccidental(&op, kAccidentalSharp); },
+         true},
+        {"a dynamic mark",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             ASSERT_NE(CDynaSymbolChunk::Create(&op, l.manager().GetSystemRef(20)->GetMeasureRef(0), 3, 2000), nullptr);
+         },
+         true},
+        {"a text",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             ASSERT_NE(CTextChunk::Create(&op, l.manager().GetSystemRef(20)->GetMeasureRef(0), 2000), nullptr);
+         },
+         true},
+        {"a slur within a line",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CMeasure* first = l.manager().GetSystemRef(20)->GetMeasureRef(0);
+             CMeasure* last = l.manager().GetSystemRef(21)->GetMeasureRef(0);
+             ASSERT_NE(CSlurChunkData::Create(&op, first, EnteredStem(l, 20)->GetLogicalPos(), last,
+                                              EnteredStem(l, 21)->GetLogicalPos()),
+                       nullptr);
+         },
+         true},
+        {"a slur over a page's break",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CMeasure* first = l.manager().GetSystemRef(11)->GetMeasureRef(0);
+             CMeasure* last = l.manager().GetSystemRef(12)->GetMeasureRef(0);
+             ASSERT_NE(CSlurChunkData::Create(&op, first, EnteredStem(l, 11)->GetLogicalPos(), last,
+                                              EnteredStem(l, 12)->GetLogicalPos()),
+                       nullptr);
+         },
+         true},
+        {"a hairpin over a page's break",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CMeasure* first = l.manager().GetSystemRef(11)->GetMeasureRef(0);
+             CMeasure* last = l.manager().GetSystemRef(12)->GetMeasureRef(0);
+             ASSERT_NE(CHairpinChunkData::Create(&op, first, 0, last, 6000, kLongChunkCrescendo), nullptr);
+         },
+         true},
+        {"a tie within a line",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CNoteChunk* note = EnteredNote(l, 20);
+             ASSERT_TRUE(note->CanInsertTie());
+             ASSERT_NE(note->InsertTie(&op, true), nullptr);
+         },
+         true},
+        {"a slur over a page's break deleted",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CLongChunkData* slur = nullptr;
+             {
+                 // Made and laid out in an action of its own first.
+                 CScoreOperator plain(&l.doc, nullptr, &l.doc.GetIdGenerator());
+                 plain.BeginOperation(0);
+                 slur = CSlurChunkData::Create(&plain, l.manager().GetSystemRef(11)->GetMeasureRef(0),
+                                               EnteredStem(l, 11)->GetLogicalPos(),
+                                               l.manager().GetSystemRef(12)->GetMeasureRef(0),
+                                               EnteredStem(l, 12)->GetLogicalPos());
+                 plain.FinishOperation();
+             }
+             ASSERT_NE(slur, nullptr);
+             l.score().RearrangePages(&l.part());
+             l.Paint();
+             ASSERT_TRUE(slur->Remove(&op, nullptr));
+         },
+         true},
+        {"a tie to the next line's note",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CNoteChunk* note = EnteredNote(l, 11);
+             ASSERT_TRUE(note->CanInsertTie());
+             ASSERT_NE(note->InsertTie(&op, false, false), nullptr);
+         },
+         true},
+        {"a key signature",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             l.manager().GetSystemRef(20)->GetMeasureRef(0)->SetKeySignature(&op, 3, CKeySignatureChunk::kSharps,
+                                                                            false);
+         },
+         false},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Notes in systems 11, 12 (a page's first line), 20 and 21.
+        LayoutAfterEdit s(60);
+        ASSERT_GE(s.part().GetNumberOfPages(), 10);
+        for (int position : {11, 12, 20, 21})
+            ASSERT_TRUE(s.Click(position)) << position;
+        EditInOneAction(s, c);
+        CUndoManager& history = s.doc.GetUndoManager();
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undo" : "redo");
+            s.StepAsTheViewDoes(undo);
+            EXPECT_EQ(history.GetLastStepExtent().IsWhole(), !c.local);
+            const auto [now, fromNothing] = s.NowAndFromNothing();
+            EXPECT_EQ(now, fromNothing) << FirstLineDifference(now, fromNothing);
+        }
+    }
+}
+
+// The undo and the redo of a slur over two lines, a dynamic mark and an
+// articulation make again the lines of their own pages only: the same on a
+// score of 6 pages and of 30 (every line of the part twice before).
+TEST(LayoutAfterEdit, TheUndoOfASymbolMakesTheSameLinesHoweverLongTheScore)
+{
+    const std::vector<StepCase> cases = {
+        {"a slur over two lines",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             ASSERT_NE(CSlurChunkData::Create(&op, l.manager().GetSystemRef(9)->GetMeasureRef(0),
+                                              EnteredStem(l, 9)->GetLogicalPos(),
+                                              l.manager().GetSystemRef(10)->GetMeasureRef(0),
+                                              EnteredStem(l, 10)->GetLogicalPos()),
+                       nullptr);
+         },
+         true},
+        {"a dynamic mark",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             ASSERT_NE(CDynaSymbolChunk::Create(&op, l.manager().GetSystemRef(9)->GetMeasureRef(0), 3, 2000), nullptr);
+         },
+         true},
+        {"an articulation",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             EnteredStem(l, 9)->InsertArticulation(&op, kArticulationAccent, true);
+         },
+         true},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<long> undone;
+        std::vector<long> redone;
+        for (const std::size_t systems : {36U, 180U}) {
+            LayoutAfterEdit s(systems);
+            ASSERT_TRUE(s.Click(9));
+            ASSERT_TRUE(s.Click(10));
+            EditInOneAction(s, c);
+            s.UndoAsTheViewDoes();
+            undone.push_back(s.linesMade);
+            s.RedoAsTheViewDoes();
+            redone.push_back(s.linesMade);
+        }
+        EXPECT_GT(undone[0], 0);
+        EXPECT_LE(undone[0], 6);
+        EXPECT_EQ(undone[1], undone[0]);
+        EXPECT_GT(redone[0], 0);
+        EXPECT_LE(redone[0], 6);
+        EXPECT_EQ(redone[1], redone[0]);
+    }
 }
 
 } // namespace
