@@ -127,7 +127,8 @@ TEST(CompactList, ATagStaysWithItsBlockUntilItsRoomIsLetGoOf)
     EXPECT_EQ(list[1], 5);
     list.clear();
     EXPECT_EQ(list.tag(), &first) << "cleared";
-    list.assign({7, 8, 9});
+    const std::vector<int> values{7, 8, 9};
+    list.assign(values.begin(), values.end());
     EXPECT_EQ(list.tag(), &first) << "assigned";
     EXPECT_EQ(list.ToVector(), (std::vector<int>{7, 8, 9}));
     const std::vector<int> none;
