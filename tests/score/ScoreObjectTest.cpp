@@ -119,5 +119,39 @@ TEST(RecogRect, IsStoredAsPageThenLeftRightTopBottom)
     EXPECT_TRUE(noneLoader.IsAtEnd());
 }
 
+// The area of one of many notes or stems: a block of its own only while it
+// is anything but the default area, stored and read as the area itself.
+TEST(RecogRect, ARareAreaIsHeldOnlyWhileItIsSet)
+{
+    CRareRecogRect rare;
+    EXPECT_FALSE(rare.IsHeld());
+    EXPECT_EQ(rare.Get(), CRecogRect());
+    rare.Set(CRecogRect());
+    EXPECT_FALSE(rare.IsHeld()) << "the default area takes no block";
+    rare.Set(CRecogRect(-1, CRect(1, 2, 3, 4)));
+    EXPECT_TRUE(rare.IsHeld()) << "no page, but a rectangle: not the default";
+    EXPECT_EQ(rare.Get(), CRecogRect(-1, CRect(1, 2, 3, 4)));
+    rare.Set(CRecogRect(2, CRect(10, 20, 30, 40)));
+    EXPECT_EQ(rare.Get(), CRecogRect(2, CRect(10, 20, 30, 40)));
+    rare.Set(rare.Get());
+    EXPECT_EQ(rare.Get(), CRecogRect(2, CRect(10, 20, 30, 40))) << "set from itself";
+
+    CENFSaver saver{CString()};
+    rare.Save(saver);
+    CENFSaver plain{CString()};
+    CRecogRect(2, CRect(10, 20, 30, 40)).Save(plain);
+    EXPECT_EQ(WrittenBytes(saver), WrittenBytes(plain));
+
+    CENFLoader noneLoader(U16(0xFFFF), nullptr);
+    rare.Load(noneLoader);
+    EXPECT_FALSE(rare.IsHeld()) << "an area stored without a page lets go of the block";
+    EXPECT_EQ(rare.Get(), CRecogRect());
+    const std::vector<char> bytes = WrittenBytes(plain);
+    CENFLoader loader(bytes, nullptr);
+    rare.Load(loader);
+    EXPECT_TRUE(rare.IsHeld());
+    EXPECT_EQ(rare.Get(), CRecogRect(2, CRect(10, 20, 30, 40)));
+}
+
 } // namespace
 } // namespace qn

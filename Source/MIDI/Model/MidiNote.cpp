@@ -77,16 +77,14 @@ CMidiNote::~CMidiNote()
 {
     while (HasNoteGroups())
         RemoveFromGroup(m_groups.front());
-    if (m_pPrevTied != nullptr) {
-        m_pPrevTied->Assign(m_pPrevTied->m_pNextTied, nullptr);
-        CMidiNote* previous = m_pPrevTied;
-        m_pPrevTied = nullptr;
+    if (CMidiNote* previous = GetPrevTiedNote()) {
+        previous->AssignRare(&RareLinks::nextTied, static_cast<CMidiNote*>(nullptr));
+        m_pRare->prevTied = nullptr;
         previous->UpdateEndEvent();
     }
-    if (m_pNextTied != nullptr) {
-        m_pNextTied->Assign(m_pNextTied->m_pPrevTied, nullptr);
-        CMidiNote* next = m_pNextTied;
-        m_pNextTied = nullptr;
+    if (CMidiNote* next = GetNextTiedNote()) {
+        next->AssignRare(&RareLinks::prevTied, static_cast<CMidiNote*>(nullptr));
+        m_pRare->nextTied = nullptr;
         next->UpdateEndEvent();
     }
     if (CMidiNote* before = GetPrevAddedNote())
@@ -204,19 +202,19 @@ int CMidiNote::GetVoice() const
 
 void CMidiNote::SetPrevTiedNote(CMidiNote* note)
 {
-    if (note == m_pPrevTied || note == this)
+    if (note == GetPrevTiedNote() || note == this)
         return;
-    CMidiNote* old = m_pPrevTied;
+    CMidiNote* old = GetPrevTiedNote();
     if (old != nullptr)
-        old->Assign(old->m_pNextTied, nullptr);
-    Assign(m_pPrevTied, nullptr);
+        old->AssignRare(&RareLinks::nextTied, static_cast<CMidiNote*>(nullptr));
+    AssignRare(&RareLinks::prevTied, static_cast<CMidiNote*>(nullptr));
     CMidiNote* displaced = nullptr;
     if (note != nullptr) {
-        displaced = note->m_pNextTied;
+        displaced = note->GetNextTiedNote();
         if (displaced != nullptr)
-            displaced->Assign(displaced->m_pPrevTied, nullptr);
-        note->Assign(note->m_pNextTied, this);
-        Assign(m_pPrevTied, note);
+            displaced->AssignRare(&RareLinks::prevTied, static_cast<CMidiNote*>(nullptr));
+        note->AssignRare(&RareLinks::nextTied, this);
+        AssignRare(&RareLinks::prevTied, note);
     }
     // Every note whose place in a chain changed brings its end up to date,
     // the earlier ones first, so that an end event moves on to the last.
@@ -231,15 +229,15 @@ void CMidiNote::SetPrevTiedNote(CMidiNote* note)
 
 void CMidiNote::SetNextTiedNote(CMidiNote* note)
 {
-    if (note == m_pNextTied || note == this)
+    if (note == GetNextTiedNote() || note == this)
         return;
     if (note != nullptr) {
         note->SetPrevTiedNote(this);
         return;
     }
-    CMidiNote* old = m_pNextTied;
-    Assign(m_pNextTied, nullptr);
-    old->Assign(old->m_pPrevTied, nullptr);
+    CMidiNote* old = GetNextTiedNote();
+    AssignRare(&RareLinks::nextTied, static_cast<CMidiNote*>(nullptr));
+    old->AssignRare(&RareLinks::prevTied, static_cast<CMidiNote*>(nullptr));
     old->UpdateEndEvent();
     UpdateEndEvent();
 }
@@ -258,8 +256,8 @@ std::uint64_t CMidiNote::TieChainSteps()
 CMidiNote* CMidiNote::GetFirstTiedNote() const
 {
     const CMidiNote* note = this;
-    while (note->m_pPrevTied != nullptr) {
-        note = note->m_pPrevTied;
+    while (CMidiNote* previous = note->GetPrevTiedNote()) {
+        note = previous;
         ++tieChainSteps;
     }
     return const_cast<CMidiNote*>(note);
@@ -268,8 +266,8 @@ CMidiNote* CMidiNote::GetFirstTiedNote() const
 CMidiNote* CMidiNote::GetLastTiedNote() const
 {
     const CMidiNote* note = this;
-    while (note->m_pNextTied != nullptr) {
-        note = note->m_pNextTied;
+    while (CMidiNote* next = note->GetNextTiedNote()) {
+        note = next;
         ++tieChainSteps;
     }
     return const_cast<CMidiNote*>(note);
@@ -279,9 +277,10 @@ std::vector<CMidiNote*> CMidiNote::GetUnwrittenFollowers() const
 {
     std::vector<CMidiNote*> followers;
     // A damaged chain that comes round again ends the walk.
-    for (CMidiNote* next = m_pNextTied; next != nullptr && next != this && next->GetCorrespondingScoreNote() == nullptr &&
-                                        std::find(followers.begin(), followers.end(), next) == followers.end();
-         next = next->m_pNextTied)
+    for (CMidiNote* next = GetNextTiedNote();
+         next != nullptr && next != this && next->GetCorrespondingScoreNote() == nullptr &&
+         std::find(followers.begin(), followers.end(), next) == followers.end();
+         next = next->GetNextTiedNote())
         followers.push_back(next);
     return followers;
 }
@@ -294,7 +293,7 @@ CMidiDurationEndEvent* CMidiNote::GetTiedEnd() const
 long CMidiNote::GetTotalDuration(MidiTimeType type) const
 {
     long total = 0;
-    for (const CMidiNote* note = GetFirstTiedNote(); note != nullptr; note = note->m_pNextTied)
+    for (const CMidiNote* note = GetFirstTiedNote(); note != nullptr; note = note->GetNextTiedNote())
         total += note->GetDuration(type);
     return total;
 }
@@ -302,7 +301,7 @@ long CMidiNote::GetTotalDuration(MidiTimeType type) const
 long CMidiNote::GetDurationFromHere(MidiTimeType type) const
 {
     long total = 0;
-    for (const CMidiNote* note = this; note != nullptr; note = note->m_pNextTied)
+    for (const CMidiNote* note = this; note != nullptr; note = note->GetNextTiedNote())
         total += note->GetDuration(type);
     return total;
 }
@@ -312,7 +311,7 @@ void CMidiNote::ShouldHaveEnd(bool& shouldHave, bool& positive) const
     shouldHave = positive = false;
     if (GetMeasure() == nullptr)
         return;
-    shouldHave = m_pNextTied == nullptr;
+    shouldHave = GetNextTiedNote() == nullptr;
     positive = true;
     if (GetCorrespondingScoreNote() != nullptr && GetTotalDuration(kMidiPlayTime) <= 0)
         shouldHave = positive = false;

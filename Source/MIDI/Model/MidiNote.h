@@ -76,8 +76,8 @@ public:
     }
 
     // Tie chain.
-    CMidiNote* GetPrevTiedNote() const { return m_pPrevTied; }
-    CMidiNote* GetNextTiedNote() const { return m_pNextTied; }
+    CMidiNote* GetPrevTiedNote() const { return m_pRare != nullptr ? m_pRare->prevTied : nullptr; }
+    CMidiNote* GetNextTiedNote() const { return m_pRare != nullptr ? m_pRare->nextTied : nullptr; }
     void SetPrevTiedNote(CMidiNote* note);
     void SetNextTiedNote(CMidiNote* note);
     CMidiNote* GetFirstTiedNote() const;
@@ -104,8 +104,8 @@ public:
     CMidiNote* GetNextAddedNote() const { return m_pRare != nullptr ? m_pRare->nextAdded : nullptr; }
     void SetPrevAddedNote(CMidiNote* note);
     void SetNextAddedNote(CMidiNote* note);
-    // Whether the note holds the record of its added-note chain and written
-    // notes: only while one of them is set.
+    // Whether the note holds the record of its tie chain, added-note chain
+    // and written notes: only while one of them is set.
     bool HoldsRareLinks() const { return m_pRare != nullptr; }
     CMidiTrackEvent* GetMainEvent() override;
     bool IsHighlighted() const override;
@@ -168,18 +168,22 @@ public:
 private:
     bool WriteMessage(CMidiFileHelper* file, unsigned status, int velocity);
 
-    // What few notes have: the added-note chain and the score notes a
-    // reconversion wrote.  Made when the first of them is set, let go of
-    // when the last is cleared.
+    // What few notes have: the tie chain (a note tied over a barline, most
+    // notes of a piece are in none), the added-note chain and the score
+    // notes a reconversion wrote.  Made when the first of them is set, let
+    // go of when the last is cleared.
     struct RareLinks
     {
+        CMidiNote* prevTied = nullptr;
+        CMidiNote* nextTied = nullptr;
         CMidiNote* prevAdded = nullptr;
         CMidiNote* nextAdded = nullptr;
         CNoteBaseChunk* firstWritten = nullptr;
         CNoteBaseChunk* lastWritten = nullptr;
         bool IsEmpty() const
         {
-            return prevAdded == nullptr && nextAdded == nullptr && firstWritten == nullptr && lastWritten == nullptr;
+            return prevTied == nullptr && nextTied == nullptr && prevAdded == nullptr && nextAdded == nullptr &&
+                   firstWritten == nullptr && lastWritten == nullptr;
         }
     };
     RareLinks& TakeRare();
@@ -201,8 +205,6 @@ private:
     std::uint8_t m_nOffVelocity = 0;
     std::uint8_t m_nDisplayOffVelocity = 0;
     int m_nVoice = -1;
-    CMidiNote* m_pPrevTied = nullptr;
-    CMidiNote* m_pNextTied = nullptr;
     std::unique_ptr<RareLinks> m_pRare;
     CCompactList<CMidiNoteGroup*> m_groups;  // not owned
 };

@@ -18,7 +18,8 @@ bool IsLyricRect(const CStaffRect* rect)
     return (rect->m_nFlags & CStaffRect::kLyricRect) != 0;
 }
 
-bool Take(CCompactList<int>& list, int index)
+template <typename Pool>
+bool Take(CCompactList<int, Pool>& list, int index)
 {
     const auto found = std::find(list.begin(), list.end(), index);
     if (found == list.end())
@@ -41,15 +42,16 @@ CChunk::~CChunk()
 
 void CChunk::AddEditShapePoint(CEditShapePointPool* pool, int index)
 {
-    m_pEditShapePointPool = pool;
     m_editShapePoints.push_back(index);
+    m_editShapePoints.set_tag(pool);
 }
 
 void CChunk::RemoveEditShapePoint(int index, bool release)
 {
     if (!Take(m_editShapePoints, index))
         return;
-    CEditShapePoint* handle = m_pEditShapePointPool != nullptr ? m_pEditShapePointPool->Get(index) : nullptr;
+    CEditShapePointPool* pool = m_editShapePoints.tag();
+    CEditShapePoint* handle = pool != nullptr ? pool->Get(index) : nullptr;
     if (handle == nullptr)
         return;
     if (release)
@@ -71,7 +73,7 @@ void CChunk::RemoveRect(int index, bool release)
 {
     if (!Take(m_rects, index))
         return;
-    CStaffRect* rect = m_pRectPool != nullptr ? m_pRectPool->Get(index) : nullptr;
+    CStaffRect* rect = GetRect(index);
     if (rect == nullptr)
         return;
     rect->SetChunk(nullptr);
@@ -91,8 +93,8 @@ void CChunk::RemoveAllRects()
 
 void CChunk::AddRect(CStaffRectPool* pool, int index)
 {
-    m_pRectPool = pool;
     m_rects.push_back(index);
+    m_rects.set_tag(pool);
 }
 
 void CChunk::ChangeVoice(CScoreOperator*, int) {}
@@ -122,7 +124,8 @@ void CChunk::Load(CENFLoader&)
 
 CStaffRect* CChunk::GetRect(int index) const
 {
-    return m_pRectPool != nullptr ? m_pRectPool->Get(index) : nullptr;
+    CStaffRectPool* pool = m_rects.tag();
+    return pool != nullptr ? pool->Get(index) : nullptr;
 }
 
 void CChunk::DrawAll(CScoreDC* dc, CENFStaff* staff, unsigned flags, bool drawAll)

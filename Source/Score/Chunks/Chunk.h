@@ -130,21 +130,20 @@ public:
     CStaffRect* GetRectForStaff(const CENFStaff* staff) const;
     CStaffRect* GetRect(int index) const;
 
-    const CCompactList<int>& GetRects() const { return m_rects; }
-    const CCompactList<int>& GetEditShapePoints() const { return m_editShapePoints; }
-    CStaffRectPool* GetRectPool() const { return m_pRectPool; }
-    CEditShapePointPool* GetEditShapePointPool() const { return m_pEditShapePointPool; }
+    const CCompactList<int, CStaffRectPool>& GetRects() const { return m_rects; }
+    const CCompactList<int, CEditShapePointPool>& GetEditShapePoints() const { return m_editShapePoints; }
+    CStaffRectPool* GetRectPool() const { return m_rects.tag(); }
+    CEditShapePointPool* GetEditShapePointPool() const { return m_editShapePoints.tag(); }
 
     static constexpr unsigned kDrawOnOwnStaff = 0x100;
 
 private:
     bool m_bHidden = false;  // first: it fills the room the base leaves at its end
-    // The indices of the chunk's rectangles and edit handles in their pools
-    // (most chunks of a long score have none made).
-    CCompactList<int> m_rects;
-    CCompactList<int> m_editShapePoints;
-    CStaffRectPool* m_pRectPool = nullptr;
-    CEditShapePointPool* m_pEditShapePointPool = nullptr;
+    // The indices of the chunk's rectangles and edit handles in their pools,
+    // each list's pool held in its block (most chunks of a long score have
+    // none made).
+    CCompactList<int, CStaffRectPool> m_rects;
+    CCompactList<int, CEditShapePointPool> m_editShapePoints;
 };
 
 } // namespace qn

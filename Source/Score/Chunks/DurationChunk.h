@@ -138,7 +138,7 @@ public:
     virtual CVerticalEventChunk* GetVe() const { return m_pVe; }
     // The event's logical position, 0 without an event.
     virtual int GetLogicalPos() const;
-    virtual CRecogRect GetRecogRectUnion() const { return m_recogRect; }
+    virtual CRecogRect GetRecogRectUnion() const { return m_recogRect.Get(); }
     virtual int GetRecogPosLeft() const { return GetRecogRectUnion().m_rect.left; }
     virtual int GetRecogPosRight() const { return GetRecogRectUnion().m_rect.right; }
     virtual int GetRecogPosTop() const { return GetRecogRectUnion().m_rect.top; }
@@ -253,8 +253,8 @@ public:
     void RemoveAllArticulationGroups();
     void RecalculateArticulationGroups();
 
-    const CRecogRect& GetRecogRect() const { return m_recogRect; }
-    void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
+    const CRecogRect& GetRecogRect() const { return m_recogRect.Get(); }
+    void SetRecogRect(const CRecogRect& rect) { m_recogRect.Set(rect); }
 
     void PrepareLoadData() override;
     void Load(CENFLoader& loader) override;
@@ -311,7 +311,7 @@ private:
     signed char m_nFermataValue;
     CCompactList<CTupletChunkData*> m_tuplets;  // not owned
     std::unique_ptr<CDurationChunkTwins> m_pTwins;
-    CRecogRect m_recogRect;
+    CRareRecogRect m_recogRect;
 };
 
 } // namespace qn

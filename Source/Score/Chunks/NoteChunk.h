@@ -140,13 +140,13 @@ public:
     CMeasure* GetParentMeasure() const;
     CStaff* GetStaff() const;
 
-    const CRecogRect& GetRecogRect() const { return m_recogRect; }
-    void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
+    const CRecogRect& GetRecogRect() const { return m_recogRect.Get(); }
+    void SetRecogRect(const CRecogRect& rect) { m_recogRect.Set(rect); }
 
 protected:
     int m_nBaseVelocity = kDefaultVelocity;
     int m_nStoredMidiPitch = 0;
-    CRecogRect m_recogRect;
+    CRareRecogRect m_recogRect;
 };
 
 class CNoteChunk : public CNoteBaseChunk

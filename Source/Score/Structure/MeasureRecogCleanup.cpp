@@ -137,9 +137,10 @@ bool RestLevelBesideHeads(const CVerticalEventChunk& event, const CVerticalEvent
 bool CNoteChunk::Recog_IsNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const
 {
     distance = kNoDistance;
-    if (m_recogRect.m_nPage == -1)
+    const CRecogRect& area = GetRecogRect();
+    if (area.m_nPage == -1)
         return false;
-    const CRect& r = m_recogRect.m_rect;
+    const CRect& r = area.m_rect;
     // 64 bits throughout: page coordinates come from recognition.
     const long long left = r.left;
     const long long right = r.right;

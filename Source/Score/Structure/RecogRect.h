@@ -7,6 +7,8 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 
+#include <memory>
+
 namespace qn {
 
 class CENFLoader;
@@ -31,6 +33,37 @@ struct CRecogRect
 
     CRect m_rect{0, 0, 0, 0};  // pixels of the page image
     int m_nPage = -1;          // -1: no recognition area
+};
+
+// The recognition area of one of a score's many notes or stems: only the
+// symbols of a recognized page have one, so it takes a block of its own
+// while it is anything but the default area, and one pointer in the others.
+class CRareRecogRect
+{
+public:
+    const CRecogRect& Get() const { return m_pArea != nullptr ? *m_pArea : kNone; }
+    void Set(const CRecogRect& area)
+    {
+        if (area == kNone)
+            m_pArea.reset();
+        else if (m_pArea != nullptr)
+            *m_pArea = area;
+        else
+            m_pArea = std::make_unique<CRecogRect>(area);
+    }
+    bool IsHeld() const { return m_pArea != nullptr; }
+
+    void Save(CENFSaver& saver) const { Get().Save(saver); }
+    void Load(CENFLoader& loader)
+    {
+        CRecogRect area;
+        area.Load(loader);
+        Set(area);
+    }
+
+private:
+    static inline const CRecogRect kNone{};
+    std::unique_ptr<CRecogRect> m_pArea;
 };
 
 } // namespace qn

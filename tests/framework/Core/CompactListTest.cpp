@@ -95,5 +95,70 @@ TEST(CompactList, CopiesAndMovesHoldTheirOwnValues)
     EXPECT_TRUE(moved != list);
 }
 
+// A tagged list keeps one pointer beside its values in its block: the tag
+// comes with the first value or with set_tag, stays through clear, new
+// values, growth and assign, is copied and moved with the values, and goes
+// with release.
+TEST(CompactList, ATagStaysWithItsBlockUntilItsRoomIsLetGoOf)
+{
+    struct Pool
+    {
+        int id;
+    };
+    Pool first{1}, second{2};
+    EXPECT_EQ((sizeof(CCompactList<int, Pool>)), sizeof(void*));
+
+    CCompactList<int, Pool> list;
+    EXPECT_EQ(list.tag(), nullptr);
+    list.set_tag(nullptr);
+    EXPECT_EQ(list.capacity(), 0u) << "no block made for no tag";
+    list.set_tag(&first);
+    EXPECT_EQ(list.tag(), &first);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.capacity(), 0u) << "a block for the tag alone holds no room";
+    for (int i = 0; i < 20; ++i)
+        list.push_back(i);
+    EXPECT_EQ(list.tag(), &first) << "through the block's growth";
+    EXPECT_EQ(list.size(), 20u);
+    EXPECT_EQ(list[19], 19);
+    list.erase(list.begin(), list.begin() + 5);
+    list.insert(list.begin(), -1);
+    EXPECT_EQ(list.front(), -1);
+    EXPECT_EQ(list[1], 5);
+    list.clear();
+    EXPECT_EQ(list.tag(), &first) << "cleared";
+    const std::vector<int> values{7, 8, 9};
+    list.assign(values.begin(), values.end());
+    EXPECT_EQ(list.tag(), &first) << "assigned";
+    EXPECT_EQ(list.ToVector(), (std::vector<int>{7, 8, 9}));
+    const std::vector<int> none;
+    list.assign(none.begin(), none.end());
+    EXPECT_EQ(list.tag(), &first) << "assigned nothing";
+    list.push_back(4);
+    list.set_tag(&second);
+    EXPECT_EQ(list.tag(), &second);
+    EXPECT_EQ(list.ToVector(), std::vector<int>{4});
+
+    CCompactList<int, Pool> copy(list);
+    EXPECT_EQ(copy.tag(), &second);
+    EXPECT_EQ(copy.ToVector(), std::vector<int>{4});
+    CCompactList<int, Pool> other;
+    other.push_back(1);
+    other.set_tag(&first);
+    other = list;
+    EXPECT_EQ(other.tag(), &second) << "assigned from another list";
+    CCompactList<int, Pool> untagged;
+    untagged.push_back(3);
+    other = untagged;
+    EXPECT_EQ(other.tag(), nullptr) << "a list without a tag copied";
+    EXPECT_EQ(other.ToVector(), std::vector<int>{3});
+    CCompactList<int, Pool> moved(std::move(copy));
+    EXPECT_EQ(moved.tag(), &second);
+    EXPECT_EQ(copy.tag(), nullptr);
+    moved.release();
+    EXPECT_EQ(moved.tag(), nullptr);
+    EXPECT_EQ(moved.capacity(), 0u);
+}
+
 } // namespace
 } // namespace qn

@@ -100,6 +100,32 @@ TEST(Chunk, RectanglesComeFromThePoolAndGoBackToIt)
     EXPECT_EQ(pool.GetFreeCount(), CStaffRectPool::kGrowth - 1);
 }
 
+// The pool of a chunk's rectangles is known from its first rectangle on and
+// stays when the chunk forgets them all (entries of it are still asked for
+// by index).
+TEST(Chunk, ThePoolOfItsRectanglesStaysWhenTheyAreForgotten)
+{
+    CStaffRectPool pool;
+    CStaffRectPool other;
+    OwnerChunk chunk(1, nullptr);
+    EXPECT_EQ(chunk.GetRectPool(), nullptr);
+    EXPECT_EQ(chunk.GetRect(0), nullptr);
+    const int a = pool.TakeFree();
+    pool.Get(a)->Set(&chunk, 0, 0, 10, 10, 5);
+    chunk.AddRect(&pool, a);
+    EXPECT_EQ(chunk.GetRectPool(), &pool);
+    chunk.RemoveAllRects();
+    EXPECT_TRUE(chunk.GetRects().empty());
+    EXPECT_EQ(chunk.GetRectPool(), &pool);
+    EXPECT_EQ(chunk.GetRect(a), pool.Get(a));
+    const int b = other.TakeFree();
+    other.Get(b)->Set(&chunk, 0, 0, 10, 10, 5);
+    chunk.AddRect(&other, b);
+    EXPECT_EQ(chunk.GetRectPool(), &other) << "the last rectangle's pool";
+    EXPECT_EQ(chunk.GetRectForStaff(nullptr), other.Get(b));
+    EXPECT_EQ(chunk.GetEditShapePointPool(), nullptr) << "no handle, no pool";
+}
+
 TEST(Chunk, EditHandlesRegisterThemselvesAndAreFreedWithTheChunk)
 {
     CEditShapePointPool pool;
@@ -144,17 +170,18 @@ TEST(Chunk, DrawAllMarksTheRectanglesOfTheAskedLineAndRestoresTheCurrentLine)
 
 // A long score holds some 50,000 stems and vertical events and 100,000
 // notes: what most of them leave empty (the load's identifier rows once
-// connected, rectangles and handles not made, tuplets, trills, dynamics,
-// slurs, octave lines, tempo lines) and the padding between small members
-// take little room in each.
+// connected, rectangles and handles not made with the pools they would
+// come from, recognition areas, tuplets, trills, dynamics, slurs, octave
+// lines, tempo lines) and the padding between small members take little
+// room in each.
 TEST(ChunkSizes, TheManyChunksOfALongScoreHoldOnlyWhatMostOfThemUse)
 {
     EXPECT_LE(sizeof(CScoreObject), 40u);
-    EXPECT_LE(sizeof(CChunk), 72u);
-    EXPECT_LE(sizeof(CDurationChunk), 168u);
-    EXPECT_LE(sizeof(CStemChunk), 360u);
-    EXPECT_LE(sizeof(CNoteChunk), 168u);
-    EXPECT_LE(sizeof(CVerticalEventChunk), 296u);
+    EXPECT_LE(sizeof(CChunk), 56u);
+    EXPECT_LE(sizeof(CDurationChunk), 136u);
+    EXPECT_LE(sizeof(CStemChunk), 328u);
+    EXPECT_LE(sizeof(CNoteChunk), 136u);
+    EXPECT_LE(sizeof(CVerticalEventChunk), 280u);
 }
 
 } // namespace

@@ -139,6 +139,48 @@ TEST_F(Notes, TiesMoveTheEndToTheLastNote)
     EXPECT_EQ(a->GetTotalDuration(kMidiDisplayTime), b->GetTotalDuration(kMidiDisplayTime));
 }
 
+// Most notes of a piece are tied to none: a note holds its tie links in its
+// record of rare links exactly while it is in a tie chain, and a note that
+// goes leaves its neighbours' chains and records as untied.
+TEST_F(Notes, ATieChainHoldsItsLinksOnlyWhileTheNotesAreTied)
+{
+    CMidiNote* a = Note(0, 400, 80);
+    CMidiNote* b = Note(1, 0, 100);
+    CMidiNote* c = Note(2, 0, 60);
+    EXPECT_FALSE(a->HoldsRareLinks() || b->HoldsRareLinks() || c->HoldsRareLinks());
+    a->SetNextTiedNote(nullptr);
+    b->SetPrevTiedNote(nullptr);
+    EXPECT_FALSE(a->HoldsRareLinks() || b->HoldsRareLinks()) << "nothing tied, nothing made";
+
+    a->SetNextTiedNote(b);
+    b->SetNextTiedNote(c);
+    EXPECT_TRUE(a->HoldsRareLinks() && b->HoldsRareLinks() && c->HoldsRareLinks());
+    EXPECT_EQ(c->GetFirstTiedNote(), a);
+    EXPECT_EQ(a->GetLastTiedNote(), c);
+    EXPECT_EQ(a->GetTiedEnd(), c->GetEnd());
+
+    // A tie kept beside an added-note link: the record stays for the link.
+    a->SetNextAddedNote(c);
+    b->SetNextTiedNote(nullptr);
+    EXPECT_EQ(b->GetNextTiedNote(), nullptr);
+    EXPECT_EQ(c->GetPrevTiedNote(), nullptr);
+    EXPECT_TRUE(b->HoldsRareLinks()) << "still tied to a";
+    EXPECT_TRUE(c->HoldsRareLinks()) << "its added-note link";
+    EXPECT_NE(b->GetEnd(), nullptr);
+    a->SetNextAddedNote(nullptr);
+    EXPECT_FALSE(c->HoldsRareLinks());
+
+    // The note in the middle of a chain goes: both neighbours are left
+    // untied and let go of their records.
+    b->SetNextTiedNote(c);
+    b->RemoveSelfFromMeasure(b->GetMeasure(), true);
+    EXPECT_EQ(a->GetNextTiedNote(), nullptr);
+    EXPECT_EQ(c->GetPrevTiedNote(), nullptr);
+    EXPECT_FALSE(a->HoldsRareLinks() || c->HoldsRareLinks());
+    EXPECT_NE(a->GetEnd(), nullptr);
+    EXPECT_EQ(a->GetTotalDuration(kMidiPlayTime), 80);
+}
+
 TEST_F(Notes, AChainOfLinkedNotesWithoutLengthHasNoEnd)
 {
     CStemChunk* stem = d.s.AddStem(d.s.AddEvent(d.s.measure(), 0), 0);
@@ -296,14 +338,14 @@ TEST(MidiNoteVoice, TheLinkedStaffNoteMovesIntoTheVoice)
 }
 
 // A long piece's twin holds some hundred thousand notes and their ends:
-// what few of them use (the added-note chain, the written notes, the
-// views' rectangles) takes no room in the others, and the groups a list of
-// one pointer.
+// what few of them use (the tie chain, the added-note chain, the written
+// notes, the views' rectangles) takes no room in the others, and the groups
+// a list of one pointer.
 TEST(MidiEventSizes, ANoteAndItsEndHoldOnlyWhatEveryNoteUses)
 {
     EXPECT_LE(sizeof(CMidiTrackEvent), 72u);
     EXPECT_LE(sizeof(CMidiDurationEndEvent), 88u);
-    EXPECT_LE(sizeof(CMidiNote), 152u);
+    EXPECT_LE(sizeof(CMidiNote), 136u);
 }
 
 TEST_F(Notes, TheRareLinksComeWithTheFirstAndGoWithTheLast)

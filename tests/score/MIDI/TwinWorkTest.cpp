@@ -175,8 +175,9 @@ TEST(TwinWork, AGoingTwinSearchesNoMeasureForItsEvents)
 }
 
 // The twin of an imported piece: a note holds the record of its rare
-// links exactly while it is in an added-note chain or has written notes;
-// most of the piece's notes hold none (most are in a dynamics group).
+// links exactly while it is in a tie chain or an added-note chain or has
+// written notes; most of the piece's notes hold none (most are in a
+// dynamics group, some are tied over a barline).
 TEST(TwinWork, OnlyTheNotesThatUseThemHoldRareLinks)
 {
     std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(12);
@@ -185,6 +186,7 @@ TEST(TwinWork, OnlyTheNotesThatUseThemHoldRareLinks)
     int notes = 0;
     int holding = 0;
     int grouped = 0;
+    int tied = 0;
     for (int p = 0; p < midi.GetNumParts(); ++p)
         for (int t = 0; t < midi.GetPart(p)->GetNumTracks(); ++t)
             for (CMidiMeasure* m = midi.GetPart(p)->GetTrack(t)->GetFirstMeasure(); m != nullptr;
@@ -195,14 +197,18 @@ TEST(TwinWork, OnlyTheNotesThatUseThemHoldRareLinks)
                         continue;
                     ++notes;
                     holding += note->HoldsRareLinks() ? 1 : 0;
-                    const bool uses = note->GetPrevAddedNote() != nullptr || note->GetNextAddedNote() != nullptr ||
-                                      note->GetFirstWrittenNote() != nullptr || note->GetLastWrittenNote() != nullptr;
+                    const bool inTie = note->GetPrevTiedNote() != nullptr || note->GetNextTiedNote() != nullptr;
+                    const bool uses = inTie || note->GetPrevAddedNote() != nullptr ||
+                                      note->GetNextAddedNote() != nullptr || note->GetFirstWrittenNote() != nullptr ||
+                                      note->GetLastWrittenNote() != nullptr;
                     grouped += note->HasNoteGroups() ? 1 : 0;
+                    tied += inTie ? 1 : 0;
                     EXPECT_EQ(note->HoldsRareLinks(), uses) << note->GetID();
                 }
     EXPECT_GT(notes, 100);
     EXPECT_LT(holding * 2, notes);
     EXPECT_GT(grouped * 2, notes) << "the groups stay out of the record";
+    EXPECT_GT(tied, 0);
 }
 
 // Without the twin unlinked first, each system's signature let go on the

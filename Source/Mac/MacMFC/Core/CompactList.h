@@ -3,6 +3,11 @@
 // the first value.  Like a vector it keeps its room when emptied (release()
 // lets go of it).  Meant for members that most of many objects leave
 // empty, where a std::vector would take three pointers in each.
+//
+// With a Tag type the block also holds one pointer the owner needs only
+// where it has values (the pool its indices belong to, say): set_tag()
+// makes the block when there is none, and the tag stays with the block
+// through clear() and new values, until release().
 #pragma once
 
 #include <algorithm>
@@ -16,7 +21,7 @@
 
 namespace qn {
 
-template <typename T>
+template <typename T, typename Tag = void>
 class CCompactList
 {
     static_assert(std::is_trivially_copyable<T>::value, "the values are moved as bytes");
@@ -30,12 +35,12 @@ public:
 
     CCompactList() = default;
     CCompactList(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
-    CCompactList(const CCompactList& other) { assign(other.begin(), other.end()); }
+    CCompactList(const CCompactList& other) { CopyFrom(other); }
     CCompactList(CCompactList&& other) noexcept : m_head(other.m_head) { other.m_head = nullptr; }
     CCompactList& operator=(const CCompactList& other)
     {
         if (this != &other)
-            assign(other.begin(), other.end());
+            CopyFrom(other);
         return *this;
     }
     CCompactList& operator=(CCompactList&& other) noexcept
@@ -102,18 +107,45 @@ public:
         if (m_head != nullptr)
             m_head->size = 0;
     }
-    // Empties the list and lets go of its room.
+    // Empties the list and lets go of its room (and tag).
     void release() { Free(); }
+    // Replaces the values; a tag stays as it was.
     template <typename It>
     void assign(It first, It last)
     {
         const std::vector<T> values(first, last);
+        Tag* const kept = tag();
         Free();
-        if (values.empty())
-            return;
-        Reserve(values.size());
-        std::memcpy(Values(m_head), values.data(), values.size() * sizeof(T));
-        m_head->size = static_cast<std::uint32_t>(values.size());
+        if (!values.empty()) {
+            Reserve(values.size());
+            std::memcpy(Values(m_head), values.data(), values.size() * sizeof(T));
+            m_head->size = static_cast<std::uint32_t>(values.size());
+        }
+        if constexpr (kTagged) {
+            if (kept != nullptr)
+                set_tag(kept);
+        }
+    }
+
+    // The tag (null while there is no block).
+    Tag* tag() const
+    {
+        if constexpr (kTagged)
+            return m_head != nullptr ? m_head->tag : nullptr;
+        else
+            return nullptr;
+    }
+    void set_tag(Tag* value)
+    {
+        static_assert(kTagged, "a list without a Tag type holds no tag");
+        if constexpr (kTagged) {
+            if (m_head == nullptr) {
+                if (value == nullptr)
+                    return;
+                MakeHead(0);
+            }
+            m_head->tag = value;
+        }
     }
 
     std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
@@ -126,31 +158,58 @@ public:
     friend bool operator==(const std::vector<T>& values, const CCompactList& list) { return list == values; }
 
 private:
-    struct Head
+    static constexpr bool kTagged = !std::is_void<Tag>::value;
+
+    struct Counts
     {
         std::uint32_t size;
         std::uint32_t capacity;
     };
-    static_assert(sizeof(Head) == 8, "the values start 8 bytes in");
+    template <typename Pointee>
+    struct TaggedCounts : Counts
+    {
+        Pointee* tag;
+    };
+    using Head = std::conditional_t<kTagged, TaggedCounts<Tag>, Counts>;
+    static_assert(sizeof(Head) == (kTagged ? 16 : 8), "the values start 8 or 16 bytes in");
 
     static T* Values(Head* head) { return reinterpret_cast<T*>(head + 1); }
     static const T* Values(const Head* head) { return reinterpret_cast<const T*>(head + 1); }
 
+    // A new block of `room` values in place of the one held (whose values
+    // and tag it takes).
+    void MakeHead(size_type room)
+    {
+        auto* head = static_cast<Head*>(::operator new(sizeof(Head) + room * sizeof(T)));
+        head->size = 0;
+        head->capacity = static_cast<std::uint32_t>(room);
+        if constexpr (kTagged)
+            head->tag = nullptr;
+        if (m_head != nullptr) {
+            std::memcpy(Values(head), Values(m_head), m_head->size * sizeof(T));
+            head->size = m_head->size;
+            if constexpr (kTagged)
+                head->tag = m_head->tag;
+            ::operator delete(m_head);
+        }
+        m_head = head;
+    }
     void Reserve(size_type count)
     {
         if (count <= capacity())
             return;
         // Room grows as a vector's does, from a single value.
-        const size_type room = std::max<size_type>(count, 2 * capacity());
-        auto* head = static_cast<Head*>(::operator new(sizeof(Head) + room * sizeof(T)));
-        head->size = 0;
-        head->capacity = static_cast<std::uint32_t>(room);
-        if (m_head != nullptr) {
-            std::memcpy(Values(head), Values(m_head), m_head->size * sizeof(T));
-            head->size = m_head->size;
-            ::operator delete(m_head);
+        MakeHead(std::max<size_type>(count, 2 * capacity()));
+    }
+    void CopyFrom(const CCompactList& other)
+    {
+        assign(other.begin(), other.end());
+        if constexpr (kTagged) {
+            if (other.tag() != nullptr)
+                set_tag(other.tag());
+            else if (m_head != nullptr)
+                m_head->tag = nullptr;
         }
-        m_head = head;
     }
     void Free()
     {
