@@ -31,9 +31,11 @@ constexpr int kCueStickTenthsOfSpacing = 30;
 // pair of grace sixteenths under their double beam reaches 3.1 to 3.3
 // spacings, and so do the shorter stems of a full-size beamed group.
 constexpr int kGraceStickTenthsOfSpacing = 34;
-// The longest stick of a stem that is a grace note's whatever its beam, in
-// tenths of a line spacing: the higher note of a beamed grace pair over a
-// wide leap reaches 2.0, the shortest stems of full-size beamed groups 2.8.
+// The longest stick of a stem that is a grace note's whatever its beam, with
+// a head of grace size, in tenths of a line spacing: the higher note of a
+// beamed grace pair over a wide leap reaches 2.0.  The shortest stems of
+// full-size beamed groups on the engraved pages reach 2.4, under heads of a
+// note's full ink.
 constexpr int kShortGraceStickTenthsOfSpacing = 25;
 // The longest stick of a grace note's own stem (its box fitted about it),
 // in tenths of a line spacing; a longer one is a note's.
