@@ -349,6 +349,13 @@ public:
     bool IsFlaglessGraceBefore(const CLocStaveParams& params, const std::vector<CRect>& graces) const;
     // Whether every head holds clearly less ink than a full-size head.
     bool HasCueSizedHeads(const CLocStaveParams& params) const;
+    // Moves the one head of a grace note's stem, found too near the stick's
+    // tip (a beam or a ledger line crossing the stick there is taken into
+    // it), onto the head's own ink beyond it, and reads its pitch again.
+    void RefitGraceHead(const CLocStaveParams& params);
+    // Whether the stem is plainly a grace note's: heads of grace size on a
+    // stick shorter than any full-size note's, beamed or not.
+    bool IsShortGraceStem(const CLocStaveParams& params) const;
     // Whether every head holds at most percent hundredths of the ink of a
     // full-size head's box (a quarter head's width by a line spacing).
     bool HeadsHoldAtMost(const CLocStaveParams& params, int percent) const;

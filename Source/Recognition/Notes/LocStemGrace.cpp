@@ -15,6 +15,7 @@
 #include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace qn {
@@ -30,6 +31,12 @@ constexpr int kCueStickTenthsOfSpacing = 30;
 // pair of grace sixteenths under their double beam reaches 3.1 to 3.3
 // spacings, and so do the shorter stems of a full-size beamed group.
 constexpr int kGraceStickTenthsOfSpacing = 34;
+// The longest stick of a stem that is a grace note's whatever its beam, with
+// a head of grace size, in tenths of a line spacing: the higher note of a
+// beamed grace pair over a wide leap reaches 2.0.  The shortest stems of
+// full-size beamed groups on the engraved pages reach 2.4, under heads of a
+// note's full ink.
+constexpr int kShortGraceStickTenthsOfSpacing = 25;
 // The longest stick of a grace note's own stem (its box fitted about it),
 // in tenths of a line spacing; a longer one is a note's.
 constexpr int kOwnGraceStickTenthsOfSpacing = 31;
@@ -477,6 +484,65 @@ bool CLocStem::IsCueSized(const CLocStaveParams& params) const
 bool CLocStem::HasCueSizedHeads(const CLocStaveParams& params) const
 {
     return HeadsHoldAtMost(params, kCueHeadInkPercent);
+}
+
+bool CLocStem::IsShortGraceStem(const CLocStaveParams& params) const
+{
+    const int s = params.GetLineSpacing();
+    return s > 0 && !m_rcVertStick.IsRectEmpty() && 10 * m_rcVertStick.Height() <= kShortGraceStickTenthsOfSpacing * s &&
+           HeadsHoldAtMost(params, kGraceHeadInkPercent);
+}
+
+void CLocStem::RefitGraceHead(const CLocStaveParams& params)
+{
+    const int s = params.GetLineSpacing();
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || m_nFirstEmptyNote != 1)
+        return;
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    CLocNote& note = m_LocNotes[0];
+    CRect head = note.m_rcNoteHead;
+    if (head.IsRectEmpty())
+        return;
+    // Three columns through the head's middle, clear of its stick.
+    const int middle = (head.left + head.right) / 2;
+    const int quarter = head.Width() / 4;
+    const int columns[3] = {middle - quarter, middle, middle + quarter};
+    // A row holds the head's ink where one of the columns is black in a run
+    // that ends inside the head's width; a run reaching past it on both
+    // sides is a stave or ledger line, which the head may cross.
+    const auto row = [&](int y) {
+        bool line = false;
+        for (const int x : columns) {
+            if (x >= m_rcVertStick.left - 1 && x <= m_rcVertStick.right)
+                continue;
+            int a = 0, b = 0;
+            if (noteimage::HSection(rle, x, y, a, b))
+                continue;
+            if (a <= head.left - 2 && b >= head.right + 2)
+                line = true;
+            else
+                return 1;
+        }
+        return line ? 0 : -1;
+    };
+    // Away from the stick's tip: below the head of a stem up, above that of
+    // a stem down.
+    const int step = m_dirStem == UPPER ? 1 : -1;
+    const int from = step > 0 ? static_cast<int>(head.bottom) : static_cast<int>(head.top) - 1;
+    int inkEnd = from - step;
+    for (int y = from; std::abs(y - from) < s; y += step) {
+        const int r = row(y);
+        if (r < 0)
+            break;
+        if (r > 0)
+            inkEnd = y;
+    }
+    const int shift = inkEnd - (from - step);
+    if (3 * std::abs(shift) < s)
+        return;
+    head.OffsetRect(0, shift);
+    note.m_rcNoteHead = head;
+    note.m_nEMFPitch = CalculatePitch(params, head);
 }
 
 bool CLocStem::IsGraceUnderForeignBeam(const CLocStaveParams& params) const

@@ -737,11 +737,7 @@ void CLocMgrBeam::InsertToEMF(CLocScoreCreator& creator, int slot)
             if (g.m_nNumStems >= 2) {
                 g.m_Beam.m_pBeamData = creator.CreateBeamInCurrentStaff(slot, g.m_Beam.m_ptStart.y, g.m_Beam.m_ptEnd.y);
                 CLocStaveParams& params = StaveParams(stave);
-                // A group whose every note is of cue size is a run of grace
-                // notes before the note it leads to.
-                bool cue = true;
-                for (int e = 0; e < g.m_nNumStems && cue; ++e)
-                    cue = GetLocStem(g.m_aStems[e].m_nStave, g.m_aStems[e].m_nStem).IsCueSized(params);
+                const bool cue = IsCueSizedGroup(g, params);
                 // Otherwise a run of grace notes engraved under the group's
                 // beam may have been drawn into it; such a note leads to a
                 // later note of the group, so the rightmost stem is none.
@@ -753,6 +749,8 @@ void CLocMgrBeam::InsertToEMF(CLocScoreCreator& creator, int slot)
                     const CLocBeamPage::StemInfo& info = g.m_aStems[e];
                     CLocStem& stem = GetLocStem(info.m_nStave, info.m_nStem);
                     const bool grace = cue || (e != rightmost && stem.IsGraceUnderForeignBeam(params));
+                    if (cue)
+                        stem.RefitGraceHead(params);
                     stem.InsertToEMF(creator, slot, params, info.m_nStave - stave, i, dir, info.m_eDirection, &g.m_Beam,
                                      grace ? kGraceAcciaccatura : kGraceNone);
                 }
@@ -766,6 +764,29 @@ void CLocMgrBeam::InsertToEMF(CLocScoreCreator& creator, int slot)
             ++i;
         }
     }
+}
+
+bool CLocMgrBeam::IsCueSizedGroup(const CLocBeamPage& g, const CLocStaveParams& params) const
+{
+    // A group whose every note is of cue size is a run of grace notes
+    // before the note it leads to.
+    bool cue = true;
+    for (int e = 0; e < g.m_nNumStems && cue; ++e)
+        cue = GetLocStem(g.m_aStems[e].m_nStave, g.m_aStems[e].m_nStem).IsCueSized(params);
+    if (cue)
+        return true;
+    // So is a group whose heads are all of cue size, one of its stems a
+    // grace note's by its short stick as well: the beam of a grace pair over
+    // a wide leap slants, and the lower note's stick grows past a cue-size
+    // note's length while the higher one's stays short.
+    bool graceStem = false;
+    for (int e = 0; e < g.m_nNumStems; ++e) {
+        const CLocStem& stem = GetLocStem(g.m_aStems[e].m_nStave, g.m_aStems[e].m_nStem);
+        if (!stem.HasCueSizedHeads(params))
+            return false;
+        graceStem = graceStem || stem.IsShortGraceStem(params);
+    }
+    return graceStem;
 }
 
 void CLocMgrBeam::RemoveFromImage(CLocRemover& remover)

@@ -132,6 +132,9 @@ private:
     CLocStaveParams& StaveParams(int stave);
     void CorrectBeamEndings(CLocBeamPage& g) const;
     bool IsOnOrNearBeam(const CRect& head, int minWidth) const;
+    // Whether the group is a run of grace notes: every stem of cue size, or
+    // every head of cue size and one stem a short grace stem.
+    bool IsCueSizedGroup(const CLocBeamPage& g, const CLocStaveParams& params) const;
     static long long Area(const CRect& r);
     static long long OverlapArea(const CRect& a, const CRect& b);
 

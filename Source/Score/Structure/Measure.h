@@ -1023,9 +1023,10 @@ public:
     bool PostRecogWholeBarRestsAtTheStart(CScoreOperator* op);
     // A measure that holds more than its bar because an event waits for
     // one voice's long note to end while another of its voices is free
-    // earlier: the chunk that makes it wait (not beamed, tied or fixed to
-    // its voice) is a new voice begun under that note and goes to a free
-    // slot, where that makes the measure shorter.  True when any moved.
+    // earlier: the chunk that makes it wait (not tied or fixed to its voice)
+    // is a new voice begun under that note and goes to a free slot, where
+    // that makes the measure shorter; a beamed chunk goes with its group,
+    // which it begins and which ends in the measure.  True when any moved.
     bool PostRecogReleaseWaitingVoices(CScoreOperator* op);
     // A measure that holds more than its bar because a voice begun under
     // another's long note, its rests not printed, was traced into that

@@ -1004,6 +1004,32 @@ bool MayChangeSlot(const CDurationChunk* chunk)
     return chunk->GetPermanentVoice() == -1 && chunk->GetBeam() == nullptr && chunk->GetLongTremolo() == nullptr;
 }
 
+// The events of the beamed group that `chunk` begins, in plan order, where
+// the group may leave its slot as a whole: every member stands in `slot`,
+// is held in no fixed voice nor long tremolo, and begins at the plan's
+// event `at` or later (the group begins with the chunk and ends inside the
+// measure).  Empty otherwise.
+std::vector<CVerticalEventChunk*> BeamedGroupFrom(const CDurationChunk* chunk, int slot,
+                                                  const std::vector<CMeasure::PlannedStart>& starts, std::size_t at)
+{
+    const CBeamChunkData* beam = chunk->GetBeam();
+    if (beam == nullptr || at >= starts.size())
+        return {};
+    std::vector<CVerticalEventChunk*> events;
+    for (const CDurationChunk* member : beam->GetStems()) {
+        if (member == nullptr || member->GetVoice() != slot || member->GetPermanentVoice() != -1 ||
+            member->GetLongTremolo() != nullptr)
+            return {};
+        CVerticalEventChunk* event = member->GetVe();
+        const auto from = starts.begin() + static_cast<std::ptrdiff_t>(at);
+        if (std::none_of(from, starts.end(), [&](const CMeasure::PlannedStart& s) { return s.event == event; }))
+            return {};
+        if (std::find(events.begin(), events.end(), event) == events.end())
+            events.push_back(event);
+    }
+    return events;
+}
+
 } // namespace
 
 namespace {
@@ -1135,7 +1161,7 @@ bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
                 continue;
             const uint32_t end = ends[static_cast<std::size_t>(v)];
             earliest = std::min(earliest, end);
-            if (end == time && time > 0 && MayChangeSlot(occupant))
+            if (end == time && time > 0 && (MayChangeSlot(occupant) || !BeamedGroupFrom(occupant, v, starts, i).empty()))
                 waiting = v;
         }
         if (waiting < 0 || earliest >= time)
@@ -1155,10 +1181,21 @@ bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
                     free = v;
         if (free < 0)
             continue;
+        // A beamed chunk takes its group with it: each of the group's events
+        // gives the free slot to the member.
+        std::vector<CVerticalEventChunk*> events{event};
+        const CDurationChunk* chunk = event->GetVoiceChunk(waiting);
+        if (!MayChangeSlot(chunk))
+            events = BeamedGroupFrom(chunk, waiting, starts, i);
+        if (events.empty() || std::any_of(events.begin(), events.end(), [&](const CVerticalEventChunk* e) {
+                return e->GetVoiceChunk(free) != nullptr;
+            }))
+            continue;
         int perm[CVerticalEventChunk::kVoices] = {0, 1, 2, 3};
         perm[waiting] = free;
         perm[free] = waiting;
-        event->ApplyVoicePermutation(op, perm, true);
+        for (CVerticalEventChunk* e : events)
+            e->ApplyVoicePermutation(op, perm, true);
         std::vector<PlannedStart> after;
         const uint32_t widthAfter = PlanTimePositions(after);
         if (widthAfter < width) {
@@ -1167,7 +1204,8 @@ bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
             moved = true;
         } else {
             // The swap is its own inverse.
-            event->ApplyVoicePermutation(op, perm, true);
+            for (CVerticalEventChunk* e : events)
+                e->ApplyVoicePermutation(op, perm, true);
         }
     }
     if (moved && m_pSystem != nullptr)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -490,6 +491,44 @@ TEST(RealPageGraceNotes, AClefChangeInsideABarIsNoGraceNote)
                            "/tests/recognition/pages/real/harpsichord-clef-changes-inside-bars.tif");
     ASSERT_TRUE(run.recognized);
     EXPECT_TRUE(GracePitches(run).empty());
+}
+
+// The first line of a piano piece (4/4, one flat, a pickup): in the left
+// hand's sixth bar, after a quarter chord, a grace pair C sharp, A under a
+// double beam leads up a sixth to a chord of half notes A, E, the second
+// grace head tied into the chord's A.  Over the leap the pair's beam
+// slants, and the lower grace note's stick grows longer than a cue-size
+// note's: the pair was read as two sixteenths taking the chord's beat, the
+// second head a step high, the end of the beam and the ledger line crossing
+// the stick over it taken into it.  The pair is of grace notes, C sharp and
+// A, and the chord begins on the bar's second beat.
+TEST(RealPageGraceNotes, AGracePairOverAWideLeapIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-fingering-beside-a-chord.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 7);
+    const CSystem* bar = lines.front()->GetSystem(6);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(1);
+    ASSERT_NE(measure, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<int> graces;
+    std::vector<std::pair<int, int>> chord;  // pitch and start of each later note
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr || stem->GetFirstNote() == nullptr)
+            continue;
+        if (d->GetVe()->GetGraceType() != kGraceNone)
+            graces.push_back(stem->GetFirstNote()->GetMidiPitch(false));
+        else if (d->GetVe()->GetTimePos() > 0)
+            chord.emplace_back(stem->GetFirstNote()->GetMidiPitch(false), d->GetVe()->GetTimePos());
+    }
+    EXPECT_EQ(graces, (std::vector<int>{49, 57}));
+    std::sort(chord.begin(), chord.end());
+    EXPECT_EQ(chord, (std::vector<std::pair<int, int>>{{57, quarter}, {64, quarter}}));
 }
 
 } // namespace
