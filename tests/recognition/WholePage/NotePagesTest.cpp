@@ -825,7 +825,7 @@ void CheckMarkPages(const Record* records, size_t count, Figures run)
     }
 }
 
-struct MarkFigures
+struct MarkedNoteFigures
 {
     int met = 0;          // stems met by a stick
     int notes = 0;        // of them, with one note found
@@ -834,9 +834,9 @@ struct MarkFigures
     MarkCounts marks;
 };
 
-MarkFigures RunMarks(const NoteTruth& t)
+MarkedNoteFigures RunMarks(const NoteTruth& t)
 {
-    MarkFigures f;
+    MarkedNoteFigures f;
     const std::vector<int> order = ReadingOrder(t.stems);
     if (order.size() != std::size(kMarkedNotes))
         return f;
@@ -889,7 +889,7 @@ const RecordedMarks kRecordedMarks[] = {
 TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 {
     CheckMarkPages(kRecordedMarks, std::size(kRecordedMarks), [](const NoteTruth& t) {
-        const MarkFigures f = RunMarks(t);
+        const MarkedNoteFigures f = RunMarks(t);
         std::printf("%-16s met %d notes %d pitch %d value %d both %d | %s\n", t.file.c_str(), f.met, f.notes,
                     f.pitchRight, f.marks.valueRight, f.bothRight, f.marks.Text().c_str());
         std::vector<double> got = {Percent(f.notes, static_cast<int>(std::size(kMarkedNotes))),
