@@ -274,8 +274,8 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
     // though the other staff's stem reaching up or down to it is nearer.
     // Nor does a stem alone off its staff's lines keep a press on the lines
     // of another staff, whichever line of the page that staff is on: a
-    // stem beamed to a note far below may reach from its own band onto the
-    // lines of a staff of the next line.
+    // stem drawn longer by hand, or beamed to a note far below, may reach
+    // from its own band onto the lines of a staff of the next line.
     bool found = false;
     bool foundStemOnly = false;
     int nearest = 0;
