@@ -5,6 +5,8 @@
 #include "MIDI/Model/MidiNote.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -59,10 +61,18 @@ void CNoteSnapping::SnapBeginDuration(CMidiTrack* track, long startGrid, long du
 {
     if (track == nullptr)
         return;
-    // A measure's snapping can move notes into later measures, never
-    // remove measures: the chain is walked as it stands after each one.
+    // A measure's snapping can move events into later measures, never
+    // remove measures.  Each event moves once: one moved on, whose place is
+    // on the grid of the measure it came from, would move again on the
+    // grid of the measure it came to, counted from that measure's start
+    // (with a grid longer than the measure, on into each system appended
+    // for it, without end).  So every measure's events are taken before
+    // any moves.
+    std::vector<std::pair<CMidiMeasure*, std::vector<CMidiTrackEvent*>>> measures;
     for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
-        SnapBeginDurationInMeasure(measure, startGrid, durationGrid);
+        measures.emplace_back(measure, measure->GetEvents());
+    for (const auto& [measure, events] : measures)
+        SnapEventsOfMeasure(measure, events, startGrid, durationGrid);
 }
 
 void CNoteSnapping::SnapBeginDuration(CMidiPart* part, long startGrid, long durationGrid)
@@ -75,8 +85,13 @@ void CNoteSnapping::SnapBeginDuration(CMidiPart* part, long startGrid, long dura
 
 void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long startGrid, long durationGrid)
 {
-    if (measure == nullptr)
-        return;
+    if (measure != nullptr)
+        SnapEventsOfMeasure(measure, measure->GetEvents(), startGrid, durationGrid);
+}
+
+void CNoteSnapping::SnapEventsOfMeasure(CMidiMeasure* measure, std::vector<CMidiTrackEvent*> events, long startGrid,
+                                        long durationGrid)
+{
     // A track the model makes itself (the drum plan's) is made again from
     // what it is made of: its events are not the user's to move.
     CMidiTrack* track = measure->GetTrack();
@@ -87,7 +102,15 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
     const CMidiSystem* system = measure->GetSystem();
     const long systemStart = system != nullptr ? system->GetStartTime() : 0;
 
-    std::vector<CMidiTrackEvent*> events = measure->GetEvents();
+    // Only those still in the measure are read: the snapping of a measure
+    // before can have taken some away (the later pieces of a note made
+    // again, the strokes of a tremolo whose note went).
+    const std::vector<CMidiTrackEvent*> present = measure->GetEvents();
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [&present](CMidiTrackEvent* event) {
+                                    return std::find(present.begin(), present.end(), event) == present.end();
+                                }),
+                 events.end());
     events.erase(std::remove_if(events.begin(), events.end(),
                                 [](CMidiTrackEvent* event) {
                                     if (dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)

@@ -5,12 +5,15 @@
 
 #include "Score/Chunks/NoteValues.h"
 
+#include <vector>
+
 namespace qn {
 
 class CMidi;
 class CMidiMeasure;
 class CMidiPart;
 class CMidiTrack;
+class CMidiTrackEvent;
 class CScoreOperator;
 
 class CNoteSnapping
@@ -61,6 +64,12 @@ public:
     static long GetSnapDuration(const CMidi* midi, unsigned command);
 
 private:
+    // Those of the events (the measure's, taken before the run moved any)
+    // that are still in the measure, snapped as SnapBeginDurationInMeasure
+    // snaps a measure's events.
+    void SnapEventsOfMeasure(CMidiMeasure* measure, std::vector<CMidiTrackEvent*> events, long startGrid,
+                             long durationGrid);
+
     int m_nRoundingMode = kRoundNearest;
     bool m_bSelectedOnly = false;
     CScoreOperator* m_pOperator = nullptr;

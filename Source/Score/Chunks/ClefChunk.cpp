@@ -124,6 +124,12 @@ void CClefChunk::RecordUntoldPitchesIn(CScoreOperator* op, const CMeasure& measu
     RecordUntoldPitchesDrawnInMeasure(op, measure);
 }
 
+void CClefChunk::RecordUntoldPitchesOfEvent(CScoreOperator* op, CVerticalEventChunk* event)
+{
+    if (OperatorRecords(op) && event != nullptr)
+        RecordUntoldPitchesOf(op, event);
+}
+
 void CClefChunk::RecordUntoldPitchesDrawnIn(CScoreOperator* op, CStaff* staff)
 {
     if (!OperatorRecords(op) || staff == nullptr)

@@ -32,6 +32,7 @@
 namespace qn {
 
 class CVeBaseChunk;
+class CVerticalEventChunk;
 
 enum ClefType : int
 {
@@ -141,6 +142,9 @@ public:
     // other staves drawn in it: emptying it may make them read another
     // clef before they go (or, drawn here, for good).
     static void RecordUntoldPitchesIn(CScoreOperator* op, const CMeasure& measure);
+    // The same for the notes of one event (and those tied on from them):
+    // a move of the event past a clef makes them read another.
+    static void RecordUntoldPitchesOfEvent(CScoreOperator* op, CVerticalEventChunk* event);
 
     // The measures whose beginning (ending false) or ending clef this is, in
     // the order of their systems.  Kept by the measures' clef setters.

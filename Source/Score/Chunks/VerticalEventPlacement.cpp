@@ -120,6 +120,10 @@ void CVerticalEventChunk::MoveTo(CScoreOperator* op, int position)
 
 void CVerticalEventChunk::MoveTo_NoArpeggioMove(CScoreOperator* op, int position)
 {
+    // Past a clef the notes may come to read one that tells their pitch:
+    // the pitches their twins play where it tells none are recorded first,
+    // so that the move's undo plays them again.
+    CClefChunk::RecordUntoldPitchesOfEvent(op, this);
     CVeBaseChunk::MoveTo(op, position);
     // SetLogicalPos keeps them along already (also when the move is undone).
     for (CVisitingVe* visiting : {m_pVisitingDown, m_pVisitingUp})

@@ -340,7 +340,8 @@ public:
     // neighbour staff's band counts wherever it is drawn, a stem drawn
     // there only outside the lines of every other staff.  Off a staff's
     // lines, a staff with only a stem under the point gives way to one with
-    // a head there.
+    // a head there, and keeps no point on the lines of another staff of the
+    // page.
     bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, int* stepsAway = nullptr) const;
     // The staff nearest to the point (the upper one on ties) and its
     // squared distance in layout units; 2147483647 without staves.

@@ -272,6 +272,10 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
     // Off its staff's lines a stem gives way to a head under the point: a
     // ledger head drawn between two staves is pressed where it shows, even
     // though the other staff's stem reaching up or down to it is nearer.
+    // Nor does a stem alone off its staff's lines keep a press on the lines
+    // of another staff, whichever line of the page that staff is on: a
+    // stem drawn longer by hand, or beamed to a note far below, may reach
+    // from its own band onto the lines of a staff of the next line.
     bool found = false;
     bool foundStemOnly = false;
     int nearest = 0;
@@ -280,26 +284,37 @@ bool CENFSystem::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFSt
         const int step = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
         return step >= each->m_nBottomPitch && step <= each->m_nTopPitch;
     };
+    const auto onOtherLines = [&](const CENFStaff* each) {
+        const auto inLine = [&](const CENFSystem& line) {
+            return std::any_of(line.m_staves.begin(), line.m_staves.end(), [&](const auto& other) {
+                return other.get() != each && other->ReachesX(logical.x) && within(other.get());
+            });
+        };
+        if (m_pPage == nullptr)
+            return inLine(*this);
+        for (int index = 0; index < m_pPage->GetNumOfSystems(); ++index)
+            if (const CENFSystem* line = m_pPage->GetENFSystem(index); line != nullptr && inLine(*line))
+                return true;
+        return false;
+    };
     for (const auto& each : m_staves) {
         if (!each->ReachesX(logical.x))
             continue;
         dc->SetCurrentStaff(each.get());
         const int pitch = dc->GetStaffPitchNumber(y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
         each->EnsureRectangles();
-        if (!each->HasNoteOrStemAt(logical.x, pitch) && !each->HasNoteOrStemAt(logical.x, pitch, *dc, y, true)) {
-            if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y))
-                continue;
-            const bool inOther = std::any_of(m_staves.begin(), m_staves.end(), [&](const auto& other) {
-                return other.get() != each.get() && other->ReachesX(logical.x) && within(other.get());
-            });
-            if (inOther)
+        const bool headThere =
+            each->HasNoteOrStemAt(logical.x, pitch, true) || each->HasNoteOrStemAt(logical.x, pitch, *dc, y, true);
+        if (!each->HasNoteOrStemAt(logical.x, pitch) && !headThere) {
+            if (!each->HasNoteOrStemAt(logical.x, pitch, *dc, y) || onOtherLines(each.get()))
                 continue;
         }
         const int away = pitch < kStaffBottomLine       ? kStaffBottomLine - pitch
                          : pitch > kStaffBottomLine + 8 ? pitch - (kStaffBottomLine + 8)
                                                         : 0;
-        const bool stemOnly = away > 0 && !each->HasNoteOrStemAt(logical.x, pitch, true) &&
-                              !each->HasNoteOrStemAt(logical.x, pitch, *dc, y, true);
+        const bool stemOnly = away > 0 && !headThere;
+        if (stemOnly && onOtherLines(each.get()))
+            continue;
         if (!found || (stemOnly == foundStemOnly ? away < nearest : foundStemOnly)) {
             found = true;
             foundStemOnly = stemOnly;

@@ -250,6 +250,32 @@ TEST(NoteSnappingTest, ATrackIsSnappedMeasureByMeasureAndTiedPiecesFollowTheirFi
     snapping.SnapBeginDuration(static_cast<CMidiPart*>(nullptr), 120, 120);
 }
 
+// A grid longer than the measure: an event and a note near the first
+// measure's end go to the grid point 600 ticks from the start, inside the
+// second measure, and stay there; the second measure's grid, counted from
+// its own start, does not take them back to its beginning.
+TEST(NoteSnappingTest, AnEventSnappedIntoTheNextMeasureIsSnappedOnlyOnce)
+{
+    Snapped s;
+    s.d.Add(s.measure, 400, new CMidiControlEvent(s.d.midi->GenID()));
+    s.Note(410, 50);
+    CMidiTrack* track = s.measure->GetTrack();
+    s.d.Act([&] {
+        CNoteSnapping snapping;
+        snapping.SetOperator(&s.d.op());
+        snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+        snapping.SnapBeginDuration(track, 600, 120);
+    });
+    std::vector<long> controls;
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (dynamic_cast<CMidiControlEvent*>(event) != nullptr)
+                controls.push_back(m->GetSystem()->GetStartTime() + event->GetTime());
+    EXPECT_EQ(controls, std::vector<long>{600});
+    using Chain = std::tuple<long, long, int>;
+    EXPECT_EQ(s.Chains(), std::vector<Chain>{Chain(600, 120, 1)});
+}
+
 // A note of a two-note tremolo rounded to nothing takes the strokes its
 // figure added with it: the snapping goes on with the events still in the
 // measure, and the step (written back into the notation, as the snap

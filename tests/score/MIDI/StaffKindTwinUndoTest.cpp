@@ -319,6 +319,40 @@ TEST(StaffKindTwinUndo, TiedNotesDrawnOnATablatureStaffBelowGetTheirUntoldPitchB
         EXPECT_EQ(Twin(note)->GetPitch(), 45);
 }
 
+// A note of the upper staff drawn on a tablature staff below tells no
+// pitch and plays the one its twin was given.  Moved along its measure past
+// a bass clef of the lower staff, it reads that clef; the undo of the move
+// gives its twin the untold pitch back.
+TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffGetsItsUntoldPitchBackWhenItsMovePastAClefIsUndone)
+{
+    ConvertedScore c(1);
+    CStaff* lower = c.s.AddStaff();
+    lower->SetTabulatureDirect(true);
+    c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.s.AddClef(c.s.measureOf(1, 0), 16384, kClefBass);
+    c.s.Settle();
+    CNoteChunk* note = c.Line(c.s.measureOf(0, 0), {{67, kQuarter}})[0];
+    note->ChangePitchDirect((note->GetPitch() & ~kPitchBandMask) | kPitchStaffBelow, true);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(kCaptionInsertNote);
+    note->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    ASSERT_FALSE(note->TellsPitch()) << "the tablature clef below tells none";
+    ASSERT_EQ(Twin(note)->GetPitch(), 45);
+    CVerticalEventChunk* event = note->GetStem()->GetVe();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        event->MoveTo(&c.s.op(), 24576);
+        c.s.op().FinishOperation();
+        EXPECT_TRUE(note->TellsPitch()) << "past the bass clef";
+        EXPECT_NE(Twin(note)->GetPitch(), 45);
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(note)->GetPitch(), 45);
+}
+
 // A note of the upper staff drawn on a tablature staff below is tied on
 // into the next system, where the later note is drawn below too or on its
 // own staff: the chain tells no pitch (it sounds as its first note) and

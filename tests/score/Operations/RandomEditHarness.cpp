@@ -3627,7 +3627,19 @@ const std::vector<Run::Kind>& Run::Kinds()
              }
              CENFStaff* staff = head->m_pStaff;
              const CRect shown = mouse.context.GetDeviceRect(head);
-             CPoint press = shown.CenterPoint();
+             const auto banded = [](int pitchEx) {
+                 return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
+             };
+             // The head's middle where it is drawn: a head drawn on a
+             // neighbour staff's band shows there, not at its pitch on this
+             // staff's scale.
+             CPoint onHead = shown.CenterPoint();
+             if ((banded(head->m_nTop) & kPitchExBandMask) != kPitchExOwnStaff ||
+                 (banded(head->m_nBottom) & kPitchExBandMask) != kPitchExOwnStaff)
+                 onHead.y = (mouse.DeviceYEx(staff, banded(head->m_nTop)) +
+                             mouse.DeviceYEx(staff, banded(head->m_nBottom))) /
+                            2;
+             CPoint press = onHead;
              CScoreDC& dc = mouse.context.GetPagesDC();
              dc.SetCurrentStaff(staff);
              const auto deviceY = [&dc, staff](int step) {
@@ -3640,9 +3652,6 @@ const std::vector<Run::Kind>& Run::Kinds()
                  // its ends as drawn.
                  const int middle = static_cast<int>((static_cast<long long>(line->m_nTop) + line->m_nBottom) / 2);
                  press = CPoint(staff->GetOriginX() + line->m_nAnchorX, deviceY(middle >> 8));
-                 const auto banded = [](int pitchEx) {
-                     return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
-                 };
                  if ((banded(line->m_nTop) & kPitchExBandMask) != kPitchExOwnStaff ||
                      (banded(line->m_nBottom) & kPitchExBandMask) != kPitchExOwnStaff)
                      press.y = (mouse.DeviceYEx(staff, banded(line->m_nTop)) +
@@ -3670,7 +3679,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              const bool moved = place != 0 && covered(press);
              if (moved) {
                  place = 0;
-                 press = shown.CenterPoint();
+                 press = onHead;
              }
              CPoint across(press.x, deviceY(kStaffBottomLine + 4));
              if (covered(across))

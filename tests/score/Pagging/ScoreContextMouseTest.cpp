@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -40,6 +41,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -1199,6 +1201,71 @@ TEST_F(MouseTest, ANoteOfTheNextPageDrawnOverThisPagesPaperBelongsToTheNextPage)
     // note, the first page stays current.
     context.MouseMove(PointAt(0, 0, 0x8004, 0.5), 0);
     EXPECT_EQ(context.GetCurrentStaff(), LaidOut(0));
+}
+
+// A bass note of the first line whose stem the user drew down far past
+// its staff, onto the treble lines of the line below: the pointer on those
+// lines makes that treble staff current, and a press under it gives the
+// syllable to the treble note there, not to the bass note whose stem
+// merely reaches them.
+TEST_F(MouseTest, AStemReachingOntoTheNextLinesStaffLeavesItsLinesAndPressesToThatStaff)
+{
+    // One system a line.
+    for (int system = 0; system < 3; ++system)
+        s.manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(40000);
+    CStemChunk* bass = FirstStem(1, 0);
+    ASSERT_NE(bass, nullptr);
+    // Twenty-six steps down, past the bottom line of the treble staff of
+    // the line below.
+    bass->SetStemHeightDirect(-26 * 256);
+    s.Settle();
+    s.part().RearrangePages();
+    Paint();
+    CENFPage* page = s.part().GetPage(0);
+    ASSERT_GE(page->GetNumOfSystems(), 2);
+    CENFStaff* treble = page->GetENFSystem(1)->GetStaff(0);
+    ASSERT_EQ(treble->GetStaff(), s.measureOf(0, 1)->GetStaff());
+    CStaffRect* line = bass->GetSingleStaffRect();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->m_pStaff, page->GetENFSystem(0)->GetStaff(1));
+    const int x = line->m_pStaff->GetOriginX() + line->m_nAnchorX;
+    CScoreDC& dc = context.GetPagesDC();
+    dc.SetCurrentStaff(treble);
+    // On the treble's lines under its head, where no treble symbol is.
+    const int onLines = dc.GetScaledPosForPitch(0x8001 | CScoreDC::kSelectorOwn);
+    const int under = dc.GetScaledPosForPitch(0x7FFC | CScoreDC::kSelectorOwn);
+    dc.SetCurrentStaff(line->m_pStaff);
+    const int end = dc.GetScaledPosForPitchEx(line->m_nBottom);
+    ASSERT_GT(end, onLines) << "the stem is drawn across the treble's lines";
+    ASSERT_LT(end, under) << "the stem ends over the place pressed";
+    // The treble note of the lower line whose head's column holds that x.
+    CVerticalEventChunk* target = nullptr;
+    for (CMeasureChunk* chunk : s.measureOf(0, 1)->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            for (CDurationChunk* voice : event->GetVoices())
+                if (auto* stem = dynamic_cast<CStemChunk*>(voice); stem != nullptr && stem->GetFirstNote() != nullptr)
+                    if (const CStaffRect* head = stem->GetFirstNote()->GetSingleStaffRect();
+                        head != nullptr && head->m_pStaff == treble && x >= treble->GetOriginX() + head->m_nLeft &&
+                        x <= treble->GetOriginX() + head->m_nRight)
+                        target = event;
+    ASSERT_NE(target, nullptr) << "a treble head of the lower line stands under the stem";
+    const std::string bassBefore = bass->GetVe()->GetLyric(0).GetText().GetString();
+    const std::string before = target->GetLyric(0).GetText().GetString();
+    Mode(kInsert);
+    Tool(16530);
+    context.MouseMove(CPoint(x, onLines), 0);
+    EXPECT_EQ(context.GetCurrentStaff(), treble) << "on the treble's lines, only the bass stem drawn there";
+    context.MouseMove(CPoint(x, under), 0);
+    context.LButtonClick(CPoint(x, under), 0);
+    context.LButtonUp(CPoint(x, under));
+    ASSERT_NE(context.GetActiveTextEditor(), nullptr);
+    for (const char letter : std::string("la")) {
+        context.ProcessKey(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(letter))), 0);
+        context.ProcessChar(static_cast<unsigned>(letter), 0);
+    }
+    context.FinishTextEditing(false);
+    EXPECT_EQ(std::string(target->GetLyric(0).GetText().GetString()), "la" + before);
+    EXPECT_EQ(std::string(bass->GetVe()->GetLyric(0).GetText().GetString()), bassBefore);
 }
 
 TEST_F(MouseTest, UnknownTimersDoNothing)
