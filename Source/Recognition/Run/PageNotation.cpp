@@ -675,8 +675,9 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     if (cancelled())
         return leave(0);
 
-    // The neural pass over what is left, then everything into the builder.
-    bridge.setCleanedImage(cleaned.get());
+    // The neural pass over what is left, then everything into the builder
+    // (the cleaned page is the pass's own: it measures on it in place).
+    bridge.takeCleanedImage(std::move(cleaned));
     if (crle.colRuns != nullptr) {
         staffLines.set(crle);
         bridge.setStaffLines(&staffLines);

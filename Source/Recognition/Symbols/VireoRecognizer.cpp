@@ -30,6 +30,38 @@ bool ByXThenY(const vireo::Rect& a, const vireo::Rect& b)
 
 VireoRecognizer::VireoRecognizer(const vireo::Vireo* recognizer) : recognizer(recognizer) {}
 
+VireoRecognizer::HandedPage::HandedPage() = default;
+
+VireoRecognizer::HandedPage::HandedPage(const HandedPage& other)
+    : image(other.image != nullptr ? std::make_unique<vireo::Image>(*other.image) : nullptr)
+{
+}
+
+VireoRecognizer::HandedPage::HandedPage(HandedPage&& other) noexcept = default;
+
+VireoRecognizer::HandedPage& VireoRecognizer::HandedPage::operator=(const HandedPage& other)
+{
+    if (this != &other)
+        image = other.image != nullptr ? std::make_unique<vireo::Image>(*other.image) : nullptr;
+    return *this;
+}
+
+VireoRecognizer::HandedPage& VireoRecognizer::HandedPage::operator=(HandedPage&& other) noexcept = default;
+
+VireoRecognizer::HandedPage::~HandedPage() = default;
+
+void VireoRecognizer::setCleanedImage(const vireo::Image* image)
+{
+    handedCleanedImage.image.reset();
+    cleanedImage = image;
+}
+
+void VireoRecognizer::takeCleanedImage(std::unique_ptr<vireo::Image> image)
+{
+    handedCleanedImage.image = std::move(image);
+    cleanedImage = nullptr;
+}
+
 void VireoRecognizer::clear()
 {
     rects.clear();
@@ -77,13 +109,18 @@ void VireoRecognizer::removeRecognizedAsText()
 
 void VireoRecognizer::correct()
 {
-    if (staffLines == nullptr || cleanedImage == nullptr) {
+    // A page handed over serves this run alone.
+    const std::unique_ptr<vireo::Image> handed = std::move(handedCleanedImage.image);
+    const vireo::Image* cleaned = handed != nullptr ? handed.get() : cleanedImage;
+    if (staffLines == nullptr || cleaned == nullptr) {
         for (const vireo::Rect* r : nonTextRects)
             measuredRects.push_back(*r);
         return;
     }
-    // The symbols without their staff lines.
-    vireo::Image work(*cleanedImage);
+    // The symbols without their staff lines: on the page handed over, else
+    // on a copy of the page set.
+    std::unique_ptr<vireo::Image> copy = handed != nullptr ? nullptr : std::make_unique<vireo::Image>(*cleaned);
+    vireo::Image& work = handed != nullptr ? *handed : *copy;
     for (const auto& stave : staffLines->staves)
         for (const auto& line : stave)
             for (const vireo::Rect& p : line)

@@ -62,7 +62,13 @@ public:
 
     void setStaffLines(const StaffLinesLocalizer* lines) { staffLines = lines; }
     void setSourceImage(std::shared_ptr<vireo::Image> image) { sourceImage = std::move(image); }
-    void setCleanedImage(const vireo::Image* image) { cleanedImage = image; }
+    // The cleaned page, which every run measures on a copy of its own.
+    void setCleanedImage(const vireo::Image* image);
+    // The cleaned page handed over for the next run alone: that run measures
+    // on the page itself (its staff lines erased, pieces of them drawn back)
+    // instead of a copy, and lets go of it once the rectangles are measured.
+    // A copy of the recognizer made meanwhile gets a copy of the page.
+    void takeCleanedImage(std::unique_ptr<vireo::Image> image);
     void setPage(CLocPage* p) { page = p; }
     void setSymbolNet(SymbolNet net) { symbolNet = std::move(net); }
     // Whether the network's notes and time signatures go into the page too
@@ -151,6 +157,21 @@ public:
     const StaffLinesLocalizer* staffLines = nullptr;
     std::shared_ptr<vireo::Image> sourceImage;
     const vireo::Image* cleanedImage = nullptr;
+    // The page handed over, until the next run measures on it; a copy of it
+    // in a copy of the recognizer.
+    class HandedPage
+    {
+    public:
+        HandedPage();
+        HandedPage(const HandedPage& other);
+        HandedPage(HandedPage&& other) noexcept;
+        HandedPage& operator=(const HandedPage& other);
+        HandedPage& operator=(HandedPage&& other) noexcept;
+        ~HandedPage();
+
+        std::unique_ptr<vireo::Image> image;
+    };
+    HandedPage handedCleanedImage;
     CLocPage* page = nullptr;
     std::vector<vireo::Rect> rects;
     std::vector<const vireo::Rect*> insideRects;

@@ -357,6 +357,61 @@ TEST(NeuralBridge, PiecesAStaffLineCutApartAreMeasuredAsOneSymbol)
     EXPECT_EQ(cleaned->at(303, 110), 255);
 }
 
+TEST(NeuralBridge, APageHandedOverIsMeasuredAsACopyIsAndServesOneRunAlone)
+{
+    // The gate over the second staff line of the test above, measured by one
+    // bridge on its copy of the cleaned page set and by another on the page
+    // handed over to it.
+    const auto draw = [](NoteDrawing& d) {
+        d.page.Fill(300, 104, 302, 117);
+        d.page.Fill(306, 104, 308, 117);
+        d.page.Fill(300, 104, 308, 106);
+    };
+    BridgePage set(draw);
+    BridgePage handed(draw);
+    StaffLinesLocalizer setLines(set.page.loc());
+    setLines.set(set.page.rle());
+    StaffLinesLocalizer handedLines(handed.page.loc());
+    handedLines.set(handed.page.rle());
+    const auto cleaned =
+        ImageOf(set.page.page, [](int, int y) { return (y - 100) % 10 <= 1 && y >= 100 && y < 142; });
+    set.bridge.setCleanedImage(cleaned.get());
+    set.bridge.setStaffLines(&setLines);
+    handed.bridge.takeCleanedImage(std::make_unique<vireo::Image>(*cleaned));
+    handed.bridge.setStaffLines(&handedLines);
+    const std::vector<vireo::Rect> rects{vireo::Rect{300, 104, 8, 6}, vireo::Rect{306, 112, 2, 5},
+                                         vireo::Rect{300, 112, 2, 5}, vireo::Rect{500, 60, 10, 10}};
+    set.bridge.run(rects, nullptr);
+    handed.bridge.run(rects, nullptr);
+    ASSERT_EQ(set.bridge.measuredRects.size(), 2u);
+    EXPECT_EQ(handed.bridge.measuredRects, set.bridge.measuredRects);
+    EXPECT_EQ(handed.bridge.candidateRects.size(), set.bridge.candidateRects.size());
+    EXPECT_EQ(handed.asked, set.asked);
+
+    // Again: the page set is measured again the same way; the page handed
+    // over is gone, and the rectangles are taken as they come, unmeasured.
+    const std::vector<vireo::Rect> first = set.bridge.measuredRects;
+    set.bridge.run(rects, nullptr);
+    handed.bridge.run(rects, nullptr);
+    EXPECT_EQ(set.bridge.measuredRects, first);
+    EXPECT_EQ(handed.bridge.measuredRects, rects);
+    // A copy of the bridge made after a hand-over gets a page of its own:
+    // each measures as the bridge with the page set does.
+    handed.bridge.takeCleanedImage(std::make_unique<vireo::Image>(*cleaned));
+    VireoRecognizer copy = handed.bridge;
+    copy.run(rects, nullptr);
+    handed.bridge.run(rects, nullptr);
+    EXPECT_EQ(copy.measuredRects, first);
+    EXPECT_EQ(handed.bridge.measuredRects, first);
+    // Setting a page after a hand-over measures on a copy of that page.
+    handed.bridge.takeCleanedImage(std::make_unique<vireo::Image>(*cleaned));
+    handed.bridge.setCleanedImage(cleaned.get());
+    handed.bridge.run(rects, nullptr);
+    handed.bridge.run(rects, nullptr);
+    EXPECT_EQ(handed.bridge.measuredRects, first);
+    EXPECT_EQ(cleaned->at(303, 110), 255) << "the page set is only read";
+}
+
 TEST(NeuralBridge, AnExtentMeasuredAgainIsClassifiedOnce)
 {
     // A bar longer than the stave is high (40): each measurement is limited
