@@ -209,6 +209,23 @@ bool InkBalancedLeftAndRight(const CRLE& rle, int left, int top, int right, int 
     return 10 * std::abs(inLeft - inRight) <= inLeft + inRight;
 }
 
+// Whether the tallest stroke through row cy in columns left..right - 1
+// runs on under that row by a tenth of the stave height hs or more.  A
+// flat stands with its bowl about the note's middle, its stick down to the
+// bowl's foot well under it; a fingering digit at the head's height (a 4,
+// a 1), whose upright the flat search takes for the stick, ends about the
+// middle.
+bool StickRunsOnUnderTheMiddle(const CRLE& rle, int left, int right, int cy, int hs)
+{
+    int tallest = 0, foot = cy;
+    for (int x = left, a = 0, b = 0; x < right; ++x)
+        if (!noteimage::VSection(rle, x, cy, a, b) && b - a > tallest) {
+            tallest = b - a;
+            foot = b;
+        }
+    return 10 * (foot - cy) >= hs;
+}
+
 } // namespace
 
 int CRecogRoutines::TryToFindDoubleSharp(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer,
@@ -396,6 +413,8 @@ int CRecogRoutines::TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* ou
                                               static_cast<short>(cy), static_cast<short>(hs), buf);
     const int spacing = (lineBottom - lineTop) / std::max(1, std::min(cut->lineCount, kMaxCutLines) - 1);
     if (score > 0 && StickEndsInHeadOnItsLeft(crle, left, cy - hs / 4, cy + hs / 4, spacing))
+        return 0;
+    if (score > 0 && !StickRunsOnUnderTheMiddle(crle, left, right, cy, hs))
         return 0;
     return score;
 }

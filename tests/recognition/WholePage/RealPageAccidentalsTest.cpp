@@ -170,5 +170,34 @@ TEST(RealPageAccidentals, AFingeringDigitBesideAHeadIsNoDoubleSharp)
     EXPECT_EQ(count(3, cSharp4), 0);
 }
 
+// The last system of the same piece at 200 dpi, in E major (four sharps),
+// without a flat.  The second bar opens on a G sharp with a fingering 4
+// left of its head: the flat search took the digit's upright for a flat's
+// stick and its crossbar for the bowl, and the symbol network named the
+// digit a double flat.  A flat's stick runs down to its bowl's foot well
+// under the note's middle, where the digit's upright ends about the
+// middle, and the sign stands two and a half line distances high, the
+// digit about one.  No note of the line has a flat, and the G sharp keeps
+// its pitch.
+TEST(RealPageAccidentals, AFingeringFourBesideAHeadIsNoFlat)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-fingering-four-beside-a-head-200.tif");
+    ASSERT_TRUE(run.recognized);
+    int flats = 0;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                for (const CNoteChunk* n : stem->GetNotes().GetList())
+                    flats += n->GetAccidental() == kAccidentalFlat || n->GetAccidental() == kAccidentalDoubleFlat;
+    });
+    EXPECT_EQ(flats, 0);
+    const std::vector<std::vector<int>> bars = PitchesOfFirstLine(run, 0);
+    ASSERT_GE(bars.size(), 2U);
+    const int gSharp3 = 56, f3 = 53;
+    EXPECT_GE(std::count(bars[1].begin(), bars[1].end(), gSharp3), 1);
+    EXPECT_EQ(std::count(bars[1].begin(), bars[1].end(), f3), 0);
+}
+
 } // namespace
 } // namespace qn
