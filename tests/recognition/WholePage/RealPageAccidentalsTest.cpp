@@ -199,5 +199,37 @@ TEST(RealPageAccidentals, AFingeringFourBesideAHeadIsNoFlat)
     EXPECT_EQ(std::count(bars[1].begin(), bars[1].end(), f3), 0);
 }
 
+// The second system of a piano nocturne (five flats, no double sharp or
+// double flat).  In its fourth bar the left hand changes to a small treble
+// clef inside a beamed group, right before a chord of F and A flat.  What
+// the passes leave of the F's head beside the clef's foot, the symbol
+// network names a double sharp; it lies inside the head the accidental
+// would go to, where an accidental stands before it.  No note of either
+// stave has a double accidental.
+TEST(RealPageAccidentals, InkInsideAHeadIsNoAccidentalOfIt)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-small-clef-inside-a-beamed-group.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_FALSE(run.creator->GetLineHeads().empty());
+    int doubles = 0, notes = 0;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+        if (s != head && run.creator->IsMeasureFirstInSystem(s))
+            break;
+        for (int staff : {0, 1})
+            if (const CMeasure* m = s->GetMeasureRef(staff))
+                for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d))
+                    if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                        for (const CNoteChunk* n : stem->GetNotes().GetList()) {
+                            ++notes;
+                            doubles += n->GetAccidental() == kAccidentalDoubleSharp ||
+                                       n->GetAccidental() == kAccidentalDoubleFlat;
+                        }
+    }
+    EXPECT_GT(notes, 40);
+    EXPECT_EQ(doubles, 0);
+}
+
 } // namespace
 } // namespace qn
