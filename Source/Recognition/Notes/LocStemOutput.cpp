@@ -23,6 +23,16 @@ namespace qn {
 
 namespace {
 
+// The width of the strip right of a head where the second search looks for
+// its dot: seven quarters of the head, and two line distances at least.  A
+// dot after the flag of a stem up stands nearly two spaces from its head;
+// at 200 dpi a head measures a pixel or two less than its share of the
+// space, and seven quarters of it end on the dot.
+int DotStripWidth(int headWidth, int spacing)
+{
+    return std::max((7 * headWidth + 2) / 4, 2 * spacing);
+}
+
 QNRECT ToQN(const CRect& r)
 {
     return QNRECT{static_cast<short>(r.left), static_cast<short>(r.top), static_cast<short>(r.right),
@@ -257,7 +267,7 @@ void CLocStem::RecognizeNotesDots_new(CLocStaveParams& params)
     const int w = m_bSolidNotes ? params.m_nQuarterNoteWidth : params.m_nHalfNoteWidth;
     if (w <= 0)
         return;
-    const int width = (7 * w + 2) / 4;
+    const int width = DotStripWidth(w, params.GetLineSpacing());
     const int offset = w / 10 - 1;
     RebuildPitchList();
     CLocNote* order[kMaxNotes];

@@ -3,6 +3,7 @@
 // sharp or natural, the choice of one candidate per note, and the chord
 // loop that settles signs two notes claim and stacks a chord's signs
 // leftwards.
+#include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Notes/Projections.h"
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Run/RecogRoutines.h"
@@ -147,6 +148,84 @@ bool StickEndsInHeadOnItsLeft(const CRLE& rle, int left, int top, int bottom, in
     }
     return 4 * headRows >= spacing;
 }
+
+// The runs of a sign's own ink in row y between left and right; runs
+// more than twice the sign's width across are a stave or ledger line
+// through it, not counted but told in `line`.
+int SignRunsInRow(const CRLE& rle, int y, int left, int right, int width, bool& line)
+{
+    int runs = 0;
+    line = false;
+    for (int x = left, a = 0, b = 0; x < right; x = std::max(b, x + 1)) {
+        if (noteimage::HSection(rle, x, y, a, b))
+            continue;
+        if (b - a > 2 * width)
+            line = true;
+        else
+            ++runs;
+    }
+    return runs;
+}
+
+// Whether the first row of the sign's own ink, walking from row `from`
+// by `step` up to `rows` rows, holds two runs or more: the ends of the two
+// arms of a double sharp, where a digit's first row is its one stroke.
+// The row next to a line is passed over where the one beyond it holds ink
+// too: there a blurred line's edge runs into the arms' ends.
+bool TwoArmsAtEdge(const CRLE& rle, int from, int step, int rows, int left, int right, int width)
+{
+    bool line = false;
+    SignRunsInRow(rle, from - step, left, right, width, line);
+    for (int i = 0; i < rows; ++i) {
+        const bool afterLine = line;
+        const int runs = SignRunsInRow(rle, from + i * step, left, right, width, line);
+        if (runs == 0 || line)
+            continue;
+        bool beyondLine = false;
+        if (afterLine && runs < 2 && i + 1 < rows &&
+            SignRunsInRow(rle, from + (i + 1) * step, left, right, width, beyondLine) > 0 && !beyondLine)
+            continue;
+        return runs >= 2;
+    }
+    return false;
+}
+
+// Whether the sign's own ink (without the lines through it) in the box
+// weighs alike in its left and right halves, within a tenth of both: a
+// double sharp is drawn the same on both sides, where a digit's bowls or
+// strokes stand on one side (a 3 is heavier on its right).
+bool InkBalancedLeftAndRight(const CRLE& rle, int left, int top, int right, int bottom)
+{
+    const int width = right - left, half = width / 2;
+    int inLeft = 0, inRight = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left, a = 0, b = 0; x < right; x = std::max(b, x + 1)) {
+            if (noteimage::HSection(rle, x, y, a, b) || b - a > 2 * width)
+                continue;
+            const int from = std::max(a, left), to = std::min(b, right);
+            inLeft += std::max(0, std::min(to, left + half) - from);
+            inRight += std::max(0, to - std::max(from, right - half));
+        }
+    return 10 * std::abs(inLeft - inRight) <= inLeft + inRight;
+}
+
+// Whether the tallest stroke through row cy in columns left..right - 1
+// runs on under that row by a tenth of the stave height hs or more.  A
+// flat stands with its bowl about the note's middle, its stick down to the
+// bowl's foot well under it; a fingering digit at the head's height (a 4,
+// a 1), whose upright the flat search takes for the stick, ends about the
+// middle.
+bool StickRunsOnUnderTheMiddle(const CRLE& rle, int left, int right, int cy, int hs)
+{
+    int tallest = 0, foot = cy;
+    for (int x = left, a = 0, b = 0; x < right; ++x)
+        if (!noteimage::VSection(rle, x, cy, a, b) && b - a > tallest) {
+            tallest = b - a;
+            foot = b;
+        }
+    return 10 * (foot - cy) >= hs;
+}
+
 } // namespace
 
 int CRecogRoutines::TryToFindDoubleSharp(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer,
@@ -175,6 +254,15 @@ int CRecogRoutines::TryToFindDoubleSharp(const QNRECT& note, int cy, int hs, QNR
     right = left + last + 1;
     left = left + first;
     const int height = bottom - top;
+    // The arms of a double sharp run out to the corners, alike on both
+    // sides: its top and its foot are two ends each, where a fingering
+    // digit of its size beside the head has one stroke across (0, 2, 3, 5,
+    // 8...) or more ink on one side (a 3's bowls).  At 200 dpi the digit's
+    // hollows pass for the sign's notches.
+    if (!TwoArmsAtEdge(crle, top, 1, height / 2, left, right, width) ||
+        !TwoArmsAtEdge(crle, bottom - 1, -1, height / 2, left, right, width) ||
+        !InkBalancedLeftAndRight(crle, left, top, right, bottom))
+        return 0;
     const Profile blob = Columns(crle, left, top, right, bottom);
     // A dense middle.
     const Profile inner = Columns(crle, left + width / 4, top + height / 3, right - width / 4, bottom - height / 3);
@@ -325,6 +413,8 @@ int CRecogRoutines::TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* ou
                                               static_cast<short>(cy), static_cast<short>(hs), buf);
     const int spacing = (lineBottom - lineTop) / std::max(1, std::min(cut->lineCount, kMaxCutLines) - 1);
     if (score > 0 && StickEndsInHeadOnItsLeft(crle, left, cy - hs / 4, cy + hs / 4, spacing))
+        return 0;
+    if (score > 0 && !StickRunsOnUnderTheMiddle(crle, left, right, cy, hs))
         return 0;
     return score;
 }

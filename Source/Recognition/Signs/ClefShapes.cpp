@@ -736,6 +736,21 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
 
 // --- Treble clef ------------------------------------------------------------
 
+namespace {
+
+// The lower loop's measure: its points (those for less those against, up
+// to four a row of its hole) per half of the clef's width, or per two of
+// the rows the hole shows where they are fewer than a quarter of that
+// width.  The main stroke runs down into the loop, and on a small clef at
+// a low resolution the strokes keep their thickness while the hole shrinks
+// to a row or two under its widest one.
+double LowerLoopMeasure(int points, int rows, int width)
+{
+    return points / std::min(width / 2.0, 2.0 * (rows + 1));
+}
+
+} // namespace
+
 double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
 {
     std::vector<TFeatureRange>& log = g_last[kClefShapeTreble];
@@ -1037,7 +1052,7 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
             // it at once, and on a page turned back below the widest row as
             // few as two rows of the hole may be left.
             if (rows + 1 >= (xr - xl) / 4) {
-                f[8].value = (forPts - against) / (W2 / 2.0);
+                f[8].value = LowerLoopMeasure(forPts - against, rows, W2);
                 measured = true;
             }
         }

@@ -24,6 +24,24 @@ CPoint AccidentalPoint(const vireo::Rect& r, bool flatShape)
     return flatShape ? CPoint(x, r.y + (2 * r.height) / 3 - 1) : CPoint(x, (2 * r.y + r.height - 1) / 2);
 }
 
+// Whether a box the network names a flat or a double flat (code 32 or 48)
+// is too short for one: a flat's stick rises about two line distances over
+// its bowl, the whole sign two and a half high, where a fingering digit
+// beside a head (a 4, its upright and crossbar) is about one.
+bool TooShortForAFlat(unsigned code, const vireo::Rect& r, int spacing)
+{
+    return (code == 32u || code == 48u) && 2 * r.height < 3 * spacing;
+}
+
+// Whether a box the network names an accidental reaches a quarter of the
+// head's width or more into the head of the note it would go to: an
+// accidental stands before its head, and ink inside the head (what the
+// passes left of a head beside a clef's foot) is none.
+bool ReachesIntoHead(const vireo::Rect& r, const CRect& head)
+{
+    return r.x + r.width > head.left + head.Width() / 4 && r.x < head.right;
+}
+
 } // namespace
 
 StaveVCut VireoRecognizer::cutAtCentre(const CLocStave& stave, const vireo::Rect& r)
@@ -172,7 +190,9 @@ void VireoRecognizer::insertAccidentals(const std::vector<Accidental>& list)
         CLocNote* note = nullptr;
         if (stave != nullptr && d->rect.width > stave->GetParams().GetLineSpacing() / 2)
             note = stave->FindNoteForAccidental(point);
-        if (note == nullptr || note->HasAccidental()) {
+        if (note == nullptr || note->HasAccidental() ||
+            TooShortForAFlat(code, d->rect, stave->GetParams().GetLineSpacing()) ||
+            ReachesIntoHead(d->rect, note->m_rcNoteHead)) {
             notInserted.push_back(d);
             continue;
         }

@@ -260,6 +260,32 @@ TEST(ClefPages, ASmallTrebleClefAt200DpiIsAClefChange)
     EXPECT_EQ(clefs[3].back(), kClefBass);
 }
 
+// Another line of the same piece at 200 dpi: the left hand opens on a bass
+// clef, an eighth and an eighth rest, and changes to the treble clef for
+// the rest of the line (a bass clef again at its end, for the next line).
+// The small clef's lower loop shows a single row of its hole under the
+// widest one, its strokes as thick as at any size: measured per half of
+// the clef's width, the loop gave the clef too little.  Per two of the rows
+// the hole shows, the clef is read, and the line's next three measures are
+// in the treble clef.
+TEST(ClefPages, ASmallTrebleClefWithAShallowLowerLoopIsAClefChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-clef-change-after-an-eighth-200.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
+    const std::vector<std::vector<int>> clefs = LowerStaveClefs(run);
+    ASSERT_EQ(clefs.size(), 4u);
+    ASSERT_GE(clefs[0].size(), 3u);
+    EXPECT_EQ(clefs[0][0], kClefBass);
+    EXPECT_EQ(clefs[0].back(), kClefTreble);
+    for (size_t m = 1; m < 3; ++m)
+        for (int clef : clefs[m])
+            EXPECT_EQ(clef, kClefTreble) << "measure " << m;
+    ASSERT_FALSE(clefs[3].empty());
+    EXPECT_EQ(clefs[3][0], kClefTreble);
+}
+
 // The same line on a blurred copy (a Gaussian blur of 1.2 pixels): the
 // strokes spread into wide grey ramps, and a split between ink and paper
 // taken too near the paper's level fills the small clef's upper loop, so

@@ -1,6 +1,7 @@
 // The accidentals of notes on real editions' pages (pages/real, README
 // there).
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
@@ -132,6 +133,102 @@ TEST(RealPageAccidentals, ASharpAndAFingeringBesideAStemAreNoKeyChange)
     EXPECT_EQ(bSharps[5], 4);
     EXPECT_EQ(bNaturals[3], 0);
     EXPECT_EQ(bNaturals[5], 0);
+}
+
+// The first system of a guitar piece at 200 dpi (the stave an octave
+// clef's, six bars).  Fingering digits stand left of heads at their height:
+// a 3 beside bar 3's C on its second ledger line over the stave, a 3 beside
+// bar 4's E and a 0 beside its B.  At this size a digit is as tall and
+// nearly as wide as a double sharp, and its hollows pass for the sign's
+// notches; but its top or its foot is one stroke across, or its ink stands
+// more on one side, where a double sharp's arms end in two at both and
+// weigh alike left and right.  No note of the line has a double sharp, and
+// the notes beside the digits keep their pitches (before, the C was read as
+// C double sharp and the E and B as E and B double sharp).
+TEST(RealPageAccidentals, AFingeringDigitBesideAHeadIsNoDoubleSharp)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-fingering-digits-beside-heads-200.tif");
+    ASSERT_TRUE(run.recognized);
+    int doubleSharps = 0;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                for (const CNoteChunk* n : stem->GetNotes().GetList())
+                    doubleSharps += n->GetAccidental() == kAccidentalDoubleSharp ? 1 : 0;
+    });
+    EXPECT_EQ(doubleSharps, 0);
+    const std::vector<std::vector<int>> bars = PitchesOfFirstLine(run, 0);
+    ASSERT_EQ(bars.size(), 6U);
+    auto count = [&](size_t bar, int pitch) { return std::count(bars[bar].begin(), bars[bar].end(), pitch); };
+    const int c5 = 72, d5 = 74, e4 = 64, fSharp4 = 66, b3 = 59, cSharp4 = 61;
+    EXPECT_EQ(count(2, c5), 1);
+    EXPECT_EQ(count(2, d5), 0);
+    EXPECT_EQ(count(3, e4), 2);       // the E beside its 3 and the E after the B
+    EXPECT_EQ(count(3, fSharp4), 2);  // the grace note's and the eighth's
+    EXPECT_EQ(count(3, b3), 1);
+    EXPECT_EQ(count(3, cSharp4), 0);
+}
+
+// The last system of the same piece at 200 dpi, in E major (four sharps),
+// without a flat.  The second bar opens on a G sharp with a fingering 4
+// left of its head: the flat search took the digit's upright for a flat's
+// stick and its crossbar for the bowl, and the symbol network named the
+// digit a double flat.  A flat's stick runs down to its bowl's foot well
+// under the note's middle, where the digit's upright ends about the
+// middle, and the sign stands two and a half line distances high, the
+// digit about one.  No note of the line has a flat, and the G sharp keeps
+// its pitch.
+TEST(RealPageAccidentals, AFingeringFourBesideAHeadIsNoFlat)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-fingering-four-beside-a-head-200.tif");
+    ASSERT_TRUE(run.recognized);
+    int flats = 0;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                for (const CNoteChunk* n : stem->GetNotes().GetList())
+                    flats += n->GetAccidental() == kAccidentalFlat || n->GetAccidental() == kAccidentalDoubleFlat;
+    });
+    EXPECT_EQ(flats, 0);
+    const std::vector<std::vector<int>> bars = PitchesOfFirstLine(run, 0);
+    ASSERT_GE(bars.size(), 2U);
+    const int gSharp3 = 56, f3 = 53;
+    EXPECT_GE(std::count(bars[1].begin(), bars[1].end(), gSharp3), 1);
+    EXPECT_EQ(std::count(bars[1].begin(), bars[1].end(), f3), 0);
+}
+
+// The second system of a piano nocturne (five flats, no double sharp or
+// double flat).  In its fourth bar the left hand changes to a small treble
+// clef inside a beamed group, right before a chord of F and A flat.  What
+// the passes leave of the F's head beside the clef's foot, the symbol
+// network names a double sharp; it lies inside the head the accidental
+// would go to, where an accidental stands before it.  No note of either
+// stave has a double accidental.
+TEST(RealPageAccidentals, InkInsideAHeadIsNoAccidentalOfIt)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-small-clef-inside-a-beamed-group.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_FALSE(run.creator->GetLineHeads().empty());
+    int doubles = 0, notes = 0;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+        if (s != head && run.creator->IsMeasureFirstInSystem(s))
+            break;
+        for (int staff : {0, 1})
+            if (const CMeasure* m = s->GetMeasureRef(staff))
+                for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d))
+                    if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                        for (const CNoteChunk* n : stem->GetNotes().GetList()) {
+                            ++notes;
+                            doubles += n->GetAccidental() == kAccidentalDoubleSharp ||
+                                       n->GetAccidental() == kAccidentalDoubleFlat;
+                        }
+    }
+    EXPECT_GT(notes, 40);
+    EXPECT_EQ(doubles, 0);
 }
 
 } // namespace

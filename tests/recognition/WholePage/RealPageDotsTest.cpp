@@ -277,5 +277,27 @@ TEST(RealPageDots, AChordKeepsItsDotWhereAnotherStemTookTheSameHead)
     EXPECT_EQ(chords, (std::vector<std::pair<ENF_DURATION, int>>(4, dottedQuarter)));
 }
 
+// The second system of a guitar waltz at 200 dpi, its tablature under it.
+// The first and second bars open on a dotted eighth high over the stave,
+// its stem up with a flag; the dot stands after the flag's end, two line
+// distances from the head, where seven quarters of the head measured at
+// this size end a pixel short of it.  Both eighths keep their dots, and
+// the thirty-seconds after them still fill the bars.
+TEST(RealPageDots, ADotAfterTheFlagOfItsStemIsTheHeadsDot)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-dot-after-a-flag-200.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<int> dottedEighths;   // per measure of the stave
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        dottedEighths.push_back(0);
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetNumDots() == 1 && d->GetDuration() == kEighth)
+                ++dottedEighths.back();
+    });
+    ASSERT_GE(dottedEighths.size(), 2U);
+    EXPECT_EQ(dottedEighths[0], 1);
+    EXPECT_EQ(dottedEighths[1], 1);
+}
+
 } // namespace
 } // namespace qn
