@@ -15,6 +15,7 @@
 #include "Recognition/Raster/RLE.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace qn {
@@ -70,6 +71,14 @@ constexpr int kTallStrokeTenths = 6;
 // The share (in thousandths) of a grace note's box lying inside a clef
 // found there from which the box is the clef's.
 constexpr int kGraceShareInsideClef = 500;
+
+// The least run of rows, in tenths of a line spacing, over which a grace
+// note's stick stands straight (both its edges within a pixel, no wider
+// than a third of a spacing): the real pages' grace sticks hold such a run
+// of 0.4 spacings and more between head, flag and slash; a quarter rest's
+// strokes slant, their edges move from row to row, and no run of its rows
+// reaches 0.2.
+constexpr int kStraightStickTenths = 3;
 
 // The widest white gap, in hundredths of a quarter head's width, between
 // a flagless grace note's stem and the ink of the note it leads to: a grace
@@ -332,6 +341,49 @@ bool HoldsANatural(const CRLE& rle, const CRect& box, int gap, int offset)
         inStroke = tall;
     }
     return strokes.size() == 2 && strokes[1].top - strokes[0].top >= offset;
+}
+
+// Whether the darkest column of a fitted grace box runs through a straight
+// stick: kStraightStickTenths of a spacing of rows in a row where the
+// black run through the column keeps both its ends within a pixel and is
+// no wider than a third of a spacing.  Rows a stave or ledger line crosses
+// (a run over two spacings) neither count nor break the run.
+bool HasStraightStick(const CRLE& rle, const CRect& box, int s)
+{
+    int column = -1, darkest = 0;
+    for (int x = box.left; x < box.right; ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, box.top, box.bottom);
+        if (v > darkest) {
+            darkest = v;
+            column = x;
+        }
+    }
+    if (column < 0 || s <= 0)
+        return false;
+    int run = 0, left = 0, right = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        int a = 0, b = 0;
+        if (noteimage::HSection(rle, column, y, a, b)) {
+            run = 0;
+            continue;
+        }
+        if (b - a > 2 * s)
+            continue;
+        if (3 * (b - a) > s) {
+            run = 0;
+            continue;
+        }
+        if (run > 0 && std::abs(a - left) <= 1 && std::abs(b - right) <= 1) {
+            ++run;
+        } else {
+            run = 1;
+            left = a;
+            right = b;
+        }
+        if (10 * run >= kStraightStickTenths * s)
+            return true;
+    }
+    return false;
 }
 
 // A head wider than four fifths of a quarter head is of a note's full size.
@@ -784,6 +836,12 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     }
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))
+        return false;
+    // A quarter rest beside the stem (before a chord, beside a natural) has
+    // a grace note's height and a hook where its flag would be; its strokes
+    // slant where a grace note's stick stands straight.  The stem's own
+    // head and stick (a flagless grace) are a stem's.
+    if (!flagless && !HasStraightStick(*m_pLocPage->GetRLE(), box, spacing))
         return false;
     // A clef's curl or bowl beside a stroke of its own is no grace note:
     // nothing lying mostly inside a clef found is one.
