@@ -343,12 +343,9 @@ bool HoldsANatural(const CRLE& rle, const CRect& box, int gap, int offset)
     return strokes.size() == 2 && strokes[1].top - strokes[0].top >= offset;
 }
 
-// Whether the darkest column of a fitted grace box runs through a straight
-// stick: kStraightStickTenths of a spacing of rows in a row where the
-// black run through the column keeps both its ends within a pixel and is
-// no wider than a third of a spacing.  Rows a stave or ledger line crosses
-// (a run over two spacings) neither count nor break the run.
-bool HasStraightStick(const CRLE& rle, const CRect& box, int s)
+// The column of the box with the most ink (its stick's in a fitted grace
+// box), or -1 for a box without ink.
+int DarkestColumn(const CRLE& rle, const CRect& box)
 {
     int column = -1, darkest = 0;
     for (int x = box.left; x < box.right; ++x) {
@@ -358,6 +355,17 @@ bool HasStraightStick(const CRLE& rle, const CRect& box, int s)
             column = x;
         }
     }
+    return column;
+}
+
+// Whether the darkest column of a fitted grace box runs through a straight
+// stick: kStraightStickTenths of a spacing of rows in a row where the
+// black run through the column keeps both its ends within a pixel and is
+// no wider than a third of a spacing.  Rows a stave or ledger line crosses
+// (a run over two spacings) neither count nor break the run.
+bool HasStraightStick(const CRLE& rle, const CRect& box, int s)
+{
+    const int column = DarkestColumn(rle, box);
     if (column < 0 || s <= 0)
         return false;
     int run = 0, left = 0, right = 0;
@@ -843,6 +851,16 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // head and stick (a flagless grace) are a stem's.
     if (!flagless && !HasStraightStick(*m_pLocPage->GetRLE(), box, spacing))
         return false;
+    // A head at the stick's foot as wide as a quarter note's is a note's of
+    // full size (a beamed eighth whose beam was missed, close before the
+    // next note): the real pages' grace heads measure 0.65 to 0.85 of a
+    // quarter head there, such notes 1.0 to 1.3.
+    if (!flagless && params.m_nQuarterNoteWidth > 0) {
+        const int column = DarkestColumn(*m_pLocPage->GetRLE(), box);
+        if (column >= 0 && HeadWidthAtStickFoot(*m_pLocPage->GetRLE(), column, box.bottom, spacing,
+                                                params.m_nQuarterNoteWidth) >= params.m_nQuarterNoteWidth)
+            return false;
+    }
     // A clef's curl or bowl beside a stroke of its own is no grace note:
     // nothing lying mostly inside a clef found is one.
     if (m_pLocPage->m_mgrClef.IsSymbol(VireoUtil::toVireoRect(box), kGraceShareInsideClef))
