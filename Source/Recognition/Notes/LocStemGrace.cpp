@@ -209,13 +209,15 @@ bool UprightBeside(const CRLE& rle, int column, int top, int bottom, int s)
 
 // The width of the head at the foot of a stick whose column is its right
 // edge (a stem up): the widest run through the column in the rows of a
-// head above bottom, without the rows a line runs through.
-int HeadWidthAtStickFoot(const CRLE& rle, int column, int bottom, int s, int full)
+// head above bottom, without the rows a line runs through.  With
+// `acrossStick`, a row whose run goes on past the stick's right edge is a
+// line's too (a ledger line through a small head reaches past both sides).
+int HeadWidthAtStickFoot(const CRLE& rle, int column, int bottom, int s, int full, bool acrossStick = false)
 {
     int widest = 0;
     for (int y = bottom - (2 * s) / 3; y < bottom - s / 5; ++y) {
         int a = 0, b = 0;
-        if (noteimage::HSection(rle, column, y, a, b) || b - a >= 2 * full)
+        if (noteimage::HSection(rle, column, y, a, b) || b - a >= 2 * full || (acrossStick && b > column + 2))
             continue;
         widest = std::max(widest, std::min(b, column + 2) - a);
     }
@@ -854,11 +856,12 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // A head at the stick's foot as wide as a quarter note's is a note's of
     // full size (a beamed eighth whose beam was missed, close before the
     // next note): the real pages' grace heads measure 0.65 to 0.85 of a
-    // quarter head there, such notes 1.0 to 1.3.
+    // quarter head there, such notes 1.0 to 1.3 (a ledger line through the
+    // head is left out of the measure).
     if (!flagless && params.m_nQuarterNoteWidth > 0) {
         const int column = DarkestColumn(*m_pLocPage->GetRLE(), box);
         if (column >= 0 && HeadWidthAtStickFoot(*m_pLocPage->GetRLE(), column, box.bottom, spacing,
-                                                params.m_nQuarterNoteWidth) >= params.m_nQuarterNoteWidth)
+                                                params.m_nQuarterNoteWidth, true) >= params.m_nQuarterNoteWidth)
             return false;
     }
     // A clef's curl or bowl beside a stroke of its own is no grace note:
