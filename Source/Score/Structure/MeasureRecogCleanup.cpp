@@ -775,8 +775,16 @@ bool WaitWithHiddenRests(CScoreOperator* op, CMeasure& measure, std::vector<CMea
     if (index >= starts.size())
         return false;
     CVerticalEventChunk* event = starts[index].event;
-    const int before = index > 0 ? starts[index - 1].event->GetLogicalPos() : 0;
-    const int position = event->GetLogicalPos() - 1;
+    // The hidden event goes before the grace notes that lead to the event,
+    // after whatever event stands before them.
+    const std::vector<CVerticalEventChunk*> events = EventsOf(measure.GetChunks());
+    auto at = std::find(events.begin(), events.end(), event);
+    if (at == events.end())
+        return false;
+    while (at != events.begin() && (*(at - 1))->GetGraceType() != kGraceNone)
+        --at;
+    const int before = at != events.begin() ? (*(at - 1))->GetLogicalPos() : 0;
+    const int position = (*at)->GetLogicalPos() - 1;
     if (position <= before)
         return false;
     std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
