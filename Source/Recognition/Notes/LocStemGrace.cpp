@@ -75,10 +75,10 @@ constexpr int kGraceShareInsideClef = 500;
 // The least run of rows, in tenths of a line spacing, over which a grace
 // note's stick stands straight (both its edges within a pixel, no wider
 // than a third of a spacing): the real pages' grace sticks hold such a run
-// of 0.4 spacings and more between head, flag and slash; a quarter rest's
-// strokes slant, their edges move from row to row, and no run of its rows
-// reaches 0.2.
-constexpr int kStraightStickTenths = 3;
+// of 0.4 spacings and more between head, flag and slash, a blurred page's
+// 0.28 between slash and head; a quarter rest's strokes slant, their edges
+// move from row to row, and no run of its rows reaches 0.15.
+constexpr int kStraightStickTenths = 2;
 
 // The widest white gap, in hundredths of a quarter head's width, between
 // a flagless grace note's stem and the ink of the note it leads to: a grace
