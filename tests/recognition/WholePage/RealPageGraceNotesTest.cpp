@@ -364,6 +364,21 @@ TEST(RealPageGraceNotes, AFullSizeHeadBeforeTheNextStemIsNoGraceNote)
     }
 }
 
+// A line of a guitar study (four sharps, the treble clef with its 8):
+// in bar 15 a slashed grace C sharp, its stem up, sits on the first
+// ledger line over the stave before the eighth it leads to.  The ledger
+// line through the small head reaches past the stick on both sides; taken
+// into the head's width it made a quarter head's width, and the grace note
+// was lost as a full-size note.  It is a grace note.
+TEST(RealPageGraceNotes, AGraceHeadOnALedgerLineIsAGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-grace-note-on-a-ledger-line.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<int> pitches = GracePitches(run);
+    EXPECT_NE(std::find(pitches.begin(), pitches.end(), 73), pitches.end());
+}
+
 // The first line of an aria with piano (2/4): the left hand's last bar
 // has an eighth rest, an eighth chord and four beamed sixteenth chords
 // with their stems down, the second of them (E, G sharp) a third whose
