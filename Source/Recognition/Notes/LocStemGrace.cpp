@@ -78,6 +78,14 @@ constexpr int kTallStrokeTenths = 6;
 // found there from which the box is the clef's.
 constexpr int kGraceShareInsideClef = 500;
 
+// The least run of rows, in tenths of a line spacing, over which a grace
+// note's stick stands straight (both its edges within a pixel, no wider
+// than a third of a spacing): the real pages' grace sticks hold such a run
+// of 0.4 spacings and more between head, flag and slash, a blurred page's
+// 0.28 between slash and head; a quarter rest's strokes slant, their edges
+// move from row to row, and no run of its rows reaches 0.15.
+constexpr int kStraightStickTenths = 2;
+
 // The widest white gap, in hundredths of a quarter head's width, between
 // a flagless grace note's stem and the ink of the note it leads to: a grace
 // quarter stands against its main note (the gap on the real pages is below
@@ -207,13 +215,15 @@ bool UprightBeside(const CRLE& rle, int column, int top, int bottom, int s)
 
 // The width of the head at the foot of a stick whose column is its right
 // edge (a stem up): the widest run through the column in the rows of a
-// head above bottom, without the rows a line runs through.
-int HeadWidthAtStickFoot(const CRLE& rle, int column, int bottom, int s, int full)
+// head above bottom, without the rows a line runs through.  With
+// `acrossStick`, a row whose run goes on past the stick's right edge is a
+// line's too (a ledger line through a small head reaches past both sides).
+int HeadWidthAtStickFoot(const CRLE& rle, int column, int bottom, int s, int full, bool acrossStick = false)
 {
     int widest = 0;
     for (int y = bottom - (2 * s) / 3; y < bottom - s / 5; ++y) {
         int a = 0, b = 0;
-        if (noteimage::HSection(rle, column, y, a, b) || b - a >= 2 * full)
+        if (noteimage::HSection(rle, column, y, a, b) || b - a >= 2 * full || (acrossStick && b > column + 2))
             continue;
         widest = std::max(widest, std::min(b, column + 2) - a);
     }
@@ -339,6 +349,57 @@ bool HoldsANatural(const CRLE& rle, const CRect& box, int gap, int offset)
         inStroke = tall;
     }
     return strokes.size() == 2 && strokes[1].top - strokes[0].top >= offset;
+}
+
+// The column of the box with the most ink (its stick's in a fitted grace
+// box), or -1 for a box without ink.
+int DarkestColumn(const CRLE& rle, const CRect& box)
+{
+    int column = -1, darkest = 0;
+    for (int x = box.left; x < box.right; ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, box.top, box.bottom);
+        if (v > darkest) {
+            darkest = v;
+            column = x;
+        }
+    }
+    return column;
+}
+
+// Whether the darkest column of a fitted grace box runs through a straight
+// stick: kStraightStickTenths of a spacing of rows in a row where the
+// black run through the column keeps both its ends within a pixel and is
+// no wider than a third of a spacing.  Rows a stave or ledger line crosses
+// (a run over two spacings) neither count nor break the run.
+bool HasStraightStick(const CRLE& rle, const CRect& box, int s)
+{
+    const int column = DarkestColumn(rle, box);
+    if (column < 0 || s <= 0)
+        return false;
+    int run = 0, left = 0, right = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        int a = 0, b = 0;
+        if (noteimage::HSection(rle, column, y, a, b)) {
+            run = 0;
+            continue;
+        }
+        if (b - a > 2 * s)
+            continue;
+        if (3 * (b - a) > s) {
+            run = 0;
+            continue;
+        }
+        if (run > 0 && std::abs(a - left) <= 1 && std::abs(b - right) <= 1) {
+            ++run;
+        } else {
+            run = 1;
+            left = a;
+            right = b;
+        }
+        if (10 * run >= kStraightStickTenths * s)
+            return true;
+    }
+    return false;
 }
 
 // A head wider than four fifths of a quarter head is of a note's full size.
@@ -851,6 +912,23 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))
         return false;
+    // A quarter rest beside the stem (before a chord, beside a natural) has
+    // a grace note's height and a hook where its flag would be; its strokes
+    // slant where a grace note's stick stands straight.  The stem's own
+    // head and stick (a flagless grace) are a stem's.
+    if (!flagless && !HasStraightStick(*m_pLocPage->GetRLE(), box, spacing))
+        return false;
+    // A head at the stick's foot as wide as a quarter note's is a note's of
+    // full size (a beamed eighth whose beam was missed, close before the
+    // next note): the real pages' grace heads measure 0.65 to 0.85 of a
+    // quarter head there, such notes 1.0 to 1.3 (a ledger line through the
+    // head is left out of the measure).
+    if (!flagless && params.m_nQuarterNoteWidth > 0) {
+        const int column = DarkestColumn(*m_pLocPage->GetRLE(), box);
+        if (column >= 0 && HeadWidthAtStickFoot(*m_pLocPage->GetRLE(), column, box.bottom, spacing,
+                                                params.m_nQuarterNoteWidth, true) >= params.m_nQuarterNoteWidth)
+            return false;
+    }
     // A clef's curl or bowl beside a stroke of its own is no grace note:
     // nothing lying mostly inside a clef found is one.
     if (m_pLocPage->m_mgrClef.IsSymbol(VireoUtil::toVireoRect(box), kGraceShareInsideClef))

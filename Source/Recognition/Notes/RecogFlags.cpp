@@ -32,6 +32,8 @@ constexpr double kFlagJoinSpacings = 0.25;
 // copy with impulse noise (and says "one flag" on the clean grey one), and
 // so it does by 0.01 to 0.20 for the slashed flags of grace notes.
 constexpr float kUndecidedFlagMargin = 0.25f;
+// Ink that runs on this many pixels past both edges of a stem crosses it.
+constexpr int kCrossingReach = 2;
 
 short ClipShort(int v, int limit)
 {
@@ -366,6 +368,7 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
     short* profile = params.GetTrBuf(4, h + 1);
     GetSampleProyectionXConst_xmin(stem.right - 1, stem.top, stem.bottom, stem.right - 1, profile);
     const int limit = params.GetLineCount() == 5 ? H / 5 : (4 * s) / 5;
+    MaskLinesAcrossStem(stem, profile, limit);
     NormalizeBuffer(profile, h, limit, true);
     // Counted now: the stroke search below reuses the profile's buffer.
     const int bumps = CountProfileFlags(profile, h, top, s);
@@ -399,6 +402,23 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
     if (bumps == 0 && !FlagJoinsStemEnd(stem, top, limit, s))
         return 0;
     return bumps > 0 ? bumps : net;
+}
+
+void CRecogRoutines::MaskLinesAcrossStem(const CRect& stem, short* profile, int limit) const
+{
+    if (profile == nullptr)
+        return;
+    for (int y = stem.top; y <= stem.bottom; ++y) {
+        int a = 0, b = 0;
+        if (noteimage::HSection(crle, stem.right - 1, y, a, b))
+            continue;
+        // Ink on both sides of the stem: a line through it, drawn for a head
+        // the stem passes (the ledger line of a chord's note on the other
+        // stave) or for another stave (the lines a stem reaching into that
+        // stave runs through); a flag leaves the stem on one side.
+        if (a < stem.left - kCrossingReach && b > stem.right + kCrossingReach)
+            profile[y - stem.top] = static_cast<short>(limit + 1);
+    }
 }
 
 bool CRecogRoutines::FlagJoinsStemEnd(const CRect& stem, bool top, int limit, int spacing) const

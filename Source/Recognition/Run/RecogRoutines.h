@@ -529,6 +529,11 @@ public:
     // rows at its free end (top: the stem's top): a flag grows out of its
     // stem there; a digit or a rest beside the end stands apart.
     bool FlagJoinsStemEnd(const CRect& stem, bool top, int limit, int spacing) const;
+    // The rows of a stem's right-hand profile (one value a row from
+    // stem.top) where a line crosses the stem, its ink running on past both
+    // edges, are set over `limit`, so that they are read as the stave lines
+    // are: filled from the rows about them, never a flag's bump.
+    void MaskLinesAcrossStem(const CRect& stem, short* profile, int limit) const;
     // The number of dense bands next to the stem end (0 to 5), without the
     // network.
     int CheckForFlagBeamLike(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;

@@ -734,21 +734,22 @@ struct ColumnMoment
     int left;
 };
 
-} // namespace
-
-bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
+// The voices of the planned event `index` of the measure wait until `time`
+// with hidden rests in an event of their own just before it (each voice
+// that would enter earlier waits the time it lacks).  Kept where the event
+// then enters at `time` and the measure's new width passes `accept`:
+// `starts` and `width` are planned again and true comes back.  Otherwise
+// nothing changes: no room for an event before it, a wait no value can
+// write, or a trial the test refuses.
+// The moments (time and column) of the measures that fill the bar exactly,
+// and the measures with music that hold less (tablatures left out).
+void FullStaffMoments(const std::vector<CMeasure*>& measures, uint32_t bar, std::vector<ColumnMoment>& moments,
+                      std::vector<CMeasure*>& short_)
 {
-    const CTimeSignatureChunk* signature = GetTimeSignature();
-    if (signature == nullptr || signature->GetTimeDuration() <= 0)
-        return false;
     // The slack of the model's rounded times.
     constexpr uint32_t kSlack = 5;
-    const auto bar = static_cast<uint32_t>(signature->GetTimeDuration());
     std::vector<CMeasure::PlannedStart> starts;
-    // The moments of the staves that fill the bar exactly.
-    std::vector<ColumnMoment> moments;
-    std::vector<CMeasure*> short_;
-    for (CMeasure* measure : m_measures) {
+    for (CMeasure* measure : measures) {
         if (measure == nullptr || measure->IsTabulatureMeasure())
             continue;
         const uint32_t content = measure->PlanTimePositions(starts);
@@ -764,6 +765,87 @@ bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
                 moments.push_back({start.time, left});
         }
     }
+}
+
+template <class Accept>
+bool WaitWithHiddenRests(CScoreOperator* op, CMeasure& measure, std::vector<CMeasure::PlannedStart>& starts,
+                         std::size_t index, uint32_t time, uint32_t& width, Accept accept)
+{
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    if (index >= starts.size())
+        return false;
+    CVerticalEventChunk* event = starts[index].event;
+    // The hidden event goes before the grace notes that lead to the event,
+    // after whatever event stands before them.
+    const std::vector<CVerticalEventChunk*> events = EventsOf(measure.GetChunks());
+    auto at = std::find(events.begin(), events.end(), event);
+    if (at == events.end())
+        return false;
+    while (at != events.begin() && (*(at - 1))->GetGraceType() != kGraceNone)
+        --at;
+    const int before = at != events.begin() ? (*(at - 1))->GetLogicalPos() : 0;
+    const int position = (*at)->GetLogicalPos() - 1;
+    if (position <= before)
+        return false;
+    std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
+    for (std::size_t j = 0; j < index; ++j)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
+                ends[static_cast<std::size_t>(v)] =
+                    starts[j].time + static_cast<uint32_t>(std::max(0, occupant->GetLogTimeDur(true)));
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        ENF_DURATION value = kQuarter;
+        int dots = 0;
+        const uint32_t end = ends[static_cast<std::size_t>(v)];
+        if (event->GetVoiceChunk(v) != nullptr && end < time && !CDurationChunk::ValueFor(time - end, value, dots))
+            return false;
+    }
+    CVerticalEventChunk* silence = CVerticalEventChunk::Create(op, &measure, position);
+    if (silence == nullptr)
+        return false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        const uint32_t end = ends[static_cast<std::size_t>(v)];
+        if (event->GetVoiceChunk(v) == nullptr || end >= time)
+            continue;
+        ENF_DURATION value = kQuarter;
+        int dots = 0;
+        CDurationChunk::ValueFor(time - end, value, dots);
+        if (CRestChunk* rest = CRestChunk::Create(op, silence, v, value)) {
+            rest->ChangeDots(op, dots, false);
+            rest->SetHidden(op, true);
+        }
+    }
+    std::vector<CMeasure::PlannedStart> trial;
+    const uint32_t after = measure.PlanTimePositions(trial);
+    bool kept = accept(after);
+    for (const CMeasure::PlannedStart& start : trial)
+        if (start.event == event)
+            kept = kept && start.time + kSlack >= time && start.time <= time + kSlack;
+    if (!kept) {
+        silence->Remove(op, nullptr);
+        return false;
+    }
+    width = after;
+    starts = std::move(trial);
+    return true;
+}
+
+} // namespace
+
+bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || signature->GetTimeDuration() <= 0)
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    const auto bar = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<CMeasure::PlannedStart> starts;
+    // The moments of the staves that fill the bar exactly.
+    std::vector<ColumnMoment> moments;
+    std::vector<CMeasure*> short_;
+    FullStaffMoments(m_measures, bar, moments, short_);
     if (moments.empty() || short_.empty())
         return false;
     bool entered = false;
@@ -794,62 +876,171 @@ bool CSystem::PostRecogSilentBeatsByColumn(CScoreOperator* op)
                 content + (column->time - time) > bar + kSlack)
                 continue;
             // The event's voices wait with hidden rests in an event of their
-            // own just before it.
-            const int before = i > 0 ? starts[i - 1].event->GetLogicalPos() : 0;
-            const int position = event->GetLogicalPos() - 1;
-            if (position <= before)
+            // own just before it; kept where the event now enters at the
+            // column's moment and the bar holds no more than its length.
+            const uint32_t was = content;
+            if (!WaitWithHiddenRests(op, *measure, starts, i, column->time, content,
+                                     [&](uint32_t after) { return after <= bar + kSlack && after > was; }))
                 continue;
-            std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
-            for (std::size_t j = 0; j < i; ++j)
-                for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
-                    if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
-                        ends[static_cast<std::size_t>(v)] =
-                            starts[j].time + static_cast<uint32_t>(std::max(0, occupant->GetLogTimeDur(true)));
-            bool representable = true;
-            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
-                ENF_DURATION value = kQuarter;
-                int dots = 0;
-                const uint32_t end = ends[static_cast<std::size_t>(v)];
-                if (event->GetVoiceChunk(v) != nullptr && end < column->time)
-                    representable = representable && CDurationChunk::ValueFor(column->time - end, value, dots);
-            }
-            if (!representable)
-                continue;
-            CVerticalEventChunk* silence = CVerticalEventChunk::Create(op, measure, position);
-            if (silence == nullptr)
-                continue;
-            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
-                const uint32_t end = ends[static_cast<std::size_t>(v)];
-                if (event->GetVoiceChunk(v) == nullptr || end >= column->time)
-                    continue;
-                ENF_DURATION value = kQuarter;
-                int dots = 0;
-                CDurationChunk::ValueFor(column->time - end, value, dots);
-                if (CRestChunk* rest = CRestChunk::Create(op, silence, v, value)) {
-                    rest->ChangeDots(op, dots, false);
-                    rest->SetHidden(op, true);
-                }
-            }
-            // Kept where the event now enters at the column's moment and
-            // the bar holds no more than its length.
-            std::vector<CMeasure::PlannedStart> trial;
-            const uint32_t after = measure->PlanTimePositions(trial);
-            bool kept = after <= bar + kSlack && after > content;
-            for (const CMeasure::PlannedStart& start : trial)
-                if (start.event == event)
-                    kept = kept && start.time + kSlack >= column->time && start.time <= column->time + kSlack;
-            if (!kept) {
-                silence->Remove(op, nullptr);
-                continue;
-            }
             entered = true;
-            content = after;
-            starts = std::move(trial);
             // The event's index moved one on: the hidden event came before it.
             ++i;
         }
         if (entered)
             measure->SetupTimePositions(false);
+    }
+    return entered;
+}
+
+
+namespace {
+
+// Whether a stem has a head drawn on the neighbouring staff of `band`
+// (kPitchStaffAbove or kPitchStaffBelow).
+bool HasHeadOnStaff(const CDurationChunk* chunk, int band)
+{
+    if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+        return false;
+    for (const CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes().GetList())
+        if ((note->GetPitch() & kPitchBandMask) == band)
+            return true;
+    return false;
+}
+
+// The time the columns of the full staves give a place on the page: read
+// off the line between the nearest moments left and right of it (of two
+// different times); false where the moments do not stand on both sides.
+bool TimeOfColumn(const std::vector<ColumnMoment>& moments, int left, double& time)
+{
+    const ColumnMoment* before = nullptr;
+    const ColumnMoment* after = nullptr;
+    for (const ColumnMoment& moment : moments) {
+        if (moment.left <= left && (before == nullptr || moment.left > before->left))
+            before = &moment;
+        if (moment.left > left && (after == nullptr || moment.left < after->left))
+            after = &moment;
+    }
+    if (before == nullptr || after == nullptr || after->time <= before->time || after->left <= before->left)
+        return false;
+    time = before->time + static_cast<double>(after->time - before->time) * (left - before->left) /
+                              (after->left - before->left);
+    return true;
+}
+
+} // namespace
+
+bool CSystem::PostRecogWaitForCrossStaffChords(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || signature->GetTimeDuration() <= 0)
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    const auto bar = static_cast<uint32_t>(signature->GetTimeDuration());
+    bool entered = false;
+    std::vector<CMeasure::PlannedStart> own;
+    std::vector<CMeasure::PlannedStart> other;
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
+        if (measure == nullptr || measure->IsTabulatureMeasure())
+            continue;
+        measure->PlanTimePositions(own);
+        for (const CMeasure::PlannedStart& start : own) {
+            if (start.event->GetGraceType() != kGraceNone)
+                continue;
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+                const CDurationChunk* chord = start.event->GetVoiceChunk(v);
+                const bool up = HasHeadOnStaff(chord, kPitchStaffAbove);
+                if (!up && !HasHeadOnStaff(chord, kPitchStaffBelow))
+                    continue;
+                CMeasure* target = up ? measure->GetUpMeasure(true) : measure->GetDownMeasure(true);
+                const CRecogRect area = chord->GetRecogRectUnion();
+                if (target == nullptr || target->IsTabulatureMeasure() || area.m_nPage < 0 ||
+                    area.m_rect.IsRectEmpty())
+                    continue;
+                const double head = target->CalcRecogNoteheadWidth();
+                uint32_t width = target->PlanTimePositions(other);
+                if (!(head > 0.0) || width == 0 || width + kSlack >= bar)
+                    continue;
+                const uint32_t end = start.time + static_cast<uint32_t>(std::max(0, chord->GetLogTimeDur(true)));
+                // The staff's first event right of the chord; none where the
+                // staff has an event of its own in the chord's column.
+                for (std::size_t i = 0; i < other.size(); ++i) {
+                    int left = 0;
+                    if (other[i].event->GetGraceType() != kGraceNone || !EventLeft(other[i].event, left))
+                        continue;
+                    if (std::abs(left - area.m_rect.left) <= kSameColumnHeads * head)
+                        break;
+                    if (left < area.m_rect.left)
+                        continue;
+                    if (other[i].time + kSlack < end &&
+                        WaitWithHiddenRests(op, *target, other, i, end, width, [&](uint32_t after) {
+                            return after + kSlack >= bar && after <= bar + kSlack;
+                        })) {
+                        target->SetupTimePositions(false);
+                        entered = true;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return entered;
+}
+
+bool CSystem::PostRecogWaitForLongerNotes(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || signature->GetTimeDuration() <= 0)
+        return false;
+    // The slack of the model's rounded times.
+    constexpr uint32_t kSlack = 5;
+    const auto bar = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<ColumnMoment> moments;
+    std::vector<CMeasure*> short_;
+    FullStaffMoments(m_measures, bar, moments, short_);
+    if (moments.empty() || short_.empty())
+        return false;
+    bool entered = false;
+    std::vector<CMeasure::PlannedStart> starts;
+    for (CMeasure* measure : short_) {
+        uint32_t width = measure->PlanTimePositions(starts);
+        bool changed = false;
+        for (std::size_t i = 0; i < starts.size() && width + kSlack < bar && !changed; ++i) {
+            const CVerticalEventChunk* event = starts[i].event;
+            for (int a = 0; a < CVerticalEventChunk::kVoices && !changed; ++a)
+                for (int b = 0; b < CVerticalEventChunk::kVoices && !changed; ++b) {
+                    const CDurationChunk* shorter = event->GetVoiceChunk(a);
+                    const CDurationChunk* longer = event->GetVoiceChunk(b);
+                    if (a == b || shorter == nullptr || longer == nullptr)
+                        continue;
+                    const uint32_t endA = starts[i].time + static_cast<uint32_t>(std::max(0, shorter->GetLogTimeDur(true)));
+                    const uint32_t endB = starts[i].time + static_cast<uint32_t>(std::max(0, longer->GetLogTimeDur(true)));
+                    if (endA + kSlack >= endB || width + (endB - endA) > bar + kSlack)
+                        continue;
+                    // The longer note's voice says no more in the bar; the
+                    // shorter one's goes on at once.
+                    std::size_t next = starts.size();
+                    bool silent = true;
+                    for (std::size_t j = i + 1; j < starts.size(); ++j) {
+                        silent = silent && starts[j].event->GetVoiceChunk(b) == nullptr;
+                        if (next == starts.size() && starts[j].event->GetVoiceChunk(a) != nullptr)
+                            next = j;
+                    }
+                    int left = 0;
+                    double time = 0.0;
+                    if (!silent || next == starts.size() || starts[next].time > endA + kSlack ||
+                        !EventLeft(starts[next].event, left) || !TimeOfColumn(moments, left, time) ||
+                        std::abs(time - endB) >= std::abs(time - endA))
+                        continue;
+                    const uint32_t was = width;
+                    if (WaitWithHiddenRests(op, *measure, starts, next, endB, width, [&](uint32_t after) {
+                            return after <= bar + kSlack && after > was;
+                        })) {
+                        measure->SetupTimePositions(false);
+                        entered = changed = true;
+                    }
+                }
+        }
     }
     return entered;
 }

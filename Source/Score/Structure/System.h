@@ -489,6 +489,21 @@ public:
     // staff of the bar, and far from the moment its voices give it, enters
     // at that moment after hidden rests.  True when any entered later.
     bool PostRecogSilentBeatsByColumn(CScoreOperator* op);
+    // A chord of one staff with heads drawn on the neighbouring staff (its
+    // stem stands on the staff whose head it starts from) takes that staff's
+    // time as well: where that staff's measure holds less than the bar and
+    // its first event right of the chord comes before the chord's end, with
+    // no event of its own in the chord's column, the event waits for the
+    // chord's end after hidden rests, where that fills the bar exactly.
+    // True when any waited.
+    bool PostRecogWaitForCrossStaffChords(CScoreOperator* op);
+    // A staff's measure that holds less than the bar where an event holds
+    // a shorter and a longer note of two voices, the longer note's voice
+    // says nothing more in the bar and the shorter one's goes on at once:
+    // where the columns of the full staves put that next event nearer the
+    // longer note's end than the shorter's, it waits for the longer note
+    // after hidden rests (no longer than the bar).  True when any waited.
+    bool PostRecogWaitForLongerNotes(CScoreOperator* op);
     // Pasting a system and relinking staves (SystemPaste.cpp).
     // Pastes this copied system into the manager at `position` (advanced by
     // one): a new system in insert mode (or where there is none), else the

@@ -214,11 +214,15 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
                 }
     if (triplets)
         CheckLongSymbols();
-    // With the staves' times settled, the silent beats a staff's column
-    // shows.
+    // With the staves' times settled, the time a chord on two staves takes
+    // in both, the notes that wait for another voice's longer note, and the
+    // silent beats a staff's column shows.
     for (std::size_t i = 0; i < m_systems.size(); ++i)
-        if (CSystem* system = m_systems[i].get())
+        if (CSystem* system = m_systems[i].get()) {
+            system->PostRecogWaitForCrossStaffChords(op);
+            system->PostRecogWaitForLongerNotes(op);
             system->PostRecogSilentBeatsByColumn(op);
+        }
     PostRecogSplitBars(op);
     PostRecogGuessTABDurations();
 }

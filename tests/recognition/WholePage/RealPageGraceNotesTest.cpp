@@ -325,6 +325,61 @@ TEST(RealPageGraceNotes, ShortStemsOfFullSizeEighthsAreNoGraceNotes)
     EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
 }
 
+// The same line of the quartet, bars 5 to 9.  Bar 5 of the first violin
+// opens with two beamed eighths, F and the D above, the D's stem close
+// left of the half note D after it; in bar 8 the viola's eighth F stands
+// as close before its next note.  The beam not found, the grace search
+// beside the next stem took each eighth for a grace note, for its stick has
+// a grace note's height; its head is a quarter head's width, a full-size
+// note's.  No grace notes: the first violin's half note on the second beat
+// and its quarter on the fourth.
+TEST(RealPageGraceNotes, AFullSizeHeadBeforeTheNextStemIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-full-size-eighths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 4);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const struct
+    {
+        int bar;  // in the line, from 0
+        int staff;
+    } cases[] = {{0, 0}, {3, 2}};
+    for (const auto& c : cases) {
+        const CMeasure* measure = lines.front()->GetSystem(c.bar)->GetMeasureRef(c.staff);
+        ASSERT_NE(measure, nullptr);
+        int graces = 0;
+        std::vector<int> starts;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            if (dynamic_cast<const CStemChunk*>(d) == nullptr || d->GetVe() == nullptr)
+                continue;
+            if (d->GetVe()->GetGraceType() != kGraceNone)
+                ++graces;
+            else
+                starts.push_back(d->GetVe()->GetTimePos());
+        }
+        EXPECT_EQ(graces, 0) << "bar " << c.bar + 5 << ", staff " << c.staff;
+        if (c.staff == 0)
+            EXPECT_EQ(starts, (std::vector<int>{0, quarter / 2, quarter, 3 * quarter}));
+    }
+}
+
+// A line of a guitar study (four sharps, the treble clef with its 8):
+// in bar 15 a slashed grace C sharp, its stem up, sits on the first
+// ledger line over the stave before the eighth it leads to.  The ledger
+// line through the small head reaches past the stick on both sides; taken
+// into the head's width it made a quarter head's width, and the grace note
+// was lost as a full-size note.  It is a grace note.
+TEST(RealPageGraceNotes, AGraceHeadOnALedgerLineIsAGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-grace-note-on-a-ledger-line.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<int> pitches = GracePitches(run);
+    EXPECT_NE(std::find(pitches.begin(), pitches.end(), 73), pitches.end());
+}
+
 // The first line of an aria with piano (2/4): the left hand's last bar
 // has an eighth rest, an eighth chord and four beamed sixteenth chords
 // with their stems down, the second of them (E, G sharp) a third whose
@@ -529,6 +584,52 @@ TEST(RealPageGraceNotes, AGracePairOverAWideLeapIsAGroupOfGraceNotes)
     EXPECT_EQ(graces, (std::vector<int>{49, 57}));
     std::sort(chord.begin(), chord.end());
     EXPECT_EQ(chord, (std::vector<std::pair<int, int>>{{57, quarter}, {64, quarter}}));
+}
+
+// The last system of a string quartet in C minor (three flats), 4/4, bars
+// 10 to 16.  The first violin rests in bar 16 for three beats (a half and
+// a quarter rest) and plays a chord on the fourth, its stem down; in bar
+// 13 the second violin's quarter rest stands between its first chord and
+// the natural before its second.  Each quarter rest, the height of a grace
+// note beside the stem after it and hooked at its top like a flag, had
+// been read as a grace eighth, so that the rest was lost and the chord
+// after it came a beat early.  The rests' strokes slant where a grace
+// note's stick stands straight: no grace notes, and the first violin's
+// chord on the fourth beat.  (The second violin's rest, so near the
+// natural that the two are read as one sharp, is still lost with it.)
+TEST(RealPageGraceNotes, AQuarterRestBesideAStemIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-quarter-rests-beside-chords.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 7);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    struct Case
+    {
+        int bar;      // in the line, from 0
+        int staff;
+        int chord;    // the start of the bar's chord that follows the rest, or -1
+    };
+    for (const Case& c : {Case{6, 0, 3 * quarter}, Case{3, 1, -1}}) {
+        const CMeasure* measure = lines.front()->GetSystem(c.bar)->GetMeasureRef(c.staff);
+        ASSERT_NE(measure, nullptr);
+        int graces = 0;
+        std::vector<int> starts;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            if (dynamic_cast<const CStemChunk*>(d) == nullptr || d->GetVe() == nullptr)
+                continue;
+            if (d->GetVe()->GetGraceType() != kGraceNone)
+                ++graces;
+            else
+                starts.push_back(d->GetVe()->GetTimePos());
+        }
+        EXPECT_EQ(graces, 0) << "bar " << c.bar + 10 << ", staff " << c.staff;
+        if (c.chord >= 0)
+            EXPECT_NE(std::find(starts.begin(), starts.end(), c.chord), starts.end())
+                << "bar " << c.bar + 10 << ", staff " << c.staff;
+    }
 }
 
 } // namespace

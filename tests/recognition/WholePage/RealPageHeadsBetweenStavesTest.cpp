@@ -1,8 +1,11 @@
 // Heads in the gap between two staves of real editions (pages/real, README
 // there): which stave such a head belongs to, and so its pitch.
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,72 @@ TEST(RealPageHeadsBetweenStaves, AChordOnBothStavesKeepsEachHeadOnItsOwnStave)
         EXPECT_NE(std::find(bass.begin(), bass.end(), 57), bass.end()) << "bar " << m + 4;  // the quarter A
         EXPECT_TRUE(std::none_of(bass.begin(), bass.end(), [](int p) { return p > 60; })) << "bar " << m + 4;
     }
+}
+
+// The stems of stave k in measure m of line `line`, in reading order:
+// each one's start in the bar, its value and whether a head of it is drawn
+// on the stave above.
+struct BarStem
+{
+    int start;
+    ENF_DURATION value;
+    bool reachesUp;
+};
+
+std::vector<BarStem> StemsOfMeasure(const test::WholePageRun& run, std::size_t line, int m, int k)
+{
+    std::vector<BarStem> out;
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    if (line >= lines.size() || m >= lines[line]->GetNumOfSystems())
+        return out;
+    if (const CMeasure* measure = lines[line]->GetSystem(m)->GetMeasureRef(k))
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (stem == nullptr || d->GetVe() == nullptr || d->GetVe()->GetGraceType() != kGraceNone)
+                continue;
+            bool up = false;
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                up = up || (n->GetPitch() & kPitchBandMask) == kPitchStaffAbove;
+            out.push_back({d->GetVe()->GetTimePos(), d->GetDuration(), up});
+        }
+    return out;
+}
+
+// The first two systems of a song with piano (a bass voice and a piano
+// staff, four sharps, 2/4); the second holds bars 6 to 10.  Bar 10 opens with a sixteenth whose
+// stem rises from the left hand's D sharp to the right hand's B below the
+// treble stave (the two hands' chord on one stem, its two flags crossing
+// the treble's lower lines and the B's ledger line) beside the left hand's
+// octave B under its own eighth's stem; the right hand's eighth B after it
+// comes a sixteenth later, and the left hand's three eighths after the
+// treble clef follow the octave's eighth.  The lines through the flags
+// made the chord a thirty-second; the right hand, which prints no rest for
+// the chord's time, began its bar at the eighth, and the left hand's
+// eighths came after the sixteenth.
+TEST(RealPageHeadsBetweenStaves, AChordOnBothStavesTakesItsTimeInBoth)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-song-chord-on-both-staves-in-a-short-bar.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<int> measures = run.MeasuresPerLine();
+    ASSERT_EQ(measures.size(), 2U);
+    ASSERT_EQ(measures[1], 5);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const std::vector<BarStem> bass = StemsOfMeasure(run, 1, 4, 2);
+    const auto chord = std::find_if(bass.begin(), bass.end(), [](const BarStem& s) { return s.reachesUp; });
+    ASSERT_NE(chord, bass.end());
+    EXPECT_EQ(chord->start, 0);
+    EXPECT_EQ(chord->value, k16th);
+    // The eighths after the clef, on the second, third and fourth eighth.
+    std::vector<int> later;
+    for (const BarStem& s : bass)
+        if (s.start > 0)
+            later.push_back(s.start);
+    EXPECT_EQ(later, (std::vector<int>{quarter / 2, quarter, 3 * quarter / 2}));
+    const std::vector<BarStem> treble = StemsOfMeasure(run, 1, 4, 1);
+    ASSERT_FALSE(treble.empty());
+    EXPECT_EQ(treble.front().start, quarter / 4);
+    EXPECT_EQ(treble.front().value, kEighth);
 }
 
 } // namespace
