@@ -908,6 +908,11 @@ void CScore::RearrangePagesAfterHistoryStep(const CEditExtent& extent, CDC* dc)
             CSystem* system = manager->GetSystemRef(static_cast<unsigned long>(position));
             if (system == nullptr || system->GetPosition() != position)
                 return false;
+            // A system not locked to its time signature lasts as long as
+            // what it holds: its twin's length, and the starts of the
+            // systems after it, are set up again by the whole road.
+            if (!system->LockToTimeSignature())
+                return false;
             if (dc != nullptr)
                 system->RecalculateTextsSizes(dc);
             system->SetupTimePositions();
