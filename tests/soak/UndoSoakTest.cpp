@@ -146,7 +146,12 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // of controllers past their measure's end onto a grid longer than the
     // measure, which moved them on into a new system without end (1658);
     // and syllables typed after presses on heads drawn on the band of the
-    // staff above (1730, 1760).
+    // staff above (1730, 1760).  A syllable typed after a press on a head
+    // drawn on the band of the staff above from a line's top staff, over a
+    // head of the line above's last staff (559), and the undo of an
+    // event's deletion that showed again an event hidden with it, laid out
+    // on its own line only, which left the later lines' starts where the
+    // line without it had put them (1119).
     // The undo of a stem's deletion in a system not locked to its time
     // signature, laid out from that system only, left its twin as long as
     // before the undo, and the systems after it starting late (1550).
@@ -155,7 +160,7 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
                          212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
-                         1420, 1437, 1528, 1649, 1658, 1730, 1760, 1550})
+                         1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

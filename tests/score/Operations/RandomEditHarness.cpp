@@ -3634,8 +3634,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              // neighbour staff's band shows there, not at its pitch on this
              // staff's scale.
              CPoint onHead = shown.CenterPoint();
-             if ((banded(head->m_nTop) & kPitchExBandMask) != kPitchExOwnStaff ||
-                 (banded(head->m_nBottom) & kPitchExBandMask) != kPitchExOwnStaff)
+             const bool headBanded = (banded(head->m_nTop) & kPitchExBandMask) != kPitchExOwnStaff ||
+                                     (banded(head->m_nBottom) & kPitchExBandMask) != kPitchExOwnStaff;
+             if (headBanded)
                  onHead.y = (mouse.DeviceYEx(staff, banded(head->m_nTop)) +
                              mouse.DeviceYEx(staff, banded(head->m_nBottom))) /
                             2;
@@ -3691,8 +3692,11 @@ const std::vector<Run::Kind>& Run::Kinds()
              // Under the staff, or on a stem drawn down across the next
              // staff, the press may land on the lines of a staff below: a
              // press there is one on that staff, and no syllable of this one
-             // is meant.
-             if (place != 0) {
+             // is meant.  So may a head drawn on a neighbour staff's band,
+             // which for the top staff of a line is the last staff of the
+             // line above: where that staff has a note of its own under the
+             // head, the press is that note's.
+             if (place != 0 || headBanded) {
                  CENFStaff* under = nullptr;
                  CENFSystem* line = nullptr;
                  if (own != nullptr && own->FindStaffForPoint(CPointEx(press, 100.0), &dc, under, line) &&

@@ -527,6 +527,15 @@ TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
                                                                             false);
          },
          false},
+        // Shown first, then taken away: given back to a system as long as
+        // its content, the event moves where every later system starts.
+        {"an event deleted",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CVerticalEventChunk* event = EnteredStem(l, 20)->GetVe();
+             ASSERT_NE(event, nullptr);
+             ASSERT_TRUE(event->Remove(&op, nullptr));
+         },
+         false},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
