@@ -6,7 +6,9 @@
 // share of each stage, and ten pages of the set each and on average (goal:
 // below a second of processor time a page, in a Release build on one core),
 // and the slowest of the ten alone on several workers, the others helping
-// its passes.
+// its passes; and the A4 page made into the recognizer's grey and bitonal
+// images at a page's entry, alone and with idle helpers converting bands of
+// rows (goal: both under 20 ms on one core, under 8 ms on eight threads).
 //
 // Counters: ms_per_page, the run's own work per page (wall time over the
 // pages times the workers; goal below 250 ms); cpu_ms_per_page, the
@@ -16,6 +18,8 @@
 // run) is not timed.
 #include "QtBenchMain.h"
 
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
@@ -32,6 +36,7 @@
 #include "Recognition/Run/RecogMessages.h"
 #include "Recognition/Run/Recognition.h"
 #include "Score/Structure/Score.h"
+#include "vireo/Image.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +48,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -565,6 +571,55 @@ void PageNotationShares(benchmark::State& state)
     FreeImg(image);
 }
 BENCHMARK(PageNotationShares)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An A4 page at 300 dpi (2480 x 3508) as a bitonal bitmap of random bits and
+// as a grey image, both made into recognizer images as a page's entry makes
+// them; the argument is the threads (the caller and its idle helpers).
+void PageAsRecognizerImages(benchmark::State& state)
+{
+    constexpr int kWidth = 2480;
+    constexpr int kHeight = 3508;
+    const size_t stride = static_cast<size_t>((kWidth + 31) / 32) * 4;
+    std::vector<unsigned char> block(40 + 8 + stride * kHeight);
+    std::mt19937 random(3508);
+    for (unsigned char& byte : block)
+        byte = static_cast<unsigned char>(random());
+    auto* dib = reinterpret_cast<tagBITMAPINFO*>(block.data());
+    std::memset(block.data(), 0, 48);
+    dib->bmiHeader.biSize = 40;
+    dib->bmiHeader.biWidth = kWidth;
+    dib->bmiHeader.biHeight = kHeight;
+    dib->bmiHeader.biBitCount = 1;
+    IMGSTRUCT* grey = CreateImg();
+    AllocImgstruct(grey, kHeight, kWidth, GRAY);
+    for (int y = 0; y < kHeight; ++y)
+        std::memset(GetImgLine(grey, y), y & 0xff, kWidth);
+    RecogImg images;
+    images.bitmap = dib;
+    images.grey = grey;
+
+    const int threads = static_cast<int>(state.range(0));
+    CIdleHelpers helpers(threads, threads);
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t)
+        others.emplace_back([&] { helpers.Serve(); });
+    for (int waited = 0; helpers.IdleCount() < threads - 1 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        const CIdleHelpers::Use use(&helpers);
+        for (auto _ : state) {
+            std::unique_ptr<vireo::Image> bitonal = images.bwToVireoImage();
+            std::unique_ptr<vireo::Image> page = images.toVireoImage();
+            benchmark::DoNotOptimize(bitonal->bits());
+            benchmark::DoNotOptimize(page->bits());
+        }
+    }
+    helpers.Serve();
+    for (std::thread& t : others)
+        t.join();
+    FreeImg(grey);
+}
+BENCHMARK(PageAsRecognizerImages)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

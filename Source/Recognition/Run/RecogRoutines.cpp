@@ -1,12 +1,15 @@
 #include "Recognition/Run/RecogRoutines.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacOthers/Imaging/BmpMgr.h"
 #include "Recognition/Run/RecogBlocks.h"
 #include "vireo/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace qn {
@@ -14,6 +17,9 @@ namespace qn {
 namespace {
 
 std::atomic<int> g_barBalanceAnswer{0};
+
+// Rows of a page converted at a time where idle helpers take part.
+constexpr int kConvertedBand = 64;
 
 } // namespace
 
@@ -33,11 +39,27 @@ std::unique_ptr<vireo::Image> RecogImg::toVireoImage(tagBITMAPINFO* dib)
     const unsigned char* rows = reinterpret_cast<const unsigned char*>(dib) + dib->bmiHeader.biSize + 8;
     auto image = std::make_unique<vireo::Image>(width, height, vireo::Image::Grayscale8);
     unsigned char* samples = image->bits();
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rows + static_cast<size_t>(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x)
-            samples[static_cast<size_t>(y) * width + x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-    }
+    // The eight samples of each byte of bits, the highest bit first.
+    static const std::array<std::array<unsigned char, 8>, 256> kSamples = [] {
+        std::array<std::array<unsigned char, 8>, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            for (int bit = 0; bit < 8; ++bit)
+                table[static_cast<size_t>(byte)][static_cast<size_t>(bit)] = (byte & (0x80 >> bit)) ? 255 : 0;
+        return table;
+    }();
+    const int wholeBytes = width / 8;
+    const int lastBits = width % 8;
+    // Each band of rows writes its own rows of the samples.
+    SpreadRows(height, kConvertedBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const unsigned char* row = rows + static_cast<size_t>(height - 1 - y) * stride;
+            unsigned char* out = samples + static_cast<size_t>(y) * width;
+            for (int b = 0; b < wholeBytes; ++b, out += 8)
+                std::memcpy(out, kSamples[row[b]].data(), 8);
+            if (lastBits > 0)
+                std::memcpy(out, kSamples[row[wholeBytes]].data(), static_cast<size_t>(lastBits));
+        }
+    });
     return image;
 }
 

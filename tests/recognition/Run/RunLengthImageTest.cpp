@@ -1,6 +1,7 @@
 // The run tables of random and hand-made pages (and the column counts made
 // from them) against brute-force counts of the page's pixels, and the
 // tables' edge cases.
+#include "../IdleHelperRun.h"
 #include "../StaffTestSupport.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -23,6 +24,7 @@
 
 using namespace qn;
 using qn::test::PageContext;
+using qn::test::WithIdleHelpers;
 using qn::test::TestPage;
 
 namespace {
@@ -568,26 +570,6 @@ TEST(RunLengthImage, TablesRebuiltInTheirBlocksAreNotReadThroughTheOldLineIndex)
 }
 
 namespace {
-
-// Idle threads of a run standing by to help the calling thread, which runs
-// `work` with them installed; the items the helpers ran.
-int WithIdleHelpers(int threads, const std::function<void()>& work)
-{
-    CIdleHelpers helpers(threads, threads);
-    std::vector<std::thread> others;
-    for (int t = 1; t < threads; ++t)
-        others.emplace_back([&] { helpers.Serve(); });
-    for (int waited = 0; helpers.IdleCount() < threads - 1 && waited < 10000; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    {
-        const CIdleHelpers::Use use(&helpers);
-        work();
-    }
-    helpers.Serve();
-    for (std::thread& t : others)
-        t.join();
-    return helpers.HelpedItems();
-}
 
 // One table built from a page into a block of `firstBytes` bytes: its
 // length, the block's capacity and size, and its values.

@@ -243,4 +243,15 @@ void SpreadItemsInOrder(int count, const std::function<void(int item, int slot)>
     }
 }
 
+void SpreadRows(int rows, int band, const std::function<void(int first, int end)>& each)
+{
+    if (rows <= 0)
+        return;
+    band = std::max(band, 1);
+    SpreadItems((rows + band - 1) / band, [&](int item, int) {
+        const int first = item * band;
+        each(first, std::min(first + band, rows));
+    });
+}
+
 } // namespace qn

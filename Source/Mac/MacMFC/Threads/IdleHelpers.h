@@ -110,4 +110,10 @@ void SpreadItems(int count, const std::function<void(int item, int slot)>& each)
 void SpreadItemsInOrder(int count, const std::function<void(int item, int slot)>& each,
                         const std::function<bool(int item)>& then);
 
+// Runs each(first, end) for the rows [first, end) of [0, rows), `band` rows
+// at a time, as the items of SpreadItems: for work whose rows are
+// independent and each written into a place of its own (an image copied
+// or converted row by row).
+void SpreadRows(int rows, int band, const std::function<void(int first, int end)>& each);
+
 } // namespace qn

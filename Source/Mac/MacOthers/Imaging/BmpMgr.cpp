@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/IO/File.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 
@@ -16,6 +17,8 @@ namespace qn {
 namespace {
 
 constexpr std::uint32_t kHeadersBytes = 54;
+// Rows of a grey image copied at a time where idle helpers take part.
+constexpr int kCopiedBand = 64;
 
 std::uint16_t Read16(const unsigned char* p)
 {
@@ -407,9 +410,12 @@ vireo::Image* convertImgToVireoImage(IMGSTRUCT* image)
     if (width <= 0 || height <= 0)
         return nullptr;
     auto* converted = new vireo::Image(width, height, vireo::Image::Grayscale8);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(converted->bits() + static_cast<size_t>(y) * width, GetImgLine(image, y),
-                    static_cast<size_t>(width));
+    // Each band of rows writes its own rows of the samples.
+    SpreadRows(height, kCopiedBand, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            std::memcpy(converted->bits() + static_cast<size_t>(y) * width, GetImgLine(image, y),
+                        static_cast<size_t>(width));
+    });
     return converted;
 }
 
