@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -238,6 +240,7 @@ void CLocMgrBeam::Manage()
     JoinBeams();
     CorrectBeamsLength();
     RemoveBadBeams();
+    RemoveHeadPairsReadAsBeams();
     UnifyBeamsThickness();
     CorrectNumBeams();
     SetBeamsInStems();
@@ -623,6 +626,61 @@ void CLocMgrBeam::RemoveBadBeams()
                 DeleteGroup(b);
             }
         }
+    }
+}
+
+void CLocMgrBeam::RemoveHeadPairsReadAsBeams()
+{
+    // Whether another group holds the stem with its beam at the given end.
+    const auto beamedAt = [this](int group, int stave, int stem, TVertDirection end) {
+        for (int j = 0; j < GetSize(); ++j)
+            if (j != group && m_aBeams[static_cast<size_t>(j)].IsStem(stave, stem, end) >= 0)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < GetSize();) {
+        const CLocBeamPage& g = m_aBeams[static_cast<size_t>(i)];
+        const int spacing = (GetLocStaveParams(i).m_nStaveHeight + 2) / 4;
+        // The group's sticks (a stick between two staves is entered once for
+        // each), each with the end its beam is at.
+        std::vector<std::pair<int, TVertDirection>> sticks;
+        bool pair = g.m_Beam.m_ptEnd.x - g.m_Beam.m_ptStart.x <= 3 * spacing;
+        for (int e = 0; pair && e < g.m_nNumStems; ++e) {
+            const CLocBeamPage::StemInfo& info = g.m_aStems[e];
+            int x = 0;
+            try {
+                x = GetLocStem(info.m_nStave, info.m_nStem).m_rcVertStick.left;
+            } catch (const CLocExc&) {
+                pair = false;
+                break;
+            }
+            auto same = std::find_if(sticks.begin(), sticks.end(),
+                                     [&](const auto& s) { return std::abs(s.first - x) <= spacing / 4; });
+            if (same == sticks.end())
+                sticks.emplace_back(x, info.m_eDirection);
+            else
+                pair = same->second == info.m_eDirection;
+        }
+        pair = pair && sticks.size() == 2 && sticks[0].second != sticks[1].second;
+        bool other = false;
+        for (int e = 0; pair && e < g.m_nNumStems && !other; ++e) {
+            const CLocBeamPage::StemInfo& info = g.m_aStems[e];
+            const TVertDirection away = info.m_eDirection == CLocStem::UPPER ? CLocStem::LOWER : CLocStem::UPPER;
+            other = beamedAt(i, info.m_nStave, info.m_nStem, away);
+        }
+        if (!pair || !other) {
+            ++i;
+            continue;
+        }
+        // The heads were no beam at those ends either.
+        for (int e = 0; e < g.m_nNumStems; ++e) {
+            const CLocBeamPage::StemInfo& info = g.m_aStems[e];
+            try {
+                GetLocStem(info.m_nStave, info.m_nStem).m_FirstBeams[info.m_eDirection].m_bRecognized = 0;
+            } catch (const CLocExc&) {
+            }
+        }
+        DeleteGroup(i);
     }
 }
 

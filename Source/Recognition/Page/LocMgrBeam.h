@@ -78,6 +78,13 @@ public:
     void JoinBeams();
     void CorrectBeamsLength();
     void RemoveBadBeams();
+    // Two heads a second apart, the lower one's stem going down and the
+    // upper one's going up, join the top of the one stick to the foot of
+    // the other like a knee beam: a group of two stems whose beam is at the
+    // foot of one and the top of the other, short (three line spacings at
+    // most), goes where one of its sticks holds another group's beam at its
+    // other end (a stick has a beam at one end only).
+    void RemoveHeadPairsReadAsBeams();
     void UnifyBeamsThickness();
     void CorrectNumBeams();
     void SetBeamsInStems();

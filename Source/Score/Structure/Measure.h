@@ -1005,8 +1005,11 @@ public:
     // arrives at an event later than another of its voices by exactly the
     // dot's worth), the note of the voice that the dot makes late loses it.
     // (A voice over its bar by a dot says less: a flag or beam level missed
-    // after the dotted note runs it over as well.)  The measure is timed
-    // again.  True when it changed any.
+    // after the dotted note runs it over as well.)  A beamed group opening
+    // on such a head gives the dot to the other note where the group, begun
+    // on a beat, ends on one only without it, or where it runs past the
+    // bar's end by exactly the dot.  The measure is timed again.  True when
+    // it changed any.
     bool PostRecogSharedHeadDots(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal

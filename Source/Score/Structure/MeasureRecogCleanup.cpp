@@ -2310,7 +2310,8 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
     // shares, both read with the one dot beside it: the dot is the other
     // note's where the group, begun on a beat, ends on one only without it
     // (the first of six sixteenths that fill a beat of 6/8 under a dotted
-    // quarter).
+    // quarter), or where the group runs past the bar's end by exactly the
+    // dot (three eighths after an eighth rest in the last half of 3/2).
     const int numerator = signature->GetNumerator();
     const int denominator = std::max(1, signature->GetDenominator());
     const bool compound = denominator >= 8 && numerator > 3 && numerator % 3 == 0;
@@ -2319,9 +2320,10 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
         const long long off = time % beat;
         return off <= kSlack || beat - off <= kSlack;
     };
+    const auto bar = static_cast<long long>(signature->GetTimeDuration());
     for (std::size_t i = 0; i < starts.size() && beat > 0; ++i) {
         const CVerticalEventChunk* event = starts[i].event;
-        if (event->GetGraceType() != kGraceNone || !onBeat(starts[i].time))
+        if (event->GetGraceType() != kGraceNone)
             continue;
         for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
             auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(v));
@@ -2335,7 +2337,9 @@ bool CMeasure::PostRecogSharedHeadDots(CScoreOperator* op)
             for (std::size_t j = i; j < starts.size() && last->GetParentMeasure() == this; ++j)
                 if (starts[j].event == last->GetVe())
                     end = static_cast<long long>(starts[j].time) + last->GetLogTimeDur(true);
-            if (end <= static_cast<long long>(starts[i].time) || onBeat(end) || !onBeat(end - dot))
+            const bool beats = onBeat(starts[i].time) && !onBeat(end) && onBeat(end - dot);
+            const bool pastTheBar = bar > 0 && end > bar + kSlack && std::llabs(end - dot - bar) <= kSlack;
+            if (end <= static_cast<long long>(starts[i].time) || !(beats || pastTheBar))
                 continue;
             stem->ChangeDots(op, 0, false);
             std::vector<PlannedStart> trial;

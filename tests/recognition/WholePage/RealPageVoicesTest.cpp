@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,108 @@ TEST(RealPageVoices, AChordBesideTheHeadsBeforeItIsTheNextBeat)
         }
         EXPECT_EQ(chordStarts, std::vector<int>{quarter}) << "bar " << bar;
     }
+}
+
+// The stems of an event, each as its value, dots, direction and head count.
+struct EventStem
+{
+    int start;
+    ENF_DURATION value;
+    int dots;
+    bool down;
+    int heads;
+    bool operator==(const EventStem& other) const
+    {
+        return start == other.start && value == other.value && dots == other.dots && down == other.down &&
+               heads == other.heads;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const EventStem& stem)
+{
+    return out << "{" << stem.start << " value " << stem.value << " dots " << stem.dots << (stem.down ? " down " : " up ")
+               << stem.heads << " heads}";
+}
+
+// The stems of the measure's plain events from `from` (a time) on.
+std::vector<EventStem> StemsFrom(const CMeasure& measure, int from)
+{
+    std::vector<EventStem> out;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone || event->GetTimePos() < from)
+            continue;
+        std::vector<EventStem> here;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v)))
+                here.push_back({event->GetTimePos(), stem->GetDuration(), stem->GetNumDots(), stem->IsStemDown(),
+                                stem->GetNotesCount()});
+        std::sort(here.begin(), here.end(), [](const EventStem& a, const EventStem& b) { return a.down < b.down; });
+        out.insert(out.end(), here.begin(), here.end());
+    }
+    return out;
+}
+
+// A piano intermezzo in 3/4: bars 6 and 10 end with a quarter chord whose
+// stem goes down beside a dotted eighth whose stem goes up, beamed to a
+// sixteenth; their heads stand a second apart and touch, joining the top of
+// the stem going down to the foot of the one going up like a beam.  Both
+// notes sound on the third beat and the sixteenth a dotted eighth later.
+TEST(RealPageVoices, HeadsASecondApartOnStemsBothWaysAreNoBeam)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-heads-a-second-apart-on-stems-both-ways.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 5);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    const std::vector<std::vector<EventStem>> expected = {
+        {{2 * quarter, kEighth, 1, false, 1}, {2 * quarter, kQuarter, 0, true, 2}, {2 * quarter + 3 * sixteenth, k16th, 0, false, 1}},
+        {{2 * quarter, kEighth, 1, false, 2}, {2 * quarter, kQuarter, 0, true, 1}, {2 * quarter + 3 * sixteenth, k16th, 0, false, 2}},
+    };
+    const int bars[] = {0, 4};
+    for (int b = 0; b < 2; ++b) {
+        const CSystem* system = lines.front()->GetSystem(bars[b]);
+        ASSERT_NE(system, nullptr);
+        const CMeasure* upper = system->GetMeasureRef(0);
+        ASSERT_NE(upper, nullptr);
+        EXPECT_EQ(StemsFrom(*upper, 2 * quarter), expected[static_cast<std::size_t>(b)]) << "bar " << bars[b];
+    }
+}
+
+// A violin sonata in 4/4 in two voices: bar 13's third beat holds a dotted
+// quarter (stem up) over an eighth (stem down) a second below, beamed to
+// two sixteenths; the heads touch as in a knee beam between the two stems.
+// Both sound on the third beat, the sixteenths after the eighth, and the
+// eighths of the fourth beat's second half come where the dotted quarter
+// ends.
+TEST(RealPageVoices, TwoVoicesASecondApartOnTheBeatKeepTheirHeads)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/violin-heads-a-second-apart-on-stems-both-ways.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    const CMeasure* bar = lines.front()->GetSystem(1)->GetMeasureRef(0);
+    ASSERT_NE(bar, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    const std::vector<EventStem> expected = {
+        {2 * quarter, kQuarter, 1, false, 1},
+        {2 * quarter, kEighth, 0, true, 1},
+        {2 * quarter + eighth, k16th, 0, true, 1},
+        {2 * quarter + eighth + sixteenth, k16th, 0, true, 1},
+        {3 * quarter, kEighth, 0, true, 1},
+        {3 * quarter + eighth, kEighth, 0, false, 1},
+        {3 * quarter + eighth, kEighth, 0, true, 1},
+    };
+    EXPECT_EQ(StemsFrom(*bar, 2 * quarter), expected);
 }
 
 } // namespace

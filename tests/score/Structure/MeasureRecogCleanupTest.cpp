@@ -832,6 +832,76 @@ TEST(MeasureRecogCleanup, TheDotOfAHeadABeamedGroupSharesIsTheLongerNotes)
     }
 }
 
+// A bar of 4/4 whose last beat and a half hold, in the upper voice, three
+// beamed eighths whose first head a dotted quarter of the lower voice
+// shares, after a half and an eighth rest in each voice; the page prints one
+// dot beside that head, read for both.  The group begins off the beat, but
+// it runs past the bar's end by exactly the dot: the dot is the quarter's.
+// Where the eighths end inside the bar, the quarter is on another head, or
+// the eighth alone is read dotted, the dots stay as read.
+TEST(MeasureRecogCleanup, TheDotOfAHeadABeamedGroupRunningPastTheBarSharesIsTheLongerNotes)
+{
+    struct Case
+    {
+        const char* name;
+        int eighths;        // the beamed eighths from the shared head
+        int quarterPitch;
+        int quarterDots;    // as read
+        int eighthDotsAfter;
+    };
+    const Case cases[] = {
+        {"three eighths on the dotted quarter's head", 3, 0x8004, 1, 0},
+        {"two eighths, ending inside the bar", 2, 0x8004, 1, 1},
+        {"the dotted quarter on another head", 3, 0x8000, 1, 1},
+        {"the quarter read without the dot", 3, 0x8004, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(4, 4, false);
+        CMeasure* m = s.measure(0);
+        CVerticalEventChunk* opening = s.AddEvent(m, 100);
+        s.AddNote(s.AddStem(opening, 0, kHalf), 0x8006);
+        s.AddNote(s.AddStem(opening, 1, kHalf), 0x8000);
+        CVerticalEventChunk* rests = s.AddEvent(m, 700);
+        s.AddRestTo(rests, 0, kEighth);
+        s.AddRestTo(rests, 1, kEighth);
+        CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+        int position = 1300;
+        CStemChunk* first = nullptr;
+        CStemChunk* quarter = nullptr;
+        for (int i = 0; i < c.eighths; ++i) {
+            CVerticalEventChunk* event = s.AddEvent(m, position);
+            CStemChunk* stem = s.AddStem(event, 0, kEighth, i == 0 ? 1 : 0);
+            s.AddNote(stem, 0x8004);
+            beam->AssociateDirect(stem);
+            if (i == 0) {
+                first = stem;
+                quarter = s.AddStem(event, 1, kQuarter, c.quarterDots);
+                s.AddNote(quarter, c.quarterPitch);
+            }
+            position += 600;
+        }
+        s.staff()->CheckLongSymbols();
+        m->SetupTimePositions(false);
+        const bool moves = c.eighthDotsAfter == 0;
+        const auto change = [&] {
+            s.op().BeginOperation(0);
+            EXPECT_EQ(m->PostRecogSharedHeadDots(&s.op()), moves);
+            s.op().FinishOperation();
+        };
+        if (moves)
+            s.ExpectUndoAndRedo(change);
+        else
+            change();
+        EXPECT_EQ(first->GetNumDots(), c.eighthDotsAfter);
+        EXPECT_EQ(quarter->GetNumDots(), c.quarterDots);
+        if (moves)
+            EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
+    }
+}
+
 // One voice of a measure written as tokens: a value (4, 8, 16; "r" before
 // it a rest), "[" before it beginning a beam and "]" after it ending one,
 // "t" before a note putting it in a printed triplet (3 in the time of 2)
