@@ -18,6 +18,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -208,10 +209,23 @@ TEST_F(PageLayoutCommandsTest, ACancelledUnifyLeavesTheScoreUnpainted)
     QWidget* widget = m_view->GetSafeHwnd();
     ASSERT_NE(widget, nullptr);
     widget->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
+    // The score laid out and shown, as a recognized score is when the
+    // dialog comes (a layout made again before the dialog repaints the
+    // views).
+    ASSERT_NE(m_view->GetScoreContext(), nullptr);
+    m_view->GetScoreContext()->ValidateIfNeeded();
     const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
     };
+    settle();
+    // The window's first dialog repaints it once as it goes, whatever it
+    // did (after a recognition the System Report comes first).
+    RunCommand([&] { m_view->OnUnifyScore(); }, "CUnifyScoreDlg",
+               [](CDialog* d) { Click(d, QDialogButtonBox::Cancel); });
     settle();
     const struct
     {
