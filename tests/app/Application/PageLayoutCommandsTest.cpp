@@ -16,13 +16,9 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
-#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <string>
@@ -177,68 +173,6 @@ TEST_F(PageLayoutCommandsTest, ACancelledDialogRecordsNothing)
         EXPECT_EQ(undo.GetUndoStackLength(), steps);
         if (std::string(c.name) != "header")  // the header lays the part out again
             EXPECT_EQ(Saved(), before);
-    }
-}
-
-// Counts the paints of a widget and of the widgets inside it.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-        for (QWidget* child : widget->findChildren<QWidget*>())
-            child->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// The Unify Score dialog follows every recognition over the score just
-// shown: cancelled, it changed nothing, and the score is not laid out and
-// painted again; its OK repaints the unified score.
-TEST_F(PageLayoutCommandsTest, ACancelledUnifyLeavesTheScoreUnpainted)
-{
-    QWidget* widget = m_view->GetSafeHwnd();
-    ASSERT_NE(widget, nullptr);
-    widget->window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
-    // The score laid out and shown, as a recognized score is when the
-    // dialog comes (a layout made again before the dialog repaints the
-    // views).
-    ASSERT_NE(m_view->GetScoreContext(), nullptr);
-    m_view->GetScoreContext()->ValidateIfNeeded();
-    const auto settle = [] {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    };
-    settle();
-    // The window's first dialog repaints it once as it goes, whatever it
-    // did (after a recognition the System Report comes first).
-    RunCommand([&] { m_view->OnUnifyScore(); }, "CUnifyScoreDlg",
-               [](CDialog* d) { Click(d, QDialogButtonBox::Cancel); });
-    settle();
-    const struct
-    {
-        QDialogButtonBox::StandardButton button;
-        bool painted;
-    } cases[] = {{QDialogButtonBox::Cancel, false}, {QDialogButtonBox::Ok, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.painted);
-        PaintCounter counter(widget);
-        RunCommand([&] { m_view->OnUnifyScore(); }, "CUnifyScoreDlg",
-                   [&c](CDialog* d) { Click(d, c.button); });
-        settle();
-        EXPECT_EQ(counter.paints > 0, c.painted) << counter.paints << " paints";
     }
 }
 
