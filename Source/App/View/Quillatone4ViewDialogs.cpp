@@ -275,8 +275,11 @@ void CQuillatone4View::OnUnifyScore()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->UnifyScore();
-    RefreshAllViews();
+    // The dialog cancelled over a laid-out score changed nothing: the
+    // views are not laid out and painted again (after a recognition the
+    // dialog comes over the score just shown).
+    if (m_pScoreContext->UnifyScore())
+        RefreshAllViews();
 }
 
 void CQuillatone4View::OnTranspose()

@@ -5,7 +5,8 @@
 // resources/ocr/tables.bin, built into the library; the first use in a
 // process checks its size and SHA-256 against resources/ocr/manifest.json and
 // shares it read-only with every recognizer, each node's linear weights
-// summed once on loading.  Tables whose size or hash is
+// summed once on loading (from the support vectors where the program holds
+// the file: they are not copied).  Tables whose size or hash is
 // wrong are not used: every character is then rejected and one error is
 // logged.
 //
@@ -38,10 +39,16 @@ public:
         int labels[2] = {1, -1};
         std::vector<double> coef;     // n1 + n2
         std::vector<double> sv;       // (n1 + n2) x 183, row by row
+        // The same rows where the program holds the tables built in (sv is
+        // then empty): read in place, never copied; null otherwise.
+        const double* svInPlace = nullptr;
         double rho = 0;
         // The linear model's weights, sum of coef[i] x sv row i (183), made
         // by FromBytes; empty in tables made otherwise.
         std::vector<double> weights;
+
+        // The support vectors, (n1 + n2) x 183 row by row, wherever they are.
+        const double* SupportVectors() const { return svInPlace != nullptr ? svInPlace : sv.data(); }
     };
 
     // The weights of a node: per feature the sum of coef[i] x sv row i,
@@ -60,7 +67,9 @@ public:
     // it is computed here.
     static std::shared_ptr<const COCRTables> FromBytes(const std::string& bytes, const std::string& sha256,
                                                        std::string* error, const std::string& digest = {});
-    // The same, read in place (the tables built in are not copied first).
+    // The same, read in place (the tables built in are not copied first);
+    // the support vectors of the bytes built in (BuiltInView) stay where
+    // they are, those of other bytes are copied.
     static std::shared_ptr<const COCRTables> FromBytes(std::string_view bytes, const std::string& sha256,
                                                        std::string* error, const std::string& digest = {});
     // The file's bytes.
@@ -95,6 +104,11 @@ public:
 
     // The gains the italic model keeps fixed: (index, value).
     static const std::vector<std::pair<int, double>>& FixedItalicGains();
+
+private:
+    // Zeroed(), without room for the support vectors when they are read
+    // in place.
+    static COCRTables Sized(bool supportVectors);
 };
 
 } // namespace qn

@@ -1148,8 +1148,11 @@ public:
     // The unify dialog (starting on the first measure's keys when a part
     // has more than five staves), then the current part unified as one
     // edit "Unify Score" run as a worker task; setting 530 follows the
-    // dialog's check box whatever it ended with.
-    void UnifyScore();
+    // dialog's check box whatever it ended with.  True when the score may
+    // have changed: the unification ran, or the layout was laid out again
+    // before the dialog; a dialog cancelled over a laid-out score leaves
+    // the views as they are.
+    bool UnifyScore();
     void UnifyScoreProc(CProgressInterface* progress, const UnifyScoreValues& values);
     // The page-setup dialog over the current part's templates, then one
     // edit "Page settings" giving them to the part or to every part, run

@@ -708,7 +708,7 @@ void CScoreContext::PageSettingsProc(CProgressInterface* progress, const PageSet
         progress->EndSubproces();
 }
 
-void CScoreContext::UnifyScore()
+bool CScoreContext::UnifyScore()
 {
     int mostStaves = 0;
     if (m_pScore != nullptr)
@@ -716,6 +716,7 @@ void CScoreContext::UnifyScore()
             if (const CPart* part = m_pScore->GetPart(i))
                 if (const CSystemManager* manager = part->GetSystemManager())
                     mostStaves = std::max(mostStaves, manager->GetNumOfStaffs());
+    bool changed = m_pScore != nullptr && m_nLayoutGeneration != m_pScore->GetLayoutGeneration();
     ValidateIfNeeded();
     UnifyScoreValues values;
     values.doNotLaunch = !CGProperties::GetBool(kUnifyAfterRecognitionSetting, true);
@@ -727,9 +728,11 @@ void CScoreContext::UnifyScore()
     if (result == 1 && GetCurrentPart() != nullptr && m_pOperator != nullptr) {
         RunLongScoreChange([this, &values](CProgressInterface* progress) { UnifyScoreProc(progress, values); });
         Revalidate(false);
+        changed = true;
     }
     if (IPropertiesOwner* properties = CGProperties::getInstance())
         properties->SetPropertyValue_bool(kUnifyAfterRecognitionSetting, !values.doNotLaunch);
+    return changed;
 }
 
 void CScoreContext::UnifyScoreProc(CProgressInterface* progress, const UnifyScoreValues& values)

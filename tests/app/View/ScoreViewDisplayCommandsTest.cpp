@@ -502,7 +502,10 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         // cancelled; the header lays the part out again all the same.
         {&CQuillatone4View::OnScoreHeader, nullptr, 0, true, true},
         {&CQuillatone4View::OnAddEmptyPages, nullptr, 0, false, true},
-        {&CQuillatone4View::OnUnifyScore, nullptr, 0, false, true},
+        // The unify dialog cancelled over a laid-out score changes nothing:
+        // the views are neither laid out nor painted again (it follows every
+        // recognition over the score just shown).
+        {&CQuillatone4View::OnUnifyScore, nullptr, 0, false, false},
         {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", 0, false, false},
     };
     CUndoManager& undo = m_doc->GetUndoManager();

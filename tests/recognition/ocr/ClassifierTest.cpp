@@ -367,6 +367,42 @@ TEST(OcrTables, TablesReadInPlaceFromAViewOfTheirBytes)
         EXPECT_EQ(node.weights, COCRTables::Weights(node));
 }
 
+// The tables built in keep their support vectors where the program holds
+// them (most of their 12 MB); the same bytes read from a copy are copied,
+// and both give the same weights, decisions and bytes.
+TEST(OcrTables, TheBuiltInSupportVectorsAreReadWhereTheProgramHoldsThem)
+{
+    const std::string_view builtIn = COCRTables::BuiltInView();
+    if (builtIn.empty())
+        GTEST_SKIP() << "built without tables";
+    const auto shared = COCRTables::Shared();
+    ASSERT_NE(shared, nullptr);
+    std::string error;
+    const std::string copy = COCRTables::BuiltInBytes();
+    const std::string digest = COCRTables::BuiltInDigest();
+    const auto copied = COCRTables::FromBytes(copy, digest, &error, digest);
+    ASSERT_NE(copied, nullptr) << error;
+    ASSERT_EQ(shared->nodes.size(), copied->nodes.size());
+    const char* begin = builtIn.data();
+    const char* end = builtIn.data() + builtIn.size();
+    for (size_t i = 0; i < shared->nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const COCRTables::Node& node = shared->nodes[i];
+        const COCRTables::Node& other = copied->nodes[i];
+        EXPECT_TRUE(node.sv.empty());
+        const auto* rows = reinterpret_cast<const char*>(node.SupportVectors());
+        EXPECT_TRUE(rows >= begin && rows + node.coef.size() * COCRTables::kFeatures * sizeof(double) <= end);
+        EXPECT_EQ(other.svInPlace, nullptr);
+        EXPECT_EQ(other.sv.size(), node.coef.size() * COCRTables::kFeatures);
+        EXPECT_EQ(node.weights, other.weights);
+        EXPECT_EQ(node.rho, other.rho);
+    }
+    EXPECT_EQ(shared->ToBytes(), copied->ToBytes());
+    // A table copied from the shared one reads the same rows.
+    const COCRTables again = *shared;
+    EXPECT_EQ(again.ToBytes(), copy);
+}
+
 TEST(OcrTables, WrongTablesLogOneErrorAndRejectEveryCharacter)
 {
     QTemporaryDir dir;

@@ -65,7 +65,7 @@ TEST(OcrShippedTables, DecisionsAndWalksEqualTheTrainingScripts)
             for (size_t r = 0; r < node.coef.size(); ++r) {
                 double k = 0;
                 for (int j = 0; j < 183; ++j)
-                    k += values[j] * node.sv[r * 183 + j];
+                    k += values[j] * node.SupportVectors()[r * 183 + j];
                 scale += std::fabs(node.coef[r] * k);
             }
             const double error = std::fabs(found - expected) / std::max(scale, 1e-300);

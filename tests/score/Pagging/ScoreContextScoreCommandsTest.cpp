@@ -439,6 +439,35 @@ TEST_F(ContextUnifyTest, TheDialogOpensOnTheSettingAndTheKeysOfTheTopStaff)
     EXPECT_EQ(host.unifyShown.options.keyBasis, 0);
 }
 
+// The view lays the score out and paints it again only when the command
+// says the score may have changed: the unification ran, or the layout had
+// to be made again before the dialog.
+TEST_F(ContextUnifyTest, SaysWhetherTheScoreMayHaveChanged)
+{
+    const struct
+    {
+        int answer;
+        bool layoutStale;
+        bool changed;
+    } cases[] = {{2, false, false}, {1, false, true}, {2, true, true}, {1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << ", stale " << c.layoutStale);
+        Settle();
+        if (c.layoutStale)
+            s.score().BumpLayoutGeneration();
+        host.answer = c.answer;
+        host.unify = [](UnifyScoreValues& v) { v.options = UnifyScoreOptions{}; };
+        const std::vector<char> before = SaveBytes(s.score());
+        EXPECT_EQ(context.UnifyScore(), c.changed);
+        // A cancelled dialog leaves the score as it was, whatever it says.
+        if (c.answer == 2) {
+            EXPECT_TRUE(SaveBytes(s.score()) == before);
+        }
+        // The layout is current afterwards either way.
+        EXPECT_EQ(context.GetLayoutGeneration(), s.score().GetLayoutGeneration());
+    }
+}
+
 TEST_F(ContextUnifyTest, TheDoNotLaunchBoxCountsAlsoWhenCancelled)
 {
     const struct
