@@ -1123,11 +1123,13 @@ void CScore2Midi::ReassociateSpanningSymbols(const std::vector<const CMeasure*>&
 {
     if (!m_bOn)
         return;
-    // By staff, the staves in the order their first measure comes.
+    // By staff, the staves in the order their first measure comes.  A
+    // measure without a twin (one of a staff that has no track) too: the
+    // stems a symbol holds are the score's own, and a tuplet's set the
+    // length of its measure, which an unlocked system lasts.
     std::vector<std::pair<CStaff*, std::vector<const CMeasure*>>> byStaff;
     for (const CMeasure* measure : measures) {
-        CStaff* staff = measure != nullptr && MeasureTwinOf(measure) != nullptr ? measure->GetStaff()
-                                                                                                : nullptr;
+        CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
         if (staff == nullptr)
             continue;
         auto found = std::find_if(byStaff.begin(), byStaff.end(), [staff](const auto& each) { return each.first == staff; });
