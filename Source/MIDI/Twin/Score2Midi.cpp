@@ -1123,11 +1123,22 @@ void CScore2Midi::ReassociateSpanningSymbols(const std::vector<const CMeasure*>&
 {
     if (!m_bOn)
         return;
-    // By staff, the staves in the order their first measure comes.
+    // By staff, the staves in the order their first measure comes.  A
+    // measure of a staff that has no track (an ossia's) in a system the
+    // twin plays too: the stems a symbol holds are the score's own, and a
+    // tuplet's set the length of its measure, which an unlocked system
+    // lasts.  (Measures the twin has not taken up yet, as while a file is
+    // read, keep the stems they were given.)
+    const auto follows = [](const CMeasure* measure) {
+        if (MeasureTwinOf(measure) != nullptr)
+            return true;
+        const CSystem* system = measure->GetSystem();
+        return system != nullptr && dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) != nullptr &&
+               measure->GetStaff() != nullptr && StaffTrackOf(measure->GetStaff()) == nullptr;
+    };
     std::vector<std::pair<CStaff*, std::vector<const CMeasure*>>> byStaff;
     for (const CMeasure* measure : measures) {
-        CStaff* staff = measure != nullptr && MeasureTwinOf(measure) != nullptr ? measure->GetStaff()
-                                                                                                : nullptr;
+        CStaff* staff = measure != nullptr && follows(measure) ? measure->GetStaff() : nullptr;
         if (staff == nullptr)
             continue;
         auto found = std::find_if(byStaff.begin(), byStaff.end(), [staff](const auto& each) { return each.first == staff; });

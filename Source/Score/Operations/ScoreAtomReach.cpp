@@ -184,13 +184,7 @@ void CScoreAtomOperation::AddReach(CQuillatone4Doc* document, CEditExtent& exten
     // up the loudness after it.
     const bool plainChunkAtom =
         dynamic_cast<const COpMeasureChunkIns*>(this) != nullptr || dynamic_cast<const COpMeasureChunkDel*>(this) != nullptr;
-    // An event's hide atom comes with its deletion (CMeasureChunk::Remove)
-    // and its undo: an event given back to a system as long as its content
-    // moves where the later systems start, which the played model follows
-    // only when the times of every system are set up again after the step.
-    const bool hiddenEvent =
-        dynamic_cast<const COpHideChunk*>(this) != nullptr && dynamic_cast<const CVerticalEventChunk*>(chunk) != nullptr;
-    const bool kindOfChunk = chunk == nullptr || (ChangesOnlyItsMeasure(chunk) && !hiddenEvent &&
+    const bool kindOfChunk = chunk == nullptr || (ChangesOnlyItsMeasure(chunk) &&
                                                   !(plainChunkAtom && dynamic_cast<const CDynaSymbolChunk*>(chunk) != nullptr));
     if (system == nullptr || (chunkID == 0) != ownAtom || !kindOfChunk) {
         extent.MakeWhole();

@@ -1708,12 +1708,18 @@ void CMeasure::SetupTimePositions(bool skipGrace)
         m_pSystem->UpdateFullTime();
     if (!skipGrace)
         SetupGraceNotesTimePositions(graces);
-    if (ScoreTwin().MeasureHasTwin(this))
+    if (ScoreTwin().MeasureHasTwin(this)) {
         if (!compare || m_nTimeWidth != widthBefore || EventTimings(ListedChunks()) != before) {
             ScoreTwin().MarkMeasure(this, false);
             MarkPedalCopiesForRecalculation();
             MarkTempoLineEndsForRecalculation();
         }
+    } else {
+        // A measure without a twin (an ossia's) plays nothing itself, but
+        // the copies of its pedal steps on the other staves play where its
+        // events stand now.
+        MarkPedalCopiesForRecalculation();
+    }
     bool systemWide = false;
     m_bHasErrors = graces.empty() ? CheckForErrorsOf(*this, [&]() -> const RhythmRun& { return rhythm; }, &systemWide)
                                   : CheckForErrors(&systemWide);

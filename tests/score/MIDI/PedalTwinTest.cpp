@@ -265,6 +265,48 @@ TEST(PedalTwin, ThePedalVisitsTheLowerStaffAgainWhenAnOssiaBetweenThemIsUndone)
     }
 }
 
+// A pedal on an ossia staff bracketed with the staff above as a grand
+// staff: the ossia plays nothing itself, but the copies of its steps on the
+// upper staff play between the ossia's events.  A new value for the ossia's
+// first note moves its later events, and the copies play where the steps
+// stand now, as in a fresh conversion.  Before, the copies kept the times
+// of the events before the change until the measure was converted again.
+TEST(PedalTwin, TheCopiesOfAnOssiasStepsFollowItsEventsToTheirNewTimes)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff(kStaffOssiaBelow);
+    c.s.staff(0)->SetBracketingDirect(kGrandFirst);
+    c.s.staff(1)->SetBracketingDirect(kGrandLast);
+    c.Line(c.s.measureOf(0, 0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+    const std::vector<CNoteChunk*> ossia =
+        c.Line(c.s.measureOf(1, 0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_EQ(MeasureTwinOf(c.s.measureOf(1, 0)), nullptr) << "the ossia got a twin";
+    c.s.op().BeginOperation(CLongPedalChunkData::kCaptionInsert);
+    CLongPedalChunkData* pedal = CLongPedalChunkData::CreateLongPedal(
+        &c.s.op(), CLongPedalChunkData::kKindLine, c.s.measureOf(1, 0), ossia[1]->GetStem()->GetVe()->GetLogicalPos() - 1,
+        c.s.measureOf(1, 0), ossia[2]->GetStem()->GetVe()->GetLogicalPos() - 1);
+    c.s.op().FinishOperation();
+    ASSERT_NE(pedal, nullptr);
+    ASSERT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u) << "the step has no copy on the upper staff";
+    const CMidiMeasure* upper = MeasureTwinOf(c.s.measureOf(0, 0));
+    const std::vector<std::string> before = Sustains(upper);
+    ASSERT_FALSE(before.empty());
+    ExpectLikeAFreshConversion(c, "with the pedal");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        ossia[0]->GetStem()->SetDuration(&c.s.op(), kEighth);
+        c.s.op().FinishOperation();
+        EXPECT_NE(Sustains(upper), before) << "the copies stayed at the old times";
+        ExpectLikeAFreshConversion(c, "after the new value");
+    });
+    ExpectLikeAFreshConversion(c, "after undo and redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Sustains(upper), before);
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 // The sustain events of a pedal line play where its step stands among the
 // notes: the event list offers no time for them, and a time given directly,
 // as the list and the event dialog apply it, changes nothing (moved alone,

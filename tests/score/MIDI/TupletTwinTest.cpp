@@ -2,7 +2,8 @@
 // only moves chunks, but what a move changes in the music (an event moved
 // past a marker into a tuplet) is timed and played at once, as a fresh
 // conversion of the saved score plays it; a rest of a tuplet deleted comes
-// back into it with the undo.  Undo and redo give back both files.
+// back into it with the undo, and a note of a staff without a track moved
+// into one is timed at once too.  Undo and redo give back both files.
 #include "ConvertedScore.h"
 
 #include "MIDI/Twin/TwinsOf.h"
@@ -136,6 +137,57 @@ TEST(TupletTwin, ANewTupletOnAStaffWithoutATrackTimesItsMembersAtOnce)
     });
     ExpectLikeAFreshConversion(c, "after undo and redo");
     ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(second->GetStartTime(), start);
+    ExpectLikeAFreshConversion(c, "after undo");
+}
+
+// A note of an ossia staff (which has no track of its own) moved past the
+// begin marker of a triplet into it, in a system that plays as long as its
+// content: the note is a triplet quarter at once, so the ossia, the
+// system's longest measure, is shorter and the next system starts earlier
+// on every track, as in the score read back from the file.  Before, the
+// note stayed out of the triplet until the file was read again.  Undo and
+// redo give back both files.
+TEST(TupletTwin, AnOssiaNoteMovedIntoATupletIsTimedAtOnce)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff(kStaffOssiaBelow);
+    c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    c.Line(c.s.measureOf(0, 0), {{60, kQuarter}, {62, kQuarter}});
+    CMeasure* ossia = c.s.measureOf(1, 0);
+    std::vector<CVerticalEventChunk*> events;
+    for (const int pitch : {60, 62, 64, 65}) {
+        events.push_back(c.s.AddEvent(ossia, 8192 * static_cast<int>(events.size())));
+        c.s.AddNote(c.s.AddStem(events.back(), 0), ConvertedScore::StaffPitchOf(pitch));
+    }
+    c.Line(c.s.measureOf(0, 1), {{65, kQuarter}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_EQ(StaffTrackOf(c.s.staff(1)), nullptr);
+    CTupletChunkData* tuplet = nullptr;
+    {
+        CScopedScoreAction action(&c.s.op(), kCaptionTuplet);
+        tuplet = CTupletChunkData::Create(&c.s.op(), ossia, 8192, ossia, 20000);
+        ASSERT_NE(tuplet, nullptr);
+        tuplet->SetData(&c.s.op(), 3, 2, CString("3"));
+    }
+    ASSERT_EQ(tuplet->GetNumOfStems(), 1);
+    ASSERT_EQ(events[3]->GetTimePos(), 2 * 43008 + 28672);
+    ExpectLikeAFreshConversion(c, "before the move");
+    const CMidiSystem* second = MeasureTwinOf(c.s.measureOf(0, 1))->GetSystem();
+    const long start = second->GetStartTime();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionFormatScore);
+        events[1]->MoveTo(&c.s.op(), 9000);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(tuplet->GetNumOfStems(), 2);
+        EXPECT_EQ(events[3]->GetTimePos(), 43008 + 2 * 28672);
+        EXPECT_LT(second->GetStartTime(), start);
+        ExpectLikeAFreshConversion(c, "after the move");
+    });
+    ExpectLikeAFreshConversion(c, "after undo and redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(tuplet->GetNumOfStems(), 1);
     EXPECT_EQ(second->GetStartTime(), start);
     ExpectLikeAFreshConversion(c, "after undo");
 }

@@ -419,6 +419,9 @@ struct StepCase
     // Whether the undo lays out the systems it changed only (else every
     // part from nothing).
     bool local;
+    // Whether the edited system (20) plays as long as its content, not
+    // locked to its time signature.
+    bool unlocked = false;
 };
 
 // The case's edit in one action, then the pages laid out from nothing and
@@ -439,9 +442,10 @@ void EditInOneAction(LayoutAfterEdit& s, const StepCase& c)
 // The undo and redo of edits of symbols in measures and of spanning
 // symbols within a line or over two (across a page's break too) lay out
 // the systems they changed, and leave the pages, lines, staves, hit
-// rectangles and both panes' drawing records a layout from nothing makes;
-// a key signature, which every later line shows, lays the part out from
-// nothing.
+// rectangles and both panes' drawing records a layout from nothing makes,
+// as do those of an event's deletion, in a system locked to its time
+// signature and in one as long as its content; a key signature, which
+// every later line shows, lays the part out from nothing.
 TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
 {
     const std::vector<StepCase> cases = {
@@ -527,21 +531,34 @@ TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
                                                                             false);
          },
          false},
-        // Shown first, then taken away: given back to a system as long as
-        // its content, the event moves where every later system starts.
+        // The event shown again by the undo is laid out in its own system
+        // (one locked to its time signature keeps its length, and one as
+        // long as its content is laid out with every system after it).
         {"an event deleted",
          [](LayoutAfterEdit& l, CScoreOperator& op) {
              CVerticalEventChunk* event = EnteredStem(l, 20)->GetVe();
              ASSERT_NE(event, nullptr);
              ASSERT_TRUE(event->Remove(&op, nullptr));
          },
-         false},
+         true},
+        {"an event deleted in a system as long as its content",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CVerticalEventChunk* event = EnteredStem(l, 20)->GetVe();
+             ASSERT_NE(event, nullptr);
+             ASSERT_TRUE(event->Remove(&op, nullptr));
+         },
+         true, true},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Notes in systems 11, 12 (a page's first line), 20 and 21.
         LayoutAfterEdit s(60);
         ASSERT_GE(s.part().GetNumberOfPages(), 10);
+        if (c.unlocked) {
+            s.manager().GetSystemRef(20)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+            s.score().RearrangePages(&s.part());
+            s.Paint();
+        }
         for (int position : {11, 12, 20, 21})
             ASSERT_TRUE(s.Click(position)) << position;
         EditInOneAction(s, c);
