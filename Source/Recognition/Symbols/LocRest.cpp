@@ -153,6 +153,11 @@ bool CLocRest::Recognize(CRect& rect, int stave, int& type, int& confidence)
         if (accepted) {
             type = a.type;
             rect = work;
+            // Every flagged class failed before the quarter passed: where
+            // the network names a flagged rest, that is the rest.
+            if (type == kQuarter)
+                if (const int flagged = FlaggedRestOfNetwork(work, stave))
+                    type = flagged;
             return true;
         }
     }

@@ -86,6 +86,13 @@ public:
     // Loads the stave for the neural path; false for a stave the page does
     // not hold.
     bool InitNeural(int stave, int x);
+    // The flagged rest (kEighth to kThirtySecond) the page's rests network
+    // names in the rectangle of the stave; 0 for another answer, or where
+    // the page has no network.  The quarter rest is the measurements' last
+    // class: a sixteenth whose head a speck of noise or a gap in the line
+    // under it makes a pixel taller misses its own pass mark and passes as
+    // a quarter, while the network sees the rest whole.
+    int FlaggedRestOfNetwork(const CRect& rect, int stave);
 
     // --- Steps (public for the tests) -------------------------------------
 

@@ -99,6 +99,19 @@ vireo::SymbolData CLocRest::RecognizeWithVireo(const vireo::Rect& candidate, CLo
     return type == kNoRest ? none : result;
 }
 
+int CLocRest::FlaggedRestOfNetwork(const CRect& rect, int stave)
+{
+    if (m_page == nullptr || (!m_page->m_restNet && m_page->m_pVireo == nullptr))
+        return 0;
+    CLocStave* locStave = m_page->FindLocStave(stave);
+    if (locStave == nullptr)
+        return 0;
+    int type = kNoRest;
+    const vireo::Rect candidate{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    RecognizeWithVireo(candidate, *locStave, type);
+    return type >= kEighth && type <= kThirtySecond ? type : 0;
+}
+
 vireo::SymbolData CLocRest::ApplyNetAnswer(const vireo::SymbolData& answer, const vireo::Rect& rect, int& type)
 {
     vireo::SymbolData result;

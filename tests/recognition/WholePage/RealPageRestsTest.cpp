@@ -389,5 +389,54 @@ TEST(RealPageRests, ARestReadFromAFlagBesideItsHeadStaysWithTheHead)
     EXPECT_EQ(notes, (std::vector<int>{0, quarter, 2 * quarter}));
 }
 
+// The second system of a string quartet on the copy with impulse noise.
+// Three staves open a bar on a quarter rest and a sixteenth rest with its
+// dot, then thirty-seconds and dotted sixteenths (the second violin in the
+// first bar, the first violin and the viola in the second).  A speck of
+// noise at a sixteenth rest's lower head, or a gap the noise leaves in the
+// line under it, makes that head a pixel taller and the rest missed its
+// own class, then passed as a quarter rest: the dotted quarter rest pushed
+// its bar's notes on by three sixteenths.  Each is a dotted sixteenth rest,
+// and the thirty-second after it starts three thirty-seconds after it.
+TEST(RealPageRests, ANoisySixteenthRestIsNoQuarterRest)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-dotted-sixteenth-rests-salt-and-pepper.tif");
+    ASSERT_TRUE(run.recognized);
+    struct Rest
+    {
+        int measure, staff, value, dots;
+        int length;   // from its start to the next event's
+    };
+    std::vector<Rest> dotted;
+    int measure = 0;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr && measure < 2; s = s->GetNextSystem(), ++measure)
+        for (int staff = 0; staff < s->GetNumOfMeasures(); ++staff) {
+            const CMeasure* m = s->GetMeasureRef(staff);
+            ASSERT_NE(m, nullptr);
+            for (CDurationChunk* d = m->GetNextStem(nullptr); d != nullptr; d = m->GetNextStem(d)) {
+                if (d->GetType() != CRestChunk::kType || d->GetNumDots() == 0 || d->GetVe() == nullptr)
+                    continue;
+                const CDurationChunk* after = m->GetNextStem(d);
+                const int length = after != nullptr && after->GetVe() != nullptr
+                                       ? after->GetVe()->GetTimePos() - d->GetVe()->GetTimePos()
+                                       : -1;
+                dotted.push_back({measure, staff, d->GetDuration(), d->GetNumDots(), length});
+            }
+        }
+    const int length = CDurationChunk::GetLogTimeDur(k16th, 1);
+    const std::vector<Rest> expected{{0, 1, k16th, 1, length}, {1, 0, k16th, 1, length}, {1, 2, k16th, 1, length}};
+    ASSERT_EQ(dotted.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dotted[i].measure, expected[i].measure);
+        EXPECT_EQ(dotted[i].staff, expected[i].staff);
+        EXPECT_EQ(dotted[i].value, expected[i].value);
+        EXPECT_EQ(dotted[i].dots, expected[i].dots);
+        EXPECT_EQ(dotted[i].length, expected[i].length);
+    }
+}
+
 } // namespace
 } // namespace qn
