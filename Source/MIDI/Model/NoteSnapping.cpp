@@ -115,12 +115,6 @@ void CNoteSnapping::SnapEventsOfMeasure(CMidiMeasure* measure, std::vector<CMidi
                                 [](CMidiTrackEvent* event) {
                                     if (dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
                                         return true;
-                                    // The notes a group adds to perform a marking (a trill's) are
-                                    // the group's, made again from its note: moving one moves
-                                    // what the group's next working-out deletes, maybe while
-                                    // the move still holds it.
-                                    if (event->IsAutomatic())
-                                        return true;
                                     const auto* note = dynamic_cast<CMidiNote*>(event);
                                     return note != nullptr && note->GetPrevTiedNote() != nullptr;
                                 }),
@@ -137,12 +131,7 @@ void CNoteSnapping::SnapEventsOfMeasure(CMidiMeasure* measure, std::vector<CMidi
         const long remainder = time % start;
         const long snapped = time - remainder + (remainder > start / 2 ? start : 0);
         if (auto* note = dynamic_cast<CMidiNote*>(event)) {
-            // A note performed with notes a group adds after it (a trill's)
-            // lasts to the end of the last of them.
-            long total = note->GetTotalDuration(kMidiPlayTime);
-            for (const CMidiNote* added = note->GetNextAddedNote(); added != nullptr;
-                 added = added->GetNextAddedNote())
-                total = std::max(total, added->GetAbsTime() + added->GetDuration() - note->GetAbsTime());
+            const long total = note->GetTotalDuration(kMidiPlayTime);
             const long rest = total % length;
             long rounded = total - rest;
             if ((m_nRoundingMode == kRoundNearest && rest > length / 2) || (m_nRoundingMode == kRoundUp && rest > 0))
@@ -154,8 +143,6 @@ void CNoteSnapping::SnapEventsOfMeasure(CMidiMeasure* measure, std::vector<CMidi
                     note->RemoveSelfFromMeasure(measure, true);
                 continue;
             }
-            if (snapped == time && rounded == total)
-                continue;  // on the grid already
             if (m_pOperator != nullptr)
                 note->OpChangeTimeAndDuration(m_pOperator, snapped + systemStart, rounded);
             else if (track != nullptr)

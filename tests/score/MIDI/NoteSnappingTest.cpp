@@ -7,11 +7,6 @@
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/NoteSnapping.h"
-#include "MIDI/Twin/TwinsOf.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Spanning/TrillChunkData.h"
 #include "Score/Pagging/ScoreContext.h"
 
 #include <gtest/gtest.h>
@@ -431,38 +426,6 @@ TEST(NoteSnappingTest, AnEndOfTrackSnappedPastThePartsEndTakesItsSystemsAlongUnd
     });
     ASSERT_TRUE(s.d.undo().Undo());
     EXPECT_EQ(part->GetNumSystems(), systems);
-}
-
-// The notes a trill adds to perform its note are its own, made again from
-// the note whenever the measure is worked out: a snap leaves them alone.
-// Snapping them moved notes that the trill's next working-out (even within
-// the same move, when the moved note's new end brought a system) deleted
-// while the move still held them.
-TEST(NoteSnappingTest, TheNotesATrillAddsAreLeftToTheTrill)
-{
-    ConvertedScore c;
-    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000);
-    c.s.AddNote(c.s.AddStem(event, 0, kHalf), ConvertedScore::StaffPitchOf(60));
-    c.Link();
-    c.s.op().BeginOperation(44000);
-    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
-    ASSERT_NE(trill, nullptr);
-    trill->ChangeVoice(&c.s.op(), 0);
-    c.s.op().FinishOperation();
-    trill->SetValue(8);
-    CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
-    const std::vector<std::string> trilled = qn::test::Played(measure);
-    ASSERT_GT(trilled.size(), 8u) << "the trill adds its notes";
-    const unsigned recorded = c.s.undo().GetUndoStackLength();
-    c.s.op().BeginOperation(44198);
-    CNoteSnapping snapping;
-    snapping.SetOperator(&c.s.op());
-    snapping.SetRoundingMode(CNoteSnapping::kRoundNearest);
-    snapping.SnapBeginDuration(measure->GetTrack(), 120, 120);
-    c.s.op().FinishOperation();
-    EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded) << "the note on the grid, nothing to snap";
-    EXPECT_EQ(qn::test::Played(measure), trilled);
-    EXPECT_EQ(MidiModelFaults(*c.midi), "");
 }
 
 } // namespace
