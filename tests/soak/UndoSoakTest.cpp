@@ -162,12 +162,16 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // above, whose pedal's copies on that staff kept the release at the
     // time the ossia's next event had before (1921); the first of these
     // mends gave back seed 1993 too.
+    // A snap of a track moved a note a trill had added, whose new end
+    // brought a system: that system's working-out made the trill's notes
+    // again and deleted the note the move still held (1667, seen after
+    // 1606-1666 in one process, or alone under AddressSanitizer).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
                          212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
-                         1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993})
+                         1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993, 1667})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -115,8 +115,17 @@ void CNoteSnapping::SnapEventsOfMeasure(CMidiMeasure* measure, std::vector<CMidi
                                 [](CMidiTrackEvent* event) {
                                     if (dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
                                         return true;
+                                    // The notes a group adds to perform a marking (a trill's) are
+                                    // the group's, made again from its note: one moved would be
+                                    // deleted by the group's next working-out, maybe while the
+                                    // move still held it (a move that brings a new system).  The
+                                    // note they perform plays only its first stroke, whose length
+                                    // is no measure of the note's: it keeps its notated place.
+                                    if (event->IsAutomatic())
+                                        return true;
                                     const auto* note = dynamic_cast<CMidiNote*>(event);
-                                    return note != nullptr && note->GetPrevTiedNote() != nullptr;
+                                    return note != nullptr &&
+                                           (note->GetPrevTiedNote() != nullptr || note->GetNextAddedNote() != nullptr);
                                 }),
                  events.end());
     for (CMidiTrackEvent* event : events) {

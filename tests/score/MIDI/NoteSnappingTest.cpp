@@ -7,6 +7,11 @@
 #include "MIDI/ToScore/Midi2Score.h"
 #include "MIDI/Model/MidiNote.h"
 #include "MIDI/Model/NoteSnapping.h"
+#include "MIDI/Twin/TwinsOf.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/TrillChunkData.h"
 #include "Score/Pagging/ScoreContext.h"
 
 #include <gtest/gtest.h>
@@ -426,6 +431,48 @@ TEST(NoteSnappingTest, AnEndOfTrackSnappedPastThePartsEndTakesItsSystemsAlongUnd
     });
     ASSERT_TRUE(s.d.undo().Undo());
     EXPECT_EQ(part->GetNumSystems(), systems);
+}
+
+// The notes a trill adds to perform its note are the trill's, made again
+// from the note whenever its measure is worked out, and the trilled note
+// plays only its first stroke: a snap leaves both to the trill.  A note
+// the trill added, moved, was deleted by the trill's next working-out, even
+// within the move itself when the note's new end brought a system, while
+// the move still held it; the trilled note, measured by its first stroke,
+// was rounded to nothing and deleted with its trill's notes.
+TEST(NoteSnappingTest, TheNotesATrillAddsAreLeftToTheTrill)
+{
+    ConvertedScore c;
+    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000);
+    c.s.AddNote(c.s.AddStem(event, 0, kHalf), ConvertedScore::StaffPitchOf(60));
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    trill->SetValue(8);
+    CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
+    const std::vector<std::string> trilled = qn::test::Played(measure);
+    ASSERT_GT(trilled.size(), 8u) << "the trill adds its notes";
+    int selected = 0;
+    for (CMidiTrackEvent* each : measure->GetEvents())
+        if (each->IsAutomatic() && each->GetStatus() == CMidiTrackEvent::kNoteOn) {
+            each->Select();
+            ++selected;
+        }
+    ASSERT_GT(selected, 0);
+    const unsigned recorded = c.s.undo().GetUndoStackLength();
+    c.s.op().BeginOperation(44198);
+    CNoteSnapping snapping;
+    snapping.SetOperator(&c.s.op());
+    snapping.SetSelectedOnly(true);
+    snapping.SetRoundingMode(CNoteSnapping::kRoundNearest);
+    snapping.SnapBeginDuration(measure->GetTrack(), 40, 40);
+    c.s.op().FinishOperation();
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded) << "the snap changed the trilled note";
+    EXPECT_EQ(qn::test::Played(MeasureTwinOf(c.s.measure())), trilled);
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
 }
 
 } // namespace
