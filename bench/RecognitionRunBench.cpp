@@ -17,9 +17,9 @@
 // resident memory.  Loading the pages (the document's work before the
 // run) is not timed.
 #include "QtBenchMain.h"
+#include "../tests/recognition/IdleHelperRun.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
-#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
@@ -598,25 +598,15 @@ void PageAsRecognizerImages(benchmark::State& state)
     images.bitmap = dib;
     images.grey = grey;
 
-    const int threads = static_cast<int>(state.range(0));
-    CIdleHelpers helpers(threads, threads);
-    std::vector<std::thread> others;
-    for (int t = 1; t < threads; ++t)
-        others.emplace_back([&] { helpers.Serve(); });
-    for (int waited = 0; helpers.IdleCount() < threads - 1 && waited < 10000; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    {
-        const CIdleHelpers::Use use(&helpers);
+    // The caller with threads - 1 idle helpers standing by for the bands.
+    test::WithIdleHelpers(static_cast<int>(state.range(0)), [&] {
         for (auto _ : state) {
             std::unique_ptr<vireo::Image> bitonal = images.bwToVireoImage();
             std::unique_ptr<vireo::Image> page = images.toVireoImage();
             benchmark::DoNotOptimize(bitonal->bits());
             benchmark::DoNotOptimize(page->bits());
         }
-    }
-    helpers.Serve();
-    for (std::thread& t : others)
-        t.join();
+    });
     FreeImg(grey);
 }
 BENCHMARK(PageAsRecognizerImages)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
