@@ -9,6 +9,7 @@
 
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Model/MidiNote.h"
+#include "Score/Spanning/TrillChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,18 @@ inline void ExpectUndoRedoWithMidi(ConvertedScore& c, const std::function<void()
     EXPECT_EQ(c.Smf(0), smfAfter) << "redo: played MIDI file differs";
     EXPECT_EQ(c.Smf(1), shownAfter) << "redo: notated MIDI file differs";
     EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
+// A trill over the first measure, as the editor inserts it (one action, the
+// trill given the stems of voice 0); null when it could not be made.
+inline CTrillChunkData* TrillOverTheFirstMeasure(ConvertedScore& c)
+{
+    c.s.op().BeginOperation(44000);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
+    if (trill != nullptr)
+        trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    return trill;
 }
 
 } // namespace qn::test

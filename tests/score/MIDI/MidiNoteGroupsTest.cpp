@@ -185,12 +185,7 @@ TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)
         CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000);
         c.s.AddNote(c.s.AddStem(event, 0, row.value), ConvertedScore::StaffPitchOf(60));
         c.Link();
-        c.s.op().BeginOperation(44000);
-        CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
-        // The editor's insertion gives the trill its stems.
-        if (trill != nullptr)
-            trill->ChangeVoice(&c.s.op(), 0);
-        c.s.op().FinishOperation();
+        CTrillChunkData* trill = TrillOverTheFirstMeasure(c);
         ASSERT_NE(trill, nullptr);
         ASSERT_NE(GroupOf<CMidiTrill>(trill), nullptr);
         EXPECT_EQ(GroupOf<CMidiTrill>(trill)->GetNotes().size(), 1u);
@@ -215,11 +210,8 @@ TEST(MidiNoteGroupsTest, ANoteMovedToAnotherVoiceLeavesTheTrillOfItsOldVoice)
     // The staff's name event, as loading the file gives it one.
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    c.s.op().BeginOperation(44000);
-    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
+    CTrillChunkData* trill = TrillOverTheFirstMeasure(c);
     ASSERT_NE(trill, nullptr);
-    trill->ChangeVoice(&c.s.op(), 0);
-    c.s.op().FinishOperation();
     trill->SetValue(8);
     ASSERT_EQ(Played(MeasureTwinOf(c.s.measure())), Alternating(60, 62, 0, 15, 16));
     ExpectUndoRedoWithMidi(c, [&] {

@@ -446,11 +446,8 @@ TEST(NoteSnappingTest, TheNotesATrillAddsAreLeftToTheTrill)
     CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000);
     c.s.AddNote(c.s.AddStem(event, 0, kHalf), ConvertedScore::StaffPitchOf(60));
     c.Link();
-    c.s.op().BeginOperation(44000);
-    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
+    CTrillChunkData* trill = TrillOverTheFirstMeasure(c);
     ASSERT_NE(trill, nullptr);
-    trill->ChangeVoice(&c.s.op(), 0);
-    c.s.op().FinishOperation();
     trill->SetValue(8);
     CMidiMeasure* measure = MeasureTwinOf(c.s.measure());
     const std::vector<std::string> trilled = qn::test::Played(measure);
