@@ -776,14 +776,7 @@ bool CLocStem::IsBeamedGraceNoteCut(const CLocStaveParams& params, const CRect& 
         return false;
     const CRLE& rle = *m_pLocPage->GetRLE();
     // The stick's column: the darkest of the box's middle.
-    int column = -1, darkest = 0;
-    for (int x = fitted.left; x < fitted.right; ++x) {
-        const int v = noteimage::ColumnBlack(rle, x, fitted.top, fitted.bottom);
-        if (v > darkest) {
-            darkest = v;
-            column = x;
-        }
-    }
+    const int column = DarkestColumn(rle, fitted);
     if (column < 0)
         return false;
     // A stick its own column's run: its top is where the beam joins it.
