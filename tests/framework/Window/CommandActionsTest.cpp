@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QShortcut>
 #include <QtWidgets/QWidget>
 
@@ -389,6 +392,44 @@ TEST_F(CommandActionRegistry, ShortcutTableIsInstalledAsItsDataSays)
         QMetaObject::invokeMethod(globals[key], "activated");
         EXPECT_EQ(runs[entry.nID], 1) << "the shortcut triggers its command";
     }
+}
+
+// An open menu takes the plain keys of its items' underlined letters before
+// the application-wide keys do; with no menu open the key arms its tool, and
+// a command key (Ctrl+F) still reaches its command over an open menu.
+TEST_F(CommandActionRegistry, AnOpenMenuTakesItsItemsLettersBeforeTheApplicationWideKeys)
+{
+    constexpr unsigned int kPianoDynamic = 16510;  // "P"
+    constexpr unsigned int kToolSearch = 64780;    // "Ctrl+F"
+    int armed = 0;
+    int searched = 0;
+    m_registry.RegisterAction<CWinApp>(kPianoDynamic, [&armed](CWinApp*) { ++armed; });
+    m_registry.RegisterAction<CWinApp>(kToolSearch, [&searched](CWinApp*) { ++searched; });
+    m_registry.RegisterShortcuts();
+    m_widget.resize(200, 100);
+    m_widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
+
+    QTest::keyClick(&m_widget, Qt::Key_P);
+    EXPECT_EQ(armed, 1) << "no menu open: the key arms its tool";
+
+    QMenu menu(&m_widget);
+    int opened = 0;
+    QObject::connect(menu.addAction(QStringLiteral("&Overview")), &QAction::triggered, [] {});
+    QObject::connect(menu.addAction(QStringLiteral("&Piano Roll")), &QAction::triggered, [&opened] { ++opened; });
+    menu.popup(m_widget.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QTest::keyClick(&menu, Qt::Key_P);
+    EXPECT_EQ(opened, 1) << "the menu's item of that letter ran";
+    EXPECT_EQ(armed, 1) << "the tool's key did not take the menu's letter";
+    EXPECT_FALSE(menu.isVisible());
+
+    menu.popup(m_widget.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(searched, 1) << "a command key still reaches its command";
+    menu.close();
 }
 
 TEST(CommandActionProgramRegistry, RegistersTheApplicationCommandsAndHooksIntoTheWindowLayer)

@@ -8,7 +8,12 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QShortcut>
 
 #include <algorithm>
@@ -26,6 +31,40 @@ QWidget* MainWindowWidget()
 QKeySequence KeyFromText(const char* text)
 {
     return QKeySequence(QObject::tr(text), QKeySequence::NativeText);
+}
+
+// While a popup is open (a menu, a combo box's list) its plain keys are its
+// own: a menu item's underlined letter, a list's type-ahead, the space that
+// picks the item shown. The application-wide keys (letters and digits that
+// arm the palette's tools) would otherwise take them first, so that View,
+// then P armed the piano dynamic instead of opening the piano roll.
+class PopupKeysFirst : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() != nullptr) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            constexpr Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+            if ((key->modifiers() & kCommandKeys) == 0 && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Installed once, with the first application-wide key.
+void GivePopupsTheirPlainKeys()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    static QPointer<QObject> filter;
+    if (app == nullptr || filter != nullptr)
+        return;
+    filter = new PopupKeysFirst;
+    filter->setParent(app);
+    app->installEventFilter(filter);
 }
 
 void RegisterFrameworkActions(QNQtActionManager& registry)
@@ -137,6 +176,7 @@ void QNQtActionManager::InstallShortcutGlobal(unsigned int nID, const QKeySequen
     for (const QPointer<QShortcut>& installed : m_globalShortcuts)
         if (installed != nullptr && installed->parentWidget() == widget && installed->key() == sequence)
             return;
+    GivePopupsTheirPlainKeys();
     auto* shortcut = new QShortcut(sequence, widget, nullptr, nullptr, Qt::ApplicationShortcut);
     QObject::connect(shortcut, &QShortcut::activated, action, [action] { action->activate(QAction::Trigger); });
     m_globalShortcuts.erase(std::remove_if(m_globalShortcuts.begin(), m_globalShortcuts.end(),
