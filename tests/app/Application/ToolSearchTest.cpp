@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFocusEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -202,6 +203,43 @@ TEST(ToolSearchWidget, ReturnOnTheListRunsTheFirstMatchAndLeavesTheText)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(activations, 1);
     QObject::disconnect(counting);
+}
+
+// The list of the last search opens when the user comes to the field, not
+// when focus only comes back to it with its window or after a popup.
+TEST(ToolSearchWidget, TheListOpensWhenTheUserComesToTheFieldNotWhenFocusComesBack)
+{
+    test::App();
+    CToolSearchModel model;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new CToolSearchWidget(&window);
+    layout->addWidget(field);
+    field->SetModel(&model);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    field->SetText(QStringLiteral("trill"));
+    QAbstractItemView* popup = field->GetCompleter()->popup();
+    popup->hide();
+
+    const struct
+    {
+        Qt::FocusReason reason;
+        bool opens;
+    } cases[] = {
+        {Qt::ActiveWindowFocusReason, false},
+        {Qt::PopupFocusReason, false},
+        {Qt::MouseFocusReason, true},
+        {Qt::TabFocusReason, true},
+        {Qt::OtherFocusReason, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(static_cast<int>(row.reason));
+        QFocusEvent focusIn(QEvent::FocusIn, row.reason);
+        QCoreApplication::sendEvent(field->GetLineEdit(), &focusIn);
+        EXPECT_EQ(popup->isVisible(), row.opens);
+        popup->hide();
+    }
 }
 
 TEST(ToolSearchModel, AnEntryFollowsItsCommandsEnabledStateOnceItChanges)

@@ -374,8 +374,16 @@ void CToolSearchWidget::SelectAll()
 
 bool CToolSearchWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pLineEdit && event->type() == QEvent::FocusIn)
-        Complete();
+    // The list opens when the user comes to the field (a click, Tab, the
+    // search key), not when focus merely comes back to it: with its window
+    // made active again (a dialog closed, a view opened) or a popup closed,
+    // the list of the last search would open out of nowhere and take the
+    // next click.
+    if (watched == m_pLineEdit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Complete();
+    }
     return false;
 }
 
