@@ -206,7 +206,8 @@ TEST(ToolSearchWidget, ReturnOnTheListRunsTheFirstMatchAndLeavesTheText)
 }
 
 // The list of the last search opens when the user comes to the field, not
-// when focus only comes back to it with its window or after a popup.
+// when focus only comes back to it with its window or after a popup, nor
+// when the program carries the search's text over.
 TEST(ToolSearchWidget, TheListOpensWhenTheUserComesToTheFieldNotWhenFocusComesBack)
 {
     test::App();
@@ -218,9 +219,12 @@ TEST(ToolSearchWidget, TheListOpensWhenTheUserComesToTheFieldNotWhenFocusComesBa
     field->SetModel(&model);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The program's own text (the search carried to another window's bar)
+    // filters the list without opening it.
     field->SetText(QStringLiteral("trill"));
     QAbstractItemView* popup = field->GetCompleter()->popup();
-    popup->hide();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(Listed(*field), std::vector<unsigned int>{16440});
 
     const struct
     {

@@ -335,7 +335,7 @@ void CToolSearchWidget::Complete()
     if (m_pCompleter == nullptr)
         return;
     m_pCompleter->setCompletionPrefix(m_pLineEdit->text());
-    if (!isVisible())
+    if (!isVisible() || m_bSettingText)
         return;
     m_pCompleter->complete(QRect());
     if (m_pCompleter->completionCount() > 0 && m_pCompleter->popup() != nullptr)
@@ -359,7 +359,9 @@ void CToolSearchWidget::Activate(const QModelIndex& index)
 
 void CToolSearchWidget::SetText(const QString& text)
 {
+    m_bSettingText = true;
     m_pLineEdit->setText(text);
+    m_bSettingText = false;
 }
 
 QString CToolSearchWidget::GetText() const

@@ -62,6 +62,8 @@ public:
     // Runs the command of an entry of the completer's completion model.
     void Activate(const QModelIndex& index);
 
+    // Text the program gives (a search carried over to another window's bar)
+    // filters the list but does not open it: typing does.
     void SetText(const QString& text);
     QString GetText() const;
     void SelectAll();
@@ -78,6 +80,7 @@ Q_SIGNALS:
 private:
     QLineEdit* m_pLineEdit = nullptr;
     QCompleter* m_pCompleter = nullptr;
+    bool m_bSettingText = false;
 };
 
 } // namespace qn
