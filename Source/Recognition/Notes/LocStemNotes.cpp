@@ -41,6 +41,11 @@ constexpr double kRestBodyWidthRatio = 1.5;
 // spacing: its shortest at 200 dpi, between slurs or a flag's roots, is
 // about half a spacing; a rest's slanting strokes hold a quarter at most.
 constexpr int kStraightRunPastHeadsTenths = 4;
+// A rest's body taken for a stick runs on past the stroke taken for its
+// head by one to one and a half spacings; a note's stem, a grace note's
+// on a blurred page too (its flag and slash leave it a third of a spacing
+// of straight rows), by seven quarters of a spacing and more.
+constexpr int kRestBodyMaxPastQuarters = 7;
 
 int LineCount(const StaveVCut& cut)
 {
@@ -924,8 +929,8 @@ bool IsRestBody(const CLocStem& stem, const CLocStaveParams& params)
 }
 
 // Whether an unbeamed stick runs straight past its heads: a stem is drawn
-// with a ruler, so that a part past the heads a line spacing long or more
-// holds kStraightRunPastHeadsTenths of a spacing of rows whose black run
+// with a ruler, so that a part past the heads a line spacing long or more,
+// shorter than a note's stem, holds kStraightRunPastHeadsTenths of a spacing of rows whose black run
 // through the stick's darkest column keeps both its ends within a pixel.
 // The zigzag of a quarter rest or the hooks of a rest's flags slant: at
 // 200 dpi or under impulse noise such a body passes for a stick, one of
@@ -941,7 +946,7 @@ bool HasStraightRunPastHeads(const CLocStem& stem, const CLocStaveParams& params
     const bool up = stem.m_dirStem == CLocStem::UPPER;
     const int top = up ? stick.top : heads.bottom;
     const int bottom = up ? heads.top : stick.bottom;
-    if (bottom - top < s)
+    if (bottom - top < s || 4 * (bottom - top) >= kRestBodyMaxPastQuarters * s)
         return true;
     const int column = noteimage::DarkestColumn(rle, stick.left, top, stick.right, bottom);
     if (column < 0)
