@@ -930,8 +930,9 @@ bool IsRestBody(const CLocStem& stem, const CLocStaveParams& params)
 
 // Whether an unbeamed stick runs straight past its heads: a stem is drawn
 // with a ruler, so that a part past the heads a line spacing long or more,
-// shorter than a note's stem, holds kStraightRunPastHeadsTenths of a spacing of rows whose black run
-// through the stick's darkest column keeps both its ends within a pixel.
+// shorter than a note's stem, holds kStraightRunPastHeadsTenths of a
+// spacing of rows whose black run through the stick's darkest column keeps
+// both its ends within a pixel.
 // The zigzag of a quarter rest or the hooks of a rest's flags slant: at
 // 200 dpi or under impulse noise such a body passes for a stick, one of
 // its strokes for a head and the others for flags.
