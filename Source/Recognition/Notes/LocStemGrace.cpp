@@ -351,21 +351,6 @@ bool HoldsANatural(const CRLE& rle, const CRect& box, int gap, int offset)
     return strokes.size() == 2 && strokes[1].top - strokes[0].top >= offset;
 }
 
-// The column of the box with the most ink (its stick's in a fitted grace
-// box), or -1 for a box without ink.
-int DarkestColumn(const CRLE& rle, const CRect& box)
-{
-    int column = -1, darkest = 0;
-    for (int x = box.left; x < box.right; ++x) {
-        const int v = noteimage::ColumnBlack(rle, x, box.top, box.bottom);
-        if (v > darkest) {
-            darkest = v;
-            column = x;
-        }
-    }
-    return column;
-}
-
 // Whether the darkest column of a fitted grace box runs through a straight
 // stick: kStraightStickTenths of a spacing of rows in a row where the
 // black run through the column keeps both its ends within a pixel and is
@@ -373,33 +358,11 @@ int DarkestColumn(const CRLE& rle, const CRect& box)
 // (a run over two spacings) neither count nor break the run.
 bool HasStraightStick(const CRLE& rle, const CRect& box, int s)
 {
-    const int column = DarkestColumn(rle, box);
+    const int column = noteimage::DarkestColumn(rle, box.left, box.top, box.right, box.bottom);
     if (column < 0 || s <= 0)
         return false;
-    int run = 0, left = 0, right = 0;
-    for (int y = box.top; y < box.bottom; ++y) {
-        int a = 0, b = 0;
-        if (noteimage::HSection(rle, column, y, a, b)) {
-            run = 0;
-            continue;
-        }
-        if (b - a > 2 * s)
-            continue;
-        if (3 * (b - a) > s) {
-            run = 0;
-            continue;
-        }
-        if (run > 0 && std::abs(a - left) <= 1 && std::abs(b - right) <= 1) {
-            ++run;
-        } else {
-            run = 1;
-            left = a;
-            right = b;
-        }
-        if (10 * run >= kStraightStickTenths * s)
-            return true;
-    }
-    return false;
+    const int run = noteimage::LongestStraightRun(rle, column, box.top, box.bottom, s / 3, 2 * s);
+    return 10 * run >= kStraightStickTenths * s;
 }
 
 // A head wider than four fifths of a quarter head is of a note's full size.
@@ -776,7 +739,7 @@ bool CLocStem::IsBeamedGraceNoteCut(const CLocStaveParams& params, const CRect& 
         return false;
     const CRLE& rle = *m_pLocPage->GetRLE();
     // The stick's column: the darkest of the box's middle.
-    const int column = DarkestColumn(rle, fitted);
+    const int column = noteimage::DarkestColumn(rle, fitted.left, fitted.top, fitted.right, fitted.bottom);
     if (column < 0)
         return false;
     // A stick its own column's run: its top is where the beam joins it.
@@ -917,7 +880,7 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // quarter head there, such notes 1.0 to 1.3 (a ledger line through the
     // head is left out of the measure).
     if (!flagless && params.m_nQuarterNoteWidth > 0) {
-        const int column = DarkestColumn(*m_pLocPage->GetRLE(), box);
+        const int column = noteimage::DarkestColumn(*m_pLocPage->GetRLE(), box.left, box.top, box.right, box.bottom);
         if (column >= 0 && HeadWidthAtStickFoot(*m_pLocPage->GetRLE(), column, box.bottom, spacing,
                                                 params.m_nQuarterNoteWidth, true) >= params.m_nQuarterNoteWidth)
             return false;

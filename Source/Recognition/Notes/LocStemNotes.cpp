@@ -37,6 +37,15 @@ constexpr double kFlaggedStemMinSpacings = 1.4;
 // on a 300-dpi page.  A stick this many times as wide as the stave's
 // stems or wider is no stem of a flagged note where it is that short.
 constexpr double kRestBodyWidthRatio = 1.5;
+// An unbeamed stem's straight run past its heads, in tenths of a line
+// spacing: its shortest at 200 dpi, between slurs or a flag's roots, is
+// about half a spacing; a rest's slanting strokes hold a quarter at most.
+constexpr int kStraightRunPastHeadsTenths = 4;
+// A rest's body taken for a stick runs on past the stroke taken for its
+// head by one to one and a half spacings; a note's stem, a grace note's
+// on a blurred page too (its flag and slash leave it a third of a spacing
+// of straight rows), by seven quarters of a spacing and more.
+constexpr int kRestBodyMaxPastQuarters = 7;
 
 int LineCount(const StaveVCut& cut)
 {
@@ -919,6 +928,34 @@ bool IsRestBody(const CLocStem& stem, const CLocStaveParams& params)
     return past < kFlaggedStemMinSpacings * s;
 }
 
+// Whether an unbeamed stick runs straight past its heads: a stem is drawn
+// with a ruler, so that a part past the heads a line spacing long or more,
+// shorter than a note's stem, holds kStraightRunPastHeadsTenths of a
+// spacing of rows whose black run through the stick's darkest column keeps
+// both its ends within a pixel.
+// The zigzag of a quarter rest or the hooks of a rest's flags slant: at
+// 200 dpi or under impulse noise such a body passes for a stick, one of
+// its strokes for a head and the others for flags.
+bool HasStraightRunPastHeads(const CLocStem& stem, const CLocStaveParams& params)
+{
+    const int s = params.GetLineSpacing();
+    if (s <= 0 || stem.GetPage() == nullptr || stem.GetPage()->GetRLE() == nullptr)
+        return true;
+    const CRLE& rle = *stem.GetPage()->GetRLE();
+    const CRect& stick = stem.m_rcVertStick;
+    const CRect& heads = stem.m_rcNotes;
+    const bool up = stem.m_dirStem == CLocStem::UPPER;
+    const int top = up ? stick.top : heads.bottom;
+    const int bottom = up ? heads.top : stick.bottom;
+    if (bottom - top < s || 4 * (bottom - top) >= kRestBodyMaxPastQuarters * s)
+        return true;
+    const int column = noteimage::DarkestColumn(rle, stick.left, top, stick.right, bottom);
+    if (column < 0)
+        return false;
+    const int run = noteimage::LongestStraightRun(rle, column, top, bottom, std::max(s / 3, params.m_nStemWidth + 1), 2 * s);
+    return 10 * run >= kStraightRunPastHeadsTenths * s;
+}
+
 int RunPass(CLocStem& stem, CLocStaveParams& params)
 {
     const CRect& stick = stem.m_rcVertStick;
@@ -963,6 +1000,13 @@ int RunPass(CLocStem& stem, CLocStaveParams& params)
                 return 0;
             }
         }
+    }
+    if (!beams && !HasStraightRunPastHeads(stem, params)) {
+        stem.m_nNumFlags = 0;
+        stem.m_rcFlag = CRect(0, 0, 0, 0);
+        stem.m_nFirstEmptyNote = 0;
+        stem.SortNotesByPitch();
+        return 0;
     }
     stem.CalcFullRect(1);
     stem.m_bRecognized = 1;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace qn::noteimage {
 
@@ -74,6 +75,53 @@ inline long long RectBlack(const CRLE& rle, int left, int top, int right, int bo
     for (int x = std::max(left, 0); x < std::min(right, rle.PageWidth()); ++x)
         sum += ColumnBlack(rle, x, top, bottom);
     return sum;
+}
+
+// The column of the box with the most ink (a stick's, in a box fitted
+// about one), or -1 for a box without ink.
+inline int DarkestColumn(const CRLE& rle, int left, int top, int right, int bottom)
+{
+    int column = -1, darkest = 0;
+    for (int x = left; x < right; ++x) {
+        const int v = ColumnBlack(rle, x, top, bottom);
+        if (v > darkest) {
+            darkest = v;
+            column = x;
+        }
+    }
+    return column;
+}
+
+// The longest straight run of rows top <= y < bottom down column x: rows
+// where the black run through the column keeps both its ends within a pixel
+// of the run's first row and is no wider than `maxWidth`.  Rows a stave or
+// ledger line crosses (a run over `lineWidth`) neither count nor break it;
+// a white row or a wider one ends it.
+inline int LongestStraightRun(const CRLE& rle, int x, int top, int bottom, int maxWidth, int lineWidth)
+{
+    int best = 0, run = 0, left = 0, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        int a = 0, b = 0;
+        if (HSection(rle, x, y, a, b)) {
+            run = 0;
+            continue;
+        }
+        if (b - a > lineWidth)
+            continue;
+        if (b - a > maxWidth) {
+            run = 0;
+            continue;
+        }
+        if (run > 0 && std::abs(a - left) <= 1 && std::abs(b - right) <= 1) {
+            ++run;
+        } else {
+            run = 1;
+            left = a;
+            right = b;
+        }
+        best = std::max(best, run);
+    }
+    return best;
 }
 
 } // namespace qn::noteimage

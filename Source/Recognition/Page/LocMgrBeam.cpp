@@ -631,11 +631,20 @@ void CLocMgrBeam::RemoveBadBeams()
 
 void CLocMgrBeam::RemoveHeadPairsReadAsBeams()
 {
-    // Whether another group holds the stem with its beam at the given end.
+    // Whether another group, longer than this one, holds the stem with its
+    // beam at the given end.  Two heads side by side at the feet of two
+    // sticks read as a beam as well, one no longer than a head or two: such
+    // a group is no better a beam than the pair, and on a blurred page the
+    // pair is a real knee beam whose stick ends in those heads.
     const auto beamedAt = [this](int group, int stave, int stem, TVertDirection end) {
-        for (int j = 0; j < GetSize(); ++j)
-            if (j != group && m_aBeams[static_cast<size_t>(j)].IsStem(stave, stem, end) >= 0)
+        const CLocBeam& pair = m_aBeams[static_cast<size_t>(group)].m_Beam;
+        const int length = pair.m_ptEnd.x - pair.m_ptStart.x;
+        for (int j = 0; j < GetSize(); ++j) {
+            const CLocBeam& beam = m_aBeams[static_cast<size_t>(j)].m_Beam;
+            if (j != group && beam.m_ptEnd.x - beam.m_ptStart.x > length &&
+                m_aBeams[static_cast<size_t>(j)].IsStem(stave, stem, end) >= 0)
                 return true;
+        }
         return false;
     };
     for (int i = 0; i < GetSize();) {

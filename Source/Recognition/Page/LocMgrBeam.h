@@ -82,8 +82,9 @@ public:
     // upper one's going up, join the top of the one stick to the foot of
     // the other like a knee beam: a group of two stems whose beam is at the
     // foot of one and the top of the other, short (three line spacings at
-    // most), goes where one of its sticks holds another group's beam at its
-    // other end (a stick has a beam at one end only).
+    // most), goes where one of its sticks holds another, longer group's beam
+    // at its other end (a stick has a beam at one end only; two heads side
+    // by side read as a group no longer than the pair).
     void RemoveHeadPairsReadAsBeams();
     void UnifyBeamsThickness();
     void CorrectNumBeams();

@@ -438,5 +438,56 @@ TEST(RealPageRests, ANoisySixteenthRestIsNoQuarterRest)
     }
 }
 
+// A string quartet's second system, at 200 dpi and with impulse noise.  A
+// quarter rest's zigzag at 200 dpi is a stick wider than the stems, under
+// the noise one as wide as they are; a dotted sixteenth rest's strokes are
+// another.  One stroke passed for a head, the others for flags or for
+// nothing: a quarter, a thirty-second or a dotted half where the rest
+// stands, and the bar's notes after it pushed on.  No note starts where
+// those rests stand: each bar's notes start in [from, to) thirty-seconds.
+TEST(RealPageRests, RestBodiesWithoutAStraightStickAreNoNotes)
+{
+    struct Case
+    {
+        const char* file;
+        int measure, staff, from, to;
+    };
+    const Case cases[] = {
+        // The first violin's bar 6 and the second violin's bar 5 open on a
+        // quarter rest and a dotted sixteenth rest.
+        {"quartet-quarter-rests-200.tif", 1, 0, 11, 32},
+        {"quartet-quarter-rests-200.tif", 0, 1, 11, 32},
+        {"quartet-dotted-sixteenth-rests-salt-and-pepper.tif", 1, 0, 11, 32},
+        // The cello's bar 5 ends on a quarter rest, its bar 7 opens on a
+        // quarter rest and a dotted sixteenth rest.
+        {"quartet-dotted-sixteenth-rests-salt-and-pepper.tif", 0, 3, 0, 24},
+        {"quartet-dotted-sixteenth-rests-salt-and-pepper.tif", 2, 3, 11, 32},
+    };
+    const int thirtySecond = CDurationChunk::GetLogTimeDur(k32nd, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " measure " + std::to_string(c.measure) + " staff " +
+                     std::to_string(c.staff));
+        test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + c.file);
+        ASSERT_TRUE(run.recognized);
+        ASSERT_FALSE(run.creator->GetLineHeads().empty());
+        CSystem* s = run.creator->GetLineHeads().front();
+        for (int m = 0; s != nullptr && m < c.measure; ++m)
+            s = s->GetNextSystem();
+        ASSERT_NE(s, nullptr);
+        const CMeasure* bar = s->GetMeasureRef(c.staff);
+        ASSERT_NE(bar, nullptr);
+        int notes = 0;
+        for (CDurationChunk* d = bar->GetNextStem(nullptr); d != nullptr; d = bar->GetNextStem(d)) {
+            if (d->GetType() == CRestChunk::kType || d->GetVe() == nullptr || d->GetVe()->GetGraceType() != 0)
+                continue;
+            ++notes;
+            const int start = d->GetVe()->GetTimePos();
+            EXPECT_GE(start, c.from * thirtySecond);
+            EXPECT_LT(start, c.to * thirtySecond);
+        }
+        EXPECT_GT(notes, 0);
+    }
+}
+
 } // namespace
 } // namespace qn

@@ -390,5 +390,33 @@ TEST(RealPageVoices, TwoVoicesASecondApartOnTheBeatKeepTheirHeads)
     EXPECT_EQ(StemsFrom(*bar, 2 * quarter), expected);
 }
 
+// A piano reverie in 4/4 on the blurred copy: bar 14's second half holds a
+// C sharp (stem down) beamed across to the left hand, then a quarter E
+// (stem down) under an A and a G, eighths beamed with stems up.  The left
+// hand's note at the other end of the knee beam stands beside a half note
+// whose head touches its own: the two heads at the feet of their sticks
+// read as a short beam too.  The knee beam is no pair of heads a second
+// apart; its C sharp stays an eighth, and the notes over it keep their
+// places and values.
+TEST(RealPageVoices, AKneeBeamBesideTwoHeadsSideBySideKeepsItsStems)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-knee-beam-beside-heads-side-by-side-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 3);
+    const CMeasure* bar = lines.front()->GetSystem(2)->GetMeasureRef(0);
+    ASSERT_NE(bar, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    const std::vector<EventStem> expected = {
+        {5 * eighth, kEighth, 0, true, 1},
+        {6 * eighth, kEighth, 0, false, 1},
+        {6 * eighth, kQuarter, 0, true, 1},
+        {7 * eighth, kEighth, 0, false, 1},
+    };
+    EXPECT_EQ(StemsFrom(*bar, 5 * eighth), expected);
+}
+
 } // namespace
 } // namespace qn
