@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <cmath>
 #include <memory>
@@ -245,6 +247,55 @@ TEST_F(DCText, TextExtents)
     DC().SelectObject(static_cast<CFont*>(nullptr));
     EXPECT_EQ(DC().GetTextExtent(CString("Hello")), CSize(0, 0));
     EXPECT_EQ(DC().GetTextExtent("Hello", 5), CSize(0, 0));
+}
+
+// A font keeps its Qt font and its texts' widths: a font made again with
+// another size, or used on a device of another resolution, measures as a
+// font made afresh there does, and so does the music font's glyph code
+// after a text font's text of the same bytes.
+TEST(DCTextKept, AFontMeasuresAsAFreshFontAfterItChangesAndOnEachResolution)
+{
+    const auto widthOf = [](CFont& font, QPaintDevice& device, const char* text, int count) {
+        QPainter painter(&device);
+        return font.MeasureText(&painter, text, count);
+    };
+    QImage screen(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QImage printer(40, 40, QImage::Format_ARGB32_Premultiplied);
+    printer.setDotsPerMeterX(23622);   // 600 dots an inch
+    printer.setDotsPerMeterY(23622);
+    ASSERT_NE(screen.logicalDpiY(), printer.logicalDpiY());
+
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    const int small = widthOf(font, screen, "Hello", 5);
+    // Asked again: the same.
+    EXPECT_EQ(widthOf(font, screen, "Hello", 5), small);
+    // On the finer device: as a fresh font there.
+    CFont freshAtPrinter;
+    freshAtPrinter.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    const int fine = widthOf(freshAtPrinter, printer, "Hello", 5);
+    EXPECT_GT(fine, small);
+    EXPECT_EQ(widthOf(font, printer, "Hello", 5), fine);
+    EXPECT_EQ(widthOf(font, screen, "Hello", 5), small);
+
+    // Made again twice the size: measures and paints at the new size.
+    font.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    CFont freshLarge;
+    freshLarge.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    EXPECT_EQ(widthOf(font, screen, "Hello", 5), widthOf(freshLarge, screen, "Hello", 5));
+    EXPECT_GT(widthOf(font, screen, "Hello", 5), small);
+    EXPECT_DOUBLE_EQ(font.ToQFont(&screen).pointSizeF(), freshLarge.ToQFont(&screen).pointSizeF());
+
+    // The same font made the music font: its bytes are glyph codes now.
+    const char codes[] = {65, 66};
+    const int asText = widthOf(font, screen, codes, 2);
+    font.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    CFont freshMusic;
+    freshMusic.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    QPainter painter(&screen);
+    const QFontMetrics metrics(freshMusic.ToQFont(&screen), &screen);
+    EXPECT_EQ(font.MeasureText(&painter, codes, 2), metrics.horizontalAdvance(QString::fromUtf16(u"\uF041\uF042")));
+    EXPECT_EQ(asText, QFontMetrics(freshLarge.ToQFont(&screen), &screen).horizontalAdvance("AB"));
 }
 
 TEST_F(DCText, TextMetrics)

@@ -8,9 +8,14 @@
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace qn {
 
@@ -89,9 +94,34 @@ int gdi_detail::DpiY(const QPaintDevice* device)
     return device != nullptr ? device->logicalDpiY() : static_cast<int>(kPointsPerInch);
 }
 
+// What a font keeps of its record at each device resolution it was used
+// at: the Qt font and the widths of the texts measured (by their bytes).
+struct CFont::Kept
+{
+    struct AtResolution
+    {
+        int dpi = 0;
+        QFont font;
+        QHash<QByteArray, int> widths;
+    };
+    // Texts of the text fonts differ without end: their widths are kept up
+    // to this many, then forgotten together.
+    static constexpr int kMostWidths = 4096;
+
+    std::mutex guard;
+    std::vector<AtResolution> resolutions;
+};
+
 CFont::CFont()
 {
     std::memset(&m_logFont, 0, sizeof m_logFont);
+}
+
+CFont::~CFont() = default;
+
+void CFont::ForgetKept()
+{
+    m_pKept.reset();
 }
 
 void CFont::SetFaceName(const QByteArray& faceName)
@@ -111,6 +141,7 @@ int CFont::CreateFontIndirect(const tagLOGFONTA* lpLogFont)
     if (lpLogFont == nullptr)
         return 0;
     std::memcpy(&m_logFont, lpLogFont, sizeof m_logFont);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -134,6 +165,7 @@ int CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation
     m_logFont.lfQuality = nQuality;
     m_logFont.lfPitchAndFamily = nPitchAndFamily;
     SetFaceName(lpszFacename);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -146,6 +178,7 @@ int CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC)
     m_logFont.lfCharSet = DEFAULT_CHARSET;
     SetFaceName(lpszFaceName);
     m_logFont.lfHeight = ScaleByDpi(nPointSize, pDC);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -156,6 +189,7 @@ int CFont::CreatePointFontIndirect(const tagLOGFONTA* lpLogFont, CDC* pDC)
         return 0;
     std::memcpy(&m_logFont, lpLogFont, sizeof m_logFont);
     m_logFont.lfHeight = ScaleByDpi(lpLogFont->lfHeight, pDC);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -172,6 +206,7 @@ int CFont::CreateFontIndirect(const QFont& font, const QPaintDevice* device)
     m_logFont.lfItalic = font.style() != QFont::StyleNormal ? 1 : 0;
     m_logFont.lfUnderline = font.underline() ? 1 : 0;
     m_logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -183,6 +218,7 @@ int CFont::CreateStockObject(int nIndex)
     std::memset(&m_logFont, 0, sizeof m_logFont);
     m_logFont.lfHeight = -10;
     SetFaceName("Arial");
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -206,20 +242,38 @@ int CFont::GetLogFont(tagLOGFONTA* pLogFont)
     return 1;
 }
 
-QFont CFont::ToQFont(const QPaintDevice* device) const
+namespace {
+
+// The Qt font of a record at a resolution.
+QFont MakeQFont(const tagLOGFONTA& record, int dpi)
 {
     QFont font;
-    font.setFamily(QString::fromUtf8(m_logFont.lfFaceName, gdi_detail::TextLength(m_logFont.lfFaceName, LF_FACESIZE)));
-    if (m_logFont.lfWeight > 0)
-        font.setWeight(QtWeightOf(m_logFont.lfWeight));
-    const double points = std::abs(static_cast<double>(m_logFont.lfHeight)) * kPointsPerInch / gdi_detail::DpiY(device);
+    font.setFamily(QString::fromUtf8(record.lfFaceName, gdi_detail::TextLength(record.lfFaceName, LF_FACESIZE)));
+    if (record.lfWeight > 0)
+        font.setWeight(QtWeightOf(record.lfWeight));
+    const double points = std::abs(static_cast<double>(record.lfHeight)) * kPointsPerInch / dpi;
     // Qt keeps its default size for a size of 0 (and warns about it).
     if (points > 0.0)
         font.setPointSizeF(points);
-    font.setStyle(m_logFont.lfItalic != 0 ? QFont::StyleItalic : QFont::StyleNormal);
-    font.setUnderline(m_logFont.lfUnderline != 0);
-    font.setStrikeOut(m_logFont.lfStrikeOut != 0);
+    font.setStyle(record.lfItalic != 0 ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setUnderline(record.lfUnderline != 0);
+    font.setStrikeOut(record.lfStrikeOut != 0);
     return font;
+}
+
+} // namespace
+
+QFont CFont::ToQFont(const QPaintDevice* device) const
+{
+    const int dpi = gdi_detail::DpiY(device);
+    if (!m_pKept)
+        m_pKept = std::make_unique<Kept>();
+    const std::lock_guard<std::mutex> lock(m_pKept->guard);
+    for (const Kept::AtResolution& each : m_pKept->resolutions)
+        if (each.dpi == dpi)
+            return each.font;
+    m_pKept->resolutions.push_back({dpi, MakeQFont(m_logFont, dpi), {}});
+    return m_pKept->resolutions.back().font;
 }
 
 void CFont::Apply(void* painter) const
@@ -239,8 +293,30 @@ QString CFont::TextToQString(const char* lpszText, int nCount) const
 int CFont::MeasureText(void* painter, const char* lpszText, int nCount) const
 {
     const QPaintDevice* device = DeviceOf(painter);
-    const QFontMetrics metrics(ToQFont(device), device);
-    return metrics.horizontalAdvance(TextToQString(lpszText, nCount));
+    // The bytes that make the text drawn (TextToQString's).
+    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
+    const QByteArray bytes = lpszText != nullptr ? QByteArray(lpszText, length) : QByteArray();
+    const QFont font = ToQFont(device);
+    const int dpi = gdi_detail::DpiY(device);
+    {
+        const std::lock_guard<std::mutex> lock(m_pKept->guard);
+        for (const Kept::AtResolution& each : m_pKept->resolutions)
+            if (each.dpi == dpi) {
+                const auto found = each.widths.constFind(bytes);
+                if (found != each.widths.constEnd())
+                    return found.value();
+            }
+    }
+    const QFontMetrics metrics(font, device);
+    const int width = metrics.horizontalAdvance(TextToQString(bytes.constData(), bytes.size()));
+    const std::lock_guard<std::mutex> lock(m_pKept->guard);
+    for (Kept::AtResolution& each : m_pKept->resolutions)
+        if (each.dpi == dpi) {
+            if (each.widths.size() >= Kept::kMostWidths)
+                each.widths.clear();
+            each.widths.insert(bytes, width);
+        }
+    return width;
 }
 
 int CFont::CalculateNumLettersInWidth(void* painter, const char* lpszText, int nCount, int nMaxWidth) const
