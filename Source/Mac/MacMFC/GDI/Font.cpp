@@ -5,8 +5,11 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -103,9 +106,12 @@ struct CFont::Kept
         int dpi = 0;
         QFont font;
         QHash<QByteArray, int> widths;
+        // The shaped glyphs of the texts drawn, placed from a baseline origin
+        // of (0, 0).
+        QHash<QByteArray, QList<QGlyphRun>> glyphs;
     };
-    // Texts of the text fonts differ without end: their widths are kept up
-    // to this many, then forgotten together.
+    // Texts of the text fonts differ without end: their widths and glyphs
+    // are kept up to this many, then forgotten together.
     static constexpr int kMostWidths = 4096;
 
     std::mutex guard;
@@ -317,6 +323,76 @@ int CFont::MeasureText(void* painter, const char* lpszText, int nCount) const
             each.widths.insert(bytes, width);
         }
     return width;
+}
+
+namespace {
+
+// The glyphs QPainter::drawText would draw for the text in the font on the
+// device, placed from a baseline origin of (0, 0).
+QList<QGlyphRun> ShapedGlyphs(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    if (!line.isValid())
+        return runs;
+    // The line's baseline lies its ascent below the layout's top.
+    const QPointF shift(-line.x(), -(line.y() + line.ascent()));
+    for (QGlyphRun& run : runs) {
+        QVector<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position += shift;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+} // namespace
+
+void CFont::DrawTextAt(void* painter, double x, double y, const char* lpszText, int nCount) const
+{
+    if (painter == nullptr)
+        return;
+    QPainter* p = PainterOf(painter);
+    QPaintDevice* device = p->device();
+    QPaintEngine* engine = p->paintEngine();
+    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
+    const QByteArray bytes = lpszText != nullptr ? QByteArray(lpszText, length) : QByteArray();
+    const QString text = TextToQString(bytes.constData(), bytes.size());
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || device == nullptr) {
+        p->drawText(QPointF(x, y), text);
+        return;
+    }
+    const QFont font = ToQFont(device);
+    const int dpi = gdi_detail::DpiY(device);
+    QList<QGlyphRun> runs;
+    bool found = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_pKept->guard);
+        for (const Kept::AtResolution& each : m_pKept->resolutions)
+            if (each.dpi == dpi) {
+                const auto kept = each.glyphs.constFind(bytes);
+                if (kept != each.glyphs.constEnd()) {
+                    runs = kept.value();
+                    found = true;
+                }
+            }
+    }
+    if (!found) {
+        runs = ShapedGlyphs(text, font, device);
+        const std::lock_guard<std::mutex> lock(m_pKept->guard);
+        for (Kept::AtResolution& each : m_pKept->resolutions)
+            if (each.dpi == dpi) {
+                if (each.glyphs.size() >= Kept::kMostWidths)
+                    each.glyphs.clear();
+                each.glyphs.insert(bytes, runs);
+            }
+    }
+    for (const QGlyphRun& run : runs)
+        p->drawGlyphRun(QPointF(x, y), run);
 }
 
 int CFont::CalculateNumLettersInWidth(void* painter, const char* lpszText, int nCount, int nMaxWidth) const

@@ -69,6 +69,12 @@ public:
     QString TextToQString(const char* lpszText, int nCount) const;
     // The horizontal advance of the text in whole pixels on the painter's device.
     int MeasureText(void* painter, const char* lpszText, int nCount) const;
+    // Draws the text with its baseline's left end at (x, y) in the painter's
+    // pen, the picture QPainter::drawText gives.  On a raster device (the
+    // screen, an image) the glyphs are shaped once and kept by the text's
+    // bytes; on others (a PDF, an SVG, a recording) the text is drawn as
+    // text.  The painter's font is not changed.
+    void DrawTextAt(void* painter, double x, double y, const char* lpszText, int nCount) const;
     // The bytes of the longest prefix (ending on a whole character) whose
     // width does not exceed nMaxWidth.
     int CalculateNumLettersInWidth(void* painter, const char* lpszText, int nCount, int nMaxWidth) const;
