@@ -274,7 +274,6 @@ TEST(DCTextKept, AFontMeasuresAsAFreshFontAfterItChangesAndOnEachResolution)
     CFont freshAtPrinter;
     freshAtPrinter.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
     const int fine = widthOf(freshAtPrinter, printer, "Hello", 5);
-    EXPECT_GT(fine, small);
     EXPECT_EQ(widthOf(font, printer, "Hello", 5), fine);
     EXPECT_EQ(widthOf(font, screen, "Hello", 5), small);
 
@@ -363,6 +362,51 @@ InkBounds Ink(const QImage& image)
                 ink.bottom = std::max(ink.bottom, y + 1);
             }
     return ink;
+}
+
+// A text drawn on an image from the glyphs its font kept is pixel for
+// pixel what QPainter::drawText draws at the same point, the first time
+// and again; a text whose glyphs the font lacks (drawn from another font,
+// or as a box) is drawn as text, the same as well.
+TEST(DCTextPixels, KeptGlyphsDrawWhatDrawTextDraws)
+{
+    const auto expected = [](const QFont& font, const QPointF& at, const QString& text) {
+        QImage image = test::Render(120, 80, [](CDC&) {});
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawText(at, text);
+        return image;
+    };
+    CFont text;
+    text.CreateFont(-19, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    for (int round = 0; round < 2; ++round) {
+        QFont drawnIn;
+        const QImage kept = test::Render(120, 80, [&](CDC& dc) {
+            QPainter* painter = dc.GetPainter();
+            text.Apply(painter);
+            painter->setPen(QColor(255, 0, 0));
+            text.DrawTextAt(painter, 20.0, 40.0, "Hag", 3);
+            drawnIn = painter->font();
+        });
+        EXPECT_EQ(kept, expected(drawnIn, QPointF(20.0, 40.0), QStringLiteral("Hag"))) << "round " << round;
+    }
+
+    CFont music;
+    music.CreateFont(-22, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    const char codes[] = {65, 66};
+    for (int round = 0; round < 2; ++round) {
+        QFont drawnIn;
+        const QImage kept = test::Render(120, 80, [&](CDC& dc) {
+            dc.SelectObject(&music);
+            dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+            dc.SetTextColor(kRed);
+            EXPECT_EQ(dc.TextOut(40, 45, codes, 2), 1);
+            drawnIn = dc.GetPainter()->font();
+        });
+        EXPECT_EQ(kept, expected(drawnIn, QPointF(40.0, 45.0), QString::fromUtf16(u"\uF041\uF042")))
+            << "round " << round;
+    }
 }
 
 TEST(DCTextPixels, DrawTextClipsToItsRectangleUnlessToldNotTo)

@@ -328,7 +328,8 @@ int CFont::MeasureText(void* painter, const char* lpszText, int nCount) const
 namespace {
 
 // The glyphs QPainter::drawText would draw for the text in the font on the
-// device, placed from a baseline origin of (0, 0).
+// device, placed from a baseline origin of (0, 0); none for a text the
+// font has no glyph of.
 QList<QGlyphRun> ShapedGlyphs(const QString& text, const QFont& font, QPaintDevice* device)
 {
     QTextLayout layout(text, font, device);
@@ -337,8 +338,14 @@ QList<QGlyphRun> ShapedGlyphs(const QString& text, const QFont& font, QPaintDevi
     QTextLine line = layout.createLine();
     layout.endLayout();
     QList<QGlyphRun> runs = layout.glyphRuns();
-    if (!line.isValid())
-        return runs;
+    // A glyph the font lacks is left to drawText, which draws it from
+    // another font or as a box: none is kept.
+    for (const QGlyphRun& run : runs)
+        for (quint32 index : run.glyphIndexes())
+            if (index == 0)
+                return {};
+    if (!line.isValid() || runs.isEmpty())
+        return {};
     // The line's baseline lies its ascent below the layout's top.
     const QPointF shift(-line.x(), -(line.y() + line.ascent()));
     for (QGlyphRun& run : runs) {
@@ -390,6 +397,11 @@ void CFont::DrawTextAt(void* painter, double x, double y, const char* lpszText, 
                     each.glyphs.clear();
                 each.glyphs.insert(bytes, runs);
             }
+    }
+    // None kept: a text of no glyphs or of one the font lacks.
+    if (runs.isEmpty()) {
+        p->drawText(QPointF(x, y), text);
+        return;
     }
     for (const QGlyphRun& run : runs)
         p->drawGlyphRun(QPointF(x, y), run);
