@@ -13,6 +13,9 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QVector>
 
 #include <cmath>
 #include <cstdlib>
