@@ -13,7 +13,12 @@
 // time as the work being watched.  Tests start the real program this way.
 // A live report walks the score (its lines, the measures it marks) only
 // when the program handled something since the last walk that may have
-// changed it: the walk's text is kept with what it was made from.
+// changed it: the walk's text is kept with what it was made from.  A live
+// report walks a long score's lines a few pages at a time, with the
+// program's events handled between (a click that comes meanwhile is not
+// kept waiting for the walk of every page), and writes its text once the
+// walk has reached the last page; a change of the score meanwhile starts
+// the walk again.
 #include "MainFrm.h"
 
 #include <QtWidgets/QListWidget>
@@ -240,13 +245,27 @@ struct PageListing
     QString text;
 };
 
+// A walk of the score's lines under way, a few pages at a time.
+struct PendingWalk
+{
+    bool started = false;
+    ScoreWalkKey key;       // what the score stood at when the walk began
+    int nextPage = 0;
+    int tablatureFrets = 0;
+    QString lines;
+};
+
 // A live report's state between its writes.
 struct LiveReport
 {
     QString lastText;       // the text written last
     EventCounter* events = nullptr;
     ScoreWalk walk;
+    PendingWalk pending;
     PageListing page;
+    // Runs the report again at once while a walk is under way (a timer's
+    // event, which the event counter leaves out).
+    QTimer* resume = nullptr;
 };
 
 // The shown document window's status bar once its page pane is written.
@@ -587,10 +606,9 @@ void WriteTextsAndLyrics(const CENFStaff& staff, QTextStream& out)
 // multi-measure rests stand for, the events with an arpeggio and the
 // dynamics marks by the names they show; then the frets of the
 // tablature staves' stems, over the whole score.
-void WriteScoreLines(CScoreContext& context, QTextStream& out)
+void WriteScoreLinesOfPage(CScoreContext& context, int index, QTextStream& out, int& tablatureFrets)
 {
-    int tablatureFrets = 0;
-    for (int index = 0; index < context.GetNumberOfPagesInScore(); ++index) {
+    {
         const CENFPage* scorePage = context.GetPageInScore(index);
         for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
             if (const CENFSystem* system = scorePage->GetENFSystem(line)) {
@@ -663,8 +681,21 @@ void WriteScoreLines(CScoreContext& context, QTextStream& out)
                 out << '\n';
             }
     }
-    // The frets of the tablature staves' stems, over the whole score.
+}
+
+// The line after every page's: the frets of the tablature staves' stems,
+// over the whole score.
+void WriteTablatureFrets(int tablatureFrets, QTextStream& out)
+{
     out << "tablature frets: " << tablatureFrets << '\n';
+}
+
+void WriteScoreLines(CScoreContext& context, QTextStream& out)
+{
+    int tablatureFrets = 0;
+    for (int index = 0; index < context.GetNumberOfPagesInScore(); ++index)
+        WriteScoreLinesOfPage(context, index, out, tablatureFrets);
+    WriteTablatureFrets(tablatureFrets, out);
 }
 
 // A measure as "staff.system", "?" where it is not placed.
@@ -680,6 +711,9 @@ QString WholeMeasureName(const CMeasure* measure)
 QStringList MarkedMeasures(CScoreContext& context)
 {
     QStringList marked;
+    // No flag of a measure or symbol is on: the walk would find none.
+    if (!CScoreObject::AnySelected())
+        return marked;
     if (CPart* part = context.GetCurrentPart()) {
         CSelection all;
         part->FindAllMeasures(&all, -1, -1, -1);
@@ -712,23 +746,68 @@ ScoreWalkKey KeyOfScoreWalk(CQuillatone4View& view, CScoreContext& context, Live
     return key;
 }
 
+// Whether two keys tell the same score: all but the events handled, which
+// change with every mouse move.
+bool SameScore(const ScoreWalkKey& a, const ScoreWalkKey& b)
+{
+    ScoreWalkKey c = b;
+    c.events = a.events;
+    return a == c;
+}
+
+// The time a live report's walk of the lines takes before it lets the
+// program handle its events (it walks one page at least).
+constexpr qint64 kWalkSliceNanoseconds = 1000000;
+
 // The score walks' text: a live report's kept one while its key holds,
-// else made again (into the live report's, or into `fresh`).
-const ScoreWalk& WalkScore(CQuillatone4View& view, CScoreContext& context, LiveReport* live, ScoreWalk& fresh)
+// else made again (into the live report's, or into `fresh`).  A live
+// report walks the lines for a slice of time and gives null while the
+// walk has pages left; the walk goes on when asked again, and begins again
+// when the score changed meanwhile.  A walk that ends carries the key it
+// began with: events handled during it bring one walk more.
+const ScoreWalk* WalkScore(CQuillatone4View& view, CScoreContext& context, LiveReport* live, ScoreWalk& fresh)
 {
     const ScoreWalkKey key = KeyOfScoreWalk(view, context, live);
     ScoreWalk& walk = live != nullptr ? live->walk : fresh;
     if (live != nullptr && live->walk.made && live->walk.key == key)
-        return walk;
+        return &walk;
+    if (live == nullptr) {
+        ++theScoreWalks;
+        walk.made = true;
+        walk.key = key;
+        walk.lines.clear();
+        QTextStream out(&walk.lines);
+        WriteScoreLines(context, out);
+        out.flush();
+        walk.marked = MarkedMeasures(context);
+        return &walk;
+    }
+    PendingWalk& pending = live->pending;
+    if (!pending.started || !SameScore(pending.key, key)) {
+        pending = PendingWalk();
+        pending.started = true;
+        pending.key = key;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    {
+        QTextStream out(&pending.lines);
+        const int pages = context.GetNumberOfPagesInScore();
+        do {
+            if (pending.nextPage < pages)
+                WriteScoreLinesOfPage(context, pending.nextPage++, out, pending.tablatureFrets);
+        } while (pending.nextPage < pages && slice.nsecsElapsed() < kWalkSliceNanoseconds);
+        if (pending.nextPage < pages)
+            return nullptr;
+        WriteTablatureFrets(pending.tablatureFrets, out);
+    }
     ++theScoreWalks;
     walk.made = true;
-    walk.key = key;
-    walk.lines.clear();
-    QTextStream out(&walk.lines);
-    WriteScoreLines(context, out);
-    out.flush();
+    walk.key = pending.key;
+    walk.lines = std::move(pending.lines);
     walk.marked = MarkedMeasures(context);
-    return walk;
+    pending = PendingWalk();
+    return &walk;
 }
 
 // The current page's staves (their lines on the screen, their texts and
@@ -790,8 +869,9 @@ void WritePageListing(CScoreContext& context, const CENFPage& page, QTextStream&
 // The active score view: its zoom and page layout, the selection (how many
 // symbols, in which measures, of which kinds), the symbol under the mouse,
 // and the hit rectangles of the current page with the tool that makes each
-// symbol, on the screen.
-void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
+// symbol, on the screen.  False, the text left unfinished, while a live
+// report's walk of the score is under way.
+bool WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
 {
     out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
     // The history: steps to undo and to redo, the caption of the last step.
@@ -809,13 +889,13 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
     }
     CScoreContext* context = view->GetScoreContext();
     if (context == nullptr)
-        return;
+        return true;
     // A long change (a new indent, a new page size ...) rebuilds the pages
     // on its worker while its progress window runs this timer: the score is
     // read again once it has finished.
     if (context->IsBusy()) {
         out << "score: busy\n";
-        return;
+        return true;
     }
     if (context->m_pScore != nullptr)
         out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
@@ -839,7 +919,10 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
     // The walks over the whole score, made again only when something may
     // have changed it.
     ScoreWalk fresh;
-    const ScoreWalk& walked = WalkScore(*view, *context, live, fresh);
+    const ScoreWalk* walk = WalkScore(*view, *context, live, fresh);
+    if (walk == nullptr)
+        return false;
+    const ScoreWalk& walked = *walk;
     out << walked.lines;
     out << "selection:";
     if (CSelection* selection = context->GetSelection()) {
@@ -916,7 +999,7 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
     CENFPage* page = context->GetCurrentPage();
     if (page == nullptr || context->m_pScore == nullptr ||
         context->GetLayoutGeneration() != context->m_pScore->GetLayoutGeneration())
-        return;
+        return true;
     // The page's listing, kept by a live report while what it was made from
     // holds (an idle window lists its page once).
     PageListingKey key;
@@ -938,7 +1021,7 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
     }
     if (live != nullptr && live->page.made && live->page.key == key) {
         out << live->page.text;
-        return;
+        return true;
     }
     ++thePageListings;
     PageListing freshListing;
@@ -950,6 +1033,7 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
     WritePageListing(*context, *page, pageOut, onScreen, symbolLine);
     pageOut.flush();
     out << listing.text;
+    return true;
 }
 
 void WritePianoRoll(const CMidiPianoRoll& roll, QTextStream& out)
@@ -1148,8 +1232,15 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
             const QCursor cursor = widget->cursor();
             out << "view cursor: " << static_cast<int>(cursor.shape()) << " | " << cursor.hotSpot().x() << ' '
                 << cursor.hotSpot().y() << '\n';
-            if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
-                WriteScoreView(scoreView, out, report);
+            // A walk of a long score's lines under way: the report is
+            // written once it has ended, the program's events handled
+            // between its slices.
+            if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view);
+                scoreView != nullptr && !WriteScoreView(scoreView, out, report)) {
+                if (report != nullptr && report->resume != nullptr)
+                    report->resume->start();
+                return;
+            }
             // A piano roll: each note it shows, its pitch, start and
             // length (display ticks), its bar's place on the screen and
             // whether it is selected.
@@ -1252,11 +1343,19 @@ void CMainFrame::StartStateReportIfAsked()
     timer->setInterval(kPollMilliseconds);
     const bool live = !qgetenv("QN_STATE_REPORT_LIVE").isEmpty();
     auto report = std::make_shared<LiveReport>();
-    if (live)
+    if (live) {
         report->events = new EventCounter(timer);
+        report->resume = new QTimer(timer);
+        report->resume->setSingleShot(true);
+        report->resume->setInterval(0);
+        QObject::connect(report->resume, &QTimer::timeout, window,
+                         [this, folder, report] { WriteReport(this, folder, report.get()); });
+    }
     QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live, report] {
         if (live) {
-            WriteReport(this, folder, report.get());
+            // A walk under way goes on from its own timer.
+            if (report->resume == nullptr || !report->resume->isActive())
+                WriteReport(this, folder, report.get());
             return;
         }
         if (ReadyStatusBar(this) == nullptr && clock->elapsed() < kGiveUpMilliseconds)

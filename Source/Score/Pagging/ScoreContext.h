@@ -666,6 +666,13 @@ public:
     CStaffRect* m_pCurRect = nullptr;
     // True only while CopyBitmapFromSelection renders (drawing as printing).
     bool m_bRenderingCopy = false;
+    // While the pages are painted: whether the active staff is locked, read
+    // once for the paint (the Caps Lock's state is asked of the window
+    // system, a round trip to its server, and every staff and measure asks);
+    // kLockUnread before the first staff asks, kLockOutsidePaint between paints.
+    static constexpr int kLockOutsidePaint = -1;
+    static constexpr int kLockUnread = -2;
+    int m_nStaffLockInPaint = kLockOutsidePaint;
     // What the pressed mouse button is doing; 0 when nothing.
     int m_nMouseMode = 0;
 

@@ -468,7 +468,15 @@ bool CScoreContext::DrawStaffAsActive(const CENFStaff* staff)
         return true;
     if (m_bTempoShown || m_bVelocityShown)
         return false;
-    if (CEMFPalettes::GetInstance()->IsActiveStaffLocked() && staff != m_pCurrentStaff)
+    bool locked = false;
+    if (m_nStaffLockInPaint == kLockOutsidePaint) {
+        locked = CEMFPalettes::GetInstance()->IsActiveStaffLocked();
+    } else {
+        if (m_nStaffLockInPaint == kLockUnread)
+            m_nStaffLockInPaint = CEMFPalettes::GetInstance()->IsActiveStaffLocked() ? 1 : 0;
+        locked = m_nStaffLockInPaint == 1;
+    }
+    if (locked && staff != m_pCurrentStaff)
         return false;
     if (!CGProperties::GetBool(kShowActiveStaffSetting, false))
         return true;

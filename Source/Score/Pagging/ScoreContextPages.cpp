@@ -345,6 +345,15 @@ void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
     const bool monochrome = asPrint && !CGProperties::GetBool(kPrintColorsSetting, false);
     pages.BeginPainting(dc, monochrome, asPrint);
     pages.SetColorByVoice((CGProperties::GetHiddenDword(kVoiceColoursSetting, 1) & 3) != 0);
+    // The staff lock holds for the whole paint (read when a staff first asks).
+    struct PaintLock
+    {
+        int& state;
+        explicit PaintLock(int& s) : state(s) { state = kLockUnread; }
+        ~PaintLock() { state = kLockOutsidePaint; }
+        PaintLock(const PaintLock&) = delete;
+        PaintLock& operator=(const PaintLock&) = delete;
+    } lock(m_nStaffLockInPaint);
     for (int p = 0; p < count; ++p) {
         const CRect page = pages.GetPageWithShadowRect(p);
         if (rect != nullptr && (page.right < rect->left || page.left > rect->right || page.bottom < rect->top ||

@@ -7,7 +7,11 @@
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +23,11 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace qn {
@@ -40,6 +47,21 @@ std::vector<char> Chords()
         }
     s.Settle();
     s.LayOutAtFavouriteWidth();
+    return SaveBytes(s.score());
+}
+
+// `systems` measures of quarter chords, one a line.
+std::vector<char> ManyLines(int systems)
+{
+    test::ChunkScore s(systems);
+    for (int system = 0; system < systems; ++system)
+        for (int beat = 0; beat < 4; ++beat) {
+            CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(system), 2000 + beat * 3000), 0);
+            for (int pitch : {0x8000, 0x8004})
+                s.AddNote(stem, pitch);
+        }
+    s.Settle();
+    s.LayOutAtLineWidth(s.manager().GetFirstSystem()->GetFavouriteWidth() / 4);
     return SaveBytes(s.score());
 }
 
@@ -167,6 +189,50 @@ TEST_F(StateReportScoreWalkTest, AnIdlePageIsListedOnceAndAMoveOfTheWindowIsRepo
     EXPECT_TRUE(RunUntil([&] { return FirstSymbolPlace() == expected; }))
         << FirstSymbolPlace().toStdString() << " for " << expected.toStdString();
     EXPECT_GT(CMainFrame::GetStateReportPageListings(), listings);
+}
+
+// A long score's lines are walked a few pages at a time: the text lists
+// every line of every page once, in page order, and a change made while
+// the program runs is in the next text with every line again.
+TEST_F(StateReportScoreWalkTest, ALongScoreIsListedWholeAndAChangeIsListedWhole)
+{
+    constexpr int kLines = 60;
+    CQuillatone4View* view = OpenBytes(ManyLines(kLines));
+    ASSERT_NE(view, nullptr);
+    m_frame->GetSafeHwnd()->show();
+    const auto lines = [this] {
+        std::vector<int> pages;
+        const QRegularExpression line(
+            QStringLiteral("^score line: (\\d+) \\|.*\\| measures (\\d+) \\| notes (\\d+) \\|"),
+            QRegularExpression::MultilineOption);
+        int measures = 0;
+        int notes = 0;
+        for (auto it = line.globalMatch(State()); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            pages.push_back(match.captured(1).toInt());
+            measures += match.captured(2).toInt();
+            notes += match.captured(3).toInt();
+        }
+        return std::make_tuple(pages, measures, notes);
+    };
+    ASSERT_TRUE(RunUntil([&] { return std::get<2>(lines()) == kLines * 8; })) << State().toStdString();
+    const auto [pages, measures, notes] = lines();
+    // Every measure once, the lines in page order, over several pages.
+    EXPECT_EQ(measures, kLines);
+    EXPECT_EQ(notes, kLines * 8);
+    EXPECT_TRUE(std::is_sorted(pages.begin(), pages.end()));
+    EXPECT_GT(pages.back(), 2);
+
+    view->OnEditSelectAll();
+    view->OnEditClear();
+    ASSERT_TRUE(RunUntil([&] { return std::get<2>(lines()) == 0; })) << State().toStdString();
+    // The lines the score has now, every one.
+    CScoreContext* context = view->GetScoreContext();
+    ASSERT_NE(context, nullptr);
+    std::size_t now = 0;
+    for (int page = 0; page < context->GetNumberOfPagesInScore(); ++page)
+        now += static_cast<std::size_t>(context->GetPageInScore(page)->GetNumOfSystems());
+    EXPECT_EQ(std::get<0>(lines()).size(), now);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <cmath>
 #include <memory>
@@ -247,6 +249,54 @@ TEST_F(DCText, TextExtents)
     EXPECT_EQ(DC().GetTextExtent("Hello", 5), CSize(0, 0));
 }
 
+// A font keeps its Qt font and its texts' widths: a font made again with
+// another size, or used on a device of another resolution, measures as a
+// font made afresh there does, and so does the music font's glyph code
+// after a text font's text of the same bytes.
+TEST(DCTextKept, AFontMeasuresAsAFreshFontAfterItChangesAndOnEachResolution)
+{
+    const auto widthOf = [](CFont& font, QPaintDevice& device, const char* text, int count) {
+        QPainter painter(&device);
+        return font.MeasureText(&painter, text, count);
+    };
+    QImage screen(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QImage printer(40, 40, QImage::Format_ARGB32_Premultiplied);
+    printer.setDotsPerMeterX(23622);   // 600 dots an inch
+    printer.setDotsPerMeterY(23622);
+    ASSERT_NE(screen.logicalDpiY(), printer.logicalDpiY());
+
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    const int small = widthOf(font, screen, "Hello", 5);
+    // Asked again: the same.
+    EXPECT_EQ(widthOf(font, screen, "Hello", 5), small);
+    // On the finer device: as a fresh font there.
+    CFont freshAtPrinter;
+    freshAtPrinter.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    const int fine = widthOf(freshAtPrinter, printer, "Hello", 5);
+    EXPECT_EQ(widthOf(font, printer, "Hello", 5), fine);
+    EXPECT_EQ(widthOf(font, screen, "Hello", 5), small);
+
+    // Made again twice the size: measures and paints at the new size.
+    font.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    CFont freshLarge;
+    freshLarge.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    EXPECT_EQ(widthOf(font, screen, "Hello", 5), widthOf(freshLarge, screen, "Hello", 5));
+    EXPECT_GT(widthOf(font, screen, "Hello", 5), small);
+    EXPECT_DOUBLE_EQ(font.ToQFont(&screen).pointSizeF(), freshLarge.ToQFont(&screen).pointSizeF());
+
+    // The same font made the music font: its bytes are glyph codes now.
+    const char codes[] = {65, 66};
+    const int asText = widthOf(font, screen, codes, 2);
+    font.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    CFont freshMusic;
+    freshMusic.CreateFont(-24, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    QPainter painter(&screen);
+    const QFontMetrics metrics(freshMusic.ToQFont(&screen), &screen);
+    EXPECT_EQ(font.MeasureText(&painter, codes, 2), metrics.horizontalAdvance(QString::fromUtf16(u"\uF041\uF042")));
+    EXPECT_EQ(asText, QFontMetrics(freshLarge.ToQFont(&screen), &screen).horizontalAdvance("AB"));
+}
+
 TEST_F(DCText, TextMetrics)
 {
     tagTEXTMETRICA metrics{};
@@ -312,6 +362,51 @@ InkBounds Ink(const QImage& image)
                 ink.bottom = std::max(ink.bottom, y + 1);
             }
     return ink;
+}
+
+// A text drawn on an image from the glyphs its font kept is pixel for
+// pixel what QPainter::drawText draws at the same point, the first time
+// and again; a text whose glyphs the font lacks (drawn from another font,
+// or as a box) is drawn as text, the same as well.
+TEST(DCTextPixels, KeptGlyphsDrawWhatDrawTextDraws)
+{
+    const auto expected = [](const QFont& font, const QPointF& at, const QString& text) {
+        QImage image = test::Render(120, 80, [](CDC&) {});
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawText(at, text);
+        return image;
+    };
+    CFont text;
+    text.CreateFont(-19, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    for (int round = 0; round < 2; ++round) {
+        QFont drawnIn;
+        const QImage kept = test::Render(120, 80, [&](CDC& dc) {
+            QPainter* painter = dc.GetPainter();
+            text.Apply(painter);
+            painter->setPen(QColor(255, 0, 0));
+            text.DrawTextAt(painter, 20.0, 40.0, "Hag", 3);
+            drawnIn = painter->font();
+        });
+        EXPECT_EQ(kept, expected(drawnIn, QPointF(20.0, 40.0), QStringLiteral("Hag"))) << "round " << round;
+    }
+
+    CFont music;
+    music.CreateFont(-22, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    const char codes[] = {65, 66};
+    for (int round = 0; round < 2; ++round) {
+        QFont drawnIn;
+        const QImage kept = test::Render(120, 80, [&](CDC& dc) {
+            dc.SelectObject(&music);
+            dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+            dc.SetTextColor(kRed);
+            EXPECT_EQ(dc.TextOut(40, 45, codes, 2), 1);
+            drawnIn = dc.GetPainter()->font();
+        });
+        EXPECT_EQ(kept, expected(drawnIn, QPointF(40.0, 45.0), QString::fromUtf16(u"\uF041\uF042")))
+            << "round " << round;
+    }
 }
 
 TEST(DCTextPixels, DrawTextClipsToItsRectangleUnlessToldNotTo)

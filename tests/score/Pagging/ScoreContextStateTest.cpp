@@ -624,6 +624,41 @@ TEST_F(ContextHitTest, CapsLockKeepsTheStaffAndOnlyItsSymbolsAreHit)
     EXPECT_EQ(context.GetCurrentStaff(), lower->GetSingleStaffRect()->m_pStaff);
 }
 
+// The Caps Lock's state is a round trip to the window system's server: a
+// paint reads it once for all its staves and measures (it read it for each
+// of them), and a question outside a paint reads it again.
+TEST_F(ContextHitTest, APaintReadsTheStaffLockOnceAndAQuestionAfterItReadsItAgain)
+{
+    CStemChunk* upper = StemOf(0);
+    ASSERT_NE(upper, nullptr);
+    context.FindActiveOnPage(PointOver(upper), false, 1);
+    CENFStaff* first = context.GetCurrentStaff();
+    ASSERT_NE(first, nullptr);
+    int reads = 0;
+    bool locked = true;
+    CEMFPalettes::SetKeyStateReader([&](int key) -> short {
+        if (key != VK_CAPITAL)
+            return 0;
+        ++reads;
+        return locked ? 1 : 0;
+    });
+    RecordingCDC paint;
+    context.DrawScore(&paint, nullptr);
+    EXPECT_EQ(reads, 1);
+    // Outside the paint the state is read as it is now.
+    CENFStaff* other = StemOf(1)->GetSingleStaffRect()->m_pStaff;
+    ASSERT_NE(other, first);
+    EXPECT_FALSE(context.DrawStaffAsActive(other));
+    EXPECT_EQ(reads, 2);
+    locked = false;
+    EXPECT_TRUE(context.DrawStaffAsActive(other));
+    // The next paint reads it once more.
+    RecordingCDC again;
+    context.DrawScore(&again, nullptr);
+    EXPECT_EQ(reads, 4);
+    CEMFPalettes::SetKeyStateReader({});
+}
+
 TEST_F(ContextHitTest, ALaneShownHighlightsNoSymbol)
 {
     CStemChunk* stem = StemOf(0);

@@ -82,7 +82,7 @@ int CDC::TextOut(int x, int y, const char* lpszString, int nCount)
         font.Apply(m_hDC);
         m_hDC->save();
         m_hDC->setPen(TextPen(m_crTextColor));
-        m_hDC->drawText(QPointF(px, py), drawn);
+        font.DrawTextAt(m_hDC, px, py, text.constData(), text.size());
         m_hDC->restore();
         return 1;
     }

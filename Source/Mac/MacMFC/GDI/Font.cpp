@@ -5,12 +5,23 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QVector>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace qn {
 
@@ -89,9 +100,37 @@ int gdi_detail::DpiY(const QPaintDevice* device)
     return device != nullptr ? device->logicalDpiY() : static_cast<int>(kPointsPerInch);
 }
 
+// What a font keeps of its record at each device resolution it was used
+// at: the Qt font and the widths of the texts measured (by their bytes).
+struct CFont::Kept
+{
+    struct AtResolution
+    {
+        int dpi = 0;
+        QFont font;
+        QHash<QByteArray, int> widths;
+        // The shaped glyphs of the texts drawn, placed from a baseline origin
+        // of (0, 0).
+        QHash<QByteArray, QList<QGlyphRun>> glyphs;
+    };
+    // Texts of the text fonts differ without end: their widths and glyphs
+    // are kept up to this many, then forgotten together.
+    static constexpr int kMostWidths = 4096;
+
+    std::mutex guard;
+    std::vector<AtResolution> resolutions;
+};
+
 CFont::CFont()
 {
     std::memset(&m_logFont, 0, sizeof m_logFont);
+}
+
+CFont::~CFont() = default;
+
+void CFont::ForgetKept()
+{
+    m_pKept.reset();
 }
 
 void CFont::SetFaceName(const QByteArray& faceName)
@@ -111,6 +150,7 @@ int CFont::CreateFontIndirect(const tagLOGFONTA* lpLogFont)
     if (lpLogFont == nullptr)
         return 0;
     std::memcpy(&m_logFont, lpLogFont, sizeof m_logFont);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -134,6 +174,7 @@ int CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation
     m_logFont.lfQuality = nQuality;
     m_logFont.lfPitchAndFamily = nPitchAndFamily;
     SetFaceName(lpszFacename);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -146,6 +187,7 @@ int CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC)
     m_logFont.lfCharSet = DEFAULT_CHARSET;
     SetFaceName(lpszFaceName);
     m_logFont.lfHeight = ScaleByDpi(nPointSize, pDC);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -156,6 +198,7 @@ int CFont::CreatePointFontIndirect(const tagLOGFONTA* lpLogFont, CDC* pDC)
         return 0;
     std::memcpy(&m_logFont, lpLogFont, sizeof m_logFont);
     m_logFont.lfHeight = ScaleByDpi(lpLogFont->lfHeight, pDC);
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -172,6 +215,7 @@ int CFont::CreateFontIndirect(const QFont& font, const QPaintDevice* device)
     m_logFont.lfItalic = font.style() != QFont::StyleNormal ? 1 : 0;
     m_logFont.lfUnderline = font.underline() ? 1 : 0;
     m_logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -183,6 +227,7 @@ int CFont::CreateStockObject(int nIndex)
     std::memset(&m_logFont, 0, sizeof m_logFont);
     m_logFont.lfHeight = -10;
     SetFaceName("Arial");
+    ForgetKept();
     SetCreated();
     return 1;
 }
@@ -206,20 +251,38 @@ int CFont::GetLogFont(tagLOGFONTA* pLogFont)
     return 1;
 }
 
-QFont CFont::ToQFont(const QPaintDevice* device) const
+namespace {
+
+// The Qt font of a record at a resolution.
+QFont MakeQFont(const tagLOGFONTA& record, int dpi)
 {
     QFont font;
-    font.setFamily(QString::fromUtf8(m_logFont.lfFaceName, gdi_detail::TextLength(m_logFont.lfFaceName, LF_FACESIZE)));
-    if (m_logFont.lfWeight > 0)
-        font.setWeight(QtWeightOf(m_logFont.lfWeight));
-    const double points = std::abs(static_cast<double>(m_logFont.lfHeight)) * kPointsPerInch / gdi_detail::DpiY(device);
+    font.setFamily(QString::fromUtf8(record.lfFaceName, gdi_detail::TextLength(record.lfFaceName, LF_FACESIZE)));
+    if (record.lfWeight > 0)
+        font.setWeight(QtWeightOf(record.lfWeight));
+    const double points = std::abs(static_cast<double>(record.lfHeight)) * kPointsPerInch / dpi;
     // Qt keeps its default size for a size of 0 (and warns about it).
     if (points > 0.0)
         font.setPointSizeF(points);
-    font.setStyle(m_logFont.lfItalic != 0 ? QFont::StyleItalic : QFont::StyleNormal);
-    font.setUnderline(m_logFont.lfUnderline != 0);
-    font.setStrikeOut(m_logFont.lfStrikeOut != 0);
+    font.setStyle(record.lfItalic != 0 ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setUnderline(record.lfUnderline != 0);
+    font.setStrikeOut(record.lfStrikeOut != 0);
     return font;
+}
+
+} // namespace
+
+QFont CFont::ToQFont(const QPaintDevice* device) const
+{
+    const int dpi = gdi_detail::DpiY(device);
+    if (!m_pKept)
+        m_pKept = std::make_unique<Kept>();
+    const std::lock_guard<std::mutex> lock(m_pKept->guard);
+    for (const Kept::AtResolution& each : m_pKept->resolutions)
+        if (each.dpi == dpi)
+            return each.font;
+    m_pKept->resolutions.push_back({dpi, MakeQFont(m_logFont, dpi), {}});
+    return m_pKept->resolutions.back().font;
 }
 
 void CFont::Apply(void* painter) const
@@ -239,8 +302,112 @@ QString CFont::TextToQString(const char* lpszText, int nCount) const
 int CFont::MeasureText(void* painter, const char* lpszText, int nCount) const
 {
     const QPaintDevice* device = DeviceOf(painter);
-    const QFontMetrics metrics(ToQFont(device), device);
-    return metrics.horizontalAdvance(TextToQString(lpszText, nCount));
+    // The bytes that make the text drawn (TextToQString's).
+    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
+    const QByteArray bytes = lpszText != nullptr ? QByteArray(lpszText, length) : QByteArray();
+    const QFont font = ToQFont(device);
+    const int dpi = gdi_detail::DpiY(device);
+    {
+        const std::lock_guard<std::mutex> lock(m_pKept->guard);
+        for (const Kept::AtResolution& each : m_pKept->resolutions)
+            if (each.dpi == dpi) {
+                const auto found = each.widths.constFind(bytes);
+                if (found != each.widths.constEnd())
+                    return found.value();
+            }
+    }
+    const QFontMetrics metrics(font, device);
+    const int width = metrics.horizontalAdvance(TextToQString(bytes.constData(), bytes.size()));
+    const std::lock_guard<std::mutex> lock(m_pKept->guard);
+    for (Kept::AtResolution& each : m_pKept->resolutions)
+        if (each.dpi == dpi) {
+            if (each.widths.size() >= Kept::kMostWidths)
+                each.widths.clear();
+            each.widths.insert(bytes, width);
+        }
+    return width;
+}
+
+namespace {
+
+// The glyphs QPainter::drawText would draw for the text in the font on the
+// device, placed from a baseline origin of (0, 0); none for a text the
+// font has no glyph of.
+QList<QGlyphRun> ShapedGlyphs(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    // A glyph the font lacks is left to drawText, which draws it from
+    // another font or as a box: none is kept.
+    for (const QGlyphRun& run : runs)
+        for (quint32 index : run.glyphIndexes())
+            if (index == 0)
+                return {};
+    if (!line.isValid() || runs.isEmpty())
+        return {};
+    // The line's baseline lies its ascent below the layout's top.
+    const QPointF shift(-line.x(), -(line.y() + line.ascent()));
+    for (QGlyphRun& run : runs) {
+        QVector<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position += shift;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+} // namespace
+
+void CFont::DrawTextAt(void* painter, double x, double y, const char* lpszText, int nCount) const
+{
+    if (painter == nullptr)
+        return;
+    QPainter* p = PainterOf(painter);
+    QPaintDevice* device = p->device();
+    QPaintEngine* engine = p->paintEngine();
+    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
+    const QByteArray bytes = lpszText != nullptr ? QByteArray(lpszText, length) : QByteArray();
+    const QString text = TextToQString(bytes.constData(), bytes.size());
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || device == nullptr) {
+        p->drawText(QPointF(x, y), text);
+        return;
+    }
+    const QFont font = ToQFont(device);
+    const int dpi = gdi_detail::DpiY(device);
+    QList<QGlyphRun> runs;
+    bool found = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_pKept->guard);
+        for (const Kept::AtResolution& each : m_pKept->resolutions)
+            if (each.dpi == dpi) {
+                const auto kept = each.glyphs.constFind(bytes);
+                if (kept != each.glyphs.constEnd()) {
+                    runs = kept.value();
+                    found = true;
+                }
+            }
+    }
+    if (!found) {
+        runs = ShapedGlyphs(text, font, device);
+        const std::lock_guard<std::mutex> lock(m_pKept->guard);
+        for (Kept::AtResolution& each : m_pKept->resolutions)
+            if (each.dpi == dpi) {
+                if (each.glyphs.size() >= Kept::kMostWidths)
+                    each.glyphs.clear();
+                each.glyphs.insert(bytes, runs);
+            }
+    }
+    // None kept: a text of no glyphs or of one the font lacks.
+    if (runs.isEmpty()) {
+        p->drawText(QPointF(x, y), text);
+        return;
+    }
+    for (const QGlyphRun& run : runs)
+        p->drawGlyphRun(QPointF(x, y), run);
 }
 
 int CFont::CalculateNumLettersInWidth(void* painter, const char* lpszText, int nCount, int nMaxWidth) const

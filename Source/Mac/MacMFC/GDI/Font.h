@@ -1,6 +1,12 @@
 // Fonts: a LOGFONT record from which a Qt font is made whenever one is
 // needed.  A font of character set 2 (SYMBOL_CHARSET) is the music font: its
 // texts are measured and drawn through the music font's character mapping.
+//
+// The Qt font of the record at a device's resolution is kept once made, and
+// so are the widths of the music font's texts, until the record changes:
+// a score's paint draws thousands of glyphs in a few fonts, and making the
+// Qt font and shaping each glyph to measure it again took most of the
+// paint's time.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
@@ -9,6 +15,8 @@
 #include "Mac/MacMFC/GDI/LogFont.h"
 
 #include <QtCore/QString>
+
+#include <memory>
 
 class QFont;
 class QPaintDevice;
@@ -23,6 +31,7 @@ class CFont : public CGdiObject
 public:
     // No handle until a Create call.
     CFont();
+    ~CFont() override;
 
     // 0 for a null record.
     int CreateFontIndirect(const tagLOGFONTA* lpLogFont);
@@ -60,15 +69,29 @@ public:
     QString TextToQString(const char* lpszText, int nCount) const;
     // The horizontal advance of the text in whole pixels on the painter's device.
     int MeasureText(void* painter, const char* lpszText, int nCount) const;
+    // Draws the text with its baseline's left end at (x, y) in the painter's
+    // pen, the picture QPainter::drawText gives.  On a raster device (the
+    // screen, an image) the glyphs are shaped once and kept by the text's
+    // bytes; on others (a PDF, an SVG, a recording) the text is drawn as
+    // text.  The painter's font is not changed.
+    void DrawTextAt(void* painter, double x, double y, const char* lpszText, int nCount) const;
     // The bytes of the longest prefix (ending on a whole character) whose
     // width does not exceed nMaxWidth.
     int CalculateNumLettersInWidth(void* painter, const char* lpszText, int nCount, int nMaxWidth) const;
 
 private:
+    struct Kept;
+
     void SetFaceName(const char* lpszFaceName);
     void SetFaceName(const QByteArray& faceName);
+    // The record changed: what was kept of it is made again when next asked.
+    void ForgetKept();
+    // The kept Qt font at the device's resolution, made when first asked.
+    const QFont& KeptQFont(Kept& kept, const QPaintDevice* device) const;
 
     tagLOGFONTA m_logFont;
+    // Made on the first measurement or paint.
+    mutable std::unique_ptr<Kept> m_pKept;
 };
 
 // "<face> Bold Italic", "<face> Italic", "<face> Bold" or the face alone.
