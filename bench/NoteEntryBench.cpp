@@ -283,9 +283,10 @@ qn::CLongChunkData* FirstSlurOf(qn::CMeasure* measure)
 // The undo (Ctrl+Z through CQuillatone4View::OnEditUndo, with the layout
 // and the repaint) of an edit of the measure's symbols made in one action
 // outside the timing, the score laid out and painted after it as after
-// a whole layout.  An articulation, a dynamic mark or a slur deleted
-// changes the systems it stands in only; the undo is expected within a
-// frame however long the score.
+// a whole layout.  An articulation, a dynamic mark, a slur or beam
+// deleted, a tuplet, an octave line, a pedal or a tempo line changes the
+// systems it stands in only; the undo is expected within a frame however
+// long the score.
 using SymbolEdit = std::function<bool(qn::CScoreOperator&, qn::CMeasure*, qn::CStemChunk*)>;
 
 void UndoOfAnEdit(benchmark::State& state, const SymbolEdit& edit)
