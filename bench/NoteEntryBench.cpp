@@ -4,7 +4,8 @@
 // frame).  Release build.  Each entered note is undone outside the timing,
 // so that every click finds the same score; a second benchmark times that
 // undo, with the click outside the timing, and others the undo of an
-// articulation, a dynamic mark and a slur deleted.
+// articulation, a dynamic mark, a slur or a beam deleted, a tuplet, an
+// octave line, a pedal and a tempo line.
 //
 // The click takes the road of a user's: a mouse move, press and release
 // sent to the score pane's viewport (through the event filter that hands
@@ -24,6 +25,7 @@
 #include "MIDI/Model/MidiModel.h"
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
@@ -36,9 +38,13 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 
@@ -277,9 +283,10 @@ qn::CLongChunkData* FirstSlurOf(qn::CMeasure* measure)
 // The undo (Ctrl+Z through CQuillatone4View::OnEditUndo, with the layout
 // and the repaint) of an edit of the measure's symbols made in one action
 // outside the timing, the score laid out and painted after it as after
-// a whole layout.  An articulation, a dynamic mark or a slur deleted
-// changes the systems it stands in only; the undo is expected within a
-// frame however long the score.
+// a whole layout.  An articulation, a dynamic mark, a slur or beam
+// deleted, a tuplet, an octave line, a pedal or a tempo line changes the
+// systems it stands in only; the undo is expected within a frame however
+// long the score.
 using SymbolEdit = std::function<bool(qn::CScoreOperator&, qn::CMeasure*, qn::CStemChunk*)>;
 
 void UndoOfAnEdit(benchmark::State& state, const SymbolEdit& edit)
@@ -356,6 +363,80 @@ void BM_UndoOfASlurDeleted(benchmark::State& state)
     });
 }
 BENCHMARK(BM_UndoOfASlurDeleted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The last stem holding a note in the measure, or null.
+qn::CStemChunk* LastStemOf(qn::CMeasure* measure)
+{
+    qn::CStemChunk* stem = nullptr;
+    for (qn::CVerticalEventChunk* event : measure->GetVerticalEvents())
+        for (qn::CDurationChunk* chunk : event->GetVoices())
+            if (auto* each = dynamic_cast<qn::CStemChunk*>(chunk); each != nullptr && each->GetNotes().GetCount() > 0)
+                stem = each;
+    return stem;
+}
+
+// The beam of the measure's first stem, or of a later one, or null.
+qn::CBeamChunkData* FirstBeamOf(qn::CMeasure* measure)
+{
+    for (qn::CVerticalEventChunk* event : measure->GetVerticalEvents())
+        for (qn::CDurationChunk* chunk : event->GetVoices())
+            if (chunk != nullptr && chunk->GetBeam() != nullptr)
+                return chunk->GetBeam();
+    return nullptr;
+}
+
+void BM_UndoOfABeamDeleted(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk*) {
+        qn::CBeamChunkData* beam = FirstBeamOf(measure);
+        return beam != nullptr && beam->Remove(&op, nullptr);
+    });
+}
+BENCHMARK(BM_UndoOfABeamDeleted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A spanning symbol from the measure's first stem to its last.
+using SpanCreate = std::function<bool(qn::CScoreOperator&, qn::CMeasure*, int, int)>;
+void UndoOfASpan(benchmark::State& state, const SpanCreate& create)
+{
+    UndoOfAnEdit(state, [&](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk* stem) {
+        const qn::CStemChunk* last = LastStemOf(measure);
+        return last != nullptr && last != stem && create(op, measure, stem->GetLogicalPos(), last->GetLogicalPos());
+    });
+}
+
+void BM_UndoOfATuplet(benchmark::State& state)
+{
+    UndoOfASpan(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, int first, int last) {
+        return qn::CTupletChunkData::Create(&op, measure, first, measure, last) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfATuplet)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfAnOctaveLine(benchmark::State& state)
+{
+    UndoOfASpan(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, int first, int last) {
+        return qn::CAll8ChunkData::Create(&op, measure, first, measure, last, qn::CAll8ChunkData::kAlta) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfAnOctaveLine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfAPedal(benchmark::State& state)
+{
+    UndoOfASpan(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, int first, int last) {
+        return qn::CLongPedalChunkData::CreateLongPedal(&op, qn::CLongPedalChunkData::kKindLine, measure, first,
+                                                        measure, last) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfAPedal)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfATempoLine(benchmark::State& state)
+{
+    UndoOfASpan(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, int first, int last) {
+        return qn::CAccelerandoChunkData::Create(&op, measure, first, measure, last,
+                                                 qn::CAccelerandoChunkData::kRitardando) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfATempoLine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

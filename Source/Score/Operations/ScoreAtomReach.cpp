@@ -2,6 +2,7 @@
 // undo or a redo (CUndoManager::GetLastStepExtent).
 #include "Score/Operations/ScoreAtomOperation.h"
 
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -14,12 +15,16 @@
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Operations/TextOperations.h"
 #include "Score/Operations/VerticalEventOperations.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/LongSpanIndex.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -74,14 +79,21 @@ bool ChangesAChunkOfItsMeasure(const CScoreAtomOperation* atom)
 }
 
 // The spanning symbols whose change shows on the lines from their first
-// system to their last only, and whose loudness the model sets up where
-// they lie: slurs, ties and hairpins.  A beam (which respaces its
-// measures' stems), an octave line, a tuplet, a pedal, a tempo line and
-// the others keep the whole layout.
+// system to their last only, and whose playing the model sets up where
+// they lie: slurs, ties and hairpins (their loudness), beams (which
+// respace their stems in those measures), tuplets (their stems' times,
+// inside measures whose length the system keeps), octave lines (the
+// pitches played under them), pedals (their controllers, and the visiting
+// steps of the other staves of the same systems) and tempo lines (the
+// tempo ramp of their systems, whose twin marks the later tempo lines
+// itself).  The others keep the whole layout.
 bool ShowsOverItsSystemsOnly(uint32_t type)
 {
     return IsSameLongChunkKind(type, CSlurChunkData::kType) || IsSameLongChunkKind(type, CTieChunkData::kType) ||
-           IsSameLongChunkKind(type, CHairpinChunkData::kType);
+           IsSameLongChunkKind(type, CHairpinChunkData::kType) || IsSameLongChunkKind(type, CBeamChunkData::kType) ||
+           IsSameLongChunkKind(type, CTupletChunkData::kType) || IsSameLongChunkKind(type, CAll8ChunkData::kType) ||
+           IsSameLongChunkKind(type, CLongPedalChunkData::kType) ||
+           IsSameLongChunkKind(type, CAccelerandoChunkData::kType);
 }
 
 // The marker of such a symbol, the chunks of a vertical event, a text or
@@ -95,6 +107,29 @@ bool ChangesOnlyItsMeasure(const CChunk* chunk)
     const auto* marker = dynamic_cast<const CLongChunkEnd*>(chunk);
     return marker != nullptr && ShowsOverItsSystemsOnly(marker->GetType()) &&
            (marker->GetOwner() == nullptr || ShowsOverItsSystemsOnly(marker->GetOwner()->GetType()));
+}
+
+// The systems of the measures; false, with nothing added, when one of
+// them stands in no system.
+bool AddSystemsOf(const std::vector<const CMeasure*>& measures, CEditExtent& extent)
+{
+    for (const CMeasure* measure : measures)
+        if (measure == nullptr || measure->GetSystem() == nullptr)
+            return false;
+    for (const CMeasure* measure : measures)
+        extent.Add(measure->GetSystem()->GetPart(), measure->GetSystem()->GetPosition());
+    return true;
+}
+
+// The measures of the first and the last piece the layout drew a symbol
+// with, if it has drawn it.
+void AddPieceMeasures(const CLongChunkData* data, std::vector<const CMeasure*>& measures)
+{
+    const std::vector<CLongChunk*>& pieces = data->GetPieces();
+    if (pieces.empty())
+        return;
+    measures.push_back(pieces.front()->GetMeasure());
+    measures.push_back(pieces.back()->GetMeasure());
 }
 
 // The systems from the symbol's first to its last, or the whole score when
@@ -112,23 +147,24 @@ void AddSymbolReach(const CLongChunkData* data, CEditExtent& extent)
         // yet (a tie made again) has its notes only, and one with neither
         // shows nowhere.
         const auto* tie = static_cast<const CTieChunkData*>(data);
-        const std::vector<CLongChunk*>& pieces = tie->GetPieces();
-        const CMeasure* measures[] = {tie->GetFirstNote() != nullptr ? tie->GetFirstNote()->GetParentMeasure() : nullptr,
-                                      tie->GetLastNote() != nullptr ? tie->GetLastNote()->GetParentMeasure() : nullptr,
-                                      pieces.empty() ? nullptr : pieces.front()->GetMeasure(),
-                                      pieces.empty() ? nullptr : pieces.back()->GetMeasure()};
-        const bool notes[] = {tie->GetFirstNote() != nullptr, tie->GetLastNote() != nullptr, !pieces.empty(),
-                              !pieces.empty()};
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (!notes[i])
-                continue;
-            const CSystem* system = measures[i] != nullptr ? measures[i]->GetSystem() : nullptr;
-            if (system == nullptr) {
-                extent.MakeWhole();
-                return;
-            }
-            extent.Add(system->GetPart(), system->GetPosition());
-        }
+        std::vector<const CMeasure*> measures;
+        for (const CNoteChunk* note : {tie->GetFirstNote(), tie->GetLastNote()})
+            if (note != nullptr)
+                measures.push_back(note->GetParentMeasure());
+        AddPieceMeasures(tie, measures);
+        if (!AddSystemsOf(measures, extent))
+            extent.MakeWhole();
+        return;
+    }
+    if (data->GetType() == CLongPedalChunkData::kType) {
+        // A pedal lies on the lines of its steps and of the pieces it was
+        // drawn with; one made again has no pieces until the layout.
+        std::vector<const CMeasure*> measures;
+        for (const CLongPedalStepChunk* step : static_cast<const CLongPedalChunkData*>(data)->GetSteps())
+            measures.push_back(step != nullptr ? step->GetMeasure() : nullptr);
+        AddPieceMeasures(data, measures);
+        if (measures.empty() || !AddSystemsOf(measures, extent))
+            extent.MakeWhole();
         return;
     }
     const auto [low, high] = CLongSpanIndex::WidestSystemSpanOf(data);

@@ -23,7 +23,14 @@
 #include "Undo/UndoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Chunks/BeamChunk.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Score.h"
+#include "Undo/EditExtent.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
@@ -34,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -482,6 +490,95 @@ TEST(TwinWork, TheUndoOfASlurDeletedSetsUpTheSameMeasuresHoweverLongTheScore)
     }
     EXPECT_GT(work[0], 0);
     EXPECT_EQ(work[1], work[0]);
+}
+
+// The undo and redo of a beam deleted, and of a tuplet, an octave line, a
+// pedal and a tempo line made over the first measure's stems, on piano
+// pieces of two lengths (the first page full on both), laid out as the
+// score view lays out after a step:
+// the same MIDI measures are set up again on both (every measure of the
+// score before, when every system was timed again), and the files come
+// back as they were before and after the edit.
+TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(CScoreOperator&, CStaff&, CMeasure&, int, int)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a beam deleted",
+         [](CScoreOperator& op, CStaff& staff, CMeasure&, int, int) {
+             for (CLongChunkData* data : staff.GetLongChunks())
+                 if (data->GetType() == CBeamChunkData::kType)
+                     return data->Remove(&op, nullptr);
+             return false;
+         }},
+        {"a tuplet",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int last) {
+             return CTupletChunkData::Create(&op, &measure, first, &measure, last) != nullptr;
+         }},
+        {"an octave line",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int last) {
+             return CAll8ChunkData::Create(&op, &measure, first, &measure, last, CAll8ChunkData::kAlta) != nullptr;
+         }},
+        {"a pedal",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int last) {
+             return CLongPedalChunkData::CreateLongPedal(&op, CLongPedalChunkData::kKindLine, &measure, first,
+                                                         &measure, last) != nullptr;
+         }},
+        {"a tempo line",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int last) {
+             return CAccelerandoChunkData::Create(&op, &measure, first, &measure, last,
+                                                  CAccelerandoChunkData::kRitardando) != nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<long> undone;
+        std::vector<long> redone;
+        for (const int measures : {24, 96}) {
+            SCOPED_TRACE(measures);
+            std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+            ASSERT_NE(doc, nullptr);
+            CMidi& midi = ConvertAsOpened(*doc);
+            CScore& score = *doc->GetScore();
+            score.RearrangePages(nullptr);
+            midi.RecalculateAllParts(false);
+            CStaff* staff = score.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+            CMeasure* measure = staff->GetMeasure(1);
+            ASSERT_NE(measure, nullptr);
+            std::vector<int> places;
+            for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+                places.push_back(event->GetLogicalPos());
+            ASSERT_GE(places.size(), 2U);
+            const TwinFiles before = TwinFilesOf(*doc);
+            CScoreOperator& op = doc->GetScoreOperator();
+            op.BeginOperation(44001);
+            ASSERT_TRUE(c.edit(op, *staff, *measure, places.front(), places.back()));
+            op.FinishOperation();
+            CEditExtent whole;
+            whole.MakeWhole();
+            score.RearrangePagesAfterHistoryStep(whole, nullptr);
+            midi.RecalculateAllParts(false);
+            const TwinFiles after = TwinFilesOf(*doc);
+            ASSERT_FALSE(after == before);
+            CUndoManager& history = doc->GetUndoManager();
+            for (const bool undo : {true, false}) {
+                SCOPED_TRACE(undo ? "undo" : "redo");
+                const long set = MeasureRecalculations(midi);
+                ASSERT_TRUE(undo ? history.Undo() : history.Redo());
+                score.RearrangePagesAfterHistoryStep(history.GetLastStepExtent(), nullptr);
+                midi.RecalculateAllParts(false);
+                (undo ? undone : redone).push_back(MeasureRecalculations(midi) - set);
+                EXPECT_TRUE(TwinFilesOf(*doc) == (undo ? before : after));
+            }
+        }
+        EXPECT_GT(undone[0], 0);
+        EXPECT_EQ(undone[1], undone[0]);
+        EXPECT_GT(redone[0], 0);
+        EXPECT_EQ(redone[1], redone[0]);
+    }
 }
 
 // The undo of the velocity and duration step: the notation given back

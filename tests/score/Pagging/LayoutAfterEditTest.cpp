@@ -8,6 +8,7 @@
 #include "LayoutDescription.h"
 #include "PaggingTestSupport.h"
 
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -25,10 +26,14 @@
 #include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Undo/EditExtent.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -412,6 +417,43 @@ CNoteChunk* EnteredNote(LayoutAfterEdit& s, int position)
     return stem != nullptr ? stem->GetNotes().GetNoteOnPos(0) : nullptr;
 }
 
+// A spanning symbol made by `make` from the entered stem of system `from`
+// to that of system `to` (the measures and logical places of both).
+using SpanMaker = std::function<void(CScoreOperator&, CMeasure*, int, CMeasure*, int)>;
+void MakeSpan(LayoutAfterEdit& l, CScoreOperator& op, int from, int to, const SpanMaker& make)
+{
+    CStemChunk* first = EnteredStem(l, from);
+    CStemChunk* last = EnteredStem(l, to);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    make(op, l.manager().GetSystemRef(static_cast<unsigned long>(from))->GetMeasureRef(0), first->GetLogicalPos(),
+         l.manager().GetSystemRef(static_cast<unsigned long>(to))->GetMeasureRef(0), last->GetLogicalPos());
+}
+
+// The entered stems of systems `from` and `to` beamed together.
+void BeamStems(LayoutAfterEdit& l, CScoreOperator& op, int from, int to)
+{
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(&op, l.manager().GetStaffRef(0));
+    ASSERT_NE(beam, nullptr);
+    for (int position : {from, to})
+        beam->Associate(&op, EnteredStem(l, position));
+    beam->GetPitchesFromStems(&op);
+    ASSERT_EQ(beam->GetStems().size(), 2U);
+}
+
+const SpanMaker kTuplet = [](CScoreOperator& op, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+    ASSERT_NE(CTupletChunkData::Create(&op, m1, p1, m2, p2), nullptr);
+};
+const SpanMaker kOctaveLine = [](CScoreOperator& op, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+    ASSERT_NE(CAll8ChunkData::Create(&op, m1, p1, m2, p2, CAll8ChunkData::kAlta), nullptr);
+};
+const SpanMaker kPedal = [](CScoreOperator& op, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+    ASSERT_NE(CLongPedalChunkData::CreateLongPedal(&op, CLongPedalChunkData::kKindLine, m1, p1, m2, p2), nullptr);
+};
+const SpanMaker kTempoLine = [](CScoreOperator& op, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+    ASSERT_NE(CAccelerandoChunkData::Create(&op, m1, p1, m2, p2, CAccelerandoChunkData::kRitardando), nullptr);
+};
+
 struct StepCase
 {
     const char* name;
@@ -525,6 +567,44 @@ TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
              ASSERT_NE(note->InsertTie(&op, false, false), nullptr);
          },
          true},
+        {"a beam within a line", [](LayoutAfterEdit& l, CScoreOperator& op) { BeamStems(l, op, 20, 21); }, true},
+        {"a beam over a page's break", [](LayoutAfterEdit& l, CScoreOperator& op) { BeamStems(l, op, 11, 12); },
+         true},
+        {"a tuplet within a line", [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 20, 21, kTuplet); },
+         true},
+        {"a tuplet over a page's break",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 11, 12, kTuplet); }, true},
+        {"an octave line within a line",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 20, 21, kOctaveLine); }, true},
+        {"an octave line over a page's break",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 11, 12, kOctaveLine); }, true},
+        {"a pedal within a line", [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 20, 21, kPedal); },
+         true},
+        {"a pedal over a page's break",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 11, 12, kPedal); }, true},
+        {"a tempo line within a line",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 20, 21, kTempoLine); }, true},
+        {"a tempo line over a page's break",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 11, 12, kTempoLine); }, true},
+        {"an octave line over a page's break deleted",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             CLongChunkData* line = nullptr;
+             {
+                 // Made and laid out in an action of its own first.
+                 CScoreOperator plain(&l.doc, nullptr, &l.doc.GetIdGenerator());
+                 plain.BeginOperation(0);
+                 line = CAll8ChunkData::Create(&plain, l.manager().GetSystemRef(11)->GetMeasureRef(0),
+                                               EnteredStem(l, 11)->GetLogicalPos(),
+                                               l.manager().GetSystemRef(12)->GetMeasureRef(0),
+                                               EnteredStem(l, 12)->GetLogicalPos(), CAll8ChunkData::kBassa);
+                 plain.FinishOperation();
+             }
+             ASSERT_NE(line, nullptr);
+             l.score().RearrangePages(&l.part());
+             l.Paint();
+             ASSERT_TRUE(line->Remove(&op, nullptr));
+         },
+         true},
         {"a key signature",
          [](LayoutAfterEdit& l, CScoreOperator& op) {
              l.manager().GetSystemRef(20)->GetMeasureRef(0)->SetKeySignature(&op, 3, CKeySignatureChunk::kSharps,
@@ -598,6 +678,15 @@ TEST(LayoutAfterEdit, TheUndoOfASymbolMakesTheSameLinesHoweverLongTheScore)
              EnteredStem(l, 9)->InsertArticulation(&op, kArticulationAccent, true);
          },
          true},
+        {"a beam over two lines", [](LayoutAfterEdit& l, CScoreOperator& op) { BeamStems(l, op, 9, 10); }, true},
+        {"a tuplet over two lines", [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 9, 10, kTuplet); },
+         true},
+        {"an octave line over two lines",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 9, 10, kOctaveLine); }, true},
+        {"a pedal over two lines", [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 9, 10, kPedal); },
+         true},
+        {"a tempo line over two lines",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 9, 10, kTempoLine); }, true},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
