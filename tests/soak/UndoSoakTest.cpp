@@ -166,12 +166,20 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // brought a system: that system's working-out made the trill's notes
     // again and deleted the note the move still held (1667, seen after
     // 1606-1666 in one process, or alone under AddressSanitizer).
+    // A tenuto's spill over two barlines whose piece at the first gave way
+    // to a note of the same pitch, which left the pieces after it behind:
+    // one of no length, in a multi-measure rest system of no length, stayed
+    // beside the piece made again with its identifier (2218); and a
+    // measure emptied under a note drawn on it from the next staff, by a
+    // cut or its staff taken out of the line, which left the note spelled
+    // by the clef that went until its save asked for the clef (2369, 2174).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
                          212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
-                         1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993, 1667})
+                         1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993, 1667,
+                         2218, 2369, 2174})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -443,16 +444,35 @@ void CMidi::MarkAllForRecalculation()
 namespace {
 
 // An automatic note leaves its measure and is deleted; the added-note
-// chain it stood in is closed over it.  Notes the score made stay.
+// chain it stood in is closed over it.  Notes the score made stay.  The
+// pieces its tie carried on into later measures go with it: cut off from
+// it, each would strike the pitch again on its own, and a piece that
+// overlaps nothing there (one of no length in a measure of none) would
+// stay for good beside the piece of the same identifier that laying the
+// chain out again makes.
 void RemoveAutomaticNote(CMidiNote* note)
 {
     if (!note->IsAutomatic())
         return;
+    std::vector<CMidiNote*> pieces;
+    for (CMidiNote* piece = note->GetNextTiedNote();
+         piece != nullptr && piece != note && piece->GetMeasure() != note->GetMeasure() &&
+         (piece->IsAutomatic() || piece->GetCorrespondingScoreNote() == nullptr) &&
+         std::find(pieces.begin(), pieces.end(), piece) == pieces.end();
+         piece = piece->GetNextTiedNote())
+        pieces.push_back(piece);
     CMidiNote* previous = note->GetPrevAddedNote();
     CMidiNote* next = note->GetNextAddedNote();
     if (previous != nullptr && next != nullptr) {
         note->SetNextAddedNote(nullptr);
         previous->SetNextAddedNote(next);
+    }
+    // The last piece first, so that each end moves back along the chain.
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if ((*it)->GetMeasure() != nullptr)
+            (*it)->RemoveSelfFromMeasure((*it)->GetMeasure(), true);
+        else
+            delete *it;
     }
     if (note->GetMeasure() != nullptr)
         note->RemoveSelfFromMeasure(note->GetMeasure(), true);

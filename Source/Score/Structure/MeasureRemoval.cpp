@@ -10,6 +10,7 @@
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Undo/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -100,6 +101,11 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
         const uint32_t type = chunk->GetType();
         return type == CLongPedalChunkData::kVisitingType || type == CVisitingPedalChunk::kType;
     });
+    // Events of the staves above and below with notes drawn here: their
+    // copies go with the content (below), and maybe the clef they read.
+    const bool drawnOn = std::any_of(m_chunks.begin(), m_chunks.end(), [](const CMeasureChunk* chunk) {
+        return chunk->GetType() == CVisitingVe::kType;
+    });
     // The notes that read a clef of the measure and tell no pitch (those of
     // other staves drawn here among them) keep the pitches their twins play:
     // recorded before anything goes (the visiting copies go before the
@@ -148,6 +154,15 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
     KeepStaffName(*this, op, heldName);
     if (hide)
         Show(op, false);
+    // Those events make their copies here again at once and spell their
+    // notes drawn here by the clef and the accidentals now in force: left
+    // for a later call for the clef to make (the save of such a note asks
+    // for it), the notes stay spelled by the clef that went, and the save
+    // writes that spelling before it changes.
+    if (drawnOn)
+        for (CMeasure* neighbour : {GetUpMeasure(false), GetDownMeasure(false)})
+            if (neighbour != nullptr && neighbour != this)
+                neighbour->SetupClefAndSignaturesinVEs();
     if (visited && m_pSystem != nullptr) {
         if (OperatorRecords(op))
             op->ExecuteAtom(new COpSystemPedalCheck(m_pSystem));

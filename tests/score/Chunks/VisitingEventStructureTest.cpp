@@ -193,6 +193,47 @@ TEST(VisitingEventStructure, ANoteDrawnAboveFollowsTheStaffAboveAcrossInsertionA
     EXPECT_EQ(s.governed->GetMusicAccidental(), -1);
 }
 
+// A measure emptied under a note drawn on it from the staff above (a cut
+// of the measure, or its staff taken out of the line, which hides it too):
+// the bass clef went with the content, and the note reads the treble clef
+// in force there at once, not only once something asks for its clef.  Its
+// record says so from the first save on: two saves in a row are the same
+// and read as a reload reads them, and undo and redo give the saves back.
+TEST(VisitingEventStructure, ANoteDrawnOnAnEmptiedMeasureReadsTheClefLeftThere)
+{
+    const struct
+    {
+        const char* what;
+        bool hide;
+    } cases[] = {{"the measure cut", false}, {"the staff taken out of the line", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChunkScore built;
+        built.AddStaff();
+        built.AddClef(built.measureOf(1), 0, kClefBass);
+        built.AddNote(built.AddStem(built.AddEvent(built.measureOf(1), 10000), 0), 0x088002);
+        CStemChunk* chord = built.AddStem(built.AddEvent(built.measureOf(0), 5000), 0);
+        built.AddNote(chord, 0x088006);
+        CNoteChunk* cross = built.AddNote(chord, kPitchStaffBelow | 0x8002);
+        NameStaves(built.score());
+        built.Settle();
+        const int onTheBassClef = cross->GetMusicPitch();
+        built.ExpectUndoAndRedo([&] {
+            built.op().BeginOperation(0);
+            built.measureOf(1)->RemoveChunksAndHide(&built.op(), c.hide);
+            built.op().FinishOperation();
+            EXPECT_EQ(cross->GetMusicPitch(), onTheBassClef + 12) << "a treble clef reads the line a twelfth higher";
+            const std::vector<char> first = SaveBytes(built.score());
+            const std::vector<char> second = SaveBytes(built.score());
+            EXPECT_TRUE(second == first) << "a second save: " << FirstDifference(second, first);
+        });
+        ExpectReloadGivesTheSame(built.score(), "after redo");
+        ASSERT_TRUE(built.undo().Undo());
+        EXPECT_EQ(cross->GetMusicPitch(), onTheBassClef);
+        ExpectReloadGivesTheSame(built.score(), "after undo");
+    }
+}
+
 // A note drawn above the top staff or below the bottom staff has no staff
 // there: it is read and spelled as a note of its own staff, and its
 // accidental holds on its own staff.

@@ -164,6 +164,41 @@ TEST(MidiNoteGroupsTest, ATenutosSpillGivesWayToTheSamePitchStruckAtTheBarline)
     ExpectLikeAFreshConversion(c, "after the deletion's undo");
 }
 
+// A tenuto whose spill runs on over two barlines, onto the same pitch
+// struck at the first: the spill's piece there gives way, and so does the
+// piece after it in the measure beyond, which would otherwise strike the
+// pitch again on its own where nothing is written.  The struck note
+// deleted, the spill sounds on over both barlines; the undo gives way
+// again and gives both files back.
+TEST(MidiNoteGroupsTest, ATenutosSpillOverTwoBarlinesGivesWayWholeToTheSamePitchStruckAtTheFirst)
+{
+    ConvertedScore c(3);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{60, kWhole}});
+    const std::vector<CNoteChunk*> struck = c.Line(c.s.measure(1), {{60, kWhole}});
+    CStemArticulation set;
+    set.SetByte(CStemArticulation::kTenuto, 1);
+    set.SetByte(CStemArticulation::kTenutoPercent, 127);  // 480 ticks held 1089: into the third measure
+    notes[0]->GetStem()->SetArticulationDirect(set);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    EXPECT_EQ(Twin(notes[0])->GetNextTiedNote(), nullptr) << "the spill stays over the struck note";
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(1))), (std::vector<std::string>{"60@0+480"}));
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(2))), (std::vector<std::string>{}));
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    ExpectLikeAFreshConversion(c, "as converted");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44044);  // "Delete event"
+        struck[0]->GetStem()->GetVe()->Remove(&c.s.op(), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(1))), (std::vector<std::string>{"60@0+480"}));
+        EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(2))), (std::vector<std::string>{"60@0+129"}));
+        ExpectLikeAFreshConversion(c, "after the deletion");
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(2))), (std::vector<std::string>{}));
+    ExpectLikeAFreshConversion(c, "after the deletion's undo");
+}
+
 TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)
 {
     const struct
