@@ -3,6 +3,7 @@
 #include "Score/Records/IDRecalculator.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Undo/ScoreOperator.h"
 #include "Undo/ScoreIdGenerator.h"
@@ -12,6 +13,9 @@
 #include "Score/Structure/Score.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -66,7 +70,7 @@ int CMetaLocScoreCreator::GetCreatorCount() const
     return static_cast<int>(m_entries.size());
 }
 
-bool CMetaLocScoreCreator::MergeScores()
+bool CMetaLocScoreCreator::MergeScores(int threads)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (m_entries.empty() || m_target == nullptr)
@@ -74,8 +78,16 @@ bool CMetaLocScoreCreator::MergeScores()
     const bool addToTop = CGProperties::GetHiddenInt(kSettingPartLinking, 0) == 0;
     CScoreIdGenerator& generator = m_target->GetIDGenerator();
     const uint32_t counter = generator.m_nLastID;
-    for (Entry& entry : m_entries)
-        m_target->AddDataFromScore(entry.score.get(), entry.creator->IsNewPart(), addToTop);
+    // The page scores' copies are made side by side, each from its own page
+    // alone, and merged in page order.
+    std::vector<CScore::PageData> pages(m_entries.size());
+    const int count = static_cast<int>(m_entries.size());
+    RunItemsSideBySide(count, threads > 0 ? threads : SideBySideThreads(count), [&](int i) {
+        pages[static_cast<std::size_t>(i)] = m_target->TakePageData(m_entries[static_cast<std::size_t>(i)].score.get());
+    });
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_target->AddPageData(m_entries[i].score.get(), std::move(pages[i]), m_entries[i].creator->IsNewPart(),
+                              addToTop);
     // Every identifier drawn so far for the page objects (by the builders,
     // and by the copies the merge made of them) is provisional: the
     // target's objects are numbered afresh from the counter as it was, in

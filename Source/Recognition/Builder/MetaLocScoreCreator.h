@@ -38,7 +38,10 @@ public:
 
     // After the workers: the page scores into the target in list order,
     // then every object of the target renumbered.  False without builders.
-    bool MergeScores();
+    // The copies of the page scores are made on up to `threads` threads at
+    // once (0: as many as the idle cores allow); the target comes out the
+    // same however many.
+    bool MergeScores(int threads = 0);
     // The target's clean-up after recognition.
     void PostRecogRecalculation(CProgressInterface* progress);
     void CreateSummary(CSummaryAfterRecogData& summary) const;
