@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace qn::test {
@@ -201,6 +204,32 @@ TEST(MetaLocScoreCreator, SummaryTakesTheLargestSystemOfItsFirstPage)
     EXPECT_EQ(summary.nSmallestStaves, 2);
     EXPECT_EQ(summary.nSmallestCount, 1);
     EXPECT_EQ(summary.nSmallestFirstPage, 1);  // the first page of that builder
+}
+
+// The page scores' copies made on several threads at once give the score,
+// identifiers and all, that one thread gives, also after the
+// recalculation; pages that failed and pages that begin a part among them.
+TEST(MetaLocScoreCreator, PageCopiesMadeSideBySideMergeAsOnOneThread)
+{
+    const auto merged = [](int threads) {
+        CScore target;
+        target.CreateScoreEmpty(nullptr);
+        CMetaLocScoreCreator meta(&target, nullptr);
+        for (int p = 0; p < 9; ++p)
+            RecognizePage(meta, meta.CreateScoreCreator(), p + 1, 1 + p % 3, 1 + p % 2, p % 4 == 0, p == 5);
+        EXPECT_TRUE(meta.MergeScores(threads));
+        const std::vector<char> merge = SaveScoreBytes(target);
+        meta.PostRecogRecalculation(nullptr);
+        return std::make_pair(merge, SaveScoreBytes(target));
+    };
+    const auto alone = merged(1);
+    ASSERT_FALSE(alone.first.empty());
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const auto together = merged(threads);
+        EXPECT_EQ(together.first, alone.first) << "after the merge";
+        EXPECT_EQ(together.second, alone.second) << "after the recalculation";
+    }
 }
 
 TEST(MetaLocScoreCreator, MergedScoreSavesReopensAndSavesTheSameBytes)
