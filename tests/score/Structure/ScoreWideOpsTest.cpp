@@ -437,7 +437,8 @@ TEST(ScoreWideOpsTest, PagesTakenSideBySideMergeAsOneAfterTheOther)
     const auto pages = [] {
         std::vector<std::unique_ptr<CScore>> made;
         for (int p = 0; p < 6; ++p)
-            made.push_back(PageScore(nullptr, 1 + p % 3, 1 + p % 2));
+            // Pages 0, 2 and 4 begin a part; each next one continues it.
+            made.push_back(PageScore(nullptr, 1 + (p / 2) % 3, 1 + p % 2));
         return made;
     };
     ChunkScore one(1);
@@ -458,6 +459,7 @@ TEST(ScoreWideOpsTest, PagesTakenSideBySideMergeAsOneAfterTheOther)
     EXPECT_EQ(split.doc.GetIdGenerator().m_nLastID, one.doc.GetIdGenerator().m_nLastID);
     ASSERT_EQ(split.score().GetPartCount(), one.score().GetPartCount());
     EXPECT_EQ(SavedBytes(split.score()), SavedBytes(one.score()));
+    ExpectSoundGrid(one.score());
     ExpectSoundGrid(split.score());
 }
 
