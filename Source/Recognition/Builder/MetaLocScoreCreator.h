@@ -1,8 +1,9 @@
 // The page score builders of one recognition run.  Each worker takes a
 // builder (with a new page score of its own) when it starts a page and
-// gives it back when the page fails; after the workers are joined the run
-// merges the page scores into the document's score in page order,
-// recalculates it and sums up what was found.
+// gives it back when the page fails, or takes the page's share of the merge
+// when it ends; after the workers are joined the run merges the page scores
+// into the document's score in page order, recalculates it and sums up what
+// was found.
 #pragma once
 
 #include "Dialogs/Recognition/SummaryAfterRecogData.h"
