@@ -5,7 +5,8 @@
 // notes, rests, beams), then EndPage.  Target (Release, one core): median
 // below 10 ms.
 // MergeTwentyPages: twenty such page scores merged into one score and
-// recalculated.  Target: below 1 s.
+// recalculated, the pages' copies made on the argument's threads at once
+// (1: one after the other).  Target: below 1 s.
 #include "../tests/recognition/PageScoreTestSupport.h"
 
 #include "Recognition/Builder/MetaLocScoreCreator.h"
@@ -80,12 +81,32 @@ void MergeTwentyPages(benchmark::State& state)
             FillPage(*creator);
         }
         state.ResumeTiming();
-        meta.MergeScores();
+        meta.MergeScores(static_cast<int>(state.range(0)));
         meta.PostRecogRecalculation(nullptr);
         benchmark::DoNotOptimize(target.GetPartCount());
     }
 }
-BENCHMARK(MergeTwentyPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(MergeTwentyPages)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The merge alone of the twenty pages, on the argument's threads.
+void MergeTwentyPagesWithoutRecalculation(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CScore target;
+        target.CreateScoreEmpty(nullptr);
+        CMetaLocScoreCreator meta(&target, nullptr);
+        for (int p = 0; p < 20; ++p) {
+            CLocScoreCreator* creator = meta.CreateScoreCreator();
+            creator->SetNewPart(p == 0);
+            FillPage(*creator);
+        }
+        state.ResumeTiming();
+        meta.MergeScores(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(target.GetPartCount());
+    }
+}
+BENCHMARK(MergeTwentyPagesWithoutRecalculation)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

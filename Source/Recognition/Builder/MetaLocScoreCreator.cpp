@@ -3,6 +3,7 @@
 #include "Score/Records/IDRecalculator.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Undo/ScoreOperator.h"
 #include "Undo/ScoreIdGenerator.h"
@@ -12,8 +13,21 @@
 #include "Score/Structure/Score.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace qn {
+
+struct CMetaLocScoreCreator::Taken
+{
+    CScore::PageData data;
+};
+
+CMetaLocScoreCreator::Entry::Entry() = default;
+CMetaLocScoreCreator::Entry::~Entry() = default;
+CMetaLocScoreCreator::Entry::Entry(Entry&&) noexcept = default;
+CMetaLocScoreCreator::Entry& CMetaLocScoreCreator::Entry::operator=(Entry&&) noexcept = default;
 
 CMetaLocScoreCreator::CMetaLocScoreCreator(CScore* target, CDictionary* dictionary)
     : m_target(target), m_dictionary(dictionary)
@@ -27,6 +41,7 @@ CMetaLocScoreCreator::~CMetaLocScoreCreator()
         Entry entry = std::move(m_entries.front());
         m_entries.erase(m_entries.begin());
         entry.creator.reset();
+        entry.taken.reset();
         entry.score.reset();
     }
 }
@@ -56,8 +71,35 @@ bool CMetaLocScoreCreator::DisposeScoreCreator(CLocScoreCreator* creator)
     Entry entry = std::move(*it);
     m_entries.erase(it);
     entry.creator.reset();
+    entry.taken.reset();
     entry.score.reset();
     return true;
+}
+
+void CMetaLocScoreCreator::TakePage(CLocScoreCreator* creator)
+{
+    if (m_target == nullptr)
+        return;
+    const auto find = [&] {
+        return std::find_if(m_entries.begin(), m_entries.end(),
+                            [creator](const Entry& e) { return e.creator.get() == creator; });
+    };
+    CScore* page = nullptr;
+    {
+        const std::lock_guard<std::recursive_mutex> hold(m_lock);
+        const auto it = find();
+        if (it == m_entries.end() || it->taken)
+            return;
+        page = it->score.get();
+    }
+    // The page score is this builder's alone once it has ended; only the
+    // list around it changes meanwhile.
+    auto taken = std::make_unique<Taken>();
+    taken->data = m_target->TakePageData(page);
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    const auto it = find();
+    if (it != m_entries.end() && it->score.get() == page)
+        it->taken = std::move(taken);
 }
 
 int CMetaLocScoreCreator::GetCreatorCount() const
@@ -66,7 +108,7 @@ int CMetaLocScoreCreator::GetCreatorCount() const
     return static_cast<int>(m_entries.size());
 }
 
-bool CMetaLocScoreCreator::MergeScores()
+bool CMetaLocScoreCreator::MergeScores(int threads)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (m_entries.empty() || m_target == nullptr)
@@ -74,8 +116,23 @@ bool CMetaLocScoreCreator::MergeScores()
     const bool addToTop = CGProperties::GetHiddenInt(kSettingPartLinking, 0) == 0;
     CScoreIdGenerator& generator = m_target->GetIDGenerator();
     const uint32_t counter = generator.m_nLastID;
-    for (Entry& entry : m_entries)
-        m_target->AddDataFromScore(entry.score.get(), entry.creator->IsNewPart(), addToTop);
+    // The page scores' copies not taken by their workers are made side by
+    // side, each from its own page alone; all are merged in page order.
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (!m_entries[i].taken)
+            left.push_back(i);
+    const int count = static_cast<int>(left.size());
+    RunItemsSideBySide(count, threads > 0 ? threads : SideBySideThreads(count), [&](int item) {
+        Entry& entry = m_entries[left[static_cast<std::size_t>(item)]];
+        auto taken = std::make_unique<Taken>();
+        taken->data = m_target->TakePageData(entry.score.get());
+        entry.taken = std::move(taken);
+    });
+    for (Entry& entry : m_entries) {
+        std::unique_ptr<Taken> taken = std::move(entry.taken);
+        m_target->AddPageData(entry.score.get(), std::move(taken->data), entry.creator->IsNewPart(), addToTop);
+    }
     // Every identifier drawn so far for the page objects (by the builders,
     // and by the copies the merge made of them) is provisional: the
     // target's objects are numbered afresh from the counter as it was, in

@@ -1,8 +1,9 @@
 // The page score builders of one recognition run.  Each worker takes a
 // builder (with a new page score of its own) when it starts a page and
-// gives it back when the page fails; after the workers are joined the run
-// merges the page scores into the document's score in page order,
-// recalculates it and sums up what was found.
+// gives it back when the page fails, or takes the page's share of the merge
+// when it ends; after the workers are joined the run merges the page scores
+// into the document's score in page order, recalculates it and sums up what
+// was found.
 #pragma once
 
 #include "Dialogs/Recognition/SummaryAfterRecogData.h"
@@ -36,9 +37,19 @@ public:
     // list does not hold.
     bool DisposeScoreCreator(CLocScoreCreator* creator);
 
+    // A page whose builder has ended: the first half of its merge
+    // (CScore::TakePageData) made now, on the calling worker, beside the
+    // pages still at work.  Nothing for a builder the list does not hold or
+    // one already taken.
+    void TakePage(CLocScoreCreator* creator);
+
     // After the workers: the page scores into the target in list order,
     // then every object of the target renumbered.  False without builders.
-    bool MergeScores();
+    // The copies of the page scores not taken yet are made on up to
+    // `threads` threads at once (0: as many as the idle cores allow); the
+    // target comes out the same however many, and whichever pages were
+    // taken before.
+    bool MergeScores(int threads = 0);
     // The target's clean-up after recognition.
     void PostRecogRecalculation(CProgressInterface* progress);
     void CreateSummary(CSummaryAfterRecogData& summary) const;
@@ -52,10 +63,18 @@ private:
     // when the first page would draw it lower (over the first line's notes).
     void PlaceTitle(CScoreOperator* op);
 
+    struct Taken;
     struct Entry
     {
+        Entry();
+        ~Entry();
+        Entry(Entry&&) noexcept;
+        Entry& operator=(Entry&&) noexcept;
+
         std::unique_ptr<CScore> score;
         std::unique_ptr<CLocScoreCreator> creator;
+        // The page score's data taken for the merge, once taken.
+        std::unique_ptr<Taken> taken;
     };
 
     CScore* m_target;

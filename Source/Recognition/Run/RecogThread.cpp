@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Threads/IdleHelpers.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Builder/MetaLocScoreCreator.h"
 #include "Recognition/Page/PagePass.h"
 #include "Recognition/Run/RecogMessages.h"
 #include "Recognition/Run/Recognition.h"
@@ -138,10 +139,15 @@ bool CRecogThreadWorker::RecogProc()
             run.FinishTask(m_nIndex);
             run.DeleteImage(page);
             m_pPageBuilder->EndPart();
+            CLocScoreCreator* done = m_pPageBuilder;
             m_pPageBuilder = nullptr;
             m_pPageScore = nullptr;
             retry = false;
             result = true;
+            // The page's share of the merge, beside the pages still at work.
+            lock.unlock();
+            run.ScoreCreators().TakePage(done);
+            lock.lock();
             continue;
         }
         if (page.skew != 0 && !retry) {

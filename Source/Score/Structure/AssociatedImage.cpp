@@ -96,16 +96,41 @@ void CAssociatedImage::Load(CENFLoader& loader)
     m_pages = std::move(loaded.m_pages);
 }
 
-void CAssociatedImage::TakeScansFrom(const CAssociatedImage& source)
+CAssociatedImagePage* CAssociatedImage::EntryWithoutScan(int index)
+{
+    std::unique_ptr<CAssociatedImagePage>& entry = m_pages[static_cast<std::size_t>(index)];
+    return entry && !entry->IsLoaded() ? entry.get() : nullptr;
+}
+
+bool CAssociatedImage::HoldsScanFor(const CAssociatedImagePage* from, const CAssociatedImagePage& entry)
+{
+    return from != nullptr && from->IsLoaded() && from->GetPath() == entry.GetPath() &&
+           from->GetPage() == entry.GetPage();
+}
+
+void CAssociatedImage::CopyScansFrom(const CAssociatedImage& source)
 {
     for (int index = 0; index < GetCount(); ++index) {
-        std::unique_ptr<CAssociatedImagePage>& entry = m_pages[static_cast<std::size_t>(index)];
-        if (!entry || entry->IsLoaded())
+        CAssociatedImagePage* entry = EntryWithoutScan(index);
+        if (entry == nullptr)
             continue;
         const CAssociatedImagePage* from = source.GetEntry(index);
-        if (from != nullptr && from->IsLoaded() && from->GetPath() == entry->GetPath() &&
-            from->GetPage() == entry->GetPage())
+        if (HoldsScanFor(from, *entry))
             *entry = *from;
+        else
+            entry->Load(CString(), CString());
+    }
+}
+
+void CAssociatedImage::TakeScansFrom(CAssociatedImage& source)
+{
+    for (int index = 0; index < GetCount(); ++index) {
+        CAssociatedImagePage* entry = EntryWithoutScan(index);
+        if (entry == nullptr)
+            continue;
+        if (HoldsScanFor(source.GetEntry(index), *entry))
+            // The source's entry, read, for this one, named alike but not read.
+            m_pages[static_cast<std::size_t>(index)].swap(source.m_pages[static_cast<std::size_t>(index)]);
         else
             entry->Load(CString(), CString());
     }

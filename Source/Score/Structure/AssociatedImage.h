@@ -137,7 +137,10 @@ public:
     // Gives every named entry that is not read the scan of the source's
     // entry at its index when that names the same file and page and was
     // read, else reads it (as Load does without a score file).
-    void TakeScansFrom(const CAssociatedImage& source);
+    void CopyScansFrom(const CAssociatedImage& source);
+    // The same, with the scans moved instead of copied: the source's entry
+    // given is then this one's as it was (named alike, not read).
+    void TakeScansFrom(CAssociatedImage& source);
 
     // Scans and images
     // Every named entry read (true for an empty list).
@@ -179,6 +182,10 @@ private:
     // Makes entry `index` (growing the list) a new unread entry for the path
     // and page, or empty for an empty path (then null).
     CAssociatedImagePage* NameEntry(int index, const std::string& path, int page);
+    // Entry `index` when it is named and not read, else null.
+    CAssociatedImagePage* EntryWithoutScan(int index);
+    // Whether `from` was read and names the file and page of `entry`.
+    static bool HoldsScanFor(const CAssociatedImagePage* from, const CAssociatedImagePage& entry);
 
     std::vector<std::unique_ptr<CAssociatedImagePage>> m_pages;
 };

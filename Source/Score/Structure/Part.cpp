@@ -20,6 +20,8 @@
 #include "Score/Chunks/BarlineChunk.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 namespace qn {
 
@@ -225,27 +227,42 @@ bool CPart::Delete(CScoreOperator* op)
     return true;
 }
 
+CPendingPartClone::CPendingPartClone() = default;
+
+CPendingPartClone::~CPendingPartClone()
+{
+    if (m_objects)
+        m_objects->DeleteObjects();
+}
+
 CPart* CPart::Clone(CScore* target)
+{
+    const std::unique_ptr<CPendingPartClone> pending = PrepareClone(target);
+    return pending ? FinishClone(target, *pending, false) : nullptr;
+}
+
+std::unique_ptr<CPendingPartClone> CPart::PrepareClone(const CScore* target) const
 {
     CENFSaver saver{CString()};
     Save(saver, false);
     CENFLoader loader(&saver, nullptr);
     // The scans are copied from this part rather than read again.
     loader.m_readScans = false;
-    CScoreObjectList list;
+    auto pending = std::make_unique<CPendingPartClone>();
+    pending->m_objects = std::make_unique<CScoreObjectList>();
+    CScoreObjectList& list = *pending->m_objects;
     unsigned duplicate = 0;
-    if (!list.Load(loader))
-        return nullptr;
-    if (list.FindDuplicateID(duplicate)) {
-        list.DeleteObjects();
+    if (!list.Load(loader)) {
+        pending->m_objects.reset();
         return nullptr;
     }
+    if (list.FindDuplicateID(duplicate))
+        return nullptr;
     list.HierarchySort();
     // Without a target the clone keeps a generator of its own.
-    std::unique_ptr<CScoreIdGenerator> ownGenerator;
     if (target == nullptr)
-        ownGenerator = std::make_unique<CScoreIdGenerator>();
-    CScoreIdGenerator& generator = target != nullptr ? target->GetIDGenerator() : *ownGenerator;
+        pending->m_ownGenerator = std::make_unique<CScoreIdGenerator>();
+    CScoreIdGenerator& generator = target != nullptr ? target->GetIDGenerator() : *pending->m_ownGenerator;
     CPart* clone = nullptr;
     for (CScoreObject* object : list) {
         if (auto* part = dynamic_cast<CPart*>(object)) {
@@ -254,10 +271,8 @@ CPart* CPart::Clone(CScore* target)
                 clone = part;
         }
     }
-    if (clone == nullptr) {
-        list.DeleteObjects();
+    if (clone == nullptr)
         return nullptr;
-    }
     CScoreObject::IDMap map;
     list.CreateMap(map);
     for (CScoreObject* object : list)
@@ -265,13 +280,23 @@ CPart* CPart::Clone(CScore* target)
     std::set<const CScoreObject*> cells;
     if (!clone->GetSystemManager()->CheckLoadedGrid(cells)) {
         clone->GetSystemManager()->ReleaseGrid();
-        list.DeleteObjects();
         return nullptr;
     }
     CScoreObjectList owned;
     clone->AddToList(owned);
     list.DeleteObjectsNotIn(owned);
     clone->GetSystemManager()->RenumberBarlines();
+    pending->m_part = clone;
+    return pending;
+}
+
+CPart* CPart::FinishClone(CScore* target, CPendingPartClone& pending, bool takeScans)
+{
+    CPart* clone = pending.m_part;
+    if (clone == nullptr || !pending.m_objects)
+        return nullptr;
+    CScoreObjectList& list = *pending.m_objects;
+    CScoreIdGenerator& generator = target != nullptr ? target->GetIDGenerator() : *pending.m_ownGenerator;
     clone->SetScore(target);
     for (CScoreObject* object : list)
         object->OnFinishLoading();
@@ -280,10 +305,16 @@ CPart* CPart::Clone(CScore* target)
     const CIDRecalculator renumber(&generator);
     renumber(list);
     clone->UpdateStaffNameChunks();
-    clone->m_images.TakeScansFrom(m_images);
+    if (takeScans)
+        clone->m_images.TakeScansFrom(m_images);
+    else
+        clone->m_images.CopyScansFrom(m_images);
     clone->SetScore(nullptr);
-    if (ownGenerator)
-        clone->m_pOwnGenerator = std::move(ownGenerator);
+    if (pending.m_ownGenerator)
+        clone->m_pOwnGenerator = std::move(pending.m_ownGenerator);
+    // The objects are the clone's now.
+    pending.m_objects.reset();
+    pending.m_part = nullptr;
     return clone;
 }
 

@@ -89,12 +89,31 @@ class CScore;
 class CScoreContext;
 class CScoreDC;
 class CScoreIdGenerator;
+class CScoreObjectList;
 class CScoreOperator;
 class CScoreSetup;
 class CSystem;
 class CSystemSetup;
 class CSystemManager;
 class IPropertiesOwner;
+
+// A copy of a part in the making (CPart::PrepareClone): the part's records
+// saved and loaded again as new objects, linked and checked, not yet known
+// to the target nor numbered.  Deleting it unfinished deletes those objects.
+class CPendingPartClone
+{
+public:
+    CPendingPartClone();
+    ~CPendingPartClone();
+    CPendingPartClone(const CPendingPartClone&) = delete;
+    CPendingPartClone& operator=(const CPendingPartClone&) = delete;
+
+private:
+    friend class CPart;
+    std::unique_ptr<CScoreObjectList> m_objects;
+    CPart* m_part = nullptr;
+    std::unique_ptr<CScoreIdGenerator> m_ownGenerator;
+};
 
 class CPart : public CScoreObject
 {
@@ -170,6 +189,16 @@ public:
     // the caller and added to no score; its objects get fresh identifiers
     // from the target's generator.
     CPart* Clone(CScore* target);
+
+    // Clone in two halves.  The first reads only this part (and which
+    // generator the target has), so that the parts of several scores may be
+    // prepared at once on different threads; null where Clone fails.  The
+    // second, on one thread, finishes the copy against the target as Clone
+    // does: with the scans copied, or with `takeScans` moved from this
+    // part, which is left with its entries named but not read.  Clone is
+    // the two in turn.
+    std::unique_ptr<CPendingPartClone> PrepareClone(const CScore* target) const;
+    CPart* FinishClone(CScore* target, CPendingPartClone& pending, bool takeScans);
 
     // Forwarded to the system manager.
     CSystem* FindSystemByID(uint32_t id) const;

@@ -99,6 +99,7 @@ class CNewScoreTemplates;
 class CPageInfo;
 class CPageInfoManager;
 class CPart;
+class CPendingPartClone;
 class CDC;
 class CEditExtent;
 class CProgressInterface;
@@ -407,6 +408,26 @@ public:
     // it starts a new part (or this score has none), becomes a part of
     // this score.  The page score is left without parts.  Not recorded.
     void AddDataFromScore(CScore* page, bool newPart, bool fromBottom);
+    // AddDataFromScore in two halves.  The first takes the page score's
+    // first part out of it and, where it was made on another generator,
+    // makes the copy of it this score needs up to its numbering: it reads
+    // and changes only the page score, so that several pages may be
+    // prepared at once on different threads.  The second, on one thread,
+    // merges what the first took as AddDataFromScore does (the pages in
+    // the order they are merged).
+    struct PageData
+    {
+        PageData();
+        ~PageData();
+        PageData(PageData&&) noexcept;
+        PageData& operator=(PageData&&) noexcept;
+
+        std::unique_ptr<CPart> part;
+        std::unique_ptr<CPendingPartClone> clone;
+        bool copyFailed = false;
+    };
+    PageData TakePageData(CScore* page) const;
+    void AddPageData(CScore* page, PageData data, bool newPart, bool fromBottom);
     // The clipboard's copy: the other score's voices and text styles.
     void CopyDataFromScore(const CScore* other);
     // The target gets the voices (text styles) of this score it lacks, as

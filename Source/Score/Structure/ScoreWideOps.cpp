@@ -26,15 +26,42 @@ void CScore::Scale(CScoreOperator* op, int percent)
         part->Scale(op, percent);
 }
 
+CScore::PageData::PageData() = default;
+CScore::PageData::~PageData() = default;
+CScore::PageData::PageData(PageData&&) noexcept = default;
+CScore::PageData& CScore::PageData::operator=(PageData&&) noexcept = default;
+
 void CScore::AddDataFromScore(CScore* page, bool newPart, bool fromBottom)
 {
+    AddPageData(page, TakePageData(page), newPart, fromBottom);
+}
+
+CScore::PageData CScore::TakePageData(CScore* page) const
+{
+    PageData data;
     if (page == nullptr || page == this || page->m_parts.empty())
-        return;
-    std::unique_ptr<CPart> taken = std::move(page->m_parts.front());
+        return data;
+    data.part = std::move(page->m_parts.front());
     page->m_parts.clear();
-    if (page->m_pDrumPart == taken.get())
+    if (page->m_pDrumPart == data.part.get())
         page->m_pDrumPart = nullptr;
     page->m_pages.clear();
+    // A page made on another generator carries identifiers this document
+    // may already use, and its system manager would go on drawing new ones
+    // from that generator: it comes over as a copy, renumbered when it is
+    // merged.
+    const CSystemManager* manager = data.part ? data.part->GetSystemManager() : nullptr;
+    if (manager != nullptr && &manager->GetIDGenerator() != &GetIDGenerator()) {
+        data.clone = data.part->PrepareClone(this);
+        data.copyFailed = !data.clone;
+    }
+    return data;
+}
+
+void CScore::AddPageData(CScore* page, PageData data, bool newPart, bool fromBottom)
+{
+    if (page == nullptr || page == this || !data.part)
+        return;
 
     // Recognized texts keep their look under this score's styles.
     std::multimap<int, int> styles;
@@ -47,11 +74,13 @@ void CScore::AddDataFromScore(CScore* page, bool newPart, bool fromBottom)
         styles.emplace(i, index);
     }
 
-    // A page made on another generator carries identifiers this document
-    // may already use, and its system manager would go on drawing new ones
-    // from that generator: it comes over as a copy renumbered here.
-    if (taken->GetSystemManager() != nullptr && &taken->GetSystemManager()->GetIDGenerator() != &GetIDGenerator()) {
-        std::unique_ptr<CPart> copy(taken->Clone(this));
+    // A copy that could not be made leaves nothing more to merge.
+    if (data.copyFailed)
+        return;
+    std::unique_ptr<CPart> taken = std::move(data.part);
+    if (data.clone) {
+        // The page's part goes away after its copy: its scans move over.
+        std::unique_ptr<CPart> copy(taken->FinishClone(this, *data.clone, true));
         if (!copy)
             return;
         taken = std::move(copy);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -245,6 +248,53 @@ TEST(IdleHelpers, ServeReturnsWhenTheLastJobThreadIsDone)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(out.load(), 3);
+}
+
+// Items run side by side: each once, on no more threads than asked (one:
+// all on the caller, in order), and the lowest item that threw is thrown
+// after every item ran.
+TEST(IdleHelpers, ItemsRunSideBySideOnceEachOnAtMostTheThreadsAsked)
+{
+    for (const int threads : {0, 1, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        constexpr int kItems = 64;
+        std::vector<int> runs(kItems, 0);
+        std::mutex lock;
+        std::set<std::thread::id> ran;
+        std::vector<int> order;
+        RunItemsSideBySide(kItems, threads, [&](int item) {
+            SlowItem();
+            std::lock_guard<std::mutex> hold(lock);
+            ++runs[static_cast<std::size_t>(item)];
+            ran.insert(std::this_thread::get_id());
+            order.push_back(item);
+        });
+        for (int i = 0; i < kItems; ++i)
+            EXPECT_EQ(runs[static_cast<std::size_t>(i)], 1) << "item " << i;
+        EXPECT_LE(static_cast<int>(ran.size()), std::max(threads, 1));
+        if (threads <= 1) {
+            EXPECT_EQ(ran.count(std::this_thread::get_id()), 1u);
+            for (int i = 0; i < kItems; ++i)
+                EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+        }
+        std::atomic<int> all{0};
+        try {
+            RunItemsSideBySide(kItems, threads, [&](int item) {
+                ++all;
+                if (item == 50 || item == 20 || item == 60)
+                    throw std::runtime_error(std::to_string(item));
+            });
+            ADD_FAILURE() << "nothing was thrown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "20");
+        }
+        EXPECT_EQ(all.load(), kItems);
+    }
+    int none = 0;
+    RunItemsSideBySide(0, 4, [&](int) { ++none; });
+    EXPECT_EQ(none, 0);
+    EXPECT_GE(SideBySideThreads(8), 1);
+    EXPECT_EQ(SideBySideThreads(1), 1);
 }
 
 } // namespace

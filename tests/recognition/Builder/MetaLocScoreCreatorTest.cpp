@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace qn::test {
@@ -201,6 +204,60 @@ TEST(MetaLocScoreCreator, SummaryTakesTheLargestSystemOfItsFirstPage)
     EXPECT_EQ(summary.nSmallestStaves, 2);
     EXPECT_EQ(summary.nSmallestCount, 1);
     EXPECT_EQ(summary.nSmallestFirstPage, 1);  // the first page of that builder
+}
+
+// The page scores' copies made on several threads at once, or taken by
+// their workers as each page ends, give the score, identifiers and all,
+// that one thread gives, also after the recalculation; pages that failed
+// and pages that begin a part among them.
+TEST(MetaLocScoreCreator, PageCopiesMadeSideBySideMergeAsOnOneThread)
+{
+    constexpr int kPages = 9;
+    const auto merged = [](int threads, int workers) {
+        CScore target;
+        target.CreateScoreEmpty(nullptr);
+        CMetaLocScoreCreator meta(&target, nullptr);
+        std::vector<CLocScoreCreator*> creators;
+        for (int p = 0; p < kPages; ++p)
+            creators.push_back(meta.CreateScoreCreator());
+        const auto page = [&](int p) {
+            CLocScoreCreator* creator = creators[static_cast<std::size_t>(p)];
+            RecognizePage(meta, creator, p + 1, 1 + p % 3, 1 + p % 2, p % 4 == 0, p == 5);
+            // A worker takes its page as it ends (a failed one is gone).
+            if (workers > 0 && p % 3 != 1)
+                meta.TakePage(creator);
+        };
+        if (workers > 0) {
+            std::vector<std::thread> threads;
+            for (int w = 0; w < workers; ++w)
+                threads.emplace_back([&, w] {
+                    for (int p = w; p < kPages; p += workers)
+                        page(p);
+                });
+            for (std::thread& t : threads)
+                t.join();
+        } else {
+            for (int p = 0; p < kPages; ++p)
+                page(p);
+        }
+        EXPECT_TRUE(meta.MergeScores(threads));
+        const std::vector<char> merge = SaveScoreBytes(target);
+        meta.PostRecogRecalculation(nullptr);
+        return std::make_pair(merge, SaveScoreBytes(target));
+    };
+    const auto alone = merged(1, 0);
+    ASSERT_FALSE(alone.first.empty());
+    struct Case
+    {
+        int threads;
+        int workers;  // 0: the pages made in turn and none taken before the merge
+    };
+    for (const Case c : {Case{2, 0}, Case{8, 0}, Case{1, 3}, Case{8, 4}}) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.workers) + " workers");
+        const auto together = merged(c.threads, c.workers);
+        EXPECT_EQ(together.first, alone.first) << "after the merge";
+        EXPECT_EQ(together.second, alone.second) << "after the recalculation";
+    }
 }
 
 TEST(MetaLocScoreCreator, MergedScoreSavesReopensAndSavesTheSameBytes)

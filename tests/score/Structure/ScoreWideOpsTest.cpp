@@ -1,12 +1,20 @@
 // Score-wide operations: scaling, merging recognized page scores, the
 // clipboard's voices and text styles, copy marks and scans.
 #include "../Chunks/ChunkTestSupport.h"
+#include "AssociatedImageTestSupport.h"
+
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
 
 #include "Score/Structure/ImgList.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Records/ENFSaver.h"
+#include "Score/Structure/AssociatedImage.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Settings/Voices.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -41,6 +50,14 @@ std::vector<const CTextChunk*> Texts(const CMeasure* measure)
         if (chunk->GetType() == CTextChunk::kType)
             texts.push_back(static_cast<const CTextChunk*>(chunk));
     return texts;
+}
+
+// The score's file as a save writes it.
+std::vector<char> SavedBytes(const CScore& score)
+{
+    CENFSaver saver{CString()};
+    score.Save(saver, false);
+    return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
 }
 
 void SetName(tagVoice& voice, const char* name)
@@ -371,6 +388,79 @@ TEST(ScoreWideOpsTest, APageMadeOnAnotherGeneratorComesOverWithFreshIdentifiers)
     EXPECT_GT(added->GetID(), last);
     s.score().RenumberParts();
     ExpectSoundGrid(s.score());
+}
+
+// A page made on another generator comes over as a copy; its scan, read
+// already, moves into the copy rather than being read again (the file is
+// gone by then) or copied, and comes over whole.  A plain clone still
+// copies it and leaves the source its own.
+TEST(ScoreWideOpsTest, AMergedPageCopiedFromAnotherGeneratorTakesItsReadScanAlong)
+{
+    ScanFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string path = folder.Path("page.tif");
+    ASSERT_TRUE(WriteScanTiff(path, {ScanPage{40, 30, 3, 4, 20, 10}}));
+    ChunkScore s(1);
+    std::unique_ptr<CScore> page = PageScore(nullptr, 2, 2);
+    ASSERT_TRUE(page->GetPart(0)->GetImages().SetAssociation(0, path, 0, CString(), CString()));
+    const CAssociatedImagePage* read = page->GetPart(0)->GetImages().GetEntry(0);
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->IsLoaded());
+    const std::vector<unsigned char> bits = read->GetBits();
+    ASSERT_FALSE(bits.empty());
+
+    std::unique_ptr<CPart> copied(page->GetPart(0)->Clone(&s.score()));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->GetImages().GetEntry(0), nullptr);
+    EXPECT_EQ(copied->GetImages().GetEntry(0)->GetBits(), bits);
+    EXPECT_TRUE(page->GetPart(0)->GetImages().GetEntry(0)->IsLoaded()) << "a clone leaves the source its scan";
+    EXPECT_EQ(page->GetPart(0)->GetImages().GetEntry(0)->GetBits(), bits);
+    copied.reset();
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    s.score().AddDataFromScore(page.get(), true, true);
+    ASSERT_EQ(s.score().GetPartCount(), 2);
+    const CAssociatedImagePage* merged = s.score().GetPart(1)->GetImages().GetEntry(0);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_TRUE(merged->IsLoaded());
+    EXPECT_EQ(merged->GetPath(), path);
+    EXPECT_EQ(merged->GetWidth(), 40u);
+    EXPECT_EQ(merged->GetHeight(), 30u);
+    EXPECT_EQ(merged->GetBits(), bits);
+    ExpectSoundGrid(s.score());
+}
+
+// The merge in two halves, the pages taken side by side and merged in
+// order, makes the score that merging them one after the other makes.
+TEST(ScoreWideOpsTest, PagesTakenSideBySideMergeAsOneAfterTheOther)
+{
+    const auto pages = [] {
+        std::vector<std::unique_ptr<CScore>> made;
+        for (int p = 0; p < 6; ++p)
+            // Pages 0, 2 and 4 begin a part; each next one continues it.
+            made.push_back(PageScore(nullptr, 1 + (p / 2) % 3, 1 + p % 2));
+        return made;
+    };
+    ChunkScore one(1);
+    std::vector<std::unique_ptr<CScore>> first = pages();
+    for (std::size_t p = 0; p < first.size(); ++p)
+        one.score().AddDataFromScore(first[p].get(), p % 2 == 0, true);
+
+    ChunkScore split(1);
+    std::vector<std::unique_ptr<CScore>> second = pages();
+    std::vector<CScore::PageData> taken(second.size());
+    RunItemsSideBySide(static_cast<int>(second.size()), 4, [&](int p) {
+        taken[static_cast<std::size_t>(p)] = split.score().TakePageData(second[static_cast<std::size_t>(p)].get());
+    });
+    for (std::size_t p = 0; p < second.size(); ++p) {
+        EXPECT_EQ(second[p]->GetPartCount(), 0) << "page " << p << " is left without parts";
+        split.score().AddPageData(second[p].get(), std::move(taken[p]), p % 2 == 0, true);
+    }
+    EXPECT_EQ(split.doc.GetIdGenerator().m_nLastID, one.doc.GetIdGenerator().m_nLastID);
+    ASSERT_EQ(split.score().GetPartCount(), one.score().GetPartCount());
+    EXPECT_EQ(SavedBytes(split.score()), SavedBytes(one.score()));
+    ExpectSoundGrid(one.score());
+    ExpectSoundGrid(split.score());
 }
 
 TEST(ScoreWideOpsTest, CopyMarksAreCountedAndTheFirstMarkedPartFound)

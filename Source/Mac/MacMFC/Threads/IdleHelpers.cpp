@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qn {
@@ -252,6 +254,57 @@ void SpreadRows(int rows, int band, const std::function<void(int first, int end)
         const int first = item * band;
         each(first, std::min(first + band, rows));
     });
+}
+
+void RunItemsSideBySide(int count, int threads, const std::function<void(int item)>& each)
+{
+    if (count <= 0)
+        return;
+    std::atomic<int> next{0};
+    std::mutex errorLock;
+    int errorItem = INT_MAX;
+    std::exception_ptr error;
+    const auto work = [&] {
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= count)
+                return;
+            try {
+                each(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(errorLock);
+                if (i < errorItem) {
+                    errorItem = i;
+                    error = std::current_exception();
+                }
+            }
+        }
+    };
+    std::vector<std::thread> others;
+    const int extra = std::min(std::max(threads, 1), count) - 1;
+    others.reserve(static_cast<std::size_t>(extra));
+    for (int i = 0; i < extra; ++i) {
+        try {
+            others.emplace_back(work);
+        } catch (const std::system_error&) {
+            // A thread that cannot be made leaves its share to the others.
+            break;
+        }
+    }
+    work();
+    for (std::thread& thread : others)
+        thread.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+int SideBySideThreads(int count)
+{
+    const int most = std::min(std::max(count, 1), UsableCores());
+    if (most <= 1)
+        return 1;
+    const int idle = IdleCoresNow(most);
+    return idle < 0 ? most : 1 + std::min(most - 1, idle);
 }
 
 } // namespace qn

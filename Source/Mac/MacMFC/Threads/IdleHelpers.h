@@ -116,4 +116,18 @@ void SpreadItemsInOrder(int count, const std::function<void(int item, int slot)>
 // or converted row by row).
 void SpreadRows(int rows, int band, const std::function<void(int first, int end)>& each);
 
+// Runs each(item) for every item in [0, count) on the calling thread and on
+// threads of its own, `threads` in all at most (one: every item on the
+// caller, one after the other): for independent work where no job threads
+// stand by to help, each item writing only what is its own.  Every item
+// runs, also after one has thrown; the exception of the lowest item that
+// threw is then thrown again.
+void RunItemsSideBySide(int count, int threads, const std::function<void(int item)>& each);
+
+// The threads worth giving `count` independent items now: no more than the
+// items, nor than the cores the process may run on, and beyond the caller's
+// own only the cores the machine leaves idle at this moment (all of them
+// when the count of running threads cannot be read).
+int SideBySideThreads(int count);
+
 } // namespace qn
