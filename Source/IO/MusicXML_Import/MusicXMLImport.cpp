@@ -319,15 +319,8 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
     const QFileInfo info(QString::fromUtf8(path.GetString()));
     if (info.exists() && info.size() > kMaxFileSize)
         return finish(false);
-    // A file that is not well formed or breaks the reader's limits is
-    // refused before anything is made: the whole file is read through once
-    // building nothing.  The import then reads it again, holding one
-    // measure's tree at a time, never the whole file's.
-    {
-        CQNXmlStream check;
-        if (!check.Open(path) || check.Skip() != CQNXmlStream::Step::Done)
-            return finish(false);
-    }
+    // The file is read piece by piece: one measure's tree at a time, never
+    // the whole file's.
     CQNXmlStream stream({CString("part")});
     if (!stream.Open(path) || stream.Next() != CQNXmlStream::Step::Start)
         return finish(false);
@@ -335,6 +328,8 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
 
     if (CheckCancel())
         return finish(false);
+    CInstrumentList* instruments = GetDocumentInstrumentList(ImportDocument());
+    const int instrumentsBefore = instruments != nullptr ? instruments->GetCount() : 0;
     CreatePart();
     // A file without a tempo plays a quarter at 120.
     m_pScore->SetDefaultTempoDirect(kQuarter, 0, kFileDefaultTempo);
@@ -345,11 +340,17 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
         const CStaffCheckBatch batch(m_pPart->GetSystemManager());
         result = NameIs(root, "score-partwise") && Import_score_partwise(stream);
     }
-    // The file changed after it was checked, and no longer reads: refused
-    // as damaged.
-    if (Reading() && stream.GetErrorString().GetLength() > 0)
-        m_strFailure.Format("The file cannot be read: %s (line %d, column %d).", stream.GetErrorString().GetString(),
-                            stream.GetErrorLine(), stream.GetErrorColumn());
+    // What the reading left of the file is read through, building nothing:
+    // a file that is not well formed or breaks the reader's limits anywhere
+    // is refused whole, for the reader's reason (before any refusal of the
+    // import's own), and nothing made of it stays.
+    if (!m_bCancelled && stream.Skip() == CQNXmlStream::Step::Failed) {
+        m_strFailure.Empty();
+        m_notices.clear();
+        const bool failed = finish(false);
+        DropWhatWasMade(instruments, instrumentsBefore);
+        return failed;
+    }
     // A cancelled or refused import leaves its half-read score to the
     // caller to drop: no layout.
     if (!Reading())
@@ -361,6 +362,20 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
         return finish(false);
     StepProgress();
     return finish(result);
+}
+
+void CMusicXMLImport::DropWhatWasMade(CInstrumentList* instruments, int instrumentsBefore)
+{
+    if (m_pPart != nullptr) {
+        m_pScore->DeletePart(m_pScore->GetPartNum(m_pPart));
+        m_pPart = nullptr;
+    }
+    for (SXmlPart* part : m_parts)
+        delete part;
+    m_parts.clear();
+    // The staves that played them went with the part.
+    if (instruments != nullptr)
+        instruments->DeleteInstrumentsAfter(instrumentsBefore);
 }
 
 void CMusicXMLImport::CreatePart()

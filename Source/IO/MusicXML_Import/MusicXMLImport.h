@@ -27,6 +27,7 @@ class CBeamChunkData;
 class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
+class CInstrumentList;
 class CMeasure;
 class CMeasureChunk;
 class CMidiInstrument;
@@ -224,6 +225,10 @@ public:
 
     // Document, parts and measures.
     void CreatePart();
+    // A file found damaged after its first pieces were read: the part made
+    // of it goes, and the instruments made after the list held
+    // `instrumentsBefore`.
+    void DropWhatWasMade(CInstrumentList* instruments, int instrumentsBefore);
     // The root's children, read from the stream after the root's start: a
     // part's measures come one at a time, each let go of once it is read.
     // False when the root has no child element.
