@@ -219,7 +219,9 @@ inline Outcome DriveXmlReader(const std::uint8_t* data, std::size_t size)
     if (!read && (document.m_pRoot != nullptr || document.GetNodeCount() != 0 || document.GetErrorString().IsEmpty()))
         return Outcome::broken;
     // The same bytes piece by piece, in blocks of a size taken from them,
-    // give the same tree or the same failure.
+    // give the same tree, or fail too (Expat may name the fault after where
+    // its blocks end: junk after the root is "invalid token" in one block,
+    // "junk after document element" in small ones).
     CQNXmlStream stream({CString("part"), CString("measure")});
     stream.SetReadBlock(1 + static_cast<int>(size % 7));
     stream.OpenBytes(reinterpret_cast<const char*>(data), static_cast<long long>(size));
@@ -229,7 +231,7 @@ inline Outcome DriveXmlReader(const std::uint8_t* data, std::size_t size)
     if (!problem.empty() || (step == CQNXmlStream::Step::Done) != read)
         return Outcome::broken;
     if (!read)
-        return stream.GetErrorString() == document.GetErrorString() ? Outcome::refused : Outcome::broken;
+        return !stream.GetErrorString().IsEmpty() ? Outcome::refused : Outcome::broken;
     std::string whole;
     AppendTree(document.m_pRoot, whole);
     return pieces == whole ? Outcome::read : Outcome::broken;
