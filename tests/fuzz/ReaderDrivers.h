@@ -5,10 +5,12 @@
 
 #include "Score/Records/ENFLoader.h"
 #include "IO/XML/QNXmlDocument.h"
+#include "IO/XML/QNXmlStream.h"
 #include "IO/XML/XMLCreator.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qn::fuzz {
@@ -113,13 +115,126 @@ inline bool TreeIsConsistent(const CQNXmlDocument& document)
     return nodes == document.GetNodeCount();
 }
 
+// A text without ambiguity: its length, then its bytes.
+inline void AppendCounted(const CString& text, std::string& out)
+{
+    out += std::to_string(text.GetLength());
+    out += ':';
+    out.append(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+
+// An element's name and attributes, in the form of AppendTree.
+inline void AppendHead(const CQNXmlElement* element, std::string& out)
+{
+    out += '(';
+    AppendCounted(element->m_strName, out);
+    for (const CQNXmlAttribute* a = element->m_pFirstAttribute; a != nullptr; a = a->m_pNextAttribute) {
+        out += ' ';
+        AppendCounted(a->m_strName, out);
+        out += '=';
+        AppendCounted(a->m_strValue, out);
+    }
+}
+
+// An element and everything inside it as one text: its name, attributes,
+// children, and last its text (which a stream's start has only at its end).
+inline void AppendTree(const CQNXmlElement* element, std::string& out)
+{
+    AppendHead(element, out);
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling)
+        AppendTree(child, out);
+    out += '|';
+    AppendCounted(element->m_strText, out);
+    out += ')';
+}
+
+// Reads a stream to its end, putting its pieces together in AppendTree's
+// form; the last step.  A piece that breaks the stream's promises (a depth
+// out of turn, a start with children, a whole piece with a parent or with
+// nodes of other pieces in its tree) is told in `problem`, and the reading
+// ends as Failed.
+inline CQNXmlStream::Step ReadPieces(CQNXmlStream& stream, std::string& out, std::string& problem)
+{
+    using Step = CQNXmlStream::Step;
+    std::vector<std::string> open;
+    for (;;) {
+        const Step step = stream.Next();
+        if (step == Step::Done || step == Step::Failed) {
+            if (step == Step::Done && !open.empty()) {
+                problem = "done with elements open";
+                return Step::Failed;
+            }
+            return step;
+        }
+        const CQNXmlElement* element = stream.GetElement();
+        const int depth = static_cast<int>(open.size()) - (step == Step::End ? 1 : 0);
+        if (element == nullptr || stream.GetDepth() != depth) {
+            problem = "a piece out of turn";
+            return Step::Failed;
+        }
+        if (step == Step::Start) {
+            if (element->m_pFirstChild != nullptr) {
+                problem = "a start with children";
+                return Step::Failed;
+            }
+            std::string head;
+            AppendHead(element, head);
+            open.push_back(head);
+        } else if (step == Step::Whole) {
+            std::string piece;
+            AppendTree(element, piece);
+            long long nodes = 0;
+            std::vector<const CQNXmlElement*> pending{element};
+            while (!pending.empty()) {
+                const CQNXmlElement* e = pending.back();
+                pending.pop_back();
+                ++nodes;
+                for (const CQNXmlAttribute* a = e->m_pFirstAttribute; a != nullptr; a = a->m_pNextAttribute)
+                    ++nodes;
+                for (const CQNXmlElement* c = e->m_pFirstChild; c != nullptr; c = c->m_pNextSibling)
+                    pending.push_back(c);
+            }
+            if (element->m_pParent != nullptr || element->m_pDocument->GetNodeCount() != nodes) {
+                problem = "a whole piece that is not a tree of its own";
+                return Step::Failed;
+            }
+            (open.empty() ? out : open.back()) += piece;
+        } else {
+            std::string closed = std::move(open.back());
+            open.pop_back();
+            closed += '|';
+            AppendCounted(element->m_strText, closed);
+            closed += ')';
+            (open.empty() ? out : open.back()) += closed;
+        }
+    }
+}
+
 inline Outcome DriveXmlReader(const std::uint8_t* data, std::size_t size)
 {
     CQNXmlDocument document;
-    if (document.ParseBytes(reinterpret_cast<const char*>(data), static_cast<long long>(size)))
-        return TreeIsConsistent(document) ? Outcome::read : Outcome::broken;
-    const bool empty = document.m_pRoot == nullptr && document.GetNodeCount() == 0;
-    return empty && !document.GetErrorString().IsEmpty() ? Outcome::refused : Outcome::broken;
+    const bool read = document.ParseBytes(reinterpret_cast<const char*>(data), static_cast<long long>(size));
+    if (read && !TreeIsConsistent(document))
+        return Outcome::broken;
+    if (!read && (document.m_pRoot != nullptr || document.GetNodeCount() != 0 || document.GetErrorString().IsEmpty()))
+        return Outcome::broken;
+    // The same bytes piece by piece, in blocks of a size taken from them,
+    // give the same tree, or fail too (Expat may name the fault after where
+    // its blocks end: junk after the root is "invalid token" in one block,
+    // "junk after document element" in small ones).
+    CQNXmlStream stream({CString("part"), CString("measure")});
+    stream.SetReadBlock(1 + static_cast<int>(size % 7));
+    stream.OpenBytes(reinterpret_cast<const char*>(data), static_cast<long long>(size));
+    std::string pieces;
+    std::string problem;
+    const CQNXmlStream::Step step = ReadPieces(stream, pieces, problem);
+    if (!problem.empty() || (step == CQNXmlStream::Step::Done) != read)
+        return Outcome::broken;
+    if (!read)
+        return !stream.GetErrorString().IsEmpty() ? Outcome::refused : Outcome::broken;
+    std::string whole;
+    AppendTree(document.m_pRoot, whole);
+    return pieces == whole ? Outcome::read : Outcome::broken;
 }
 
 // Whatever text the writer is given, its output is well-formed XML.

@@ -86,6 +86,46 @@ TEST(ENFRecord, WriterFramesTypeLengthAndIdentifier)
     EXPECT_FALSE(writer.HasFailed());
 }
 
+// A save made only for the record order (a long score's renumbering) holds
+// one record at a time: it lists the same identifiers and counts the same
+// bytes as a save that keeps them, a long record and a number written over
+// inside the open record included.
+TEST(ENFRecord, AListingSaveThatKeepsNoBytesHoldsOneRecordAtATime)
+{
+    const auto write = [](CENFSaver& writer) {
+        writer.StartScore();
+        for (unsigned id = 1; id <= 400; ++id) {
+            writer.StartObject(kClef, id);
+            const int at = writer.GetLength();
+            uint32_t value = 0;
+            writer.AddNumber(reinterpret_cast<char*>(&value), 4);
+            value = id * 7;
+            writer.AddNumberAtPos(reinterpret_cast<char*>(&value), at, 4);
+            std::vector<char> payload(id == 200 ? 70000 : 100, 'x');
+            for (std::size_t i = 0; i < payload.size(); i += 2)
+                writer.AddNumber(&payload[i], 2);
+            writer.FinishObject();
+        }
+    };
+    std::vector<unsigned> kept;
+    CENFSaver keeping("");
+    keeping.ListRecordIDs(&kept);
+    write(keeping);
+    std::vector<unsigned> listed;
+    CENFSaver listing("");
+    listing.ListRecordIDs(&listed, false);
+    write(listing);
+    EXPECT_EQ(listed, kept);
+    EXPECT_EQ(listed.size(), 400u);
+    EXPECT_EQ(listing.GetLength(), keeping.GetLength());
+    EXPECT_FALSE(listing.HasFailed());
+    EXPECT_FALSE(keeping.HasFailed());
+    // Room for the long record, not for all of them.
+    EXPECT_GT(keeping.GetLength(), 110000);
+    EXPECT_LT(listing.GetCapacity(), keeping.GetCapacity());
+    EXPECT_LE(listing.GetCapacity(), 2 * 70100);
+}
+
 TEST(ENFRecord, WriterListsTheIdentifiersOfTheRecordsItOpensWhileAsked)
 {
     CENFSaver writer("");

@@ -12,7 +12,7 @@
 #include "Score/Records/ENFLoader.h"
 #include "Score/Records/ENFSaver.h"
 #include "IO/MusicXML_Import/MusicXMLImport.h"
-#include "IO/XML/QNXmlDocument.h"
+#include "IO/XML/QNXmlStream.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Files/MidiFileReader.h"
 #include "MIDI/Model/MidiModel.h"
@@ -97,13 +97,15 @@ QString XmlRefusal(const char* path)
     struct stat info {};
     if (::stat(path, &info) == 0 && info.st_size > CMusicXMLImport::kMaxFileSize)
         return QObject::tr("the file is too large");
-    CQNXmlDocument document;
-    if (document.Parse(CString(path)) || document.GetErrorString().IsEmpty())
+    // Read through, building nothing.
+    CQNXmlStream reader;
+    if ((reader.Open(CString(path)) && reader.Skip() == CQNXmlStream::Step::Done) ||
+        reader.GetErrorString().IsEmpty())
         return QString();
     return QObject::tr("%1 (line %2, column %3)")
-        .arg(QString::fromUtf8(document.GetErrorString().GetString()))
-        .arg(document.GetErrorLine())
-        .arg(document.GetErrorColumn());
+        .arg(QString::fromUtf8(reader.GetErrorString().GetString()))
+        .arg(reader.GetErrorLine())
+        .arg(reader.GetErrorColumn());
 }
 
 // Why a file of an extension no reader takes is not opened.

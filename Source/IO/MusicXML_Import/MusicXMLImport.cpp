@@ -1,6 +1,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
 #include "IO/XML/QNXmlDocument.h"
+#include "IO/XML/QNXmlStream.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Twin/StaffInstruments.h"
@@ -199,6 +200,14 @@ void CMusicXMLImport::EndProgress()
         m_pProgress->EndSubproces();
 }
 
+void CMusicXMLImport::ShowReadProgress(const CQNXmlStream& stream)
+{
+    if (m_pProgress == nullptr || stream.GetSize() <= 0)
+        return;
+    const long long read = std::min(stream.GetBytesRead(), stream.GetSize());
+    m_pProgress->SetSubprogressPos(static_cast<int>(read * kReadProgressSteps / stream.GetSize()));
+}
+
 bool CMusicXMLImport::CheckCancel()
 {
     m_nNotesSinceCancelCheck = 0;
@@ -310,12 +319,17 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
     const QFileInfo info(QString::fromUtf8(path.GetString()));
     if (info.exists() && info.size() > kMaxFileSize)
         return finish(false);
-    CQNXmlDocument document;
-    if (!document.Parse(path) || document.m_pRoot == nullptr)
+    // The file is read piece by piece: one measure's tree at a time, never
+    // the whole file's.
+    CQNXmlStream stream({CString("part")});
+    if (!stream.Open(path) || stream.Next() != CQNXmlStream::Step::Start)
         return finish(false);
+    const CQNXmlElement* root = stream.GetElement();
 
     if (CheckCancel())
         return finish(false);
+    CInstrumentList* instruments = GetDocumentInstrumentList(ImportDocument());
+    const int instrumentsBefore = instruments != nullptr ? instruments->GetCount() : 0;
     CreatePart();
     // A file without a tempo plays a quarter at 120.
     m_pScore->SetDefaultTempoDirect(kQuarter, 0, kFileDefaultTempo);
@@ -324,7 +338,18 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
         // The staves check their spanning symbols and dynamics once, after
         // the whole file is read, not after every tie, slur and dynamic.
         const CStaffCheckBatch batch(m_pPart->GetSystemManager());
-        result = NameIs(document.m_pRoot, "score-partwise") && Import_score_partwise(document.m_pRoot);
+        result = NameIs(root, "score-partwise") && Import_score_partwise(stream);
+    }
+    // What the reading left of the file is read through, building nothing:
+    // a file that is not well formed or breaks the reader's limits anywhere
+    // is refused whole, for the reader's reason (before any refusal of the
+    // import's own), and nothing made of it stays.
+    if (!m_bCancelled && stream.Skip() == CQNXmlStream::Step::Failed) {
+        m_strFailure.Empty();
+        m_notices.clear();
+        const bool failed = finish(false);
+        DropWhatWasMade(instruments, instrumentsBefore);
+        return failed;
     }
     // A cancelled or refused import leaves its half-read score to the
     // caller to drop: no layout.
@@ -337,6 +362,20 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
         return finish(false);
     StepProgress();
     return finish(result);
+}
+
+void CMusicXMLImport::DropWhatWasMade(CInstrumentList* instruments, int instrumentsBefore)
+{
+    if (m_pPart != nullptr) {
+        m_pScore->DeletePart(m_pScore->GetPartNum(m_pPart));
+        m_pPart = nullptr;
+    }
+    for (SXmlPart* part : m_parts)
+        delete part;
+    m_parts.clear();
+    // The staves that played them went with the part.
+    if (instruments != nullptr)
+        instruments->DeleteInstrumentsAfter(instrumentsBefore);
 }
 
 void CMusicXMLImport::CreatePart()
@@ -358,20 +397,32 @@ void CMusicXMLImport::CreatePart()
     m_bFirstStaff = true;
 }
 
-bool CMusicXMLImport::Import_score_partwise(CQNXmlElement* root)
+bool CMusicXMLImport::Import_score_partwise(CQNXmlStream& stream)
 {
-    if (root->m_pFirstChild == nullptr)
-        return false;
-    BeginProgress(root->m_nChildCount);
-    for (CQNXmlElement* child = root->m_pFirstChild; child != nullptr && Reading(); child = child->m_pNextSibling) {
-        if (NameIs(child, "part-list"))
-            Import_part_list(child);
-        else if (NameIs(child, "part"))
-            Import_part(child);
-        StepProgress();
+    BeginProgress(kReadProgressSteps);
+    bool children = false;
+    m_partReading = SPartReading{};
+    while (Reading()) {
+        const CQNXmlStream::Step step = stream.Next();
+        // The root's end, the end of the file or a failure to read it.
+        if (step == CQNXmlStream::Step::Done || step == CQNXmlStream::Step::Failed || stream.GetDepth() == 0)
+            break;
+        CQNXmlElement* element = stream.GetElement();
+        if (stream.GetDepth() == 1) {
+            children = true;
+            if (step == CQNXmlStream::Step::Start)
+                BeginPart(element);
+            else if (step == CQNXmlStream::Step::End)
+                EndPart();
+            else if (NameIs(element, "part-list"))
+                Import_part_list(element);
+        } else if (step == CQNXmlStream::Step::Whole) {
+            ReadPartChild(element);
+        }
+        ShowReadProgress(stream);
     }
     EndProgress();
-    return true;
+    return children;
 }
 
 bool CMusicXMLImport::Import_part_list(CQNXmlElement* element)
@@ -533,40 +584,47 @@ CSystem* CMusicXMLImport::CreateNewSystem(int measureIndex)
     return system;
 }
 
-bool CMusicXMLImport::Import_part(CQNXmlElement* element)
+void CMusicXMLImport::BeginPart(const CQNXmlElement* element)
 {
+    m_partReading = SPartReading{};
     CString id;
     if (!element->Attribute("id", id))
-        return false;
+        return;
     const int index = FindXMLPart(id);
     if (index < 0)
-        return false;
+        return;
     m_nCurrentPart = index;
-    if (element->m_pFirstChild == nullptr)
-        return false;
-    SXmlPart* part = m_parts[static_cast<std::size_t>(index)];
-    m_bPrintObject = true;
-    m_nStaffLines = 5;
-    m_openBeams.clear();
-    m_tieStarts.clear();
-    m_pendingTime = PendingTime{};
+    m_partReading.m_nIndex = index;
+}
 
-    BeginProgress(element->m_nChildCount);
-    int measure = 0;
-    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
-        if (NameIs(child, "measure")) {
-            if (CheckCancel() || !CheckMeasureNotes(child, measure, index))
-                break;
-            Import_measure(child, measure++, index);
-            if (!Reading())
-                break;
-        }
-        StepProgress();
+void CMusicXMLImport::ReadPartChild(CQNXmlElement* child)
+{
+    const int index = m_partReading.m_nIndex;
+    if (index < 0)
+        return;
+    // A part without child elements changes nothing more.
+    if (!m_partReading.m_bBegun) {
+        m_partReading.m_bBegun = true;
+        m_bPrintObject = true;
+        m_nStaffLines = 5;
+        m_openBeams.clear();
+        m_tieStarts.clear();
+        m_pendingTime = PendingTime{};
     }
-    if (!Reading()) {
-        EndProgress();
-        return false;
-    }
+    if (!NameIs(child, "measure"))
+        return;
+    if (CheckCancel() || !CheckMeasureNotes(child, m_partReading.m_nMeasures, index))
+        return;
+    Import_measure(child, m_partReading.m_nMeasures++, index);
+}
+
+void CMusicXMLImport::EndPart()
+{
+    const SPartReading reading = m_partReading;
+    m_partReading = SPartReading{};
+    if (reading.m_nIndex < 0 || !reading.m_bBegun || !Reading())
+        return;
+    SXmlPart* part = m_parts[static_cast<std::size_t>(reading.m_nIndex)];
     if (IsPercussionPart(*part)) {
         // Every voice of a drum part plays on the drum channel, each note
         // the drum its staff position or its own key names.
@@ -583,8 +641,6 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
                     ReplaceMidiInstrument(entry->m_pStaff, voice, *instrument);
         }
     }
-    EndProgress();
-    return true;
 }
 
 const CXmlInstrument* CMusicXMLImport::FirstInstrument(const SXmlPart& part)
@@ -874,6 +930,10 @@ void CMusicXMLImport::Postprocess()
     PlaceTupletBrackets();
 
     m_pScore->RearrangePages(nullptr);
+    // The layout is made: the hit rectangles every page made for it go, and
+    // each page makes them again on its first drawing or search (a view
+    // makes only those of the pages it shows and of the pages near them).
+    m_pScore->LeaveAllChunkRectanglesToFirstUse();
     StepProgress();
     EndProgress();
 }

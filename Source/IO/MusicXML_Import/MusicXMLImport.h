@@ -27,6 +27,7 @@ class CBeamChunkData;
 class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
+class CInstrumentList;
 class CMeasure;
 class CMeasureChunk;
 class CMidiInstrument;
@@ -35,6 +36,7 @@ class CPart;
 class CQuillatone4Doc;
 class CProgressInterface;
 class CQNXmlElement;
+class CQNXmlStream;
 enum ClefType : int;
 class CRestChunk;
 class CScore;
@@ -223,12 +225,33 @@ public:
 
     // Document, parts and measures.
     void CreatePart();
-    bool Import_score_partwise(CQNXmlElement* root);
+    // A file found damaged after its first pieces were read: the part made
+    // of it goes, and the instruments made after the list held
+    // `instrumentsBefore`.
+    void DropWhatWasMade(CInstrumentList* instruments, int instrumentsBefore);
+    // The root's children, read from the stream after the root's start: a
+    // part's measures come one at a time, each let go of once it is read.
+    // False when the root has no child element.
+    bool Import_score_partwise(CQNXmlStream& stream);
     bool Import_part_list(CQNXmlElement* element);
     bool Import_score_part(CQNXmlElement* element);
     bool Import_scoreInstrument(CQNXmlElement* element, SXmlPart* part);
     bool Import_midiInstrument(CQNXmlElement* element, SXmlPart* part);
-    bool Import_part(CQNXmlElement* element);
+    // A "part" as the stream gives it: its start (the element without its
+    // children), each child, its end.
+    void BeginPart(const CQNXmlElement* element);
+    void ReadPartChild(CQNXmlElement* child);
+    void EndPart();
+    // The part being read: its index (-1 when the file declares none of its
+    // id, so that its children are passed by), whether a child element of it
+    // was met, and the measures read of it.
+    struct SPartReading
+    {
+        int m_nIndex = -1;
+        bool m_bBegun = false;
+        int m_nMeasures = 0;
+    };
+    SPartReading m_partReading;
     int FindXMLPart(const CString& id) const;
     // The number of staff entries after the entry was made; -1 when it
     // existed already or could not be made.
@@ -499,6 +522,9 @@ private:
     int CountSystems() const;
     void BeginProgress(int steps);
     void StepProgress();
+    // The reading's progress: the share of the file read.
+    void ShowReadProgress(const CQNXmlStream& stream);
+    static constexpr int kReadProgressSteps = 1000;
     void EndProgress();
     // True (from then on) once the user cancelled the import.
     bool CheckCancel();

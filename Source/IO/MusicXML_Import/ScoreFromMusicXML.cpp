@@ -3,6 +3,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacOthers/System/FreeMemory.h"
 #include "Score/Structure/Part.h"
 #include "Undo/ScoreIdGenerator.h"
 #include "Undo/ScoreOperator.h"
@@ -52,6 +53,9 @@ bool CreateScoreFromMusicXML(CScore* score, CQuillatone4Doc* document, const CSt
     progress.SetMessage(message);
     if (progress.Run() == 0)
         return false;
+    // What the reading let go of on its worker's arena goes back before the
+    // pages are laid out here.
+    ReturnFreeMemoryToSystem();
     // Texts are measured on the document's view before the pages are laid
     // out (nothing without a view).
     score->RearrangeTexts();

@@ -1,5 +1,6 @@
-// An XML file read into a tree of elements and attributes, for the MusicXML
-// import.  Parsing is done by Expat.  No document type is loaded or
+// An XML file read into a tree of elements and attributes.  Parsing is done
+// by Expat (through CQNXmlStream, QNXmlStream.h, which also reads a long file
+// piece by piece, as the MusicXML import does).  No document type is loaded or
 // validated: the tree holds exactly the elements, attributes and character
 // data of the file.  All names, texts and values are UTF-8.
 //
@@ -18,6 +19,7 @@ namespace qn {
 
 class CQNXmlDocument;
 class CQNXmlAttribute;
+class CQNXmlStream;
 
 // Every node registers itself with its document, which owns it: create nodes
 // with new and never delete them yourself.
@@ -116,9 +118,10 @@ public:
 
 private:
     friend class CQNXmlBase;
-    friend class CXmlParseState;
 
-    void SetError(const CString& message, long long line, long long column);
+    void SetError(const CString& message, int line, int column);
+    // The root of the stream, read as one whole piece into this document.
+    bool ReadWhole(CQNXmlStream& stream);
 
     std::vector<std::unique_ptr<CQNXmlBase>> m_nodes;
     int m_nMaxDepth = kMaxDepth;

@@ -5,7 +5,8 @@
 // new one is handed out first (999 from a fresh pool of 1000, then 998 ...;
 // 1999 after the first growth).  Entries never move, so an entry's index
 // and any reference to it stay valid while the pool grows; holders still
-// keep indexes.  A pool that goes makes every chunk forget the entries it
+// keep indexes.  A pool none of whose entries is taken may let go of their
+// storage (after a long score's every page let go of its rectangles).  A pool that goes makes every chunk forget the entries it
 // still holds (each entry's LeaveChunk).
 #pragma once
 
@@ -67,6 +68,19 @@ public:
     }
     int GetSize() const { return static_cast<int>(m_entries.size()); }
     int GetFreeCount() const { return static_cast<int>(m_free.size()); }
+
+    // While no entry is taken, lets go of the storage of every entry and
+    // begins again as a new pool of kGrowth entries; false, with nothing
+    // changed, while any entry is taken.
+    bool ReleaseStorageIfUnused()
+    {
+        if (m_free.size() != m_entries.size())
+            return false;
+        std::deque<T>().swap(m_entries);
+        std::vector<int>().swap(m_free);
+        Reserve(kGrowth);
+        return true;
+    }
 
 private:
     std::deque<T> m_entries;

@@ -124,6 +124,7 @@ void CENFSaver::FinishObject()
     if (length <= kENFMaxFieldLength) {
         m_buffer[start + 4] = static_cast<char>((length >> 8) & 0xFF);
         m_buffer[start + 5] = static_cast<char>(length & 0xFF);
+        DropFinishedBytes();
         return;
     }
     // The long form: the record is the last thing written, so its payload
@@ -140,6 +141,15 @@ void CENFSaver::FinishObject()
     const auto longLength = static_cast<unsigned>(length + kExtra);
     for (int i = 0; i < kExtra; ++i)
         payload[i] = static_cast<char>((longLength >> (8 * (kExtra - 1 - i))) & 0xFF);
+    DropFinishedBytes();
+}
+
+void CENFSaver::DropFinishedBytes()
+{
+    if (m_bKeepBytes)
+        return;
+    m_nDropped += m_length;
+    m_length = 0;
 }
 
 void CENFSaver::AddNumber(char* source, int size)
@@ -153,6 +163,7 @@ void CENFSaver::AddNumber(char* source, int size)
 
 void CENFSaver::AddNumberAtPos(char* source, int position, int size)
 {
+    position -= m_nDropped;
     if (!IsNumberSize(size) || position < 0 || position > m_length - size) {
         m_failed = true;
         return;

@@ -95,12 +95,22 @@ public:
     // count its field cannot hold) says so here; the save then fails.
     void MarkFailed() { m_failed = true; }
     const char* GetBytes() const { return m_buffer.data(); }
-    int GetLength() const { return m_length; }
+    // The bytes written so far (those let go of by a listing save
+    // included).
+    int GetLength() const { return m_nDropped + m_length; }
     int GetCapacity() const { return m_capacity; }
 
     // Record identifiers: while a list is given (null stops it), every
-    // record opened appends its identifier to it, in file order.
-    void ListRecordIDs(std::vector<unsigned>* ids) { m_pRecordIDs = ids; }
+    // record opened appends its identifier to it, in file order.  Without
+    // `keepBytes` every record's bytes are let go of once it is finished
+    // (a save made only for the order holds one record at a time): the
+    // bytes are then not the file's, and only the open record's can be
+    // written over.
+    void ListRecordIDs(std::vector<unsigned>* ids, bool keepBytes = true)
+    {
+        m_pRecordIDs = ids;
+        m_bKeepBytes = keepBytes || ids == nullptr;
+    }
     // True while a list is given: a save made for the record order, whose
     // writers refresh nothing of the model.
     bool ListsRecordIDs() const { return m_pRecordIDs != nullptr; }
@@ -111,10 +121,14 @@ private:
     // The value of a host-order variable of 1, 2, 4 or 8 bytes.
     static unsigned long long HostValue(const char* source, int size);
     void AddUtf8String(const char* bytes, int size);
+    // A listing save that keeps no bytes lets go of the finished record's.
+    void DropFinishedBytes();
 
     std::vector<char> m_buffer;  // m_capacity bytes
     int m_capacity;
-    int m_length = 0;
+    int m_length = 0;            // in the buffer
+    int m_nDropped = 0;          // let go of before the buffer's first byte
+    bool m_bKeepBytes = true;
     int m_openRecord = -1;       // offset of the open record, -1 when none
     CString m_path;
     bool m_failed = false;

@@ -371,6 +371,10 @@ public:
     CRectManager<CEditShapePoint>* GetEditShapePointPool();
     CRectManager<CVelocityControllerRect>* GetVelocityRectPool();
     CRectManager<CTempoControllerRect>* GetTempoRectPool();
+    // Every page of the score's list lets go of its hit rectangles, handles
+    // and lanes (each page makes them again on its first drawing or
+    // search), and the pools then let go of their entries' storage.
+    void LeaveAllChunkRectanglesToFirstUse();
     // New scores and parts from templates and setups (ScoreTemplates.cpp).
     // The template index that asks for a part built from the setups alone.
     static constexpr int kTemplateFromSetups = 13;

@@ -6,7 +6,7 @@
 #include "Score/Records/ScoreObjectList.h"
 #include "Score/Structure/Score.h"
 
-#include <set>
+#include <algorithm>
 #include <vector>
 
 namespace qn {
@@ -21,25 +21,34 @@ void CScore::RenumberInFileOrder(uint32_t counter)
     CScoreObject::IDMap byId;
     objects.CreateMap(byId);
 
-    // The record order, from a save into memory.
+    // The record order, from a save into memory that keeps no record once
+    // it is written.
     std::vector<unsigned> recordIds;
     CENFSaver saver{CString()};
-    saver.ListRecordIDs(&recordIds);
+    saver.ListRecordIDs(&recordIds, false);
     Save(saver, false);
     saver.ListRecordIDs(nullptr);
 
     CScoreObjectList ordered;
-    std::set<const CScoreObject*> placed;
+    // The objects with a record, sorted to be looked up (a vector: a score
+    // of many objects is numbered without a tree node for each).
+    std::vector<const CScoreObject*> placed;
+    placed.reserve(recordIds.size());
     for (unsigned id : recordIds) {
         CScoreObject* found = byId.Find(id);
-        // A record of no listed object, or a second record of one, would
-        // keep an identifier the renumbering may hand out again.
-        if (found == nullptr || !placed.insert(found).second)
+        // A record of no listed object would keep an identifier the
+        // renumbering may hand out again.
+        if (found == nullptr)
             return;
         ordered.Add(found);
+        placed.push_back(found);
     }
+    std::sort(placed.begin(), placed.end());
+    // Nor may an object have a second record.
+    if (std::adjacent_find(placed.begin(), placed.end()) != placed.end())
+        return;
     for (CScoreObject* object : objects)
-        if (placed.count(object) == 0)
+        if (!std::binary_search(placed.begin(), placed.end(), object))
             ordered.Add(object);
 
     CScoreIdGenerator& generator = GetIDGenerator();

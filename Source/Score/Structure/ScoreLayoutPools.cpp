@@ -2,6 +2,8 @@
 #include "Score/Structure/Score.h"
 
 #include "Score/Pagging/ControllerRect.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/StaffRect.h"
 
 namespace qn {
@@ -38,6 +40,21 @@ CRectManager<CVelocityControllerRect>* CScore::GetVelocityRectPool()
 CRectManager<CTempoControllerRect>* CScore::GetTempoRectPool()
 {
     return MadePool(m_pTempoRects);
+}
+
+void CScore::LeaveAllChunkRectanglesToFirstUse()
+{
+    for (CENFPage* page : m_pages)
+        page->LeaveRectanglesToFirstUse();
+    // The pools' entries, now all free, go too.
+    if (m_pStaffRects)
+        m_pStaffRects->ReleaseStorageIfUnused();
+    if (m_pEditShapePoints)
+        m_pEditShapePoints->ReleaseStorageIfUnused();
+    if (m_pVelocityRects)
+        m_pVelocityRects->ReleaseStorageIfUnused();
+    if (m_pTempoRects)
+        m_pTempoRects->ReleaseStorageIfUnused();
 }
 
 } // namespace qn

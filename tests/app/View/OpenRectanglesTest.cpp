@@ -8,6 +8,7 @@
 #include "../ScoreViewTestSupport.h"
 
 #include "../../../bench/ImportedPiece.h"
+#include "../../support/GeneratedMusicXML.h"
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -149,6 +151,34 @@ TEST_F(OpenRectanglesTest, OnlyThePagesDrawnOrAskedForMakeTheirRectangles)
 
 // A band searched for over the whole part takes the symbols of a page not
 // drawn yet; the pages far from the band make none.
+// A MusicXML file opened: the import lays out every page with its
+// rectangles, then lets go of them and of the pool's room for them, so the
+// open keeps only the rectangles of the pages near what the window shows,
+// as a score file's open does; the other pages make theirs on first use.
+TEST_F(OpenRectanglesTest, AnImportedScoreKeepsOnlyTheRectanglesOfThePagesNearTheView)
+{
+    const std::string xml = test::PianoPiece(240);
+    CQuillatone4View* view = OpenBytes(std::vector<char>(xml.begin(), xml.end()), "piece.musicxml");
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    ASSERT_NE(context, nullptr);
+    const int pages = context->GetNumberOfPagesInScore();
+    ASSERT_GT(pages, 4);
+    EXPECT_LT(PagesWithRectangles(*context), pages);
+    CRectManager<CStaffRect>* pool = view->GetScore()->GetStaffRectPool();
+    const int room = pool->GetSize();
+    ASSERT_GT(pool->GetSize() - pool->GetFreeCount(), 0);
+
+    // Every page with its rectangles takes far more room than the open kept.
+    for (int p = 0; p < pages; ++p)
+        context->EnsureRectanglesOfPage(context->GetPageInScore(p));
+    EXPECT_EQ(PagesWithRectangles(*context), pages);
+    EXPECT_LT(2 * room, pool->GetSize() - pool->GetFreeCount());
+    CNoteChunk* note = FirstNoteOfTheLastPage(*context);
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note->GetSingleStaffRect(), nullptr);
+}
+
 TEST_F(OpenRectanglesTest, APartWideSelectionReachesThePagesNotDrawn)
 {
     CQuillatone4View* view = nullptr;

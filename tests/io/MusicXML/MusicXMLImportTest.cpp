@@ -4,6 +4,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/MusicXML_Import/ScoreFromMusicXML.h"
 #include "IO/XML/QNXmlDocument.h"
+#include "IO/XML/QNXmlStream.h"
 #include "MIDI/Model/InstrumentList.h"
 #include "MIDI/Model/MidiInstrument.h"
 #include "MIDI/Twin/StaffInstruments.h"
@@ -23,6 +24,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "../../score/Structure/StructureTestSupport.h"
+#include "../../support/GeneratedMusicXML.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -95,12 +97,14 @@ protected:
         m_op->m_pOverrideScore = score;
         m_importer = std::make_unique<CMusicXMLImport>(score, nullptr);
         m_importer->m_pOperator = m_op.get();
-        CQNXmlDocument document;
-        ASSERT_TRUE(document.ParseBytes(xml.data(), static_cast<long long>(xml.size())));
+        CQNXmlStream stream({CString("part")});
+        stream.OpenBytes(xml.data(), static_cast<long long>(xml.size()));
+        ASSERT_EQ(stream.Next(), CQNXmlStream::Step::Start);
         m_op->BeginOperation(0);
         m_importer->CreatePart();
-        EXPECT_TRUE(m_importer->Import_score_partwise(document.m_pRoot));
+        EXPECT_TRUE(m_importer->Import_score_partwise(stream));
         m_op->FinishOperation();
+        EXPECT_EQ(stream.Next(), CQNXmlStream::Step::Done);
     }
 
     CScore* Score() { return m_doc.GetScore(); }
@@ -143,6 +147,35 @@ TEST_F(MusicXMLImportTest, FilesThatCannotBeReadGiveFalseAndBuildNothing)
         EXPECT_FALSE(ImportThroughScore(xml));
         EXPECT_EQ(Score()->GetPartCount(), 0);
     }
+}
+
+// The import reads a part's measures one at a time: a file damaged far
+// after its first measures (many of the parser's blocks on) is still
+// refused before anything is made.
+TEST_F(MusicXMLImportTest, AFileDamagedFarIntoItsMeasuresBuildsNothing)
+{
+    const std::string piece = test::PianoPiece(200);
+    const std::size_t middle = piece.find("<measure number=\"150\">");
+    ASSERT_NE(middle, std::string::npos);
+    ASSERT_GT(middle, 4u * 64 * 1024);
+    const std::string cases[] = {
+        piece.substr(0, piece.size() - 20),                             // cut before its end
+        piece.substr(0, middle) + "<measure></note>" + piece.substr(middle),  // a wrong end tag
+        piece.substr(0, middle) + "\x01" + piece.substr(middle),       // a character XML has not
+    };
+    for (const std::string& xml : cases) {
+        SCOPED_TRACE(xml.size());
+        EXPECT_FALSE(ImportThroughScore(xml));
+        EXPECT_EQ(Score()->GetPartCount(), 0);
+        CMusicXMLImport* importer = nullptr;
+        EXPECT_FALSE(ImportDirect(xml, importer));
+        EXPECT_EQ(Score()->GetPartCount(), 0);
+        EXPECT_FALSE(importer->WasCancelled());
+        EXPECT_TRUE(importer->GetFailureMessage().IsEmpty());
+    }
+    // The piece whole is read.
+    EXPECT_TRUE(ImportThroughScore(piece));
+    EXPECT_EQ(Manager()->GetNumOfSystems(), 200u);
 }
 
 TEST_F(MusicXMLImportTest, PartsBecomeConsecutiveStavesAndMeasuresShareSystems)

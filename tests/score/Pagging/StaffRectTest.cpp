@@ -86,6 +86,32 @@ TEST(RectPoolTest, FreeingTwiceGivesTheIndexBackOnce)
     EXPECT_NE(pool.TakeFree(), index) << "one index handed out twice";
 }
 
+// A pool that grew for every page of a long score lets go of its entries
+// once none is taken, and then hands out indexes as a new pool does; while
+// one is taken it keeps every entry in place.
+TEST(RectPoolTest, APoolWithNoEntryTakenLetsGoOfItsStorageAndStartsAgain)
+{
+    CStaffRectPool pool;
+    pool.Reserve(1000);
+    std::vector<int> taken;
+    for (int i = 0; i < 2500; ++i)
+        taken.push_back(pool.TakeFree());
+    ASSERT_EQ(pool.GetSize(), 3000);
+    CStaffRect* kept = pool.Get(taken.back());
+    for (std::size_t i = 0; i + 1 < taken.size(); ++i)
+        pool.Get(taken[i])->Free();
+    EXPECT_FALSE(pool.ReleaseStorageIfUnused());
+    EXPECT_EQ(pool.GetSize(), 3000);
+    EXPECT_EQ(pool.Get(taken.back()), kept) << "a taken entry moved";
+    kept->Free();
+    EXPECT_TRUE(pool.ReleaseStorageIfUnused());
+    EXPECT_EQ(pool.GetSize(), 1000);
+    EXPECT_EQ(pool.GetFreeCount(), 1000);
+    EXPECT_EQ(pool.Get(2999), nullptr);
+    EXPECT_EQ(pool.TakeFree(), 999);
+    EXPECT_EQ(pool.TakeFree(), 998);
+}
+
 TEST(RectPoolTest, OutOfRangeIndexesFindNothing)
 {
     CStaffRectPool pool;
