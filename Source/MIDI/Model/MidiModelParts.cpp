@@ -181,14 +181,17 @@ void CMidiSystem::UpdateStartTime()
     if (m_pPart != nullptr)
         m_pPart->StopPlaybackOnMidiChange();
     const CMidiSystem* firstMoved = nullptr;
+    long firstMovedFrom = 0;
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         const CMidiSystem* previous = system->GetPrevSystem();
         const long start = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
         if (start == system->m_nStartTime)
             continue;
-        system->m_nStartTime = start;
-        if (firstMoved == nullptr)
+        if (firstMoved == nullptr) {
             firstMoved = system;
+            firstMovedFrom = system->m_nStartTime;
+        }
+        system->m_nStartTime = start;
         // The notes of a moved system keep their places in it but not their
         // times: a group that runs by its notes' times (a hairpin's ramp from
         // its first note to its last) is worked out again over all its
@@ -211,6 +214,21 @@ void CMidiSystem::UpdateStartTime()
                             lines.push_back(group);
         for (CMidiNoteGroup* line : lines)
             line->MarkAllForRecalculation();
+    }
+    // A fermata gives back the tempo in force where it ends.  One that ends
+    // where the moved systems started or start now (the systems between
+    // lasting nothing) may read a tempo of theirs there, or no longer: it
+    // is worked out again, though nothing of its own system changed.
+    if (firstMoved != nullptr) {
+        const long reach = std::min(firstMovedFrom, firstMoved->m_nStartTime);
+        for (const CMidiSystem* system = firstMoved->GetPrevSystem();
+             system != nullptr && system->m_nStartTime + system->GetMeasureDuration() >= reach;
+             system = system->GetPrevSystem())
+            for (int i = 0; i < system->GetNumMeasures(); ++i)
+                if (const CMidiMeasure* measure = system->GetMeasure(i))
+                    for (CMidiNoteGroup* group : std::vector<CMidiNoteGroup*>(measure->GetGroups()))
+                        if (group->GetType() == kMidiGroupFermata)
+                            group->MarkAllForRecalculation();
     }
     if (m_pPart != nullptr && m_nNumber >= 0)
         if (CMidiTrack* drums = m_pPart->GetAutoDrumTrack())

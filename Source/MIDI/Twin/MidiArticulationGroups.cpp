@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <vector>
 
 namespace qn {
 
@@ -82,6 +83,24 @@ void CMidiArticulationGroup::Reassociate()
 bool CMidiArticulationGroup::InsertNote(CMidiNote* note)
 {
     return InsertNoteOnly(note);
+}
+
+void CMidiArticulationGroup::RestoreNoteOrder()
+{
+    if (m_pStem == nullptr || m_notes.size() < 2)
+        return;
+    // The places the stem's notes hold in the list take them in the stem's
+    // order; any other member keeps its place.
+    std::vector<CMidiNote*> ordered;
+    for (CNoteBaseChunk* note = m_pStem->GetFirstNote(); note != nullptr; note = m_pStem->GetNextNote(note))
+        if (CMidiNote* twin = NoteTwinOf(note);
+            twin != nullptr && std::find(m_notes.begin(), m_notes.end(), twin) != m_notes.end() &&
+            std::find(ordered.begin(), ordered.end(), twin) == ordered.end())
+            ordered.push_back(twin);
+    std::size_t next = 0;
+    for (CMidiNote*& member : m_notes)
+        if (std::find(ordered.begin(), ordered.end(), member) != ordered.end())
+            member = ordered[next++];
 }
 
 bool CMidiArticulationGroup::RemoveNote(CMidiNote* note)

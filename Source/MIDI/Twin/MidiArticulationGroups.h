@@ -31,6 +31,10 @@ public:
     void Reassociate() override;
     bool InsertNote(CMidiNote* note) override;
     bool RemoveNote(CMidiNote* note) override;
+    // The stem's notes go in its order again: a pitch given to a note since
+    // it joined (a new head is made at the lowest pitch, then given its
+    // own) may have moved it among the stem's notes.
+    void RestoreNoteOrder() override;
     long GetAbsStartTime() const override;
 
 protected:

@@ -66,7 +66,7 @@ public:
     const std::vector<CMidiNote*>& GetNotes() const { return m_notes; }
     // A group in playing order sorts its notes again: a note moved since it
     // joined, so the first and last notes (the group's reach) are stale.
-    void RestoreNoteOrder();
+    virtual void RestoreNoteOrder();
     bool HasNotesOnMeasure(const CMidiMeasure* measure) const;
     // The measures of the notes in list order, each run once.
     virtual void GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const;

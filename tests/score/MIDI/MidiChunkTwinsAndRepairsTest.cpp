@@ -11,15 +11,18 @@
 #include "MIDI/Twin/MidiNoteGroup.h"
 #include "MIDI/Model/MidiParams.h"
 #include "MIDI/Model/MidiTempo.h"
+#include "MIDI/Twin/MidiFermata.h"
 #include "MIDI/Twin/TwinsOf.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -329,6 +332,62 @@ TEST(MidiRepairsTest, AFermataAfterAnotherThatAnEventsMoveReTimedPlaysAsAFreshCo
     ExpectLikeAFreshConversion(c, "after the redo");
     ASSERT_TRUE(c.s.undo().Undo());
     ExpectLikeAFreshConversion(c, "after the undo");
+}
+
+// A fermata gives back, where it ends, the tempo in force there.  Here it
+// stands on the half rest that ends the first system, and the second
+// system is empty and not held to its metre, so it lasts nothing: the tempo
+// mark at the third system's start stands at the fermata's end, and the
+// fermata gives back the mark's tempo.  A note entered into the second
+// system (on either staff) makes that system last, the third starts later,
+// and the fermata gives back the score's tempo, as a fresh conversion plays
+// it, at once; the undo gives the mark's tempo back again, and so does the
+// redo the score's.  Before, the fermata kept what it gave back: nothing of
+// its own measure had changed, and a rest, which sounds nothing, does not
+// call for a new set-up of its measure when the next one changes.
+TEST(MidiRepairsTest, AFermataBeforeAnEmptySystemGivesBackTheTempoInForceOnceTheSystemLasts)
+{
+    for (const int staff : {0, 1}) {
+        SCOPED_TRACE("the note on staff " + std::to_string(staff));
+        ConvertedScore c(3);
+        c.s.AddStaff();
+        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}});
+        CRestChunk* rest = c.s.AddRestTo(c.s.AddEvent(c.s.measure(0), 24576), 0, kHalf);
+        ASSERT_NE(rest, nullptr);
+        rest->SetFermataValueDirect(50);
+        rest->SetFermataDirect(1);
+        c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(2), 1000, c.s.NewID());
+        ASSERT_NE(mark, nullptr);
+        mark->SetData(kQuarter, 0, 40, true);
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(2), 4000), 0, kWhole), ConvertedScore::StaffPitchOf(62));
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        // What the conversion left marked plays now, as after any action:
+        // then the note's action alone is left to set the fermata up again.
+        c.midi->RecalculateAllParts(false);
+        // The tempo the fermata gives back where it ends.
+        const auto givenBack = [&]() -> long {
+            const CMidiFermata* fermata = FermataOf(rest);
+            const CMidiTempo* end = fermata != nullptr ? fermata->GetEndTempo() : nullptr;
+            return end != nullptr ? end->GetBPM() : -1;
+        };
+        ASSERT_EQ(givenBack(), 40) << "the empty system lasts nothing";
+        ExpectLikeAFreshConversion(c, "before the note");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44000);
+            ASSERT_NE(c.s.measureOf(staff, 1)->InsertNoteAtPercentPos(&c.s.op(), 65, 0.0, 0x80, 0), nullptr);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(givenBack(), 100) << "after the note";
+            ExpectLikeAFreshConversion(c, "after the note");
+        });
+        EXPECT_EQ(givenBack(), 100) << "after the redo";
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(givenBack(), 40) << "after the undo";
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 // A tempo mark put in the first system: a fermata and a rubato mark of a
@@ -888,6 +947,93 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWithItsNote)
         ExpectLikeAFreshConversion(c, "after undo");
         EXPECT_EQ(secondMeasure(), before) << "after undo";
     }
+}
+
+// A note at the end of the first measure held on by a tenuto carries on
+// over the barline in a continuation at the second measure's start, which
+// holds nothing else there.  A head added above it, as the entry adds one
+// (made at the lowest pitch, then given its own), makes a chord: the
+// continuations of its notes start the second measure in the chord's order,
+// the lower first, as a fresh conversion lays them out, with the note
+// trilled too or not; the undo and redo give both files back.  Before, the
+// tenuto went on taking the new note first, as it had joined, and its
+// continuation came before the lower note's once both were laid out again.
+TEST(MidiRepairsTest, TheContinuationsOfAChordHeldOnByATenutoFollowTheChordsOrderOnceAHeadIsAdded)
+{
+    for (const bool trilled : {false, true}) {
+        SCOPED_TRACE(trilled ? "trilled" : "not trilled");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+        CStemChunk* last = first[3]->GetStem();
+        CStemArticulation tenuto;
+        tenuto.SetByte(CStemArticulation::kTenuto, 1);
+        tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+        last->SetArticulationDirect(tenuto);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        if (trilled) {
+            c.s.op().BeginOperation(44000);
+            CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 19000, c.s.measure(), 31000);
+            ASSERT_NE(trill, nullptr);
+            trill->ChangeVoice(&c.s.op(), 0);
+            c.s.op().FinishOperation();
+        }
+        c.midi->RecalculateAllParts(false);
+        ExpectLikeAFreshConversion(c, "before the head");
+        // The pitches that start the second measure, in its order.
+        const auto secondStart = [&c] {
+            std::vector<int> pitches;
+            for (const CMidiTrackEvent* event : c.Track()->GetFirstMeasure()->GetNextMeasure()->GetEvents())
+                if (const auto* note = dynamic_cast<const CMidiNote*>(event); note != nullptr && note->GetTime() == 0)
+                    pitches.push_back(note->GetPitch());
+            return pitches;
+        };
+        ASSERT_EQ(secondStart(), std::vector<int>{67}) << "the continuation";
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScoreContext context(nullptr, &c.s.op(), nullptr);
+            context.ChangeStem(last, last->GetDuration(), ConvertedScore::StaffPitchOf(72) & ~kPitchOwnStaff, 0,
+                               false, false);
+            ExpectLikeAFreshConversion(c, "after the head");
+            EXPECT_EQ(secondStart(), (std::vector<int>{67, 72})) << "after the head";
+        });
+        EXPECT_EQ(secondStart(), (std::vector<int>{67, 72})) << "after the redo";
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
+// A mordent plays its figure on the highest note of its stem.  A head
+// added above the note, as the entry adds one (made at the lowest pitch,
+// then given its own), is the highest now: the figure moves onto it, as a
+// fresh conversion plays it, and comes back to the lower note with the
+// undo.  Before, the mordent went on taking the note it had last, which
+// had joined it first.
+TEST(MidiRepairsTest, AMordentMovesOntoAHeadAddedAboveItsNote)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> line = c.Line(c.s.measure(0), {{60, kHalf}, {67, kHalf}});
+    CStemChunk* stem = line[1]->GetStem();
+    CStemArticulation mordent;
+    mordent.SetByte(CStemArticulation::kMordent, 1);
+    stem->SetArticulationDirect(mordent);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.midi->RecalculateAllParts(false);
+    const std::vector<std::string> before = Played(MeasureTwinOf(c.s.measure(0)));
+    ASSERT_EQ(before, (std::vector<std::string>{"60@0+240", "67@240+30", "69@270+30", "67@300+180"}));
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScoreContext context(nullptr, &c.s.op(), nullptr);
+        context.ChangeStem(stem, stem->GetDuration(), ConvertedScore::StaffPitchOf(72) & ~kPitchOwnStaff, 0, false,
+                           false);
+        ExpectLikeAFreshConversion(c, "after the head");
+        EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(0))),
+                  (std::vector<std::string>{"60@0+240", "67@240+240", "72@240+30", "74@270+30", "72@300+180"}));
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(MeasureTwinOf(c.s.measure(0))), before) << "after the undo";
 }
 
 // A note held on by a tenuto and tied to the same pitch in a chord after
