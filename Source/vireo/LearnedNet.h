@@ -16,6 +16,7 @@
 // the outputs are those of the plain loops, bit for bit.
 #pragma once
 
+#include "vireo/FullColumns.h"
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
 
@@ -41,7 +42,7 @@ class LearnedNet
 {
 public:
     // Sums computed together by a pass.
-    static constexpr int kBlock = 16;
+    static constexpr int kBlock = full_columns::kBlock;
 
     struct ConvLayer
     {
@@ -66,9 +67,13 @@ public:
         int neuronCount = 0;
         int inputCount = 0;
         // Neuron n's weight for input m at m * P + n, P the neuron count
-        // padded to kBlock.
+        // padded to kBlock: in `weights`, or for a table built in where the
+        // build put them (`inPlace`, `weights` then empty).
         std::vector<float> weights;
+        const float* inPlace = nullptr;
         std::vector<float> biases;
+
+        const float* Weights() const { return inPlace != nullptr ? inPlace : weights.data(); }
     };
 
     struct Layers
