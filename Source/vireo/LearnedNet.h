@@ -34,7 +34,8 @@ class Image;
 // holds only its activations. The sums keep their written order (-ffp-contract=off on the library,
 // single precision, tanhf) - the loops run across the neurons so that they vectorize without
 // reassociating: every layer holds its weights input by input, the neurons side by side and padded
-// with zeros to sixteen, and a pass keeps sixteen sums in registers while it reads them in order. A
+// with zeros to sixteen (a built-in table's full layers so ordered by the build and read where they
+// lie, vireo/FullColumns.h), and a pass keeps sixteen sums in registers while it reads them in order. A
 // table is refused with FileReadException when a terminator is not 0, it ends early, its header is not
 // this family's shape (layers that would read past each other, sizes beyond the caps) or its output
 // count is not the class's. The 21 classes (vireo/Nets.h) add only their data.
