@@ -1,6 +1,7 @@
 #include "vireo/LearnedNet.h"
 
 #include "vireo/Exceptions.h"
+#include "vireo/FullColumns.h"
 #include "vireo/Image.h"
 #include "vireo/NetTables.h"
 
