@@ -51,10 +51,12 @@ function(qn_vireo_embed_tables target)
 
   set(columns_sources ${CMAKE_SOURCE_DIR}/cmake/VireoTableColumns.cpp ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.cpp
                       ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.h)
-  add_executable(qn_vireo_table_columns ${CMAKE_SOURCE_DIR}/cmake/VireoTableColumns.cpp
-                 ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.cpp)
-  target_include_directories(qn_vireo_table_columns PRIVATE ${CMAKE_SOURCE_DIR}/Source)
-  set_target_properties(qn_vireo_table_columns PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/vireo-columns)
+  if(NOT TARGET qn_vireo_table_columns)
+    add_executable(qn_vireo_table_columns ${CMAKE_SOURCE_DIR}/cmake/VireoTableColumns.cpp
+                   ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.cpp)
+    target_include_directories(qn_vireo_table_columns PRIVATE ${CMAKE_SOURCE_DIR}/Source)
+    set_target_properties(qn_vireo_table_columns PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/vireo-columns)
+  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${columns_sources})
   set(columns_dir ${CMAKE_BINARY_DIR}/vireo-columns)
   set(columns_hash "")
