@@ -5,6 +5,12 @@
 # the build tree.  A table with a "trained:" line must be there and match
 # that line's sha256 (scripts/train-nets writes both).  The tables' digests go into the generated source, so that
 # a changed table rebuilds it (also through the compiler cache).
+#
+# Beside each table the build embeds its fully connected layers turned into
+# the order the passes read (the tool qn_vireo_table_columns, built from
+# cmake/VireoTableColumns.cpp and Source/vireo/FullColumns.cpp), so that the
+# program reads them in place; the tool's sources' digests go into the
+# generated source as the tables' do.
 
 function(qn_vireo_embed_tables target)
   set(manifest ${CMAKE_SOURCE_DIR}/resources/vireo/manifest.txt)
@@ -43,8 +49,26 @@ function(qn_vireo_embed_tables target)
     endif()
   endif()
 
-  set(hashes "")
+  set(columns_sources ${CMAKE_SOURCE_DIR}/cmake/VireoTableColumns.cpp ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.cpp
+                      ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.h)
+  if(NOT TARGET qn_vireo_table_columns)
+    add_executable(qn_vireo_table_columns ${CMAKE_SOURCE_DIR}/cmake/VireoTableColumns.cpp
+                   ${CMAKE_SOURCE_DIR}/Source/vireo/FullColumns.cpp)
+    target_include_directories(qn_vireo_table_columns PRIVATE ${CMAKE_SOURCE_DIR}/Source)
+    set_target_properties(qn_vireo_table_columns PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/vireo-columns)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${columns_sources})
+  set(columns_dir ${CMAKE_BINARY_DIR}/vireo-columns)
+  set(columns_hash "")
+  foreach(source IN LISTS columns_sources)
+    file(SHA256 ${source} source_hash)
+    string(APPEND columns_hash "${source_hash}")
+  endforeach()
+  string(SHA256 columns_hash "${columns_hash}")
+
+  set(hashes "// columns: ${columns_hash}\n")
   set(asm "")
+  set(columns_asm "")
   set(decls "")
   set(entries "")
   set(trained_names "")
@@ -73,28 +97,39 @@ function(qn_vireo_embed_tables target)
     endif()
     string(APPEND hashes "// ${name}: ${hash}\n")
     string(APPEND asm "        \".balign 16\\n\"\n        \".globl qn_vireo_table_${index}\\n\"\n        \".hidden qn_vireo_table_${index}\\n\"\n        \"qn_vireo_table_${index}:\\n\"\n        \".incbin \\\"${path}\\\"\\n\"\n")
-    string(APPEND decls "extern const float qn_vireo_table_${index}[];\n")
+    set(columns ${columns_dir}/${name}.columns)
+    add_custom_command(OUTPUT ${columns}
+                       COMMAND qn_vireo_table_columns ${path} ${columns}
+                       DEPENDS qn_vireo_table_columns ${path}
+                       COMMENT "Turning the full layers of ${name}.f32 into columns" VERBATIM)
+    foreach(label qn_vireo_columns_${index} qn_vireo_columns_${index}_end)
+      string(APPEND columns_asm "        \".globl ${label}\\n\"\n        \".hidden ${label}\\n\"\n")
+    endforeach()
+    string(APPEND columns_asm "        \".balign 16\\n\"\n        \"qn_vireo_columns_${index}:\\n\"\n        \".incbin \\\"${columns}\\\"\\n\"\n        \"qn_vireo_columns_${index}_end:\\n\"\n")
+    string(APPEND decls "extern const float qn_vireo_table_${index}[];\nextern const float qn_vireo_columns_${index}[];\nextern const float qn_vireo_columns_${index}_end[];\n")
     math(EXPR next "${index} + 1")
     if(next EQUAL count)
       set(end qn_vireo_tables_end)
     else()
       set(end qn_vireo_table_${next})
     endif()
-    string(APPEND entries "    {\"${name}\", qn_vireo_table_${index}, qn_vireo_table_${index} + ${size} / 4},\n")
+    string(APPEND entries "    {\"${name}\", qn_vireo_table_${index}, qn_vireo_table_${index} + ${size} / 4, qn_vireo_columns_${index}, qn_vireo_columns_${index}_end},\n")
     set(index ${next})
     list(APPEND table_files ${path})
+    list(APPEND columns_files ${columns})
   endforeach()
 
   set(QN_VIREO_TABLE_HASHES "${hashes}")
   set(QN_VIREO_TABLE_ASM "${asm}")
+  set(QN_VIREO_COLUMNS_ASM "${columns_asm}")
   set(QN_VIREO_TABLE_DECLS "${decls}")
   set(QN_VIREO_TABLE_ENTRIES "${entries}")
   set(QN_VIREO_PLACEHOLDER ${placeholder})
   set(QN_VIREO_TRAINED "${trained_names}")
   set(generated ${CMAKE_BINARY_DIR}/generated/vireo/NetTablesData.cpp)
   configure_file(${CMAKE_SOURCE_DIR}/Source/vireo/NetTablesData.cpp.in ${generated} @ONLY)
-  target_sources(${target} PRIVATE ${generated})
-  set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${table_files}")
+  target_sources(${target} PRIVATE ${generated} ${columns_files})
+  set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${table_files};${columns_files}")
   # Where the tests find the tables' files.
   set(QN_VIREO_TABLE_DIR ${placeholder_dir} PARENT_SCOPE)
 endfunction()

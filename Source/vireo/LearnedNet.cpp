@@ -1,6 +1,7 @@
 #include "vireo/LearnedNet.h"
 
 #include "vireo/Exceptions.h"
+#include "vireo/FullColumns.h"
 #include "vireo/Image.h"
 #include "vireo/NetTables.h"
 
@@ -69,8 +70,7 @@ float InputValue(unsigned char pixel)
 
 int Padded(int count)
 {
-    const int b = LearnedNet::kBlock;
-    return (count + b - 1) / b * b;
+    return full_columns::Padded(count);
 }
 
 // sums[n] = the sum over s < steps of weights[s * P + n] * values[s], added
@@ -134,7 +134,9 @@ void ReadConv(Cursor& cursor, LearnedNet::ConvLayer& layer)
         b = cursor.take();
 }
 
-void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer)
+// A full layer; its weights are read where `columns` holds them already
+// in column order (a table built in), else turned from the table's rows.
+void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer, const float* columns)
 {
     layer.neuronCount = cursor.takeInt();
     layer.inputCount = cursor.takeInt();
@@ -148,24 +150,16 @@ void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer)
     if (!cursor.has(count))
         throw FileReadException();
     const float* rows = cursor.skip(count);
-    const size_t P = static_cast<size_t>(Padded(N));
-    layer.weights.assign(static_cast<size_t>(M) * P, 0.0f);
-    layer.biases.resize(static_cast<size_t>(N));
-    // The table's rows (a neuron's inputs, then its bias) turned into
-    // columns kBlock neurons at a time: each input's block of the weights
-    // is one run of memory, filled from kBlock rows read side by side.
     const size_t stride = static_cast<size_t>(M) + 1;
-    constexpr int B = LearnedNet::kBlock;
-    for (int n0 = 0; n0 < N; n0 += B) {
-        const int count = std::min(B, N - n0);
-        const float* block = rows + static_cast<size_t>(n0) * stride;
-        float* out = layer.weights.data() + n0;
-        for (int m = 0; m < M; ++m, out += P)
-            for (int k = 0; k < count; ++k)
-                out[k] = block[static_cast<size_t>(k) * stride + static_cast<size_t>(m)];
-        for (int k = 0; k < count; ++k)
-            layer.biases[static_cast<size_t>(n0 + k)] = block[static_cast<size_t>(k) * stride + static_cast<size_t>(M)];
+    layer.biases.resize(static_cast<size_t>(N));
+    for (int n = 0; n < N; ++n)
+        layer.biases[static_cast<size_t>(n)] = rows[static_cast<size_t>(n) * stride + static_cast<size_t>(M)];
+    if (columns != nullptr) {
+        layer.inPlace = columns;
+        return;
     }
+    layer.weights.resize(static_cast<size_t>(M) * static_cast<size_t>(Padded(N)));
+    full_columns::RowsToColumns(rows, N, M, layer.weights.data());
 }
 
 // The built-in tables parsed so far, by table, length and outputs.
@@ -181,7 +175,7 @@ void FullPass(const LearnedNet::FullLayer& layer, const std::vector<float>& in, 
               std::vector<float>& out)
 {
     const int N = layer.neuronCount;
-    Sums(layer.weights.data(), Padded(N), in.data(), layer.inputCount, sums.data());
+    Sums(layer.Weights(), Padded(N), in.data(), layer.inputCount, sums.data());
     for (int n = 0; n < N; ++n)
         out[static_cast<size_t>(n)] = std::tanh(sums[static_cast<size_t>(n)] + layer.biases[static_cast<size_t>(n)]);
 }
@@ -196,8 +190,17 @@ std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, i
     auto layers = std::make_shared<Layers>();
     ReadConv(cursor, layers->conv1);
     ReadConv(cursor, layers->conv2);
-    ReadFull(cursor, layers->hidden);
-    ReadFull(cursor, layers->output);
+    // A table built in has its full layers in column order beside it, when
+    // they are those of this table's header.
+    int columnsLength = 0;
+    const float* columns = NetTables::columns(data, size, &columnsLength);
+    full_columns::Place hidden, output;
+    if (columns != nullptr
+        && (!full_columns::FindFullLayers(data, static_cast<size_t>(size), hidden, output)
+            || static_cast<size_t>(columnsLength) != full_columns::ColumnsSize(hidden) + full_columns::ColumnsSize(output)))
+        columns = nullptr;
+    ReadFull(cursor, layers->hidden, columns);
+    ReadFull(cursor, layers->output, columns != nullptr ? columns + full_columns::ColumnsSize(hidden) : nullptr);
     // The layers must read each other's outputs exactly, and every kernel
     // must stay inside its input.
     const ConvLayer& c1 = layers->conv1;

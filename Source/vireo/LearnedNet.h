@@ -16,6 +16,7 @@
 // the outputs are those of the plain loops, bit for bit.
 #pragma once
 
+#include "vireo/FullColumns.h"
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
 
@@ -33,7 +34,8 @@ class Image;
 // holds only its activations. The sums keep their written order (-ffp-contract=off on the library,
 // single precision, tanhf) - the loops run across the neurons so that they vectorize without
 // reassociating: every layer holds its weights input by input, the neurons side by side and padded
-// with zeros to sixteen, and a pass keeps sixteen sums in registers while it reads them in order. A
+// with zeros to sixteen (a built-in table's full layers so ordered by the build and read where they
+// lie, vireo/FullColumns.h), and a pass keeps sixteen sums in registers while it reads them in order. A
 // table is refused with FileReadException when a terminator is not 0, it ends early, its header is not
 // this family's shape (layers that would read past each other, sizes beyond the caps) or its output
 // count is not the class's. The 21 classes (vireo/Nets.h) add only their data.
@@ -41,7 +43,7 @@ class LearnedNet
 {
 public:
     // Sums computed together by a pass.
-    static constexpr int kBlock = 16;
+    static constexpr int kBlock = full_columns::kBlock;
 
     struct ConvLayer
     {
@@ -66,9 +68,13 @@ public:
         int neuronCount = 0;
         int inputCount = 0;
         // Neuron n's weight for input m at m * P + n, P the neuron count
-        // padded to kBlock.
+        // padded to kBlock: in `weights`, or for a table built in where the
+        // build put them (`inPlace`, `weights` then empty).
         std::vector<float> weights;
+        const float* inPlace = nullptr;
         std::vector<float> biases;
+
+        const float* Weights() const { return inPlace != nullptr ? inPlace : weights.data(); }
     };
 
     struct Layers

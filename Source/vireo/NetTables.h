@@ -27,6 +27,11 @@ public:
     static const float* data(const std::string& fileName);
     // Its length in floats; 0 for other names.
     static int size(const std::string& fileName);
+    // The full layers of the embedded table that begins at `table` and holds
+    // `size` floats, as the build turned them into columns (FullColumns.h:
+    // the hidden layer's, then the output layer's), with their length in
+    // floats; null (length 0) for any other table, a substitute among them.
+    static const float* columns(const float* table, int size, int* length);
     // Whether the pointer lies in one of the embedded tables.
     static bool isBuiltIn(const float* p);
     // Whether the tables are placeholders rather than trained weights.

@@ -2,10 +2,17 @@
 
 #include "vireo/Environment.h"
 #include "vireo/Exceptions.h"
+#include "vireo/FullColumns.h"
 #include "vireo/NetTables.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace vireo;
 using namespace vireo_test;
@@ -324,6 +331,111 @@ TEST(VireoNetFamily, NamesSizesAndOutputTables)
         EXPECT_EQ(rests.getSymbol(static_cast<unsigned>(i)), restOrder[i]);
     TimeSignNumbersNet numbers;
     EXPECT_EQ(numbers.getSymbol(8), TimeSignNumber12);
+}
+
+// The tables built in are read with their full layers where the build put
+// them in column order; a copy of the same table (bytes the build did not
+// see) turns its rows at loading.  Both must hold the same weights, biases
+// and padding, float for float, and the same outputs.
+TEST(VireoNetFamily, TheBuiltInFullLayersAreReadInPlaceAsTheirRowsTurnedWouldBe)
+{
+    auto image = RandomBitmap(60, 60, 0.3, 23);
+    for (const Family& f : Families()) {
+        SCOPED_TRACE(f.fileName);
+        const float* data = NetTables::data(f.fileName);
+        const int size = NetTables::size(f.fileName);
+        ASSERT_NE(data, nullptr);
+        const auto inPlace = LearnedNet::parse(data, size, f.outputs);
+        const std::vector<float> copy(data, data + size);
+        const auto turned = LearnedNet::parse(copy.data(), size, f.outputs);
+        const auto same = [](const LearnedNet::FullLayer& a, const LearnedNet::FullLayer& b) {
+            ASSERT_NE(a.inPlace, nullptr);
+            EXPECT_TRUE(a.weights.empty());
+            EXPECT_EQ(b.inPlace, nullptr);
+            ASSERT_EQ(a.neuronCount, b.neuronCount);
+            ASSERT_EQ(a.inputCount, b.inputCount);
+            const size_t length = b.weights.size();
+            ASSERT_EQ(length, static_cast<size_t>(b.inputCount) * full_columns::Padded(b.neuronCount));
+            EXPECT_EQ(std::memcmp(a.Weights(), b.Weights(), length * sizeof(float)), 0);
+            EXPECT_EQ(a.biases, b.biases);
+        };
+        same(inPlace->hidden, turned->hidden);
+        same(inPlace->output, turned->output);
+        // The hidden layer's columns end where the output layer's begin.
+        EXPECT_EQ(inPlace->output.inPlace,
+                  inPlace->hidden.inPlace + static_cast<size_t>(inPlace->hidden.inputCount) * 112);
+
+        // A net over the table built in and one over the copy answer alike.
+        const std::unique_ptr<LearnedNet> net = f.make(true);
+        std::vector<SymbolType> symbols;
+        for (int i = 0; i < f.outputs; ++i)
+            symbols.push_back(net->getSymbol(static_cast<unsigned>(i)));
+        TableNet fromCopy(copy, symbols);
+        ASSERT_TRUE(fromCopy.load());
+        SymbolData a, b;
+        net->forward(*image, Rect{7, 5, 29, 29}, a);
+        fromCopy.forward(*image, Rect{7, 5, 29, 29}, b);
+        EXPECT_EQ(net->outputs(), fromCopy.outputs());
+    }
+}
+
+// A table put in place of one built in is read from its own rows, also
+// when it is the bytes of another table built in.
+TEST(VireoNetFamily, ASubstituteTableIsNotReadFromTheColumnsOfTheOneItReplaces)
+{
+    const int size = NetTables::size("dotNet");
+    std::vector<float> other(NetTables::data("dotNet"), NetTables::data("dotNet") + size);
+    // Another hidden layer: every weight of its first row negated.
+    const size_t hiddenAt = 2 * 9 + 6 * 25 + 6 + 50 * 6 * 25 + 50 + 3;
+    for (size_t m = 0; m < 1250; ++m)
+        other[hiddenAt + m] = -other[hiddenAt + m];
+    NetTables::substitute("dotNet", other.data(), size);
+    struct Restore
+    {
+        ~Restore() { NetTables::substitute("dotNet", nullptr, 0); }
+    } restore;
+    int length = -1;
+    EXPECT_EQ(NetTables::columns(other.data(), size, &length), nullptr);
+    EXPECT_EQ(length, 0);
+    const auto layers = LearnedNet::parse(NetTables::data("dotNet"), size, 2);
+    EXPECT_EQ(layers->hidden.inPlace, nullptr);
+    EXPECT_EQ(layers->hidden.Weights()[0], other[hiddenAt]);
+    EXPECT_EQ(layers->hidden.Weights()[112], other[hiddenAt + 1]);
+    // The table built in, and a shorter reading of it, give no columns or
+    // their own.
+    const float* builtIn = NetTables::columns(NetTables::data("restsNet"), NetTables::size("restsNet"), &length);
+    EXPECT_NE(builtIn, nullptr);
+    EXPECT_EQ(length, 1250 * 112 + 100 * 16);
+    EXPECT_EQ(NetTables::columns(NetTables::data("restsNet"), NetTables::size("restsNet") - 1, &length), nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+// The layout walk the build and the loading share: the full layers of a
+// crafted table are found, a table whose header does not add up is not.
+TEST(VireoNetFamily, TheFullLayersOfATableAreFoundByItsHeader)
+{
+    std::vector<float> t = CraftedTable(std::vector<float>(21, 0.0f));
+    full_columns::Place hidden, output;
+    ASSERT_TRUE(full_columns::FindFullLayers(t.data(), t.size(), hidden, output));
+    const size_t hiddenAt = 2 * 9 + 6 * 25 + 6 + 50 * 6 * 25 + 50 + 3;
+    EXPECT_EQ(hidden.rows, hiddenAt);
+    EXPECT_EQ(hidden.neurons, 100);
+    EXPECT_EQ(hidden.inputs, 1250);
+    EXPECT_EQ(output.rows, hiddenAt + 100 * 1251 + 3);
+    EXPECT_EQ(output.neurons, 21);
+    EXPECT_EQ(output.inputs, 100);
+    EXPECT_EQ(full_columns::ColumnsSize(output), 100u * 32u);
+    EXPECT_FALSE(full_columns::FindFullLayers(t.data(), t.size() - 1, hidden, output));
+    std::vector<float> longer = t;
+    longer.push_back(0.0f);
+    EXPECT_FALSE(full_columns::FindFullLayers(longer.data(), longer.size(), hidden, output));
+    for (const std::pair<size_t, float>& patch : std::vector<std::pair<size_t, float>>{
+             {0, 0.0f}, {0, 2.5f}, {8, 1.0f}, {9 + 6 * 25 + 6 + 5, NAN}, {hiddenAt - 1, 1.0f}, {hiddenAt - 3, 1e12f}}) {
+        std::vector<float> bad = t;
+        bad[patch.first] = patch.second;
+        EXPECT_FALSE(full_columns::FindFullLayers(bad.data(), bad.size(), hidden, output))
+            << patch.first << " = " << patch.second;
+    }
 }
 
 TEST(VireoNetFamily, ManifestSaysWhetherTablesArePlaceholders)

@@ -21,6 +21,8 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QWidget>
 
+#include <vector>
+
 namespace qn {
 
 IMPLEMENT_DYNCREATE(CEMFFrame, CChildFrame)
@@ -78,14 +80,22 @@ void CEMFFrame::InitialUpdateFrame(CDocument* pDoc, int bMakeVisible)
     if (bMakeVisible) {
         const bool columns = m_wndSplitter.HasColumns();
         const int count = columns ? m_wndSplitter.GetColumnCount() : m_wndSplitter.GetRowCount();
-        for (int i = 0; i < count; ++i) {
-            auto* view = dynamic_cast<CView*>(columns ? m_wndSplitter.GetPane(0, i) : m_wndSplitter.GetPane(i, 0));
-            if (view == nullptr)
-                continue;
+        std::vector<CView*> views;
+        for (int i = 0; i < count; ++i)
+            if (auto* view = dynamic_cast<CView*>(columns ? m_wndSplitter.GetPane(0, i) : m_wndSplitter.GetPane(i, 0)))
+                views.push_back(view);
+        CView* previous = nullptr;
+        for (CView* view : views) {
             view->OnInitialUpdate();
-            SetActiveView(view, 1);
+            previous = GetActiveView();
+            // The last pane stays active: the frame's activation tells it.
+            SetActiveView(view, view != views.back() ? 1 : 0);
         }
+        const int activations = m_viewActivations;
         ActivateFrame(-1);
+        CView* active = GetActiveView();
+        if (active != nullptr && !views.empty() && active == views.back() && m_viewActivations == activations)
+            active->OnActivateView(1, active, previous);
     }
     if (pDoc != nullptr)
         pDoc->UpdateFrameCounts();
@@ -123,6 +133,8 @@ void CEMFFrame::OnActivate(unsigned int nState, CWnd* pWndOther, int bMinimized)
     CChildFrame::OnActivate(nState, pWndOther, bMinimized);
     if (nState == 0)
         return;
+    if (!bMinimized && GetActiveView() != nullptr)
+        ++m_viewActivations;
     CView* view = GetActiveView();
     auto* doc = view != nullptr ? dynamic_cast<CQuillatone4Doc*>(view->GetDocument()) : nullptr;
     auto* other = dynamic_cast<CFrameWnd*>(pWndOther);

@@ -54,7 +54,9 @@ public:
     // The splitter with its two panes (minimum pane size 10 by 10).
     int OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     // Each pane, in row order (column order side by side), gets its first
-    // update and becomes the active view in turn.
+    // update and becomes the active view in turn; the last one is told so
+    // once, by the frame's activation that follows (here when the frame is
+    // not activated meanwhile).
     void InitialUpdateFrame(CDocument* pDoc, int bMakeVisible) override;
     // The status bar, while the frame holds it, takes the bottom strip.
     void RecalcLayout(int bNotify = 1) override;
@@ -106,6 +108,8 @@ private:
     static void HandOverMidi(CQuillatone4Doc* doc);
 
     CEMFSplitter m_wndSplitter;
+    // Activations that told the active view (OnActivate).
+    int m_viewActivations = 0;
 };
 
 } // namespace qn

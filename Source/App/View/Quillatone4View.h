@@ -355,6 +355,8 @@ public:
     // offered.
     void RetrievedSave();
     void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // How often the view was activated (OnActivateView with bActivate set).
+    int GetActivationCount() const { return m_activations; }
     void OnClose() override;
     int IsPrintingToPdf() override { return m_bPrintToPdf ? 1 : 0; }
 
@@ -614,6 +616,7 @@ protected:
     void ShowDrumPatternBanner();
 
 private:
+    int m_activations = 0;
     void DrawPage(CDC* pDC);
     void ShowPlayHighlight(const CPlayHighlight* highlight);
     // Scrolls to the current page's zoomed position: vertically, then

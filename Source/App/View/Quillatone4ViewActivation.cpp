@@ -52,6 +52,7 @@ void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView
     if (!reactivated && m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
         m_pScoreContext->FinishTextEditing(true);
     if (bActivate) {
+        ++m_activations;
         CQuillatone4Doc* doc = GetDocument();
         CMainFrame* main = CMainFrame::Get();
         if (doc != nullptr)

@@ -1285,6 +1285,42 @@ TEST_F(ScoreViewTest, APartOfOnePercussionStaffShowsTheDrumPatternBanner)
     EXPECT_EQ(view->GetDrumPatternBanner(), banner);
 }
 
+// A score opened comes up with its score pane active, told so once: by
+// the frame's activation, or by the frame itself where the activation does
+// not reach the pane (the main window hidden).  With or without a scan,
+// with the main window shown or not.
+TEST_F(ScoreViewTest, AScoreOpenedActivatesItsScorePaneOnce)
+{
+    const std::string image = test::Utf8(m_dir.filePath("page.tif"));
+    ASSERT_TRUE(test::WriteScanTiff(image, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    QWidget* main = m_frame->GetSafeHwnd();
+    ASSERT_NE(main, nullptr);
+    const struct { bool images; bool shown; } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.images) + " " + std::to_string(c.shown));
+        if (c.shown) {
+            main->resize(1000, 800);
+            main->show();
+        }
+        m_frame->MakeToolbarsLayout(CMainFrame::kLayoutImage, 1);
+        m_frame->SetLastActiveScoreView(nullptr);
+        CQuillatone4View* score = Open(40, c.images ? image : std::string());
+        ASSERT_NE(score, nullptr);
+        EXPECT_EQ(score->GetActivationCount(), 1);
+        CQuillatone4View* scan = score->GetOtherPane();
+        ASSERT_NE(scan, nullptr);
+        EXPECT_LE(scan->GetActivationCount(), 1) << "the scan pane, active in turn before it";
+        auto* frame = dynamic_cast<CFrameWnd*>(score->GetParentFrame());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetActiveView(), score);
+        EXPECT_EQ(m_frame->GetLastActiveScoreView(), score);
+        EXPECT_EQ(m_frame->GetToolbarsLayoutType(), CMainFrame::kLayoutScore);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(score->GetActivationCount(), 1) << "and not again once the events are handled";
+    }
+}
+
 TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
 {
     CQuillatone4View* view = Open();
