@@ -68,6 +68,16 @@ void PageScore(benchmark::State& state)
 }
 BENCHMARK(PageScore)->Unit(benchmark::kMillisecond);
 
+// Twenty recognized pages of one part, each in its own page score.
+void FillTwentyPages(CMetaLocScoreCreator& meta)
+{
+    for (int p = 0; p < 20; ++p) {
+        CLocScoreCreator* creator = meta.CreateScoreCreator();
+        creator->SetNewPart(p == 0);
+        FillPage(*creator);
+    }
+}
+
 void MergeTwentyPages(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -75,11 +85,7 @@ void MergeTwentyPages(benchmark::State& state)
         CScore target;
         target.CreateScoreEmpty(nullptr);
         CMetaLocScoreCreator meta(&target, nullptr);
-        for (int p = 0; p < 20; ++p) {
-            CLocScoreCreator* creator = meta.CreateScoreCreator();
-            creator->SetNewPart(p == 0);
-            FillPage(*creator);
-        }
+        FillTwentyPages(meta);
         state.ResumeTiming();
         meta.MergeScores(static_cast<int>(state.range(0)));
         meta.PostRecogRecalculation(nullptr);
@@ -96,11 +102,7 @@ void MergeTwentyPagesWithoutRecalculation(benchmark::State& state)
         CScore target;
         target.CreateScoreEmpty(nullptr);
         CMetaLocScoreCreator meta(&target, nullptr);
-        for (int p = 0; p < 20; ++p) {
-            CLocScoreCreator* creator = meta.CreateScoreCreator();
-            creator->SetNewPart(p == 0);
-            FillPage(*creator);
-        }
+        FillTwentyPages(meta);
         state.ResumeTiming();
         meta.MergeScores(static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(target.GetPartCount());

@@ -130,6 +130,23 @@ TEST(ToolSearchModel, TheTrebleClefsEntryShowsItsSmallButtonPicture)
     EXPECT_NE(grey.toImage(), shown.toImage());
 }
 
+// A field with the tools' model in a window of its own, shown.
+struct ShownField
+{
+    CToolSearchModel model;
+    QWidget window;
+    CToolSearchWidget* field = nullptr;
+
+    ShownField()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        field = new CToolSearchWidget(&window);
+        layout->addWidget(field);
+        field->SetModel(&model);
+        window.show();
+    }
+};
+
 TEST(ToolSearchWidget, ListsTheToolsWhosePhraseHoldsTheTextInTableOrder)
 {
     test::App();
@@ -176,14 +193,9 @@ TEST(ToolSearchWidget, ReturnOnTheListRunsTheFirstMatchAndLeavesTheText)
     int runs = 0;
     const QMetaObject::Connection counting = QObject::connect(lyric, &QAction::triggered, [&runs] { ++runs; });
 
-    CToolSearchModel model;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* field = new CToolSearchWidget(&window);
-    layout->addWidget(field);
-    field->SetModel(&model);
-    window.show();
-    window.activateWindow();
+    ShownField shown;
+    CToolSearchWidget* field = shown.field;
+    shown.window.activateWindow();
     field->setFocus(Qt::OtherFocusReason);
     int activations = 0;
     QObject::connect(field, &CToolSearchWidget::Activated, [&activations] { ++activations; });
@@ -211,14 +223,9 @@ TEST(ToolSearchWidget, ReturnOnTheListRunsTheFirstMatchAndLeavesTheText)
 TEST(ToolSearchWidget, TheListOpensWhenTheUserComesToTheFieldNotWhenFocusComesBack)
 {
     test::App();
-    CToolSearchModel model;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* field = new CToolSearchWidget(&window);
-    layout->addWidget(field);
-    field->SetModel(&model);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownField shown;
+    CToolSearchWidget* field = shown.field;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     // The program's own text (the search carried to another window's bar)
     // filters the list without opening it.
     field->SetText(QStringLiteral("trill"));
