@@ -31,6 +31,16 @@ long long HeapInUse()
     return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
+// Whether the allocator keeps the C library's counts (a sanitizer's own
+// allocator answers 0 whatever is held).
+bool HeapCountsKept()
+{
+    const long long before = HeapInUse();
+    std::vector<char> block(1 << 20, 1);
+    const long long grown = HeapInUse() - before;
+    return block.back() == 1 && grown >= static_cast<long long>(block.size());
+}
+
 const char* const kPartwise =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE score-partwise [<!ENTITY rest \"<note><rest/><duration>4</duration></note>\">\n"
@@ -251,6 +261,8 @@ TEST(QNXmlStream, TheLimitsCountTheWholeFileNotOnePiece)
 // the heap stays near where it began, far below the whole file's tree.
 TEST(QNXmlStream, ALongFileIsNeverHeldWhole)
 {
+    if (!HeapCountsKept())
+        GTEST_SKIP() << "this allocator keeps no heap counts to measure with";
     const std::string xml = test::PianoPiece(1500);
     long long treeBytes = 0;
     {

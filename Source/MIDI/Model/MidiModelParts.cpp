@@ -220,7 +220,13 @@ void CMidiSystem::UpdateStartTime()
     // lasting nothing) may read a tempo of theirs there, or no longer: it
     // is worked out again, though nothing of its own system changed.
     if (firstMoved != nullptr) {
-        const long reach = std::min(firstMovedFrom, firstMoved->m_nStartTime);
+        // A system that moved started no earlier than the one before it,
+        // which stayed; a system just made has no start of its own yet, and
+        // without this bound its 0 would take every earlier system (a file
+        // of 99,990 measures read one system after another).
+        long reach = std::min(firstMovedFrom, firstMoved->m_nStartTime);
+        if (const CMidiSystem* previous = firstMoved->GetPrevSystem())
+            reach = std::max(reach, previous->m_nStartTime);
         for (const CMidiSystem* system = firstMoved->GetPrevSystem();
              system != nullptr && system->m_nStartTime + system->GetMeasureDuration() >= reach;
              system = system->GetPrevSystem())
