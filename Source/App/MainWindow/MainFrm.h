@@ -276,6 +276,10 @@ public:
     // far: a live report lists its page again only after something may have
     // changed it or moved it on the screen.
     static std::uint64_t GetStateReportPageListings();
+    // The texts the live state reports composed so far: a live report
+    // composes its text again only after the program handled something, or
+    // another thread changed what it lists, and at least once a second.
+    static std::uint64_t GetStateReportTextsComposed();
 
     // The selector, the area's place and docking of tool bars (MainFrmAccessors.cpp).
     // Shows or hides the palette selector.

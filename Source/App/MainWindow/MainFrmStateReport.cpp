@@ -18,7 +18,11 @@
 // program's events handled between (a click that comes meanwhile is not
 // kept waiting for the walk of every page), and writes its text once the
 // walk has reached the last page; a change of the score meanwhile starts
-// the walk again.
+// the walk again.  A live report composes its text only when the program
+// handled an event since the last (any but the report's own timers'), an
+// event loop began or ended, or another thread changed what it lists (the
+// calls recorded, the last run's pages), and once a second besides: an idle
+// program's report costs a look at a few numbers.
 #include "MainFrm.h"
 
 #include <QtWidgets/QListWidget>
@@ -96,6 +100,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
@@ -129,6 +134,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -145,6 +151,13 @@ constexpr char kPictureWantedFile[] = "picture.wanted";
 std::uint64_t theScoreWalks = 0;
 // The listings of a page's symbols the reports made (likewise).
 std::uint64_t thePageListings = 0;
+// The texts the live reports composed.
+std::uint64_t theTextsComposed = 0;
+// The report's periods a live report that finds nothing changed lets pass
+// without composing its text.
+constexpr int kMostQuietPeriods = 9;
+// The calls into stand-ins a report lists, the newest.
+constexpr std::size_t kCallsListed = 200;
 
 // Counts the events the program handles that may change a score: every one
 // but the timers', the painting's and the object tree's bookkeeping (a
@@ -160,10 +173,16 @@ public:
     }
 
     std::uint64_t GetCount() const { return m_count; }
+    // Every event handled but the timer events of `own` (the report's own
+    // periods): an idle program handles none.
+    std::uint64_t GetActivity() const { return m_activity; }
+    void SetOwnTimers(std::vector<const QObject*> own) { m_own = std::move(own); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::Timer || std::find(m_own.begin(), m_own.end(), watched) == m_own.end())
+            ++m_activity;
         switch (event->type()) {
         case QEvent::Timer:
         case QEvent::Paint:
@@ -181,6 +200,26 @@ protected:
 
 private:
     std::uint64_t m_count = 0;
+    std::uint64_t m_activity = 0;
+    std::vector<const QObject*> m_own;
+};
+
+// What may change a live report's text though no event reached the
+// program's thread: the events handled, the event loops running (the rest
+// of an event's work after a nested loop of it ends), and what other
+// threads write: the calls recorded, the last run's pages.
+struct QuietMark
+{
+    std::uint64_t activity = 0;
+    int loops = 0;
+    std::vector<std::string> calls;
+    std::vector<int> runPages;
+
+    bool operator==(const QuietMark& other) const
+    {
+        return std::tie(activity, loops, calls, runPages) ==
+               std::tie(other.activity, other.loops, other.calls, other.runPages);
+    }
 };
 
 // What a score walk's text was made from: the score and its window, the
@@ -266,7 +305,23 @@ struct LiveReport
     // Runs the report again at once while a walk is under way (a timer's
     // event, which the event counter leaves out).
     QTimer* resume = nullptr;
+    // What the text written last was composed from, and the periods let
+    // pass since.
+    bool marked = false;
+    QuietMark mark;
+    int quietPeriods = 0;
 };
+
+// What a live report's text stands on now besides the widgets.
+QuietMark MarkNow(const LiveReport& report)
+{
+    QuietMark mark;
+    mark.activity = report.events != nullptr ? report.events->GetActivity() : 0;
+    mark.loops = QThread::currentThread()->loopLevel();
+    mark.calls = PeekStandInCalls(kCallsListed);
+    mark.runPages = CRecognition::GetLastRunPages();
+    return mark;
+}
 
 // The shown document window's status bar once its page pane is written.
 CStatusBarMac* ReadyStatusBar(CMainFrame* frame)
@@ -312,9 +367,18 @@ void WritePlayback(CQuillatone4Doc& doc, QTextStream& out)
 }
 
 // A screen rectangle as "x y w h".
+void WritePlace(const QRect& place, QTextStream& out)
+{
+    out << place.x() << ' ' << place.y() << ' ' << place.width() << ' ' << place.height();
+}
+
 QString Place(const QRect& place)
 {
-    return QString("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+    QString text;
+    QTextStream out(&text);
+    WritePlace(place, out);
+    out.flush();
+    return text;
 }
 
 // The live part of the report: every document with its path and modified
@@ -530,7 +594,7 @@ void WriteToolPages(const CBlueTabBar& tabs, QTextStream& out)
 }
 
 // The measure of a symbol as "staff.system" (both from 0), "?" for none.
-QString MeasureName(CChunk* chunk)
+void WriteMeasureName(CChunk* chunk, QTextStream& out)
 {
     const auto* note = dynamic_cast<CNoteChunk*>(chunk);
     const CMeasure* measure = note != nullptr ? note->GetParentMeasure() : CSelection::MeasureOfChunk(chunk);
@@ -538,35 +602,51 @@ QString MeasureName(CChunk* chunk)
     if (const auto* key = dynamic_cast<CKeySignatureChunk*>(chunk); key != nullptr && !key->GetMeasures().empty())
         measure = key->GetMeasures().front();
     if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
-        return "?";
-    return QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition());
+        out << '?';
+    else
+        out << measure->GetStaff()->GetIndex() << '.' << measure->GetSystem()->GetPosition();
+}
+
+QString MeasureName(CChunk* chunk)
+{
+    QString text;
+    QTextStream out(&text);
+    WriteMeasureName(chunk, out);
+    out.flush();
+    return text;
 }
 
 // The four letters of a symbol's kind.
-QString KindName(const CChunk* chunk)
+void WriteKindName(const CChunk* chunk, QTextStream& out)
 {
     const uint32_t type = chunk->GetType();
-    QString name;
     for (int shift = 24; shift >= 0; shift -= 8)
-        name += QChar(static_cast<char>((type >> shift) & 0xFF));
+        out << QChar(static_cast<char>((type >> shift) & 0xFF));
+}
+
+QString KindName(const CChunk* chunk)
+{
+    QString name;
+    QTextStream out(&name);
+    WriteKindName(chunk, out);
+    out.flush();
     return name;
 }
 
-// Where a note or rest stands in its measure: its time position and, for a
-// stem, the staff pitches of its notes (hexadecimal); empty for other
-// symbols.
-QString TimeAndPitches(CChunk* chunk)
+// Where a note or rest stands in its measure, after " | ": its time
+// position and, for a stem, the staff pitches of its notes (hexadecimal);
+// nothing for other symbols.
+void WriteTimeAndPitches(CChunk* chunk, QTextStream& out)
 {
     const auto* symbol = dynamic_cast<CDurationChunk*>(chunk);
     if (symbol == nullptr)
-        return {};
-    QString text = QString("time %1").arg(symbol->GetTimePos());
+        return;
+    out << " | time " << symbol->GetTimePos();
     if (const auto* stem = dynamic_cast<CStemChunk*>(chunk)) {
-        text += " pitch";
+        out << " pitch";
         for (const CNoteChunk* note : stem->GetNotes().GetList())
-            text += QString(" %1").arg(note->GetPitch() & 0xFFFF, 0, 16);
+            out << ' ' << QString::number(note->GetPitch() & 0xFFFF, 16);
     }
-    return text;
 }
 
 // A text's lines joined by " / ".
@@ -815,7 +895,7 @@ const ScoreWalk* WalkScore(CQuillatone4View& view, CScoreContext& context, LiveR
 // symbols' hit rectangles with the tool that makes each symbol.
 void WritePageListing(CScoreContext& context, const CENFPage& page, QTextStream& out,
                       const std::function<QRect(const CRect&)>& onScreen,
-                      const std::function<QString(CStaffRect*)>& symbolLine)
+                      const std::function<void(CStaffRect*, QTextStream&)>& symbolLine)
 {
     CScoreDC& pages = context.GetPagesDC();
     // A long page lists its first symbols only.
@@ -860,7 +940,9 @@ void WritePageListing(CScoreContext& context, const CENFPage& page, QTextStream&
                     continue;
                 if (++listed > kMostSymbols)
                     return;
-                out << "symbol: " << symbolLine(rect) << '\n';
+                out << "symbol: ";
+                symbolLine(rect, out);
+                out << '\n';
             }
         }
     }
@@ -957,15 +1039,16 @@ bool WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
         const CPoint topLeft = view->FromPageArea(CPoint(device.left, device.top));
         return QRect(widget->mapToGlobal(QPoint(topLeft.x, topLeft.y)), QSize(device.Width(), device.Height()));
     };
-    const auto symbolLine = [&](CStaffRect* rect) {
+    // A symbol: its kind, the tool that makes it, its measure, its place on
+    // the screen, then where it stands in its measure.
+    const auto symbolLine = [&](CStaffRect* rect, QTextStream& line) {
         CChunk* chunk = rect->GetChunk();
-        QString line = QString("%1 %2 %3 | %4")
-                           .arg(KindName(chunk))
-                           .arg(chunk->GetMainCommand(rect))
-                           .arg(MeasureName(chunk))
-                           .arg(Place(onScreen(context->GetDeviceRect(rect))));
-        const QString where = TimeAndPitches(chunk);
-        return where.isEmpty() ? line : line + " | " + where;
+        WriteKindName(chunk, line);
+        line << ' ' << chunk->GetMainCommand(rect) << ' ';
+        WriteMeasureName(chunk, line);
+        line << " | ";
+        WritePlace(onScreen(context->GetDeviceRect(rect)), line);
+        WriteTimeAndPitches(chunk, line);
     };
     // The rubber band while it is dragged: its start and end on the screen.
     if (const CSelectionRect* band = context->GetSelectionRect()) {
@@ -977,8 +1060,11 @@ bool WriteScoreView(CQuillatone4View* view, QTextStream& out, LiveReport* live)
         const QPoint end = screen(band->GetSelEnd().GetDevicePoint());
         out << "rubber band: " << begin.x() << ' ' << begin.y() << ' ' << end.x() << ' ' << end.y() << '\n';
     }
-    if (CStaffRect* current = context->GetCurrentRect(); current != nullptr && current->GetChunk() != nullptr)
-        out << "symbol under mouse: " << symbolLine(current) << '\n';
+    if (CStaffRect* current = context->GetCurrentRect(); current != nullptr && current->GetChunk() != nullptr) {
+        out << "symbol under mouse: ";
+        symbolLine(current, out);
+        out << '\n';
+    }
     // The text under edit: why it is edited (1 a new text, 3 to 12 a lyric
     // line) and its lines so far.
     if (const CTextEditor* editor = context->GetActiveTextEditor()) {
@@ -1137,6 +1223,25 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
     QWidget* window = frame->GetSafeHwnd();
     if (window == nullptr)
         return;
+    const QString wanted = folder.filePath(QString::fromLatin1(kPictureWantedFile));
+    // Nothing the text lists changed since it was written: it stands, and
+    // only a picture asked for is made (a walk under way goes on all the
+    // same; a text older than a second is composed again all the same).
+    QuietMark mark;
+    const bool walking = live && report->pending.started;
+    if (live) {
+        mark = MarkNow(*report);
+        if (!walking && report->marked && report->mark == mark && report->quietPeriods < kMostQuietPeriods) {
+            ++report->quietPeriods;
+            if (QFileInfo::exists(wanted)) {
+                WriteWindowPicture(window, folder);
+                QFile::remove(wanted);
+            }
+            return;
+        }
+        ++theTextsComposed;
+        report->marked = false;
+    }
 
     QString text;
     QTextStream out(&text);
@@ -1205,7 +1310,7 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
             out << ' ' << count;
         out << '\n';
     }
-    for (const std::string& call : PeekStandInCalls(200))
+    for (const std::string& call : PeekStandInCalls(kCallsListed))
         out << "recorded call: " << QString::fromStdString(call) << '\n';
     // The editor's tool and mode (the palettes' mode word).
     out << "palette mode: 0x" << QString::number(CEMFPalettes::GetInstance()->GetModeWord(), 16) << '\n';
@@ -1293,7 +1398,6 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
     // A live report's picture only when a reader asks for one; the request
     // goes once the picture is written (or cannot be), after the state
     // below, so that a reader who waits for it finds both of one moment.
-    const QString wanted = folder.filePath(QString::fromLatin1(kPictureWantedFile));
     const bool picture = !live || QFileInfo::exists(wanted);
     // A live report's text is written again only when something changed.
     if (!live || text != report->lastText) {
@@ -1314,6 +1418,13 @@ void WriteReport(CMainFrame* frame, const QDir& folder, LiveReport* report)
         if (live)
             QFile::remove(wanted);
     }
+    // The text of a walk that has just ended lists the score as the walk
+    // began: composed once more, it walks again what changed meanwhile.
+    if (live && !walking) {
+        report->marked = true;
+        report->mark = std::move(mark);
+        report->quietPeriods = 0;
+    }
 }
 
 } // namespace
@@ -1326,6 +1437,11 @@ std::uint64_t CMainFrame::GetStateReportScoreWalks()
 std::uint64_t CMainFrame::GetStateReportPageListings()
 {
     return thePageListings;
+}
+
+std::uint64_t CMainFrame::GetStateReportTextsComposed()
+{
+    return theTextsComposed;
 }
 
 void CMainFrame::StartStateReportIfAsked()
@@ -1348,6 +1464,7 @@ void CMainFrame::StartStateReportIfAsked()
         report->resume = new QTimer(timer);
         report->resume->setSingleShot(true);
         report->resume->setInterval(0);
+        report->events->SetOwnTimers({timer, report->resume});
         QObject::connect(report->resume, &QTimer::timeout, window,
                          [this, folder, report] { WriteReport(this, folder, report.get()); });
     }

@@ -1,12 +1,15 @@
 // The live state report on a score window: the score is walked, and its
 // page's symbols listed, again only after the program handled something
 // that may have changed them, and the text still follows every change and
-// every move of the window.
+// every move of the window.  An idle program's report is not composed on
+// every period, yet a change made in an event's handler, or by another
+// thread without an event, is in the next text.
 #include "../ScoreViewTestSupport.h"
 
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
@@ -21,12 +24,14 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -132,6 +137,23 @@ protected:
         return count;
     }
 
+    // Runs the event loop until the report has composed its text again (or
+    // three seconds have passed): a change made now is the next text's.
+    static bool NextComposition()
+    {
+        const std::uint64_t composed = CMainFrame::GetStateReportTextsComposed();
+        return RunUntil([&] { return CMainFrame::GetStateReportTextsComposed() != composed; });
+    }
+
+    // The time until the text holds `line` (3 seconds at most).
+    qint64 MillisecondsUntilListed(const QString& line) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        RunUntil([&] { return State().contains(line); });
+        return clock.elapsed();
+    }
+
     QTemporaryDir m_report;
 };
 
@@ -189,6 +211,65 @@ TEST_F(StateReportScoreWalkTest, AnIdlePageIsListedOnceAndAMoveOfTheWindowIsRepo
     EXPECT_TRUE(RunUntil([&] { return FirstSymbolPlace() == expected; }))
         << FirstSymbolPlace().toStdString() << " for " << expected.toStdString();
     EXPECT_GT(CMainFrame::GetStateReportPageListings(), listings);
+}
+
+// Each symbol of the page: its kind, the tool that makes it, its measure,
+// its place on the screen, and a stem's time and staff pitches.
+TEST_F(StateReportScoreWalkTest, EachSymbolOfThePageIsListedWithItsPlaceTimeAndPitches)
+{
+    CQuillatone4View* view = OpenBytes(Chords());
+    ASSERT_NE(view, nullptr);
+    m_frame->GetSafeHwnd()->show();
+    ASSERT_TRUE(RunUntil([&] { return !FirstSymbolPlace().isEmpty(); })) << State().toStdString();
+    const QRegularExpression stem(QStringLiteral("^symbol: (\\S{4}) \\d+ 0\\.([01]) \\| -?\\d+ -?\\d+ \\d+ \\d+ \\| "
+                                                 "time (\\d+) pitch 8000 8002 8004$"),
+                                  QRegularExpression::MultilineOption);
+    std::vector<std::tuple<int, int>> stems;   // measure, time
+    for (auto it = stem.globalMatch(State()); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        stems.emplace_back(match.captured(2).toInt(), match.captured(3).toInt());
+    }
+    ASSERT_EQ(stems.size(), 8u) << State().toStdString();
+    // Four quarters in each measure: at 0 and a quarter's ticks apart.
+    std::sort(stems.begin(), stems.end());
+    const int quarter = std::get<1>(stems[1]);
+    EXPECT_GT(quarter, 0);
+    for (int beat = 0; beat < 4; ++beat) {
+        EXPECT_EQ(stems[static_cast<std::size_t>(beat)], std::make_tuple(0, beat * quarter));
+        EXPECT_EQ(stems[static_cast<std::size_t>(4 + beat)], std::make_tuple(1, beat * quarter));
+    }
+}
+
+// An idle window's report is composed at most about once a second (not on
+// each of its ten periods), and still follows a change at once: one made
+// in a timer's handler, one a thread records with no event at all.
+TEST_F(StateReportScoreWalkTest, AnIdleReportIsNotComposedOnEveryPeriodYetFollowsEachChange)
+{
+    CQuillatone4View* view = OpenBytes(Chords());
+    ASSERT_NE(view, nullptr);
+    m_frame->GetSafeHwnd()->show();
+    ASSERT_TRUE(RunUntil([&] { return State().contains("| notes 12 |"); })) << State().toStdString();
+    Settled(&CMainFrame::GetStateReportPageListings);
+    const std::uint64_t composed = CMainFrame::GetStateReportTextsComposed();
+    RunFor(2000);
+    // Twenty periods: twice for the second, once more for a late event of
+    // a loaded machine.
+    EXPECT_LE(CMainFrame::GetStateReportTextsComposed(), composed + 3);
+
+    // A change in a timer's handler, made just after a text was composed:
+    // listed within a few periods, long before the once-a-second text.
+    ASSERT_TRUE(NextComposition());
+    QTimer::singleShot(0, view->GetSafeHwnd(), [view] {
+        view->OnEditSelectAll();
+        view->OnEditClear();
+    });
+    EXPECT_LT(MillisecondsUntilListed("| notes 0 |"), 700) << State().toStdString();
+
+    // A call recorded by another thread, which sends the program no event.
+    RunFor(300);
+    ASSERT_TRUE(NextComposition());
+    std::thread([] { RecordStandInCall("CStateReportProbe::Called"); }).join();
+    EXPECT_LT(MillisecondsUntilListed("recorded call: CStateReportProbe::Called"), 700) << State().toStdString();
 }
 
 // A long score's lines are walked a few pages at a time: the text lists
