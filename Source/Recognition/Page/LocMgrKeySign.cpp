@@ -10,17 +10,34 @@
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Raster/RLE.h"
 #include "Recognition/Run/RecogRoutines.h"
+#include "Mac/MacMFC/Threads/IdleHelpers.h"
+#include "Recognition/Signs/KeyPageImage.h"
 #include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/Signs/NaturalSignatureRecognizer.h"
 #include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace qn {
 
 namespace {
+
+// The clefs whose flats the bass-clef row gathers, in its order.
+constexpr KeySignature::CLEF kFlatClefs[] = {KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
+                                             KeySignature::kSoprano};
+
+// The first n of `part` (clamped to a row) after the `total` candidates of
+// row, as long as the row has room.
+void AppendCandidates(KeySignature* row, int& total, const KeySignature* part, int n)
+{
+    n = std::clamp(n, 0, static_cast<int>(CLocMgrKeySign::kRowCapacity));
+    for (int i = 0; i < n && total < CLocMgrKeySign::kRowCapacity; ++i)
+        row[total++] = part[i];
+}
 
 // Overlap by at least one pixel in x and in y.
 bool Touch(const CRect& a, const CRect& b)
@@ -244,12 +261,8 @@ int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature* row)
         return 0;
     auto scratch = std::make_unique<KeySignature[]>(kRowCapacity);
     int total = 0;
-    for (KeySignature::CLEF clef : {KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
-                                    KeySignature::kSoprano}) {
-        const int n = std::clamp(FindFlats(clef, scratch.get()), 0, static_cast<int>(kRowCapacity));
-        for (int i = 0; i < n && total < kRowCapacity; ++i)
-            row[total++] = scratch[static_cast<size_t>(i)];
-    }
+    for (KeySignature::CLEF clef : kFlatClefs)
+        AppendCandidates(row, total, scratch.get(), FindFlats(clef, scratch.get()));
     return total;
 }
 
@@ -274,11 +287,20 @@ int CLocMgrKeySign::FindNaturalKeySignature(KeySignature* row)
 
 int CLocMgrKeySign::Run(KeySignatureRecognizer&& recognizer, KeySignature* row) const
 {
-    recognizer.ShareImage(m_image);
+    const KeyPageImage* image = m_image;
+    if (m_slotImages != nullptr && InSpreadItem()) {
+        // A search on a helper reads an image of its slot's own: an image
+        // holds what it has read and is touched by one thread at a time.
+        std::unique_ptr<KeyPageImage>& own = (*m_slotImages)[static_cast<size_t>(SpreadSlot())];
+        if (own == nullptr)
+            own = std::make_unique<KeyPageImage>(GetLocPage() != nullptr ? GetLocPage()->GetRLE() : nullptr);
+        image = own.get();
+    }
+    recognizer.ShareImage(image);
     return recognizer.Recognize(row);
 }
 
-void CLocMgrKeySign::Recognize()
+void CLocMgrKeySign::RunSearches(KeySignature (*rows)[kRowCapacity], int* counts)
 {
     // The recognizers read the same columns and cuts of the page: each is
     // unpacked once for all of them.
@@ -289,22 +311,87 @@ void CLocMgrKeySign::Recognize()
         const KeyPageImage*& image;
         ~Release() { image = nullptr; }
     } release{m_image};
-    // Six rows of 128 candidates, on the heap.
-    auto rows = std::make_unique<KeySignature[][kRowCapacity]>(kRows);
-    int counts[kRows] = {};
     counts[0] = FindTrebleClefSharpsSignature(rows[0]);
     counts[1] = FindTrebleClefFlatsSiganture(rows[1]);
     counts[2] = FindBassClefSharpsSignature(rows[2]);
     counts[3] = FindBassClefFlatsSignature(rows[3]);
     counts[4] = FindCClefSharpSignatures(rows[4]);
     counts[5] = FindNaturalKeySignature(rows[5]);
-    for (int& c : counts)
-        c = std::clamp(c, 0, static_cast<int>(kRowCapacity));
-    m_answers.clear();
     if (m_keepAnswers)
         image.ForEachSymbol([this](const vireo::Rect& box, vireo::SymbolType type, unsigned asked) {
             m_answers.push_back({box, type, asked});
         });
+}
+
+void CLocMgrKeySign::RunSearchesSideBySide(KeySignature (*rows)[kRowCapacity], int* counts)
+{
+    // The nine searches (the bass-clef row's four clefs each a search of its
+    // own) read only the page; each writes a row of its own, and the rows
+    // are put together as one walk writes them.  A box's answer and a
+    // column's cut do not depend on which image read them first: the rows
+    // are those of one image shared by every search.
+    constexpr int kSearches = 9;
+    const CLocPage::HeldSlotNetworks networks(*GetLocPage());
+    std::vector<std::unique_ptr<KeyPageImage>> images(static_cast<size_t>(SpreadSlots()));
+    m_slotImages = &images;
+    struct Release
+    {
+        std::vector<std::unique_ptr<KeyPageImage>>*& images;
+        ~Release() { images = nullptr; }
+    } release{m_slotImages};
+    auto found = std::make_unique<KeySignature[][kRowCapacity]>(kSearches);
+    int written[kSearches] = {};
+    SpreadItems(kSearches, [&](int item, int) {
+        KeySignature* row = found[item];
+        switch (item) {
+        case 0: written[item] = FindTrebleClefSharpsSignature(row); break;
+        case 1: written[item] = FindTrebleClefFlatsSiganture(row); break;
+        case 2: written[item] = FindBassClefSharpsSignature(row); break;
+        case 7: written[item] = FindCClefSharpSignatures(row); break;
+        case 8: written[item] = FindNaturalKeySignature(row); break;
+        default: written[item] = FindFlats(kFlatClefs[item - 3], row); break;
+        }
+    });
+    const auto take = [&](int r, int item) {
+        const int n = std::clamp(written[item], 0, static_cast<int>(kRowCapacity));
+        std::copy(found[item], found[item] + n, rows[r]);
+        counts[r] = written[item];
+    };
+    take(0, 0);
+    take(1, 1);
+    take(2, 2);
+    for (int item = 3; item < 7; ++item)
+        AppendCandidates(rows[3], counts[3], found[item], written[item]);
+    take(4, 7);
+    take(5, 8);
+    if (m_keepAnswers) {
+        // Every box once, in box order, with what any search looked for in it.
+        std::map<std::array<int, 4>, SymbolAnswer> boxes;
+        for (const auto& image : images)
+            if (image != nullptr)
+                image->ForEachSymbol([&](const vireo::Rect& box, vireo::SymbolType type, unsigned asked) {
+                    auto [at, added] =
+                        boxes.emplace(std::array<int, 4>{box.x, box.y, box.width, box.height}, SymbolAnswer{box, type, asked});
+                    if (!added)
+                        at->second.asked |= asked;
+                });
+        for (const auto& [key, answer] : boxes)
+            m_answers.push_back(answer);
+    }
+}
+
+void CLocMgrKeySign::Recognize()
+{
+    // Six rows of 128 candidates, on the heap.
+    auto rows = std::make_unique<KeySignature[][kRowCapacity]>(kRows);
+    int counts[kRows] = {};
+    m_answers.clear();
+    if (SpreadSlots() > 1 && GetLocPage() != nullptr)
+        RunSearchesSideBySide(rows.get(), counts);
+    else
+        RunSearches(rows.get(), counts);
+    for (int& c : counts)
+        c = std::clamp(c, 0, static_cast<int>(kRowCapacity));
     ResolveConflicts(rows.get(), counts);
     for (int r = 0; r < kRows; ++r)
         for (int i = 0; i < counts[r]; ++i) {

@@ -11,6 +11,7 @@
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
 
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -122,7 +123,14 @@ private:
     // barline across a tablature read as two naturals there).
     bool HoldsNoKey(int stave) const;
 
+    // Recognize's searches one after the other on one page image, or side
+    // by side (idle helpers standing by), each slot on an image of its own.
+    void RunSearches(KeySignature (*rows)[kRowCapacity], int* counts);
+    void RunSearchesSideBySide(KeySignature (*rows)[kRowCapacity], int* counts);
+
     const KeyPageImage* m_image = nullptr;   // during Recognize
+    // During a Recognize whose searches run side by side: each slot's image.
+    std::vector<std::unique_ptr<KeyPageImage>>* m_slotImages = nullptr;
     bool m_keepAnswers = false;
     std::vector<SymbolAnswer> m_answers;
 };

@@ -290,7 +290,7 @@ vireo::Rect KeySignatureRecognizer::ConfirmedBox(const vireo::Rect& s1, const vi
     const int LS = LineSpacing(stave);
     const int a = s1.x, c = s2.x, wa = s1.width, wc = s2.width, b = (LS + 1) / 3;
     StaveVCut cut;
-    if (m_page.m_pVireo == nullptr || !CutAt(stave, (a + c + wc - 1) / 2, cut))
+    if (m_page.Network() == nullptr || !CutAt(stave, (a + c + wc - 1) / 2, cut))
         return vireo::Rect{};
     int top = 0, bottom = 0;
     band(cut, level, top, bottom);
@@ -301,7 +301,7 @@ vireo::Rect KeySignatureRecognizer::ConfirmedBox(const vireo::Rect& s1, const vi
     box.height = bottom - top + 1;
     if (box.width <= 0 || box.height <= 0)
         return vireo::Rect{};
-    if (Image().Symbol(*m_page.m_pVireo, box, type) != type)
+    if (Image().Symbol(*m_page.Network(), box, type) != type)
         return vireo::Rect{};
     return box;
 }
@@ -856,7 +856,7 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
                                                    bool checkBelow) const
 {
     StaveVCut cut;
-    if (m_page.m_pVireo == nullptr || !CutAt(stave, stick.x + (stick.width - 1) / 2, cut))
+    if (m_page.Network() == nullptr || !CutAt(stave, stick.x + (stick.width - 1) / 2, cut))
         return vireo::Rect{};
     const int FW = GetFlatWidth(stave);
     const int top = cut.GetLevel(L - 4);
@@ -891,7 +891,7 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
             }
         if (rejected)
             continue;
-        if (Image().Symbol(*m_page.m_pVireo, box, vireo::Flat) == vireo::Flat)
+        if (Image().Symbol(*m_page.Network(), box, vireo::Flat) == vireo::Flat)
             return box;
     }
     return vireo::Rect{};

@@ -11,6 +11,7 @@
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Raster/FloodFill.h"
 #include "Recognition/Raster/PageDescr.h"
 #include "Recognition/Raster/RLE.h"
 #include "Recognition/Run/RecognizedPageInfo.h"
@@ -24,7 +25,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <exception>
+#include <memory>
+#include <numeric>
 #include <typeinfo>
+#include <vector>
 
 namespace qn {
 
@@ -902,16 +907,62 @@ void CLocLostLocalizer::RecognizeTrillsWithVireo()
 {
     if (m_page == nullptr)
         return;
-    TrillRecognizer trills(*m_page);
+    // A candidate's answer depends on the page alone, not on the trills the
+    // walk took before it: the answers are worked out first, side by side
+    // where idle helpers stand by (each slot with a recognizer, a flood fill
+    // and networks of its own), and the walk below takes them, judging the
+    // collisions in its own order as before.  A candidate whose search threw
+    // ends the walk where it comes, as the search itself would have.
+    struct Answer
+    {
+        vireo::SymbolData found;
+        std::exception_ptr error;
+    };
+    const int count = static_cast<int>(m_list.size());
+    std::vector<Answer> answers(m_list.size());
+    {
+        const CLocPage::HeldSlotNetworks networks(*m_page);
+        const size_t slotCount = static_cast<size_t>(std::max(SpreadSlots(), 1));
+        std::vector<std::unique_ptr<TrillRecognizer>> recognizers(slotCount);
+        std::vector<std::unique_ptr<FloodFill>> fills(slotCount);
+        SpreadItems(count, [&](int item, int slot) {
+            const Candidate& c = m_list[static_cast<size_t>(item)];
+            if (c.marked)
+                return;
+            std::unique_ptr<TrillRecognizer>& trills = recognizers[static_cast<size_t>(slot)];
+            if (trills == nullptr) {
+                trills = std::make_unique<TrillRecognizer>(*m_page);
+                // Slot 0 is the page's own thread: it keeps the page's fill
+                // and the staves' buffers as one walk did.
+                if (slot > 0) {
+                    if (m_page->m_pFloodFill != nullptr)
+                        fills[static_cast<size_t>(slot)] =
+                            std::make_unique<FloodFill>(m_page->m_pFloodFill->GetImage());
+                    trills->setOwnScratch(fills[static_cast<size_t>(slot)].get());
+                }
+            }
+            vireo::Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+            m_page->FitToBoundaries(rect);
+            try {
+                answers[static_cast<size_t>(item)].found = trills->Recognize(rect);
+            } catch (...) {
+                answers[static_cast<size_t>(item)].error = std::current_exception();
+            }
+        });
+    }
+    // Where each candidate of the list came from, through the removals.
+    std::vector<size_t> origin(m_list.size());
+    std::iota(origin.begin(), origin.end(), size_t{0});
     for (size_t i = 0; i < m_list.size();) {
         const Candidate& c = m_list[i];
         if (c.marked) {
             ++i;
             continue;
         }
-        vireo::Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
-        m_page->FitToBoundaries(rect);
-        const vireo::SymbolData found = trills.Recognize(rect);
+        const Answer& answer = answers[origin[i]];
+        if (answer.error != nullptr)
+            std::rethrow_exception(answer.error);
+        const vireo::SymbolData& found = answer.found;
         const CRect sign = VireoUtil::toCRect(found.rect);
         if (found.type != vireo::Trill || m_page->m_mgrTrill.IsCollision(sign)) {
             ++i;
@@ -920,6 +971,8 @@ void CLocLostLocalizer::RecognizeTrillsWithVireo()
         const int s = NearestStave(found.rect.x + found.rect.width / 2, found.rect.y + found.rect.height / 2);
         m_page->m_mgrTrill.Add(s, sign);
         RemoveAt(i);
+        origin[i] = origin.back();
+        origin.pop_back();
     }
 }
 

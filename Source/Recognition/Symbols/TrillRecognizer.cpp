@@ -76,7 +76,7 @@ CLocStave* TrillRecognizer::FindLocStaveBelow(const vireo::Rect& r)
 
 vireo::Rect TrillRecognizer::FillFrom(const vireo::Rect& probe, int limit) const
 {
-    FloodFill* fill = page.m_pFloodFill;
+    FloodFill* fill = ownFill != nullptr ? ownFill : page.m_pFloodFill;
     if (fill == nullptr)
         return {};
     const vireo::Point seed = FloodFill::FindBlackPointFromCenter(fill->GetImage(), probe);
@@ -141,7 +141,14 @@ int TrillRecognizer::BlackCount(const vireo::Rect& r, CLocStave& stave)
     const CRLE* rle = page.GetRLE();
     if (rle == nullptr || r.width <= 0 || r.height <= 0)
         return 0;
-    return rle->GetProjectionBlackSum(r, TraceBufferOr(stave.GetParams(), 4, std::max(r.width, r.height), scratch));
+    const int need = std::max(r.width, r.height);
+    if (ownScratch) {
+        // The projection writes every value it sums.
+        if (scratch.size() < static_cast<size_t>(need))
+            scratch.resize(static_cast<size_t>(need));
+        return rle->GetProjectionBlackSum(r, scratch.data());
+    }
+    return rle->GetProjectionBlackSum(r, TraceBufferOr(stave.GetParams(), 4, need, scratch));
 }
 
 bool TrillRecognizer::IsLeftHalfMoreBlackThanRight(const vireo::Rect& f, CLocStave& stave)
@@ -219,8 +226,8 @@ vireo::SymbolData TrillRecognizer::Recognize(const vireo::Rect& r)
     vireo::SymbolData d;
     if (trillNet)
         d = trillNet(square);
-    else if (page.m_pVireo != nullptr)
-        d = page.m_pVireo->recognizeTrill(square);
+    else if (const vireo::Vireo* networks = page.Network())
+        d = networks->recognizeTrill(square);
     else
         return empty;
     d.rect = f;

@@ -15,6 +15,7 @@ namespace qn {
 
 class CLocPage;
 class CLocStave;
+class FloodFill;
 class CLocStaveParams;
 
 class TrillRecognizer
@@ -26,6 +27,16 @@ public:
 
     explicit TrillRecognizer(CLocPage& page);
     void setTrillNet(TrillNet net) { trillNet = std::move(net); }
+    // Fills run on `fill` (over the page's image) instead of the page's own
+    // fill, and the ink counts use the recognizer's own list instead of the
+    // stave's trace buffer: a recognizer set so touches nothing another
+    // thread's recognizer of the same page touches (the networks are the
+    // page's Network()).  The answers are the same.
+    void setOwnScratch(FloodFill* fill)
+    {
+        ownFill = fill;
+        ownScratch = true;
+    }
 
     // The network's answer with the sign's rectangle, or the empty answer
     // (a stave whose line distance is below 4 pixels finds nothing).
@@ -61,6 +72,8 @@ private:
     CLocPage& page;
     TrillNet trillNet;
     std::vector<short> scratch;
+    FloodFill* ownFill = nullptr;
+    bool ownScratch = false;
 };
 
 } // namespace qn

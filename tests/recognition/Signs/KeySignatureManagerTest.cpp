@@ -3,6 +3,7 @@
 // stems and note accidentals that were parts of key signatures, and what is
 // written into the page score.
 
+#include "../IdleHelperRun.h"
 #include "../LocTestSupport.h"
 #include "../RecognizerPageImage.h"
 #include "../SignPagesTruth.h"
@@ -922,6 +923,67 @@ TEST(KeySignatureManager, KeptSymbolAnswersAreTheNetworksAnswersForTheirBoxes)
         });
         EXPECT_TRUE(asked) << n.left << "," << n.top << " " << n.right << "," << n.bottom;
     }
+}
+
+// What the manager holds after a Recognize, and the boxes it asked the
+// network about, written out for comparing.
+std::string KeysHeld(const CLocMgrKeySign& m)
+{
+    std::ostringstream out;
+    const auto rect = [&](const CRect& r) { out << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ' '; };
+    for (int i = 0; i < m.GetSymbolCount(); ++i) {
+        const auto* e = m.GetEntry(i);
+        if (e == nullptr) {
+            out << "record ";
+            rect(m.GetSymbol(i)->rect);
+            out << '\n';
+            continue;
+        }
+        out << "stave " << e->stave << " flat " << e->flat << " conditional " << e->conditional << " at ";
+        rect(e->rect);
+        out << "accidentals ";
+        for (int k = 0; k < e->accCount; ++k)
+            rect(e->accs[k]);
+        out << "naturals ";
+        for (int k = 0; k < e->naturalCount; ++k)
+            rect(e->naturals[k]);
+        out << '\n';
+    }
+    for (const CLocMgrKeySign::SymbolAnswer& a : m.SymbolAnswers())
+        out << "asked " << a.box.x << ',' << a.box.y << ',' << a.box.width << ',' << a.box.height << ' '
+            << static_cast<int>(a.type) << ' ' << a.asked << '\n';
+    return out.str();
+}
+
+// The nine searches run side by side by idle helpers (each helper's slot
+// with a page image and networks of its own) give the entries and the
+// asked boxes of one thread: pages of every key under five clefs and of
+// cancelling naturals.
+TEST(KeySignatureManager, SearchesRunByIdleHelpersFindWhatOneThreadFinds)
+{
+    std::vector<SignPageTruth> pages = test::ReadSignTruth();
+    int checked = 0;
+    int helped = 0;
+    for (const SignPageTruth& page : pages) {
+        if (page.file != "keys-300.tif" && page.file != "cancels-300.tif" && !page.Named("allkeys1"))
+            continue;
+        KeyPageRun run;
+        ASSERT_TRUE(run.Run(page)) << page.file;
+        CLocMgrKeySign& m = run.c.locPage.m_mgrKeySign;
+        m.KeepSymbolAnswers(true);
+        m.Clear();
+        m.Recognize();
+        const std::string alone = KeysHeld(m);
+        ASSERT_NE(m.GetSymbolCount(), 0) << page.file;
+        for (const int threads : {2, 4, 9}) {
+            m.Clear();
+            helped += test::WithIdleHelpers(threads, [&] { m.Recognize(); });
+            EXPECT_EQ(KeysHeld(m), alone) << page.file << ", " << threads << " threads";
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+    EXPECT_GT(helped, 0) << "searches run by a helper";
 }
 
 // pages/signs/cancels-*.tif (make-sign-pages.py): a key at the start of each

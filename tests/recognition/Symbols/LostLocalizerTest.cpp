@@ -13,6 +13,7 @@
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/Run/RecognizedPageInfo.h"
 
+#include "../IdleHelperRun.h"
 #include "../LocTestSupport.h"
 #include "../PageBitmap.h"
 #include "../StaffTestSupport.h"
@@ -357,6 +358,119 @@ TEST(LostLocalizer, ATrillGoesToTheNearestStaveOnceAndLeavesTheList)
         left.push_back(c.left * 2 + (c.marked ? 1 : 0));
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<int>{298 * 2, 496 * 2 + 1, 800 * 2}));
+}
+
+// Signs of many sizes and shapes above both staves of a drawn page, each
+// with a candidate around it, some of them twice (the second collides with
+// the trill the first gives) and some marked; the network answers by where
+// the square lies.
+struct TrillRow
+{
+    std::vector<CLocLostLocalizer::Candidate> candidates;
+    std::vector<CRect> signs;
+};
+
+TrillRow TrillSigns()
+{
+    TrillRow row;
+    for (int i = 0; i < 30; ++i) {
+        const int x = 110 + (i % 15) * 64;
+        const int y = i < 15 ? 226 : 520;
+        // Squares and near-squares that pass the sign's tests, bars too wide
+        // for one, and hollow frames whose corner is white.
+        const int w = i % 6 == 5 ? 44 : 16 + (i % 5) * 3;
+        const int h = 16 + (i % 4) * 3;
+        row.signs.emplace_back(x, y, x + w, y + h);
+        Candidate c = Box(x - 3, y - 3, x + w + 3, y + h + 3);
+        c.marked = i % 7 == 3;
+        row.candidates.push_back(c);
+        if (i % 4 == 1)
+            row.candidates.push_back(Box(x - 1, y - 2, x + w + 2, y + h + 1));
+    }
+    return row;
+}
+
+void DrawTrillSigns(test::TestPage& page)
+{
+    const TrillRow row = TrillSigns();
+    for (size_t i = 0; i < row.signs.size(); ++i) {
+        const CRect& r = row.signs[i];
+        page.Fill(r.left, r.top, r.right, r.bottom);
+        if (i % 8 == 6)
+            for (int y = r.top + 3; y < r.bottom - 3; ++y)
+                for (int x = r.left + 3; x < r.right - 3; ++x)
+                    page.Set(x, y, false);
+    }
+}
+
+struct TrillWalk
+{
+    std::vector<std::pair<int, CRect>> trills;
+    std::vector<int> left;   // the candidates left, in the list's order
+    bool threw = false;
+    bool operator==(const TrillWalk& o) const { return trills == o.trills && left == o.left && threw == o.threw; }
+};
+
+// The trill pass over the signs' candidates on a fresh page (the network
+// throws for squares centred right of `throwsRightOf`).
+TrillWalk WalkTrills(int threads, int* helped, int throwsRightOf = 100000)
+{
+    TrillLostPage p(2, DrawTrillSigns);
+    p.page().m_trillNet = [throwsRightOf](const vireo::Rect& square) {
+        if (square.x + square.width / 2 > throwsRightOf)
+            throw std::runtime_error("trill network");
+        vireo::SymbolData d;
+        d.type = (square.x / 8) % 3 == 0 ? vireo::None : vireo::Trill;
+        d.confidence = 0.5f;
+        return d;
+    };
+    CLocLostLocalizer lost = p.lost.Localizer();
+    lost.MutableCandidates() = TrillSigns().candidates;
+    TrillWalk walk;
+    const auto run = [&] {
+        try {
+            lost.RecognizeTrillsWithVireo();
+        } catch (const std::runtime_error&) {
+            walk.threw = true;
+        }
+    };
+    if (threads > 1)
+        *helped = test::WithIdleHelpers(threads, run);
+    else
+        run();
+    const CLocMgrTrill& held = p.page().m_mgrTrill;
+    for (int i = 0; i < held.GetSymbolCount(); ++i)
+        walk.trills.emplace_back(held.GetSymbol(i)->stave, held.GetSymbol(i)->rect);
+    for (const Candidate& c : lost.MutableCandidates())
+        walk.left.push_back(c.left * 8 + c.top % 8 + (c.marked ? 10000 : 0));
+    p.page().m_trillNet = nullptr;
+    p.page().m_mgrTrill.Clear();
+    return walk;
+}
+
+TEST(LostLocalizer, TrillsWorkedOutByIdleHelpersAreThoseOfOneThread)
+{
+    for (const int throwsRightOf : {100000, 700}) {
+        int unused = 0;
+        const TrillWalk alone = WalkTrills(1, &unused, throwsRightOf);
+        if (throwsRightOf > 1200) {
+            EXPECT_FALSE(alone.threw);
+            EXPECT_GE(alone.trills.size(), 5u) << "signs the pass takes";
+            EXPECT_GE(alone.left.size(), 10u) << "candidates it leaves";
+        } else {
+            EXPECT_TRUE(alone.threw) << "the network's error ends the walk";
+            EXPECT_FALSE(alone.trills.empty()) << "the trills taken before it stay";
+        }
+        int helpedAtAll = 0;
+        for (int round = 0; round < 20 && (round < 3 || helpedAtAll == 0); ++round)
+            for (const int threads : {2, 4}) {
+                int helped = 0;
+                const TrillWalk spread = WalkTrills(threads, &helped, throwsRightOf);
+                EXPECT_TRUE(spread == alone) << threads << " threads, round " << round;
+                helpedAtAll += helped;
+            }
+        EXPECT_GT(helpedAtAll, 0) << "candidates run by a helper";
+    }
 }
 
 TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)
