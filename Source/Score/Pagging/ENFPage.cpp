@@ -1,5 +1,6 @@
 #include "Score/Pagging/ENFPage.h"
 
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"

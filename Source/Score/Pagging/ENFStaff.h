@@ -50,12 +50,12 @@
 // paint finds its staff; a staff reaches to its symbols where they stand past
 // its end (GetReachRight). A page gives a point to a staff whose note head or
 // stem (one that stays on its own staff's band) lies under it, else to the
-// staff whose lines hold it. The box of a row's heads and stems, kept until
-// its symbol rectangles change (MayHaveNoteOrStemAt), lets a point off every
-// paper try each page with a few comparisons before any page is searched. Where the columns of neighbouring events overlap,
+// staff whose lines hold it. Where the columns of neighbouring events overlap,
 // the event whose head, else stem, lies under the point, else whose head
 // stands over or under it (of those the one whose middle is nearest), takes
-// it.
+// it. The box of a row's heads and stems, kept until its symbol rectangles
+// change (MayHaveNoteOrStemAt), lets a point off every paper try each page
+// with a few comparisons before any page's notes are searched.
 //
 // Each staff closes its own groups (SetupBracketing, its top and bottom halves
 // SetupBracketingTop and SetupBracketingBottom, over the group table

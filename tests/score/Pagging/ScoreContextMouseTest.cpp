@@ -1391,8 +1391,9 @@ TEST(MouseOverTheGreyTest, SearchesOnlyThePagesWhoseNotesReachThePoint)
     const CStaffRect* head = hanging->GetSingleStaffRect();
     ASSERT_NE(head, nullptr);
     pages.SetCurrentStaff(head->m_pStaff);
+    const int headStep = (head->m_nTop + head->m_nBottom) / 2 / 256;
     const CPoint onHead(head->m_pStaff->GetOriginX() + (head->m_nLeft + head->m_nRight) / 2,
-                        pages.GetScaledPosForPitch(((head->m_nTop + head->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn));
+                        pages.GetScaledPosForPitch(headStep | CScoreDC::kSelectorOwn));
     ASSERT_GT(onHead.y, pages.GetPageInfo(kHanging)->m_rect.bottom);
     ASSERT_LT(onHead.y, pages.GetPageInfo(kHanging + 1)->m_rect.top);
     context.MouseMove(pages.GetPageInfo(0)->m_rect.CenterPoint(), 0);
