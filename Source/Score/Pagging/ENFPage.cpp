@@ -1,5 +1,7 @@
 #include "Score/Pagging/ENFPage.h"
 
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Part.h"
@@ -254,8 +256,11 @@ bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*
     return false;
 }
 
+thread_local long CENFPage::s_nNoteSearches = 0;
+
 bool CENFPage::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const
 {
+    ++s_nNoteSearches;
     bool held = false;
     int nearest = 0;
     for (const auto& each : m_lines) {
@@ -269,6 +274,19 @@ bool CENFPage::FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaf
         }
     }
     return held;
+}
+
+bool CENFPage::MayHaveNoteAt(const CPointEx& point, CScoreDC* dc) const
+{
+    if (dc == nullptr)
+        return false;
+    const int x = point.GetLogicalPoint().x;
+    const int y = point.GetDevicePoint().y;
+    for (const auto& each : m_lines)
+        for (int i = 0; i < each->GetNumOfStaffs(); ++i)
+            if (CENFStaff* staff = each->GetStaff(i); staff != nullptr && staff->MayHaveNoteOrStemAt(x, y, *dc))
+                return true;
+    return false;
 }
 
 bool CENFPage::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff,

@@ -225,6 +225,14 @@ public:
     // (of several, the staff whose lines lie nearest); outputs unchanged
     // when none.
     bool FindStaffWithNoteAt(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
+    // Whether a staff of the page may have a note head or stem under the
+    // point, as FindStaffWithNoteAt finds them (CENFStaff::
+    // MayHaveNoteOrStemAt): a few comparisons a staff, nothing searched
+    // and no rectangle made.
+    bool MayHaveNoteAt(const CPointEx& point, CScoreDC* dc) const;
+    // The pages searched by FindStaffWithNoteAt on this thread (tests count
+    // the work of a pointer's move).
+    static long GetNoteSearches() { return s_nNoteSearches; }
     // The staff nearest to the point over the lines (the upper one on
     // ties); true, with the outputs unchanged on a page without lines.
     bool FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
@@ -247,6 +255,7 @@ public:
     void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
 
 private:
+    static thread_local long s_nNoteSearches;
     CPageInfo m_pageTemplate;
     std::vector<std::unique_ptr<CENFSystem>> m_lines;
     int m_nUsedHeight = 0;

@@ -356,6 +356,7 @@ void CENFStaff::AddSymbolRect(int index)
         return value < (listed != nullptr ? listed->GetCappedArea() : 0);
     });
     m_symbolRects.insert(at, index);
+    m_noteReach.known = false;
 }
 
 void CENFStaff::AddBarlineRect(int index)
@@ -390,6 +391,7 @@ void CENFStaff::FreeRectList(std::vector<int>& list)
 {
     const std::vector<int> indexes = std::move(list);
     list.clear();
+    m_noteReach.known = false;
     for (int index : indexes) {
         CStaffRect* rect = Rect(index);
         if (rect == nullptr || rect->GetPool() == nullptr)
@@ -447,8 +449,10 @@ void CENFStaff::RemoveRect(int index)
         if (found != list->end()) {
             list->erase(found);
             // A symbol that lets go of its rectangle may be gone.
-            if (list == &m_symbolRects)
+            if (list == &m_symbolRects) {
                 ForgetLaneRectangles();
+                m_noteReach.known = false;
+            }
             return;
         }
     }
@@ -531,6 +535,72 @@ bool CENFStaff::HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int device
             return true;
     }
     return false;
+}
+
+const CENFStaff::NoteReach& CENFStaff::GetNoteReach() const
+{
+    if (m_noteReach.known)
+        return m_noteReach;
+    NoteReach reach;
+    reach.known = true;
+    // An edge's band (a height without one is the own staff's), and its
+    // height within the band, which runs down the page as it falls.
+    const auto take = [&reach](int edge) {
+        const int bits = edge & kPitchExBandMask;
+        const int b = bits == kPitchExStaffBelow ? 0 : bits == kPitchExStaffAbove ? 2 : 1;
+        static constexpr int kBands[3] = {kPitchExStaffBelow, kPitchExOwnStaff, kPitchExStaffAbove};
+        const int height = kBands[b] | (edge & 0x00FFFFFF);
+        if (!reach.banded[b]) {
+            reach.banded[b] = true;
+            reach.highest[b] = reach.lowest[b] = height;
+        } else {
+            reach.highest[b] = std::max(reach.highest[b], height);
+            reach.lowest[b] = std::min(reach.lowest[b], height);
+        }
+    };
+    for (int index : m_symbolRects) {
+        const CStaffRect* rect = Rect(index);
+        if (rect == nullptr || (dynamic_cast<const CNoteChunk*>(rect->GetChunk()) == nullptr &&
+                                dynamic_cast<const CStemChunk*>(rect->GetChunk()) == nullptr))
+            continue;
+        reach.left = reach.any ? std::min(reach.left, rect->m_nLeft) : rect->m_nLeft;
+        reach.right = reach.any ? std::max(reach.right, rect->m_nRight) : rect->m_nRight;
+        reach.any = true;
+        take(rect->m_nTop);
+        take(rect->m_nBottom);
+    }
+    m_noteReach = reach;
+    return m_noteReach;
+}
+
+bool CENFStaff::MayHaveNoteOrStemAt(int x, int deviceY, CScoreDC& dc)
+{
+    const NoteReach& reach = GetNoteReach();
+    if (!reach.any)
+        return false;
+    const long long local = static_cast<long long>(x) - m_nOriginX;
+    if (local < static_cast<long long>(reach.left) - 1 || local > static_cast<long long>(reach.right) + 1)
+        return false;
+    // Every edge as drawn lies between the highest and lowest edges of its
+    // band; a head or stem, within one band or across two, lies between its
+    // edges.
+    dc.SetCurrentStaff(this);
+    long long top = 0;
+    long long bottom = 0;
+    bool first = true;
+    for (int b = 0; b < 3; ++b) {
+        if (!reach.banded[b])
+            continue;
+        for (const int height : {reach.highest[b], reach.lowest[b]}) {
+            const long long y = dc.GetScaledPosForPitchEx(height);
+            top = first ? y : std::min(top, y);
+            bottom = first ? y : std::max(bottom, y);
+            first = false;
+        }
+    }
+    // A point's height is taken to the nearest step.
+    const long long margin = std::max(dc.GetScaledLineDistance(), 1) + 1LL;
+    return top - margin <= deviceY && deviceY <= bottom + margin;
 }
 
 CStaffRect* CENFStaff::ColumnOfPartAt(int local, long long pitchEx, unsigned mode, unsigned command, unsigned flags)

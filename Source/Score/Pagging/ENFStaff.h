@@ -53,7 +53,9 @@
 // staff whose lines hold it. Where the columns of neighbouring events overlap,
 // the event whose head, else stem, lies under the point, else whose head
 // stands over or under it (of those the one whose middle is nearest), takes
-// it.
+// it. The box of a row's heads and stems, kept until its symbol rectangles
+// change (MayHaveNoteOrStemAt), lets a point off every paper try each page
+// with a few comparisons before any page's notes are searched.
 //
 // Each staff closes its own groups (SetupBracketing, its top and bottom halves
 // SetupBracketingTop and SetupBracketingBottom, over the group table
@@ -277,6 +279,13 @@ public:
     // band holds the point where device y lies between its ends as drawn
     // (dc with this row current); with headsOnly, only such a head.
     bool HasNoteOrStemAt(int x, int pitch, const CScoreDC& dc, int deviceY, bool headsOnly = false) const;
+    // Whether page x (layout units) and device y (dc with its pages
+    // calculated) lie within the box of the row's note heads and stems as
+    // drawn, every band, grown by a line distance: outside it neither
+    // HasNoteOrStemAt finds one.  The box is kept while the row's symbol
+    // rectangles stay, so the test costs a few comparisons; a row without
+    // its rectangles made has none (nothing of it has been drawn).
+    bool MayHaveNoteOrStemAt(int x, int deviceY, CScoreDC& dc);
     int FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const;
     // The first handle drawn within 3 device pixels on both axes.  The
     // searches make the handles first when they are not made.
@@ -447,6 +456,22 @@ private:
     int m_nRectBottom = 1;
     bool m_bRectanglesMade = false;
     bool m_bHandlesMade = false;
+    // The box of the row's heads and stems among its symbol rectangles:
+    // x relative to the row's left, and the highest and lowest edge in
+    // each staff band (below, own, above); made when first asked after the
+    // symbol rectangles change.
+    struct NoteReach
+    {
+        bool known = false;
+        bool any = false;
+        int left = 0;
+        int right = 0;
+        bool banded[3] = {false, false, false};
+        int highest[3] = {0, 0, 0};
+        int lowest[3] = {0, 0, 0};
+    };
+    mutable NoteReach m_noteReach;
+    const NoteReach& GetNoteReach() const;
     bool m_bVelocityLaneMade = false;
     bool m_bTempoLaneMade = false;
     // Frees the listed rectangles (detached first) and empties the list.

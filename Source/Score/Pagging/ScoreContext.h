@@ -645,9 +645,10 @@ public:
     // The last picture put on the clipboard (null image for none).
     const QImage& GetLastCopy() const { return m_lastCopy; }
     QImage m_lastCopy;
-    // The page under the logical point, or off the paper at its side the
-    // page beside it, becomes current; true when the current page object
-    // changed.
+    // The page under the logical point becomes current; off every paper
+    // the page whose note head or stem is drawn there (a line hanging past
+    // its paper's side or bottom), the later page's on top, else the page
+    // beside it; true when the current page object changed.
     bool FindActivePage(CPointEx& pt);
     // Closes every operation a drag left open.
     void FinishAllOperations();

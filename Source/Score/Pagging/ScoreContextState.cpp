@@ -217,12 +217,26 @@ bool CScoreContext::FindActivePage(CPointEx& pt)
     // where a system laid out past the paper's edge draws its symbols.
     CScoreDC& dc = GetPagesDC();
     int page = dc.FindPageForPoint(pt.GetLogicalPoint());
+    const bool onPaper = page >= 0;
+    // Off every paper no paper covers what a line draws past its own
+    // paper's side or bottom: a note head or stem drawn there belongs to
+    // its page, the later page's on top, whichever paper lies beside the
+    // point.  Only pages whose heads and stems reach the point are searched:
+    // over the grey a move costs a few comparisons a staff.
+    for (int p = onPaper ? -1 : GetNumberOfPagesInScore() - 1; p >= 0 && page < 0; --p) {
+        CENFStaff* staff = nullptr;
+        CENFSystem* line = nullptr;
+        if (const CENFPage* each = GetPageInScore(p);
+            each != nullptr && each->MayHaveNoteAt(pt, &dc) && each->FindStaffWithNoteAt(pt, &dc, staff, line))
+            page = p;
+    }
     if (page < 0)
         page = dc.FindPageBesidePoint(pt.GetLogicalPoint());
     // The next page is drawn after this one: a line of it laid out above
     // its paper's top draws its notes over this page's paper, and a point
-    // on one of them belongs to that page.
-    if (page >= 0 && page + 1 < GetNumberOfPagesInScore()) {
+    // on one of them belongs to that page (off every paper the search above
+    // has looked at every page's).
+    if (onPaper && page + 1 < GetNumberOfPagesInScore()) {
         CENFStaff* staff = nullptr;
         CENFSystem* line = nullptr;
         if (const CENFPage* next = GetPageInScore(page + 1);

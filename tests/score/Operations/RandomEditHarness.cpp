@@ -3708,11 +3708,25 @@ const std::vector<Run::Kind>& Run::Kinds()
              const std::string what = "lyric road \"" + syllable + "\" by a press " + kPlaces[place] +
                                       (moved ? " (the place chosen lies under a later page)" : "") + " at " +
                                       Where(event) + " ended by " + std::to_string(end);
-             const std::string before = event->GetLyric(0).GetText().GetString();
+             // Another event of the measure at the same time stands in the
+             // same column: a press there cannot tell the two apart, and the
+             // syllable goes to the one the press opened.
+             std::vector<std::pair<CVerticalEventChunk*, std::string>> column;
+             for (CVerticalEventChunk* other : r.Take().events)
+                 if (other->GetMeasure() == event->GetMeasure() && other->GetLogicalPos() == event->GetLogicalPos() &&
+                     other->GetGraceType() == kGraceNone)
+                     column.emplace_back(other, other->GetLyric(0).GetText().GetString());
+             std::string before = event->GetLyric(0).GetText().GetString();
              // The pointer comes to the place across the staff's lines, which
              // makes the staff current, then presses.
              mouse.context.MouseMove(across, 0);
              mouse.context.MouseMove(press, 0);
+             if (CStaffRect* pressed = mouse.context.GetCurrentRect(); pressed != nullptr)
+                 for (const auto& [other, text] : column)
+                     if (pressed->GetChunk() == other) {
+                         event = other;
+                         before = text;
+                     }
              mouse.context.LButtonClick(press, 0);
              mouse.context.LButtonUp(press);
              const bool editing = mouse.context.GetActiveTextEditor() != nullptr;

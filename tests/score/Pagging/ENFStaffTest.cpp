@@ -555,6 +555,81 @@ TEST_F(ProbeStaffTest, AStemDrawnOntoTheNextStaffHoldsThePointsBetweenItsEnds)
     EXPECT_FALSE(staff->HasNoteOrStemAt(3000, pitchAt(middle))) << "halfway along it, on this staff's scale only";
 }
 
+// The box of the row's heads and stems, which a page tests before it
+// searches them: it holds every point a stem run onto the next staff's
+// band holds, halfway along it too (between an edge of this band and one
+// of the next), leaves out what lies well past its ends or beside it, and
+// follows the rectangles as they are added and freed; the row's other
+// symbols (a column, a barline) reach nothing.
+TEST_F(ProbeStaffTest, TheRowsReachOfHeadsAndStemsHoldsEveryPointTheyHold)
+{
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    TestPage page;
+    CENFStaff below;
+    dc.BeginCalculations(kViewVertical);
+    dc.CalculatePage(&page, 75600, 106920, 700, 900, 800, 600, 300, 201, false);
+    dc.CalculateStaff(0, staff.get(), 0, 1000, 600, 800, 2, false, true, true, false, false, {}, 0x8008, 0x8000);
+    dc.CalculateStaff(1, &below, 0, 800, 600, 1000, 2, true, false, false, true, false, {}, 0x8008, 0x8000);
+    dc.FinishCalculations();
+    staff->m_nOriginX = 500;
+    AddRect(big, 0, 0, 9000, 0x20FFFF00);
+    AddRect(bar, 0, 0, 9000, 0x20FFFF00, true);
+    EXPECT_FALSE(staff->MayHaveNoteOrStemAt(3500, 0, dc)) << "no head or stem";
+    ChunkScore s;
+    CStemChunk* leaving = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
+    const int index = rects.TakeFree();
+    rects.Get(index)->Set(leaving, 2900, kPitchExStaffBelow | (0x7FFC * 256), 3100, kPitchExOwnStaff | (0x7FFD * 256),
+                          2900);
+    leaving->AddRect(&rects, index);
+    staff->AddSymbolRect(index);
+    dc.SetCurrentStaff(staff.get());
+    const int top = dc.GetScaledPosForPitchEx(kPitchExOwnStaff | (0x7FFD * 256));
+    const int bottom = dc.GetScaledPosForPitchEx(kPitchExStaffBelow | (0x7FFC * 256));
+    const int line = dc.GetScaledLineDistance();
+    ASSERT_GT(bottom, top + 4 * line);
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"halfway along it", 3500, (top + bottom) / 2, true},
+        {"at its upper end", 3500, top, true},
+        {"at its lower end", 3500, bottom, true},
+        {"at its right edge", 3600, bottom, true},
+        {"three lines under its lower end", 3500, bottom + 3 * line, false},
+        {"three lines over its upper end", 3500, top - 3 * line, false},
+        {"beside it", 3700, (top + bottom) / 2, false},
+        {"left of it", 3300, (top + bottom) / 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(staff->MayHaveNoteOrStemAt(c.x, c.y, dc), c.reached) << c.what;
+        // Nothing the row's search finds lies outside the box.
+        dc.SetCurrentStaff(staff.get());
+        const int pitch = dc.GetStaffPitchNumber(c.y, false, CScoreDC::kSelectorOwn) & 0xFFFF;
+        if (staff->HasNoteOrStemAt(c.x, pitch, dc, c.y))
+            EXPECT_TRUE(c.reached) << c.what;
+    }
+    // A head added far along the row widens the box to it; freed, the box
+    // is the stem's again; with the stem freed too, nothing.
+    CStemChunk* later = s.AddStem(s.AddEvent(s.measure(0), 8000), 0);
+    const int far = rects.TakeFree();
+    rects.Get(far)->Set(later, 7900, kPitchExOwnStaff | (0x8002 * 256), 8100, kPitchExOwnStaff | (0x8006 * 256), 7900);
+    later->AddRect(&rects, far);
+    staff->AddSymbolRect(far);
+    dc.SetCurrentStaff(staff.get());
+    const int onFar = dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn);
+    EXPECT_TRUE(staff->MayHaveNoteOrStemAt(8500, onFar, dc));
+    EXPECT_TRUE(staff->MayHaveNoteOrStemAt(6000, onFar, dc)) << "between the two, one box";
+    rects.Get(far)->Free();
+    EXPECT_FALSE(staff->MayHaveNoteOrStemAt(8500, onFar, dc));
+    EXPECT_TRUE(staff->MayHaveNoteOrStemAt(3500, (top + bottom) / 2, dc));
+    staff->RemoveChunkRectangles(false);
+    EXPECT_FALSE(staff->MayHaveNoteOrStemAt(3500, (top + bottom) / 2, dc));
+}
+
 TEST_F(ProbeStaffTest, AStemLeavingItsStaffHoldsNoHeightOfItFarAway)
 {
     ChunkScore s;

@@ -1203,6 +1203,205 @@ TEST_F(MouseTest, ANoteOfTheNextPageDrawnOverThisPagesPaperBelongsToTheNextPage)
     EXPECT_EQ(context.GetCurrentStaff(), LaidOut(0));
 }
 
+// A line laid out lower than its page's bottom and indented past its paper
+// draws a head off every paper, level with the next page's paper beside
+// it.  Nothing covers the head there: the point on it belongs to its own
+// page and staff, and a press with the lyric tool opens its syllable.
+TEST_F(MouseTest, AHeadOffEveryPaperBesideTheNextPageBelongsToItsOwnPage)
+{
+    // The first system alone on the first page, indented past the
+    // paper's side.
+    s.system(1)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 1);
+    s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLeftIndent, 90000);
+    CStemChunk* stem = s.Note(0, 0, 7500, kQuarter, {0x8004});
+    s.Settle();
+    s.part().RearrangePages();
+    Paint();
+    ASSERT_GE(s.part().GetNumberOfPages(), 2);
+    CScoreDC& dc = context.GetPagesDC();
+    ASSERT_NE(dc.GetPageInfo(0), nullptr);
+    ASSERT_NE(dc.GetPageInfo(1), nullptr);
+    const CRect first = dc.GetPageInfo(0)->m_rect;
+    const CRect next = dc.GetPageInfo(1)->m_rect;
+    ASSERT_GT(next.top, first.bottom) << "the pages stand one under the other";
+    // The line lowered until the head stands level with the next page's
+    // paper, a quarter of the way down it.
+    const int headY = CPointEx(PointOver(stem->GetFirstNote()), 100.0).GetLogicalPoint().y;
+    const int lower = next.top + next.Height() / 4 - headY;
+    s.system(0)->SetFavouriteSystemParamDirect(CSystem::kTopOffset, lower);
+    s.part().RearrangePages();
+    Paint();
+    ASSERT_EQ(stem->GetFirstNote()->GetSingleStaffRect()->m_pStaff, LaidOut(0)) << "the line stays on its page";
+    const CPoint onHead = PointOver(stem->GetFirstNote());
+    CScoreDC& painted = context.GetPagesDC();
+    const CPoint logical = CPointEx(onHead, 100.0).GetLogicalPoint();
+    ASSERT_EQ(painted.FindPageForPoint(logical), -1) << "the head lies off every paper";
+    ASSERT_EQ(painted.FindPageBesidePoint(logical), 1) << "level with the next page's paper";
+    const std::string before = stem->GetVe()->GetLyric(0).GetText().GetString();
+    Mode(kInsert);
+    Tool(16530);
+    context.MouseMove(onHead, 0);
+    EXPECT_EQ(context.GetCurrentPage(), s.part().GetPage(0));
+    EXPECT_EQ(context.GetCurrentStaff(), LaidOut(0));
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    EXPECT_EQ(context.GetCurrentRect()->GetChunk(), stem->GetVe());
+    context.LButtonClick(onHead, 0);
+    context.LButtonUp(onHead);
+    ASSERT_NE(context.GetActiveTextEditor(), nullptr);
+    for (const char letter : std::string("la")) {
+        context.ProcessKey(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(letter))), 0);
+        context.ProcessChar(static_cast<unsigned>(letter), 0);
+    }
+    context.FinishTextEditing(false);
+    EXPECT_EQ(std::string(stem->GetVe()->GetLyric(0).GetText().GetString()), "la" + before);
+    // Beside the next page's paper where no head is drawn, that page is
+    // the point's as before.
+    context.MouseMove(CPoint(onHead.x, onHead.y + (next.Height() / 4) * 2), 0);
+    EXPECT_EQ(context.GetCurrentPage(), s.part().GetPage(1));
+}
+
+// Wherever a page finds a note head or stem under a point (a chord on low
+// ledger lines, beams, a stem drawn down across the staff below and onto
+// the next line's treble), the page's reach of heads and stems holds the
+// point; and that reach leaves out most of the grid around the lines.
+TEST_F(MouseTest, EveryHeadOrStemFoundLiesWithinThePagesNoteReach)
+{
+    for (int system = 0; system < 3; ++system)
+        s.manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(40000);
+    CStemChunk* bass = FirstStem(1, 0);
+    ASSERT_NE(bass, nullptr);
+    bass->SetStemHeightDirect(-26 * 256);
+    s.Note(0, 0, 7500, kQuarter, {0x7FF2});
+    s.Settle();
+    s.part().RearrangePages();
+    Paint();
+    CENFPage* page = s.part().GetPage(0);
+    ASSERT_GE(page->GetNumOfSystems(), 2);
+    CScoreDC& dc = context.GetPagesDC();
+    const CRect paper = dc.GetPageInfo(0)->m_rect;
+    CENFStaff* lowest = page->GetENFSystem(1)->GetStaff(1);
+    dc.SetCurrentStaff(lowest);
+    const int bottom = dc.GetScaledPosForPitch(0x7FF0 | CScoreDC::kSelectorOwn);
+    dc.SetCurrentStaff(page->GetENFSystem(0)->GetStaff(0));
+    const int top = dc.GetScaledPosForPitch(0x8018 | CScoreDC::kSelectorOwn);
+    // A grid over the two lines and beside the paper, and a column down
+    // every stem's line.
+    std::vector<std::pair<int, int>> columns;
+    for (int x = paper.left - 600; x <= paper.right + 600; x += 600)
+        columns.emplace_back(x, 240);
+    for (int l = 0; l < page->GetNumOfSystems(); ++l)
+        for (int k = 0; k < page->GetENFSystem(l)->GetNumOfStaffs(); ++k) {
+            CENFStaff* staff = page->GetENFSystem(l)->GetStaff(k);
+            for (int index : staff->GetSymbolRects())
+                if (const CStaffRect* rect = staff->GetRectPool()->Get(index);
+                    rect != nullptr && dynamic_cast<const CStemChunk*>(rect->GetChunk()) != nullptr)
+                    columns.emplace_back(staff->GetOriginX() + rect->m_nAnchorX, 60);
+        }
+    ASSERT_GT(columns.size(), 140u);
+    int found = 0;
+    int reached = 0;
+    int missed = 0;
+    int points = 0;
+    for (const auto& [x, step] : columns)
+        for (int y = top; y <= bottom; y += step) {
+            const CPointEx point(CPoint(x, y), 100.0);
+            CENFStaff* staff = nullptr;
+            CENFSystem* line = nullptr;
+            const bool note = page->FindStaffWithNoteAt(point, &dc, staff, line);
+            const bool reach = page->MayHaveNoteAt(point, &dc);
+            ++points;
+            found += note ? 1 : 0;
+            reached += reach ? 1 : 0;
+            if (note && !reach) {
+                ++missed;
+                ADD_FAILURE() << "a head or stem at " << x << "," << y << " outside the reach";
+                if (missed > 5)
+                    return;
+            }
+        }
+    EXPECT_GT(found, 100);
+    EXPECT_LT(reached, points / 2);
+}
+
+// A long score of one line a page, every page drawn.  The pointer over the
+// grey beside a page or between two makes the page beside it current, as
+// before, and searches the notes of two pages at most: not those of every
+// page whose paper it is off.  A head hanging below its page's paper into
+// the gap under it is its page's.
+TEST(MouseOverTheGreyTest, SearchesOnlyThePagesWhoseNotesReachThePoint)
+{
+    constexpr int kPages = 24;
+    constexpr int kHanging = 9;
+    ChunkScore s(kPages);
+    std::vector<CStemChunk*> stems;
+    for (int system = 0; system < kPages; ++system) {
+        if (system > 0)
+            s.system(system)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 1);
+        stems.push_back(s.AddStem(s.AddEvent(s.measure(system), 2000), 0));
+        s.AddNote(stems.back(), 0x8004);
+    }
+    s.Settle();
+    s.part().RearrangePages();
+    MouseHost host;
+    CScoreContext context(&s.score(), &s.op(), nullptr);
+    context.SetZoom(100.0);
+    context.SetHost(&host);
+    const auto paint = [&context] {
+        context.Validate_Correct();
+        RecordingCDC drawn;
+        context.DrawScore(&drawn, nullptr);
+    };
+    paint();
+    ASSERT_EQ(context.GetNumberOfPagesInScore(), kPages);
+    CScoreDC& dc = context.GetPagesDC();
+    // The hanging page's head lowered into the middle of the gap under
+    // its paper.
+    const CRect paper = dc.GetPageInfo(kHanging)->m_rect;
+    const CRect below = dc.GetPageInfo(kHanging + 1)->m_rect;
+    ASSERT_GT(below.top, paper.bottom + 2) << "the pages stand one under the other";
+    const int gapMiddle = (paper.bottom + below.top) / 2;
+    CNoteChunk* hanging = stems[kHanging]->GetFirstNote();
+    dc.SetCurrentStaff(hanging->GetSingleStaffRect()->m_pStaff);
+    int pitch = 0x8004;
+    while (pitch > 0x7000 && dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn) < gapMiddle)
+        --pitch;
+    hanging->SetPitch(nullptr, pitch, true);
+    s.part().RearrangePages();
+    paint();
+    CScoreDC& pages = context.GetPagesDC();
+    const auto move = [&context](const CPoint& at) {
+        const long before = CENFPage::GetNoteSearches();
+        context.MouseMove(at, 0);
+        return CENFPage::GetNoteSearches() - before;
+    };
+    for (int p = 0; p < kPages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p));
+        const CRect rect = pages.GetPageInfo(p)->m_rect;
+        const CPoint beside(rect.right + 2000, rect.CenterPoint().y);
+        ASSERT_EQ(pages.FindPageForPoint(beside), -1);
+        EXPECT_LE(move(beside), 2);
+        EXPECT_EQ(context.GetCurrentPage(), s.part().GetPage(p));
+        if (p + 1 < kPages) {
+            const CPoint under(rect.left + 1000, (rect.bottom + pages.GetPageInfo(p + 1)->m_rect.top) / 2);
+            ASSERT_EQ(pages.FindPageForPoint(under), -1);
+            EXPECT_LE(move(under), 2);
+        }
+    }
+    // The head in the gap: off every paper and beside none.
+    const CStaffRect* head = hanging->GetSingleStaffRect();
+    ASSERT_NE(head, nullptr);
+    pages.SetCurrentStaff(head->m_pStaff);
+    const int headStep = (head->m_nTop + head->m_nBottom) / 2 / 256;
+    const CPoint onHead(head->m_pStaff->GetOriginX() + (head->m_nLeft + head->m_nRight) / 2,
+                        pages.GetScaledPosForPitch(headStep | CScoreDC::kSelectorOwn));
+    ASSERT_GT(onHead.y, pages.GetPageInfo(kHanging)->m_rect.bottom);
+    ASSERT_LT(onHead.y, pages.GetPageInfo(kHanging + 1)->m_rect.top);
+    context.MouseMove(pages.GetPageInfo(0)->m_rect.CenterPoint(), 0);
+    EXPECT_LE(move(onHead), 2);
+    EXPECT_EQ(context.GetCurrentPage(), s.part().GetPage(kHanging));
+    EXPECT_EQ(context.GetCurrentStaff(), hanging->GetSingleStaffRect()->m_pStaff);
+}
+
 // A bass note of the first line whose stem the user drew down far past
 // its staff, onto the treble lines of the line below: the pointer on those
 // lines makes that treble staff current, and a press under it gives the
