@@ -26,7 +26,9 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -437,6 +439,39 @@ void BM_UndoOfATempoLine(benchmark::State& state)
     });
 }
 BENCHMARK(BM_UndoOfATempoLine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A key change for the one measure (the measure after it keeps the key
+// it had), and a clef change inside the measure whose old clef comes back
+// at the next measure's start: the systems of those measures change, up
+// to the next change of the same kind.
+void BM_UndoOfAKeyForOneMeasure(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk*) {
+        const qn::CKeySignatureChunk* key = measure->GetKeySignature();
+        const int count = key != nullptr && key->GetAccidentalCount() < 5 ? key->GetAccidentalCount() + 2 : 1;
+        return measure->SetKeySignature(&op, count, qn::CKeySignatureChunk::kSharps, true) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfAKeyForOneMeasure)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfAClefForOneMeasure(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk* stem) {
+        qn::CMeasure* next = measure->GetNextMeasure();
+        const qn::CClefChunk* old = measure->GetEndingClef();
+        if (next == nullptr || old == nullptr || next->GetZeroClef() != nullptr)
+            return false;
+        const qn::ClefType type = old->GetClefType() == qn::kClefBass ? qn::kClefTreble : qn::kClefBass;
+        qn::CClefChunk* clef = qn::CClefChunk::InsertClef(&op, measure, stem->GetLogicalPos(), op.GetNewID());
+        qn::CClefChunk* back = qn::CClefChunk::InsertClef(&op, next, 0, op.GetNewID());
+        if (clef == nullptr || back == nullptr)
+            return false;
+        clef->SetClefType(&op, type);
+        back->SetClefType(&op, old->GetClefType());
+        return true;
+    });
+}
+BENCHMARK(BM_UndoOfAClefForOneMeasure)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

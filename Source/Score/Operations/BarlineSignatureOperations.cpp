@@ -233,6 +233,16 @@ void COpTimeSignatureChg::DoIt(CTimeSignatureChunk* signature, int numerator, in
         system->SetupTimePositions();
 }
 
+bool COpTimeSignatureChg::KeepsBarLength() const
+{
+    // A bar lasts numerator / denominator wholes, a symbol form (raw
+    // denominator 0) one whole.
+    const auto numerator = [](int n, int d) { return d == 0 ? 1LL : static_cast<long long>(n); };
+    const auto denominator = [](int d) { return d == 0 ? 1LL : static_cast<long long>(d); };
+    return numerator(m_nOldNumerator, m_nOldDenominator) * denominator(m_nNewDenominator) ==
+           numerator(m_nNewNumerator, m_nNewDenominator) * denominator(m_nOldDenominator);
+}
+
 COpTimeSignatureIns::COpTimeSignatureIns(CSystem* system, uint32_t id)
 {
     SetSystem(system, true);

@@ -17,6 +17,8 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Undo/ScoreOperator.h"
@@ -499,14 +501,18 @@ TEST(TwinWork, TheUndoOfASlurDeletedSetsUpTheSameMeasuresHoweverLongTheScore)
 // the same MIDI measures are set up again on both (every measure of the
 // score before, when every system was timed again), and the files come
 // back as they were before and after the edit.
+// An edit of the first staff's second measure, given the logical places
+// of its first and last events.
+struct TwinEditCase
+{
+    const char* name;
+    std::function<bool(CScoreOperator&, CStaff&, CMeasure&, int, int)> edit;
+};
+void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& cases);
+
 TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<bool(CScoreOperator&, CStaff&, CMeasure&, int, int)> edit;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TwinEditCase> cases = {
         {"a beam deleted",
          [](CScoreOperator& op, CStaff& staff, CMeasure&, int, int) {
              for (CLongChunkData* data : staff.GetLongChunks())
@@ -533,7 +539,45 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
                                                   CAccelerandoChunkData::kRitardando) != nullptr;
          }},
     };
-    for (const Case& c : cases) {
+    ExpectTheSameTwinWorkHoweverLongTheScore(cases);
+}
+
+// The undo and redo of a key for one measure (the next keeps the key it
+// had) and of a clef inside the measure whose old clef comes back at the
+// next measure's start, laid out as the view lays out after a step: the
+// same MIDI measures set up again on both lengths (every measure of the
+// score before), and the files as they were before and after the edit.
+TEST(TwinWork, TheUndoOfAKeyOrClefSetsUpTheSameMeasuresHoweverLongTheScore)
+{
+    const std::vector<TwinEditCase> cases = {
+        {"a key for one measure",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int, int) {
+             return measure.SetKeySignature(&op, 3, CKeySignatureChunk::kSharps, true) != nullptr;
+         }},
+        {"a clef for the rest of a measure",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int) {
+             CMeasure* next = measure.GetNextMeasure();
+             const CClefChunk* old = measure.GetEndingClef();
+             if (next == nullptr || old == nullptr)
+                 return false;
+             const ClefType type = old->GetClefType() == kClefBass ? kClefTreble : kClefBass;
+             CClefChunk* clef = CClefChunk::InsertClef(&op, &measure, first + 1, op.GetNewID());
+             CClefChunk* back = CClefChunk::InsertClef(&op, next, 0, op.GetNewID());
+             if (clef == nullptr || back == nullptr)
+                 return false;
+             clef->SetClefType(&op, type);
+             back->SetClefType(&op, old->GetClefType());
+             return true;
+         }},
+    };
+    ExpectTheSameTwinWorkHoweverLongTheScore(cases);
+}
+
+// Each case made on piano pieces of two lengths (the first page full on
+// both), undone and redone as the view steps.
+void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& cases)
+{
+    for (const TwinEditCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<long> undone;
         std::vector<long> redone;
@@ -568,6 +612,7 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
                 SCOPED_TRACE(undo ? "undo" : "redo");
                 const long set = MeasureRecalculations(midi);
                 ASSERT_TRUE(undo ? history.Undo() : history.Redo());
+                EXPECT_FALSE(history.GetLastStepExtent().IsWhole());
                 score.RearrangePagesAfterHistoryStep(history.GetLastStepExtent(), nullptr);
                 midi.RecalculateAllParts(false);
                 (undo ? undone : redone).push_back(MeasureRecalculations(midi) - set);
