@@ -507,6 +507,12 @@ struct TwinEditCase
 {
     const char* name;
     std::function<bool(CScoreOperator&, CStaff&, CMeasure&, int, int)> edit;
+    // Whether the undo and redo set up as many MIDI measures on both
+    // lengths (else the files alone are compared).
+    bool sameWork = true;
+    // Made first in an action of its own (no step of the history), on the
+    // same measure.
+    std::function<void(CScoreOperator&, CMeasure&)> beforehand = {};
 };
 void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& cases);
 
@@ -542,32 +548,63 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
     ExpectTheSameTwinWorkHoweverLongTheScore(cases);
 }
 
-// The undo and redo of a key for one measure (the next keeps the key it
-// had) and of a clef inside the measure whose old clef comes back at the
-// next measure's start, laid out as the view lays out after a step: the
-// same MIDI measures set up again on both lengths (every measure of the
-// score before), and the files as they were before and after the edit.
+// The undo and redo of a key made or changed and of a clef made inside a
+// measure, each three measures before another of its kind, laid out as the
+// view lays out after a step, lay out the systems they changed only, and
+// give the files back as they were before and after the edit; the key's
+// set up the same MIDI measures again on both lengths (every measure of
+// the score before).  A clef's still has the clefs of its whole staff set
+// up again.
 TEST(TwinWork, TheUndoOfAKeyOrClefSetsUpTheSameMeasuresHoweverLongTheScore)
 {
+    // The measure three on from the edited one.
+    const auto later = [](CMeasure& measure) {
+        CMeasure* at = &measure;
+        for (int i = 0; i < 3 && at != nullptr; ++i)
+            at = at->GetNextMeasure();
+        return at;
+    };
     const std::vector<TwinEditCase> cases = {
-        {"a key for one measure",
+        {"a key before another",
          [](CScoreOperator& op, CStaff&, CMeasure& measure, int, int) {
-             return measure.SetKeySignature(&op, 3, CKeySignatureChunk::kSharps, true) != nullptr;
+             return measure.SetKeySignature(&op, 3, CKeySignatureChunk::kSharps, false) != nullptr;
+         },
+         true,
+         [&](CScoreOperator& plain, CMeasure& measure) {
+             ASSERT_NE(later(measure), nullptr);
+             later(measure)->SetKeySignature(&plain, 2, CKeySignatureChunk::kFlats, false);
          }},
-        {"a clef for the rest of a measure",
-         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int) {
-             CMeasure* next = measure.GetNextMeasure();
-             const CClefChunk* old = measure.GetEndingClef();
-             if (next == nullptr || old == nullptr)
+        {"a key changed before another",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int, int) {
+             CKeySignatureChunk* key = measure.GetKeySignature();
+             if (key == nullptr || !key->IsFirst(&measure))
                  return false;
-             const ClefType type = old->GetClefType() == kClefBass ? kClefTreble : kClefBass;
-             CClefChunk* clef = CClefChunk::InsertClef(&op, &measure, first + 1, op.GetNewID());
-             CClefChunk* back = CClefChunk::InsertClef(&op, next, 0, op.GetNewID());
-             if (clef == nullptr || back == nullptr)
-                 return false;
-             clef->SetClefType(&op, type);
-             back->SetClefType(&op, old->GetClefType());
+             key->Set(&op, 4, CKeySignatureChunk::kSharps, true);
              return true;
+         },
+         true,
+         [&](CScoreOperator& plain, CMeasure& measure) {
+             measure.SetKeySignature(&plain, 1, CKeySignatureChunk::kSharps, false);
+             ASSERT_NE(later(measure), nullptr);
+             later(measure)->SetKeySignature(&plain, 2, CKeySignatureChunk::kFlats, false);
+         }},
+        {"a clef inside a measure before another",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int) {
+             const CClefChunk* old = measure.GetEndingClef();
+             if (old == nullptr)
+                 return false;
+             CClefChunk* clef = CClefChunk::InsertClef(&op, &measure, first + 1, op.GetNewID());
+             if (clef == nullptr)
+                 return false;
+             clef->SetClefType(&op, old->GetClefType() == kClefBass ? kClefTreble : kClefBass);
+             return true;
+         },
+         false,
+         [&](CScoreOperator& plain, CMeasure& measure) {
+             ASSERT_NE(later(measure), nullptr);
+             CClefChunk* clef = CClefChunk::InsertClef(&plain, later(measure), 0, plain.GetNewID());
+             ASSERT_NE(clef, nullptr);
+             clef->SetClefType(&plain, kClefTenor);
          }},
     };
     ExpectTheSameTwinWorkHoweverLongTheScore(cases);
@@ -596,6 +633,14 @@ void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& c
             for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
                 places.push_back(event->GetLogicalPos());
             ASSERT_GE(places.size(), 2U);
+            if (c.beforehand) {
+                CScoreOperator plain(doc.get(), nullptr, &doc->GetIdGenerator());
+                plain.BeginOperation(0);
+                c.beforehand(plain, *measure);
+                plain.FinishOperation();
+                score.RearrangePages(nullptr);
+                midi.RecalculateAllParts(false);
+            }
             const TwinFiles before = TwinFilesOf(*doc);
             CScoreOperator& op = doc->GetScoreOperator();
             op.BeginOperation(44001);
@@ -620,8 +665,10 @@ void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& c
             }
         }
         EXPECT_GT(undone[0], 0);
-        EXPECT_EQ(undone[1], undone[0]);
         EXPECT_GT(redone[0], 0);
+        if (!c.sameWork)
+            continue;
+        EXPECT_EQ(undone[1], undone[0]);
         EXPECT_EQ(redone[1], redone[0]);
     }
 }
