@@ -26,7 +26,9 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -437,6 +439,109 @@ void BM_UndoOfATempoLine(benchmark::State& state)
     });
 }
 BENCHMARK(BM_UndoOfATempoLine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A key change for the one measure (a key of the old values begins at
+// the next measure), and a clef made inside the measure whose old clef
+// comes back at the next measure's start: the restoring key or clef is a
+// change of its own, which reaches to the staff's end.
+void BM_UndoOfAKeyForOneMeasure(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk*) {
+        const qn::CKeySignatureChunk* key = measure->GetKeySignature();
+        const int count = key != nullptr && key->GetAccidentalCount() < 5 ? key->GetAccidentalCount() + 2 : 1;
+        return measure->SetKeySignature(&op, count, qn::CKeySignatureChunk::kSharps, true) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfAKeyForOneMeasure)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfAClefForOneMeasure(benchmark::State& state)
+{
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk* stem) {
+        qn::CMeasure* next = measure->GetNextMeasure();
+        const qn::CClefChunk* old = measure->GetEndingClef();
+        if (next == nullptr || old == nullptr || next->GetZeroClef() != nullptr)
+            return false;
+        const qn::ClefType type = old->GetClefType() == qn::kClefBass ? qn::kClefTreble : qn::kClefBass;
+        qn::CClefChunk* clef = qn::CClefChunk::InsertClef(&op, measure, stem->GetLogicalPos(), op.GetNewID());
+        qn::CClefChunk* back = qn::CClefChunk::InsertClef(&op, next, 0, op.GetNewID());
+        if (clef == nullptr || back == nullptr)
+            return false;
+        clef->SetClefType(&op, type);
+        back->SetClefType(&op, old->GetClefType());
+        return true;
+    });
+}
+BENCHMARK(BM_UndoOfAClefForOneMeasure)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The measure three on from the first measure of the page shown gets a
+// change of its own first (outside the timing, laid out and painted):
+// `make` with that measure.
+bool ThreeMeasuresOn(const std::function<bool(qn::CScoreOperator&, qn::CMeasure*)>& make)
+{
+    qn::CMeasure* measure = nullptr;
+    qn::CStemChunk* stem = nullptr;
+    if (g_view == nullptr || g_view->GetScoreContext() == nullptr || !FirstStemOnThePage(measure, stem))
+        return false;
+    for (int i = 0; i < 3 && measure != nullptr; ++i)
+        measure = measure->GetNextMeasure();
+    qn::CQuillatone4Doc* doc = g_view->GetDocument();
+    bool made = false;
+    {
+        qn::CScopedScoreAction action(&doc->GetScoreOperator(), 44001);
+        made = measure != nullptr && make(doc->GetScoreOperator(), measure);
+    }
+    qn::CEditExtent whole;
+    whole.MakeWhole();
+    g_view->GetScore()->RearrangePagesAfterHistoryStep(whole, nullptr);
+    if (qn::CMidi* midi = doc->GetMidi())
+        midi->RecalculateAllParts(false);
+    g_view->RefreshAllViews();
+    RunPendingEvents();
+    return made;
+}
+
+// A key change in the first measure of the page shown, three measures
+// before another key, and a clef made inside that measure, three measures
+// before another clef: the systems of those measures change.  (The later
+// change stays, which the next benchmark's score keeps.)
+void BM_UndoOfAKeyBeforeAnother(benchmark::State& state)
+{
+    if (!ThreeMeasuresOn([](qn::CScoreOperator& op, qn::CMeasure* measure) {
+            return measure->SetKeySignature(&op, 2, qn::CKeySignatureChunk::kFlats, false) != nullptr;
+        })) {
+        state.SkipWithError("no later key");
+        return;
+    }
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk*) {
+        return measure->SetKeySignature(&op, 3, qn::CKeySignatureChunk::kSharps, false) != nullptr;
+    });
+}
+BENCHMARK(BM_UndoOfAKeyBeforeAnother)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_UndoOfAClefBeforeAnother(benchmark::State& state)
+{
+    if (!ThreeMeasuresOn([](qn::CScoreOperator& op, qn::CMeasure* measure) {
+            qn::CClefChunk* clef = measure->GetZeroClef();
+            if (clef == nullptr)
+                clef = qn::CClefChunk::InsertClef(&op, measure, 0, op.GetNewID());
+            if (clef == nullptr)
+                return false;
+            clef->SetClefType(&op, qn::kClefTenor);
+            return true;
+        })) {
+        state.SkipWithError("no later clef");
+        return;
+    }
+    UndoOfAnEdit(state, [](qn::CScoreOperator& op, qn::CMeasure* measure, qn::CStemChunk* stem) {
+        const qn::CClefChunk* old = measure->GetEndingClef();
+        qn::CClefChunk* clef = qn::CClefChunk::InsertClef(&op, measure, stem->GetLogicalPos(), op.GetNewID());
+        if (old == nullptr || clef == nullptr)
+            return false;
+        clef->SetClefType(&op, old->GetClefType() == qn::kClefBass ? qn::kClefTreble : qn::kClefBass);
+        return true;
+    });
+}
+BENCHMARK(BM_UndoOfAClefBeforeAnother)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

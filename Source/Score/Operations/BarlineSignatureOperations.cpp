@@ -11,6 +11,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -31,10 +32,13 @@ void SetKeyPath(CScoreAtomOperation& atom, CKeySignatureChunk* key)
     atom.SetChunkDepth(1);
 }
 
-void CheckKeys(CStaff* staff)
+// The staff's keys linked again after one key's edit; the measures the
+// key had or has set up their accidentals again (with those whose key
+// the walk changes).
+void CheckKeys(CStaff* staff, std::vector<CMeasure*> touched)
 {
     if (staff != nullptr)
-        staff->CheckKeySignatures();
+        staff->CheckKeySignaturesAfterKeyEdit(std::move(touched));
 }
 
 // The time-signature path: the part and the signature's first system.
@@ -90,7 +94,7 @@ void COpKeySignatureChg::DoIt(CKeySignatureChunk* key, int count, unsigned char 
         return;
     key->Set(count, kind, showChange);
     const CMeasure* first = key->GetFirstMeasure();
-    CheckKeys(first != nullptr ? first->GetStaff() : nullptr);
+    CheckKeys(first != nullptr ? first->GetStaff() : nullptr, key->GetMeasures());
 }
 
 COpKeySignatureIns::COpKeySignatureIns(CMeasure* measure, uint32_t id)
@@ -121,7 +125,7 @@ CKeySignatureChunk* COpKeySignatureIns::DoIt(CMeasure* measure, uint32_t id)
         return nullptr;
     auto* key = new CKeySignatureChunk(id);
     key->AssociateToMeasure(measure);
-    CheckKeys(measure->GetStaff());
+    CheckKeys(measure->GetStaff(), {measure});
     return measure->GetKeySignature() == key ? key : nullptr;
 }
 
@@ -151,9 +155,10 @@ bool COpKeySignatureDel::DoIt(CKeySignatureChunk* key)
         return false;
     const CMeasure* first = key->GetFirstMeasure();
     CStaff* staff = first != nullptr ? first->GetStaff() : nullptr;
+    std::vector<CMeasure*> measures = key->GetMeasures();
     // The key lets its measures go as it is destroyed.
     delete key;
-    CheckKeys(staff);
+    CheckKeys(staff, std::move(measures));
     return true;
 }
 
@@ -231,6 +236,16 @@ void COpTimeSignatureChg::DoIt(CTimeSignatureChunk* signature, int numerator, in
     signature->Set(numerator, denominator, showChange);
     for (CSystem* system : std::vector<CSystem*>(signature->GetSystems()))
         system->SetupTimePositions();
+}
+
+bool COpTimeSignatureChg::KeepsBarLength() const
+{
+    // A bar lasts numerator / denominator wholes, a symbol form (raw
+    // denominator 0) one whole.
+    const auto numerator = [](int n, int d) { return d == 0 ? 1LL : static_cast<long long>(n); };
+    const auto denominator = [](int d) { return d == 0 ? 1LL : static_cast<long long>(d); };
+    return numerator(m_nOldNumerator, m_nOldDenominator) * denominator(m_nNewDenominator) ==
+           numerator(m_nNewNumerator, m_nNewDenominator) * denominator(m_nOldDenominator);
 }
 
 COpTimeSignatureIns::COpTimeSignatureIns(CSystem* system, uint32_t id)

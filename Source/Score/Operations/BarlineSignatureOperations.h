@@ -99,6 +99,9 @@ public:
     // False when the system holds no time signature.
     bool Execute() override;
     static void DoIt(CTimeSignatureChunk* signature, int numerator, int denominator, bool showChange);
+    // The bars are as long after the change as before (a symbol form for
+    // its numbers, 2/2 for 4/4, the show-change flag alone).
+    bool KeepsBarLength() const;
 
 private:
     COpTimeSignatureChg() = default;

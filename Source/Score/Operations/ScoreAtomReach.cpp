@@ -3,10 +3,14 @@
 #include "Score/Operations/ScoreAtomOperation.h"
 
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
@@ -32,6 +36,7 @@
 #include "Score/Structure/System.h"
 #include "Undo/EditExtent.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -176,6 +181,116 @@ void AddSymbolReach(const CLongChunkData* data, CEditExtent& extent)
     extent.Add(staff->GetPart(), high);
 }
 
+// The atoms of a key signature: made, deleted, changed or hidden.
+bool ChangesAKey(const CScoreAtomOperation* atom)
+{
+    return dynamic_cast<const COpKeySignatureIns*>(atom) != nullptr ||
+           dynamic_cast<const COpKeySignatureDel*>(atom) != nullptr ||
+           dynamic_cast<const COpKeySignatureChg*>(atom) != nullptr ||
+           dynamic_cast<const COpHideKeySignature*>(atom) != nullptr;
+}
+
+// The atoms of a clef of their own (made, deleted, its type or its
+// tuning); a clef's chunk moved or hidden is found by its chunk.
+bool ChangesAClef(const CScoreAtomOperation* atom)
+{
+    return dynamic_cast<const COpClefIns*>(atom) != nullptr || dynamic_cast<const COpClefDel*>(atom) != nullptr ||
+           dynamic_cast<const COpClefChg*>(atom) != nullptr ||
+           dynamic_cast<const COpClefTabStringPitch*>(atom) != nullptr;
+}
+
+// The atoms of a time signature that keep its bars' lengths (and so the
+// times of every later system): its numbers changed to others of the
+// same length, its change shown or not, the signature hidden or shown.
+// One made or deleted, or of other lengths, moves every later time.
+bool ChangesATimeSignatureInPlace(const CScoreAtomOperation* atom)
+{
+    if (const auto* change = dynamic_cast<const COpTimeSignatureChg*>(atom))
+        return change->KeepsBarLength();
+    return dynamic_cast<const COpHideTimeSignature*>(atom) != nullptr;
+}
+
+// A time signature shows at the start of its first system and at the end
+// of the line before it, and its systems' beats follow it; the next
+// signature's first system shows whether it is a change.
+bool AddTimeSignatureReach(const CSystem* system, CEditExtent& extent)
+{
+    if (system == nullptr)
+        return false;
+    CPart* part = system->GetPart();
+    const CTimeSignatureChunk* signature = system->GetTimeSignature();
+    const std::vector<CSystem*> none;
+    const std::vector<CSystem*>& run = signature != nullptr ? signature->GetSystems() : none;
+    if (run.empty() || run.front() == nullptr || run.back() == nullptr) {
+        extent.Add(part, system->GetPosition());
+        return true;
+    }
+    const CSystem* next = run.back()->GetNextSystem();
+    extent.Add(part, std::max(0, run.front()->GetPosition() - 1));
+    extent.Add(part, (next != nullptr ? next : run.back())->GetPosition());
+    extent.Add(part, system->GetPosition());
+    return true;
+}
+
+// The systems from the one before `first` (whose line may end with the
+// change announced) to that of `last`; false, with nothing added, when
+// one of them stands in no system.
+bool AddRunReach(const CMeasure* first, const CMeasure* last, CEditExtent& extent)
+{
+    if (first == nullptr || last == nullptr || first->GetSystem() == nullptr || last->GetSystem() == nullptr)
+        return false;
+    CPart* part = first->GetSystem()->GetPart();
+    extent.Add(part, std::max(0, first->GetSystem()->GetPosition() - 1));
+    extent.Add(part, last->GetSystem()->GetPosition());
+    return true;
+}
+
+// A key governs its measures, up to the next key of the staff: their
+// notes' accidentals and the key the lines among them begin with.  The
+// next key's first measure cancels it with naturals, and the line before
+// its first measure may announce it at its end.
+bool AddKeyReach(const CKeySignatureChunk* key, CEditExtent& extent)
+{
+    const CMeasure* last = key->GetLastMeasure();
+    const CMeasure* next = last != nullptr ? last->GetNextMeasure() : nullptr;
+    return AddRunReach(key->GetFirstMeasure(), next != nullptr ? next : last, extent);
+}
+
+// A clef governs the places of the notes after it on its staff up to the
+// next clef: the measures from its own to the one where another clef
+// takes over (or the staff's last), as the staff's clefs in force say.
+bool AddClefReach(const CClefChunk* clef, const CMeasure* measure, CEditExtent& extent)
+{
+    const CMeasure* last = measure;
+    if (measure->GetEndingClef() == clef)
+        for (const CMeasure* next = measure->GetNextMeasure(); next != nullptr; next = next->GetNextMeasure()) {
+            last = next;
+            if (next->GetBeginingClef() != clef || next->GetEndingClef() != clef)
+                break;
+        }
+    return AddRunReach(measure, last, extent);
+}
+
+// The reach of a key's or a clef's atom on this side of the step: that of
+// the key or clef as it stands, or its measure's system alone when it is
+// not there (yet, or any more); false when the measure is gone.
+bool AddSignatureReach(const CMeasure* measure, uint32_t chunkID, bool ofAKey, CEditExtent& extent)
+{
+    if (measure == nullptr || measure->GetSystem() == nullptr)
+        return false;
+    const CChunk* chunk = chunkID != 0 ? measure->FindChunkByID(chunkID) : nullptr;
+    if (ofAKey) {
+        const CKeySignatureChunk* key = measure->GetKeySignature();
+        if (key != nullptr && chunk == key && !AddKeyReach(key, extent))
+            return false;
+    } else if (const auto* clef = dynamic_cast<const CClefChunk*>(chunk)) {
+        if (!AddClefReach(clef, measure, extent))
+            return false;
+    }
+    extent.Add(measure->GetSystem()->GetPart(), measure->GetSystem()->GetPosition());
+    return true;
+}
+
 } // namespace
 
 // Asked before and after a step, as the score stands then, so that a chunk
@@ -184,6 +299,21 @@ void AddSymbolReach(const CLongChunkData* data, CEditExtent& extent)
 void CScoreAtomOperation::AddReach(CQuillatone4Doc* document, CEditExtent& extent)
 {
     CScore* score = GetDocumentScore(document);
+    const bool ofAKey = ChangesAKey(this);
+    if (score != nullptr && (ofAKey || ChangesAClef(this))) {
+        PointerPath pointers{};
+        FindPointers(score, GetIDs(), pointers);
+        if (!AddSignatureReach(dynamic_cast<CMeasure*>(pointers[kMeasure]), GetIDs()[kChunk], ofAKey, extent))
+            extent.MakeWhole();
+        return;
+    }
+    if (score != nullptr && ChangesATimeSignatureInPlace(this)) {
+        PointerPath pointers{};
+        FindPointers(score, GetIDs(), pointers);
+        if (!AddTimeSignatureReach(dynamic_cast<CSystem*>(pointers[kSystem]), extent))
+            extent.MakeWhole();
+        return;
+    }
     const bool ofNotes = ChangesNotesOfItsMeasure(this);
     const bool ofAChunk = !ofNotes && ChangesAChunkOfItsMeasure(this);
     const auto* symbolAtom = dynamic_cast<const CLongChunkAtom*>(this);
@@ -216,6 +346,12 @@ void CScoreAtomOperation::AddReach(CQuillatone4Doc* document, CEditExtent& exten
     const uint32_t chunkID = GetIDs()[kChunk];
     const CChunk* chunk = measure != nullptr && chunkID != 0 ? measure->FindChunkByID(chunkID) : nullptr;
     const bool ownAtom = dynamic_cast<const COpHideMeasure*>(this) != nullptr;
+    // A clef's chunk moved in its measure, hidden or shown.
+    if (ofAChunk && system != nullptr && dynamic_cast<const CClefChunk*>(chunk) != nullptr) {
+        if (!AddSignatureReach(measure, chunkID, false, extent))
+            extent.MakeWhole();
+        return;
+    }
     // A dynamic mark made or deleted by the plain chunk atoms does not set
     // up the loudness after it.
     const bool plainChunkAtom =

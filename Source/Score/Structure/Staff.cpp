@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace qn {
 
@@ -327,6 +328,22 @@ void CStaff::RecalculateClefInfo()
 
 void CStaff::CheckKeySignatures()
 {
+    LinkKeySignatures(nullptr);
+    SetupClefAndSignaturesInVEs();
+}
+
+void CStaff::CheckKeySignaturesAfterKeyEdit(std::vector<CMeasure*> touched)
+{
+    LinkKeySignatures(&touched);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (CMeasure* measure : touched)
+        if (measure != nullptr && measure->GetStaff() == this)
+            measure->SetupClefAndSignaturesinVEs();
+}
+
+void CStaff::LinkKeySignatures(std::vector<CMeasure*>* moved)
+{
     // Where each key begins is read before the walk changes any list: a
     // measure the walk takes out of a key sorts what stays, and a list left
     // out of order by an exchange of measures (a measure that followed the
@@ -366,16 +383,19 @@ void CStaff::CheckKeySignatures()
             // Read as the current key's from here on, as after joining.
             measure->SetKeySignatureDirect(current);
             joining.push_back(measure);
+            if (moved != nullptr)
+                moved->push_back(measure);
         } else if (current == nullptr && key != nullptr) {
             // Before the staff's first key a measure has none: a key it
             // still names came with it from another staff.
             key->DeassociateFromMeasure(measure, true, nullptr);
+            if (moved != nullptr)
+                moved->push_back(measure);
         }
     }
     join();
     if (current != nullptr)
         current->SetNextKeySignature(nullptr);
-    SetupClefAndSignaturesInVEs();
 }
 
 void CStaff::SetupClefAndSignaturesInVEs()

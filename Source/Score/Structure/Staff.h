@@ -205,6 +205,11 @@ public:
     // next key that begins (measures before the first keep what they
     // have); then every measure sets up its events' clefs and accidentals.
     void CheckKeySignatures();
+    // The same walk after one key was made, changed or deleted: only the
+    // measures given (the key's own, before or after the edit) and those
+    // whose key the walk changes set up their events' accidentals again;
+    // every other measure keeps its key and what it set up from it.
+    void CheckKeySignaturesAfterKeyEdit(std::vector<CMeasure*> touched);
     void SetupClefAndSignaturesInVEs();
 
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
@@ -638,6 +643,9 @@ public:
                                         int offset, bool symbolsOnly);
 
 private:
+    // The key walk of CheckKeySignatures; the measures whose key it
+    // changes are listed in `moved` (when given).
+    void LinkKeySignatures(std::vector<CMeasure*>* moved);
     static thread_local long s_nLongSymbolsChecked;
     static thread_local long s_nLongSymbolsVisited;
     // Staff-wide editing: the duration chunks of the staff in walk order.

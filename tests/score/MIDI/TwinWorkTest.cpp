@@ -17,6 +17,8 @@
 #include "MIDI/Twin/MidiRecalculator.h"
 #include "MIDI/Model/MidiTempo.h"
 #include "Dialogs/MidiEvents/MidiVelocityDurationDialog.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Undo/ScoreOperator.h"
@@ -499,14 +501,24 @@ TEST(TwinWork, TheUndoOfASlurDeletedSetsUpTheSameMeasuresHoweverLongTheScore)
 // the same MIDI measures are set up again on both (every measure of the
 // score before, when every system was timed again), and the files come
 // back as they were before and after the edit.
+// An edit of the first staff's second measure, given the logical places
+// of its first and last events.
+struct TwinEditCase
+{
+    const char* name;
+    std::function<bool(CScoreOperator&, CStaff&, CMeasure&, int, int)> edit;
+    // Whether the undo and redo set up as many MIDI measures on both
+    // lengths (else the files alone are compared).
+    bool sameWork = true;
+    // Made first in an action of its own (no step of the history), on the
+    // same measure.
+    std::function<void(CScoreOperator&, CMeasure&)> beforehand = {};
+};
+void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& cases);
+
 TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<bool(CScoreOperator&, CStaff&, CMeasure&, int, int)> edit;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TwinEditCase> cases = {
         {"a beam deleted",
          [](CScoreOperator& op, CStaff& staff, CMeasure&, int, int) {
              for (CLongChunkData* data : staff.GetLongChunks())
@@ -533,7 +545,76 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
                                                   CAccelerandoChunkData::kRitardando) != nullptr;
          }},
     };
-    for (const Case& c : cases) {
+    ExpectTheSameTwinWorkHoweverLongTheScore(cases);
+}
+
+// The undo and redo of a key made or changed and of a clef made inside a
+// measure, each three measures before another of its kind, laid out as the
+// view lays out after a step, lay out the systems they changed only, and
+// give the files back as they were before and after the edit; the key's
+// set up the same MIDI measures again on both lengths (every measure of
+// the score before).  A clef's still has the clefs of its whole staff set
+// up again.
+TEST(TwinWork, TheUndoOfAKeyOrClefSetsUpTheSameMeasuresHoweverLongTheScore)
+{
+    // The measure three on from the edited one.
+    const auto later = [](CMeasure& measure) {
+        CMeasure* at = &measure;
+        for (int i = 0; i < 3 && at != nullptr; ++i)
+            at = at->GetNextMeasure();
+        return at;
+    };
+    const std::vector<TwinEditCase> cases = {
+        {"a key before another",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int, int) {
+             return measure.SetKeySignature(&op, 3, CKeySignatureChunk::kSharps, false) != nullptr;
+         },
+         true,
+         [&](CScoreOperator& plain, CMeasure& measure) {
+             ASSERT_NE(later(measure), nullptr);
+             later(measure)->SetKeySignature(&plain, 2, CKeySignatureChunk::kFlats, false);
+         }},
+        {"a key changed before another",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int, int) {
+             CKeySignatureChunk* key = measure.GetKeySignature();
+             if (key == nullptr || !key->IsFirst(&measure))
+                 return false;
+             key->Set(&op, 4, CKeySignatureChunk::kSharps, true);
+             return true;
+         },
+         true,
+         [&](CScoreOperator& plain, CMeasure& measure) {
+             measure.SetKeySignature(&plain, 1, CKeySignatureChunk::kSharps, false);
+             ASSERT_NE(later(measure), nullptr);
+             later(measure)->SetKeySignature(&plain, 2, CKeySignatureChunk::kFlats, false);
+         }},
+        {"a clef inside a measure before another",
+         [](CScoreOperator& op, CStaff&, CMeasure& measure, int first, int) {
+             const CClefChunk* old = measure.GetEndingClef();
+             if (old == nullptr)
+                 return false;
+             CClefChunk* clef = CClefChunk::InsertClef(&op, &measure, first + 1, op.GetNewID());
+             if (clef == nullptr)
+                 return false;
+             clef->SetClefType(&op, old->GetClefType() == kClefBass ? kClefTreble : kClefBass);
+             return true;
+         },
+         false,
+         [&](CScoreOperator& plain, CMeasure& measure) {
+             ASSERT_NE(later(measure), nullptr);
+             CClefChunk* clef = CClefChunk::InsertClef(&plain, later(measure), 0, plain.GetNewID());
+             ASSERT_NE(clef, nullptr);
+             clef->SetClefType(&plain, kClefTenor);
+         }},
+    };
+    ExpectTheSameTwinWorkHoweverLongTheScore(cases);
+}
+
+// Each case made on piano pieces of two lengths (the first page full on
+// both), undone and redone as the view steps.
+void ExpectTheSameTwinWorkHoweverLongTheScore(const std::vector<TwinEditCase>& cases)
+{
+    for (const TwinEditCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<long> undone;
         std::vector<long> redone;
@@ -552,6 +633,14 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
             for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
                 places.push_back(event->GetLogicalPos());
             ASSERT_GE(places.size(), 2U);
+            if (c.beforehand) {
+                CScoreOperator plain(doc.get(), nullptr, &doc->GetIdGenerator());
+                plain.BeginOperation(0);
+                c.beforehand(plain, *measure);
+                plain.FinishOperation();
+                score.RearrangePages(nullptr);
+                midi.RecalculateAllParts(false);
+            }
             const TwinFiles before = TwinFilesOf(*doc);
             CScoreOperator& op = doc->GetScoreOperator();
             op.BeginOperation(44001);
@@ -568,6 +657,7 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
                 SCOPED_TRACE(undo ? "undo" : "redo");
                 const long set = MeasureRecalculations(midi);
                 ASSERT_TRUE(undo ? history.Undo() : history.Redo());
+                EXPECT_FALSE(history.GetLastStepExtent().IsWhole());
                 score.RearrangePagesAfterHistoryStep(history.GetLastStepExtent(), nullptr);
                 midi.RecalculateAllParts(false);
                 (undo ? undone : redone).push_back(MeasureRecalculations(midi) - set);
@@ -575,8 +665,10 @@ TEST(TwinWork, TheUndoOfASpanningSymbolSetsUpTheSameMeasuresHoweverLongTheScore)
             }
         }
         EXPECT_GT(undone[0], 0);
-        EXPECT_EQ(undone[1], undone[0]);
         EXPECT_GT(redone[0], 0);
+        if (!c.sameWork)
+            continue;
+        EXPECT_EQ(undone[1], undone[0]);
         EXPECT_EQ(redone[1], redone[0]);
     }
 }

@@ -9,12 +9,14 @@
 #include "PaggingTestSupport.h"
 
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -454,6 +456,54 @@ const SpanMaker kTempoLine = [](CScoreOperator& op, CMeasure* m1, int p1, CMeasu
     ASSERT_NE(CAccelerandoChunkData::Create(&op, m1, p1, m2, p2, CAccelerandoChunkData::kRitardando), nullptr);
 };
 
+// Made in an action of its own (no step of the history), then the pages
+// laid out from nothing and drawn.
+void MakeBeforehand(LayoutAfterEdit& l, const std::function<void(CScoreOperator&)>& make)
+{
+    CScoreOperator plain(&l.doc, nullptr, &l.doc.GetIdGenerator());
+    plain.BeginOperation(0);
+    make(plain);
+    plain.FinishOperation();
+    l.score().RearrangePages(&l.part());
+    l.Paint();
+}
+
+// The first measure of system `position` begins a key of `count` sharps.
+void SetKey(LayoutAfterEdit& l, CScoreOperator& op, int position, int count)
+{
+    CMeasure* measure = l.manager().GetSystemRef(static_cast<unsigned long>(position))->GetMeasureRef(0);
+    ASSERT_NE(measure->SetKeySignature(&op, count, CKeySignatureChunk::kSharps, false), nullptr);
+}
+
+// A clef of the type at the logical place of system `position`'s first
+// measure.
+void InsertClef(LayoutAfterEdit& l, CScoreOperator& op, int position, int place, ClefType type)
+{
+    CMeasure* measure = l.manager().GetSystemRef(static_cast<unsigned long>(position))->GetMeasureRef(0);
+    CClefChunk* clef = CClefChunk::InsertClef(&op, measure, place, op.GetNewID());
+    ASSERT_NE(clef, nullptr);
+    clef->SetClefType(&op, type);
+}
+
+// The clef at the logical place of system `position`'s first measure.
+CClefChunk* ClefAt(LayoutAfterEdit& l, int position, int place)
+{
+    CMeasure* measure = l.manager().GetSystemRef(static_cast<unsigned long>(position))->GetMeasureRef(0);
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == CClefChunk::kType && chunk->GetLogicalPos() == place)
+            return static_cast<CClefChunk*>(chunk);
+    return nullptr;
+}
+
+// A time signature of the numbers begins at system `position`.
+void InsertTimeSignature(LayoutAfterEdit& l, CScoreOperator& op, int position, int numerator, int denominator)
+{
+    CSystem* system = l.manager().GetSystemRef(static_cast<unsigned long>(position));
+    CTimeSignatureChunk* signature = CTimeSignatureChunk::InsertTimeSignature(&op, system, op.GetNewID());
+    ASSERT_NE(signature, nullptr);
+    signature->SetNumDenom(&op, numerator, denominator, true);
+}
+
 struct StepCase
 {
     const char* name;
@@ -486,8 +536,9 @@ void EditInOneAction(LayoutAfterEdit& s, const StepCase& c)
 // the systems they changed, and leave the pages, lines, staves, hit
 // rectangles and both panes' drawing records a layout from nothing makes,
 // as do those of an event's deletion, in a system locked to its time
-// signature and in one as long as its content; a key signature, which
-// every later line shows, lays the part out from nothing.
+// signature and in one as long as its content, and those of a key
+// signature or a clef made, changed or deleted (up to the next of its
+// kind, or to the end).
 TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
 {
     const std::vector<StepCase> cases = {
@@ -605,11 +656,98 @@ TEST(LayoutAfterEdit, TheUndoAndRedoOfSymbolsMatchALayoutFromNothing)
              ASSERT_TRUE(line->Remove(&op, nullptr));
          },
          true},
-        {"a key signature",
+        {"a key signature", [](LayoutAfterEdit& l, CScoreOperator& op) { SetKey(l, op, 20, 3); }, true},
+        {"a key signature on a page's first line", [](LayoutAfterEdit& l, CScoreOperator& op) { SetKey(l, op, 12, 3); },
+         true},
+        {"a key signature followed by another",
          [](LayoutAfterEdit& l, CScoreOperator& op) {
-             l.manager().GetSystemRef(20)->GetMeasureRef(0)->SetKeySignature(&op, 3, CKeySignatureChunk::kSharps,
-                                                                            false);
+             MakeBeforehand(l, [&](CScoreOperator& plain) { SetKey(l, plain, 26, 1); });
+             SetKey(l, op, 20, 4);
          },
+         true},
+        {"a key signature changed before another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) {
+                 SetKey(l, plain, 20, 2);
+                 SetKey(l, plain, 26, 1);
+             });
+             SetKey(l, op, 20, 6);
+         },
+         true},
+        {"a key signature deleted before another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) {
+                 SetKey(l, plain, 12, 2);
+                 SetKey(l, plain, 20, 5);
+             });
+             CKeySignatureChunk* key = l.manager().GetSystemRef(12)->GetMeasureRef(0)->GetKeySignature();
+             ASSERT_NE(key, nullptr);
+             ASSERT_TRUE(key->Remove(&op, nullptr));
+         },
+         true},
+        {"a clef inside a measure",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { InsertClef(l, op, 20, 4000, kClefBass); }, true},
+        {"a clef on a page's first line",
+         [](LayoutAfterEdit& l, CScoreOperator& op) { InsertClef(l, op, 12, 0, kClefAlto); }, true},
+        {"a clef followed by another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) { InsertClef(l, plain, 26, 0, kClefTreble); });
+             InsertClef(l, op, 20, 0, kClefBass);
+         },
+         true},
+        {"a clef changed before another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) {
+                 InsertClef(l, plain, 20, 4000, kClefBass);
+                 InsertClef(l, plain, 26, 0, kClefTreble);
+             });
+             CClefChunk* clef = ClefAt(l, 20, 4000);
+             ASSERT_NE(clef, nullptr);
+             clef->SetClefType(&op, kClefTenor);
+         },
+         true},
+        {"a clef deleted before another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) {
+                 InsertClef(l, plain, 11, 0, kClefBass);
+                 InsertClef(l, plain, 21, 0, kClefTreble);
+             });
+             CClefChunk* clef = ClefAt(l, 11, 0);
+             ASSERT_NE(clef, nullptr);
+             ASSERT_TRUE(clef->Remove(&op, nullptr));
+         },
+         true},
+        // A time signature's numbers changed for others of the same bar
+        // length keep every later time; other lengths, or a signature made
+        // or deleted, move them, and lay the part out from nothing.
+        {"a time signature's numbers for the same bars before another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) {
+                 InsertTimeSignature(l, plain, 12, 4, 4);
+                 InsertTimeSignature(l, plain, 21, 3, 4);
+             });
+             l.manager().GetSystemRef(12)->GetTimeSignature()->SetNumDenom(&op, 2, 2, true);
+         },
+         true},
+        {"a time signature's symbol form",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) { InsertTimeSignature(l, plain, 20, 4, 4); });
+             l.manager().GetSystemRef(20)->GetTimeSignature()->SetNumDenom(&op, 4, 0, true);
+         },
+         true},
+        {"a time signature hidden",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) { InsertTimeSignature(l, plain, 20, 3, 4); });
+             l.manager().GetSystemRef(20)->GetTimeSignature()->SetHidden(&op, true);
+         },
+         true},
+        {"a time signature of other bars",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) { InsertTimeSignature(l, plain, 20, 4, 4); });
+             l.manager().GetSystemRef(20)->GetTimeSignature()->SetNumDenom(&op, 3, 4, true);
+         },
+         false},
+        {"a time signature made", [](LayoutAfterEdit& l, CScoreOperator& op) { InsertTimeSignature(l, op, 20, 3, 4); },
          false},
         // The event shown again by the undo is laid out in its own system
         // (one locked to its time signature keeps its length, and one as
@@ -687,6 +825,18 @@ TEST(LayoutAfterEdit, TheUndoOfASymbolMakesTheSameLinesHoweverLongTheScore)
          true},
         {"a tempo line over two lines",
          [](LayoutAfterEdit& l, CScoreOperator& op) { MakeSpan(l, op, 9, 10, kTempoLine); }, true},
+        {"a key signature followed by another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) { SetKey(l, plain, 12, 1); });
+             SetKey(l, op, 9, 3);
+         },
+         true},
+        {"a clef followed by another",
+         [](LayoutAfterEdit& l, CScoreOperator& op) {
+             MakeBeforehand(l, [&](CScoreOperator& plain) { InsertClef(l, plain, 12, 0, kClefTreble); });
+             InsertClef(l, op, 9, 2000, kClefBass);
+         },
+         true},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
