@@ -10,10 +10,11 @@
 // the parser's message, line and column.
 #pragma once
 
+#include "IO/XML/QNXmlArena.h"
 #include "Mac/MacMFC/Core/String.h"
 
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 namespace qn {
 
@@ -21,12 +22,11 @@ class CQNXmlDocument;
 class CQNXmlAttribute;
 class CQNXmlStream;
 
-// Every node registers itself with its document, which owns it: create nodes
-// with new and never delete them yourself.
+// Nodes are made by their document (CQNXmlDocument::NewElement and
+// NewAttribute), which owns them and lets go of them all at once.
 class CQNXmlBase
 {
 public:
-    CQNXmlBase(CQNXmlDocument* document, const CString& name);
     virtual ~CQNXmlBase() = default;
 
     CQNXmlBase(const CQNXmlBase&) = delete;
@@ -38,14 +38,19 @@ public:
 
     CQNXmlDocument* m_pDocument;
     CString m_strName;
+
+protected:
+    CQNXmlBase(CQNXmlDocument* document, const CString& name);
+
+private:
+    friend class CQNXmlDocument;
+    // The document's next node in the order they were made.
+    CQNXmlBase* m_pNextNode = nullptr;
 };
 
 class CQNXmlElement : public CQNXmlBase
 {
 public:
-    // Appends the element as the last child of `parent` when there is one.
-    CQNXmlElement(CQNXmlDocument* document, CQNXmlElement* parent, const CString& name);
-
     // The value of the first attribute named `name` (byte for byte); false,
     // with `value` unchanged, when there is none.
     bool Attribute(const CString& name, CString& value) const;
@@ -61,19 +66,26 @@ public:
     // All character data standing directly inside the element, white space
     // between children included, in document order.
     CString m_strText;
+
+private:
+    friend class CQNXmlDocument;
+    // Appends the element as the last child of `parent` when there is one.
+    CQNXmlElement(CQNXmlDocument* document, CQNXmlElement* parent, const CString& name);
 };
 
 class CQNXmlAttribute : public CQNXmlBase
 {
 public:
-    // Appends the attribute as the last attribute of `element`.
-    CQNXmlAttribute(CQNXmlDocument* document, CQNXmlElement* element,
-                    const CString& name, const CString& value);
-
     CString m_strValue;
     CQNXmlElement* m_pElement;
     CQNXmlAttribute* m_pNextAttribute = nullptr;
     CQNXmlAttribute* m_pPrevAttribute = nullptr;
+
+private:
+    friend class CQNXmlDocument;
+    // Appends the attribute as the last attribute of `element`.
+    CQNXmlAttribute(CQNXmlDocument* document, CQNXmlElement* element,
+                    const CString& name, const CString& value);
 };
 
 class CQNXmlDocument
@@ -84,6 +96,9 @@ public:
     static constexpr long long kMaxNodes = 4000000;  // elements and attributes
 
     CQNXmlDocument() = default;
+    // The nodes' memory comes from the store's blocks (shared by the trees
+    // of one reading) and goes back to it.
+    explicit CQNXmlDocument(std::shared_ptr<CQNXmlBlockStore> store);
     ~CQNXmlDocument();
 
     CQNXmlDocument(const CQNXmlDocument&) = delete;
@@ -99,6 +114,11 @@ public:
     // Frees every node; the root becomes null.
     void Clear();
 
+    // A new element, the last child of `parent` when there is one; a new
+    // attribute, the last of `element`.  The document owns them.
+    CQNXmlElement* NewElement(CQNXmlElement* parent, const CString& name);
+    CQNXmlAttribute* NewAttribute(CQNXmlElement* element, const CString& name, const CString& value);
+
     // Tightens or widens the limits for the following parses.
     void SetLimits(int maxDepth, long long maxNodes);
     int GetMaxDepth() const { return m_nMaxDepth; }
@@ -112,18 +132,23 @@ public:
     int GetErrorLine() const { return m_nErrorLine; }
     int GetErrorColumn() const { return m_nErrorColumn; }
 
-    long long GetNodeCount() const { return static_cast<long long>(m_nodes.size()); }
+    long long GetNodeCount() const { return m_nNodes; }
+    // The blocks the nodes take now.
+    std::size_t GetBlockCount() const { return m_arena.GetBlockCount(); }
 
     CQNXmlElement* m_pRoot = nullptr;
 
 private:
-    friend class CQNXmlBase;
-
     void SetError(const CString& message, int line, int column);
     // The root of the stream, read as one whole piece into this document.
     bool ReadWhole(CQNXmlStream& stream);
+    void Adopt(CQNXmlBase* node);
 
-    std::vector<std::unique_ptr<CQNXmlBase>> m_nodes;
+    CQNXmlArena m_arena;
+    // The nodes in the order they were made.
+    CQNXmlBase* m_pFirstNode = nullptr;
+    CQNXmlBase* m_pLastNode = nullptr;
+    long long m_nNodes = 0;
     int m_nMaxDepth = kMaxDepth;
     long long m_nMaxNodes = kMaxNodes;
     CString m_strError;

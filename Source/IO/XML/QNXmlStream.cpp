@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace qn {
@@ -27,6 +31,38 @@ constexpr unsigned long long kAmplificationThreshold = 1024 * 1024;
 int ClampToInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX));
+}
+
+// The names, texts and values of a reading that come again and again (every
+// note's "pitch", "step", "C", "4") share one string each: a copy of a
+// shared string takes no memory of its own.  Only short strings are shared,
+// and only so many of them, whatever the file holds.
+class CXmlStringTable
+{
+public:
+    CString Get(const char* text, std::size_t length);
+
+private:
+    static constexpr std::size_t kMaxLength = 32;
+    static constexpr std::size_t kMaxStrings = 4096;
+
+    // Each key is the bytes of the string it maps to.
+    std::unordered_map<std::string_view, CString> m_strings;
+};
+
+CString CXmlStringTable::Get(const char* text, std::size_t length)
+{
+    if (length == 0)
+        return CString();
+    if (length > kMaxLength)
+        return CString(text, static_cast<int>(length));
+    const auto found = m_strings.find(std::string_view(text, length));
+    if (found != m_strings.end())
+        return found->second;
+    CString made(text, static_cast<int>(length));
+    if (m_strings.size() < kMaxStrings)
+        m_strings.emplace(std::string_view(made.GetString(), length), made);
+    return made;
 }
 
 } // namespace
@@ -73,6 +109,7 @@ private:
 
     CQNXmlStream* m_stream;
     XML_Parser m_parser;
+    CXmlStringTable m_strings;
     std::vector<OpenElement> m_open;
     long long m_nodes = 0;
     bool m_buildNothing = false;
@@ -194,16 +231,17 @@ void CXmlParseState::StartElement(const XML_Char* name, const XML_Char** attribu
             if (m_stream->m_pWholeDocument != nullptr) {
                 open.nodes = m_stream->m_pWholeDocument;
             } else {
-                open.piece = std::make_unique<CQNXmlDocument>();
+                open.piece = std::make_unique<CQNXmlDocument>(m_stream->m_pBlocks);
                 open.nodes = open.piece.get();
             }
         } else {
             open.nodes = parent->nodes;
             within = parent->element;
         }
-        open.element = new CQNXmlElement(open.nodes, within, CString(name));
+        open.element = open.nodes->NewElement(within, m_strings.Get(name, std::strlen(name)));
         for (const XML_Char** a = attributes; *a != nullptr; a += 2)
-            new CQNXmlAttribute(open.nodes, open.element, CString(a[0]), CString(a[1]));
+            open.nodes->NewAttribute(open.element, m_strings.Get(a[0], std::strlen(a[0])),
+                                     m_strings.Get(a[1], std::strlen(a[1])));
         if (open.split) {
             CQNXmlStream::SPiece start;
             start.step = CQNXmlStream::Step::Start;
@@ -222,7 +260,7 @@ void CXmlParseState::EndElement()
         return;
     OpenElement& open = m_open.back();
     if (open.element != nullptr) {
-        open.element->m_strText = CString(open.text.data(), static_cast<int>(open.text.size()));
+        open.element->m_strText = m_strings.Get(open.text.data(), open.text.size());
         if (open.split || open.top) {
             CQNXmlStream::SPiece piece;
             piece.step = open.split ? CQNXmlStream::Step::End : CQNXmlStream::Step::Whole;
