@@ -44,20 +44,22 @@ TEST(QNXmlArena, RoomIsAlignedAndBlocksGoBackToTheirStoreUpToItsBound)
                 room[i] = static_cast<char>(bytes);
             taken.push_back(room);
         }
-        EXPECT_EQ(arena.GetBlockCount(), 4u);
+        // 1, 24 and 100 bytes in the first block; each largest room, and
+        // what no longer fits beside one, in a block of its own.
+        EXPECT_EQ(arena.GetBlockCount(), 5u);
         EXPECT_EQ(taken[0][0], 1);
         EXPECT_EQ(taken[2][99], 100);
         EXPECT_THROW(arena.Allocate(CQNXmlArena::kMaxAllocation + 1), std::bad_alloc);
         arena.Clear();
         EXPECT_EQ(arena.GetBlockCount(), 0u);
-        EXPECT_EQ(store->GetKeptCount(), 4u);
+        EXPECT_EQ(store->GetKeptCount(), 5u);
         // The kept blocks serve again before any new one is made.
         arena.Allocate(CQNXmlArena::kMaxAllocation);
         arena.Allocate(CQNXmlArena::kMaxAllocation);
-        EXPECT_EQ(store->GetMadeCount(), 4u);
-        EXPECT_EQ(store->GetKeptCount(), 2u);
+        EXPECT_EQ(store->GetMadeCount(), 5u);
+        EXPECT_EQ(store->GetKeptCount(), 3u);
     }
-    EXPECT_EQ(store->GetKeptCount(), 4u) << "an arena that goes gives its blocks back";
+    EXPECT_EQ(store->GetKeptCount(), 5u) << "an arena that goes gives its blocks back";
 
     // No more than the bound is kept; the rest goes back to the heap.
     {
@@ -102,8 +104,9 @@ TEST(QNXmlArena, ADocumentsNodesLetGoOfTheirStringsWhenItIsCleared)
 }
 
 // A long file read a measure at a time: every measure's tree takes its nodes
-// from the blocks the trees before it gave back, so the reading makes only
-// the blocks of its largest pieces, not some for every measure.
+// from the blocks the trees before it gave back, so the reading makes the
+// blocks of the measures that wait at once (those of one parser block) and
+// no more after them.
 TEST(QNXmlArena, ALongFilesMeasuresReuseTheBlocksOfTheMeasuresBefore)
 {
     const std::string xml = test::PianoPiece(400);
@@ -111,17 +114,20 @@ TEST(QNXmlArena, ALongFilesMeasuresReuseTheBlocksOfTheMeasuresBefore)
     stream.OpenBytes(xml.data(), static_cast<long long>(xml.size()));
     int measures = 0;
     std::size_t largest = 0;
+    std::size_t madeEarly = 0;
     for (Step step = stream.Next(); step != Step::Done && step != Step::Failed; step = stream.Next()) {
         if (step == Step::Whole && stream.GetDepth() == 2) {
             ++measures;
             largest = std::max(largest, stream.GetElement()->m_pDocument->GetBlockCount());
+            if (measures == 100)
+                madeEarly = stream.GetBlockStore().GetMadeCount();
         }
     }
     ASSERT_EQ(measures, 400);
     ASSERT_GT(largest, 0u);
-    // A parser block holds a few measures, all waiting at once.
-    EXPECT_LE(stream.GetBlockStore().GetMadeCount(), 8 * largest + 4);
-    EXPECT_LT(stream.GetBlockStore().GetMadeCount(), static_cast<std::size_t>(measures));
+    ASSERT_GT(madeEarly, 0u);
+    EXPECT_LE(stream.GetBlockStore().GetMadeCount(), madeEarly + 2 * largest);
+    EXPECT_LT(stream.GetBlockStore().GetMadeCount(), static_cast<std::size_t>(measures) / 4);
 }
 
 // The names, texts and values that come again share one buffer each; a

@@ -8,7 +8,10 @@
 
 namespace qn {
 
-CQNXmlBase::CQNXmlBase(CQNXmlDocument* document, const CString& name) : m_pDocument(document), m_strName(name) {}
+CQNXmlBase::CQNXmlBase(CQNXmlDocument* document, const CString& name) : m_pDocument(document), m_strName(name)
+{
+    document->Adopt(this);
+}
 
 CString CQNXmlBase::Utf8ToASCI(const CString& text)
 {
@@ -73,7 +76,10 @@ void CQNXmlDocument::Clear()
     m_pRoot = nullptr;
     for (CQNXmlBase* node = m_pFirstNode; node != nullptr;) {
         CQNXmlBase* next = node->m_pNextNode;
-        node->~CQNXmlBase();
+        if (node->m_bInBlocks)
+            node->~CQNXmlBase();
+        else
+            delete node;
         node = next;
     }
     m_pFirstNode = nullptr;
@@ -96,7 +102,7 @@ CQNXmlElement* CQNXmlDocument::NewElement(CQNXmlElement* parent, const CString& 
 {
     static_assert(sizeof(CQNXmlElement) <= CQNXmlArena::kMaxAllocation, "an element fits a block");
     auto* element = new (m_arena.Allocate(sizeof(CQNXmlElement))) CQNXmlElement(this, parent, name);
-    Adopt(element);
+    element->m_bInBlocks = true;
     return element;
 }
 
@@ -104,7 +110,7 @@ CQNXmlAttribute* CQNXmlDocument::NewAttribute(CQNXmlElement* element, const CStr
 {
     static_assert(sizeof(CQNXmlAttribute) <= CQNXmlArena::kMaxAllocation, "an attribute fits a block");
     auto* attribute = new (m_arena.Allocate(sizeof(CQNXmlAttribute))) CQNXmlAttribute(this, element, name, value);
-    Adopt(attribute);
+    attribute->m_bInBlocks = true;
     return attribute;
 }
 

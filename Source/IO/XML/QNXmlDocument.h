@@ -22,11 +22,13 @@ class CQNXmlDocument;
 class CQNXmlAttribute;
 class CQNXmlStream;
 
-// Nodes are made by their document (CQNXmlDocument::NewElement and
-// NewAttribute), which owns them and lets go of them all at once.
+// Every node registers itself with its document, which owns it: make nodes
+// through the document (NewElement, NewAttribute: their memory comes from the
+// document's blocks) or with new, and never delete them yourself.
 class CQNXmlBase
 {
 public:
+    CQNXmlBase(CQNXmlDocument* document, const CString& name);
     virtual ~CQNXmlBase() = default;
 
     CQNXmlBase(const CQNXmlBase&) = delete;
@@ -39,18 +41,20 @@ public:
     CQNXmlDocument* m_pDocument;
     CString m_strName;
 
-protected:
-    CQNXmlBase(CQNXmlDocument* document, const CString& name);
-
 private:
     friend class CQNXmlDocument;
     // The document's next node in the order they were made.
     CQNXmlBase* m_pNextNode = nullptr;
+    // Made in the document's blocks (else with new).
+    bool m_bInBlocks = false;
 };
 
 class CQNXmlElement : public CQNXmlBase
 {
 public:
+    // Appends the element as the last child of `parent` when there is one.
+    CQNXmlElement(CQNXmlDocument* document, CQNXmlElement* parent, const CString& name);
+
     // The value of the first attribute named `name` (byte for byte); false,
     // with `value` unchanged, when there is none.
     bool Attribute(const CString& name, CString& value) const;
@@ -66,26 +70,19 @@ public:
     // All character data standing directly inside the element, white space
     // between children included, in document order.
     CString m_strText;
-
-private:
-    friend class CQNXmlDocument;
-    // Appends the element as the last child of `parent` when there is one.
-    CQNXmlElement(CQNXmlDocument* document, CQNXmlElement* parent, const CString& name);
 };
 
 class CQNXmlAttribute : public CQNXmlBase
 {
 public:
+    // Appends the attribute as the last attribute of `element`.
+    CQNXmlAttribute(CQNXmlDocument* document, CQNXmlElement* element,
+                    const CString& name, const CString& value);
+
     CString m_strValue;
     CQNXmlElement* m_pElement;
     CQNXmlAttribute* m_pNextAttribute = nullptr;
     CQNXmlAttribute* m_pPrevAttribute = nullptr;
-
-private:
-    friend class CQNXmlDocument;
-    // Appends the attribute as the last attribute of `element`.
-    CQNXmlAttribute(CQNXmlDocument* document, CQNXmlElement* element,
-                    const CString& name, const CString& value);
 };
 
 class CQNXmlDocument
@@ -139,6 +136,8 @@ public:
     CQNXmlElement* m_pRoot = nullptr;
 
 private:
+    friend class CQNXmlBase;
+
     void SetError(const CString& message, int line, int column);
     // The root of the stream, read as one whole piece into this document.
     bool ReadWhole(CQNXmlStream& stream);

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -44,11 +44,58 @@ public:
 
 private:
     static constexpr std::size_t kMaxLength = 32;
-    static constexpr std::size_t kMaxStrings = 4096;
+    // An open table of slots, kept at most half full: it grows from a few
+    // slots to kMaxSlots, and then takes no more strings.
+    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr std::size_t kMaxSlots = 8192;
 
-    // Each key is the bytes of the string it maps to.
-    std::unordered_map<std::string_view, CString> m_strings;
+    struct SSlot
+    {
+        std::uint32_t hash = 0;
+        CString text;  // empty: a free slot
+    };
+
+    static std::uint32_t Hash(const char* text, std::size_t length);
+    // The slot of the text, or the free slot where it would go.
+    SSlot& Find(std::uint32_t hash, const char* text, std::size_t length);
+    void Grow();
+
+    std::vector<SSlot> m_slots;
+    std::size_t m_nStrings = 0;
 };
+
+std::uint32_t CXmlStringTable::Hash(const char* text, std::size_t length)
+{
+    // FNV-1a over the bytes.
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+}
+
+CXmlStringTable::SSlot& CXmlStringTable::Find(std::uint32_t hash, const char* text, std::size_t length)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        SSlot& slot = m_slots[at];
+        if (slot.text.IsEmpty() ||
+            (slot.hash == hash && static_cast<std::size_t>(slot.text.GetLength()) == length &&
+             std::memcmp(slot.text.GetString(), text, length) == 0))
+            return slot;
+    }
+}
+
+void CXmlStringTable::Grow()
+{
+    std::vector<SSlot> old(m_slots.empty() ? kFirstSlots : 2 * m_slots.size());
+    old.swap(m_slots);
+    for (SSlot& slot : old)
+        if (!slot.text.IsEmpty()) {
+            SSlot& to = Find(slot.hash, slot.text.GetString(), static_cast<std::size_t>(slot.text.GetLength()));
+            to.hash = slot.hash;
+            to.text = slot.text;
+        }
+}
 
 CString CXmlStringTable::Get(const char* text, std::size_t length)
 {
@@ -56,12 +103,18 @@ CString CXmlStringTable::Get(const char* text, std::size_t length)
         return CString();
     if (length > kMaxLength)
         return CString(text, static_cast<int>(length));
-    const auto found = m_strings.find(std::string_view(text, length));
-    if (found != m_strings.end())
-        return found->second;
+    if (2 * (m_nStrings + 1) > m_slots.size() && m_slots.size() < kMaxSlots)
+        Grow();
+    const std::uint32_t hash = Hash(text, length);
+    SSlot& slot = Find(hash, text, length);
+    if (!slot.text.IsEmpty())
+        return slot.text;
     CString made(text, static_cast<int>(length));
-    if (m_strings.size() < kMaxStrings)
-        m_strings.emplace(std::string_view(made.GetString(), length), made);
+    if (2 * (m_nStrings + 1) <= m_slots.size()) {
+        slot.hash = hash;
+        slot.text = made;
+        ++m_nStrings;
+    }
     return made;
 }
 
