@@ -4,12 +4,14 @@
 #include "IO/XML/QNXmlArena.h"
 #include "IO/XML/QNXmlDocument.h"
 #include "IO/XML/QNXmlStream.h"
+#include "Mac/MacMFC/Core/String.h"
 
 #include "../support/GeneratedMusicXML.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <memory>
