@@ -19,7 +19,7 @@ namespace {
 
 using Step = CQNXmlStream::Step;
 
-std::string Text(const CString& s)
+std::string BytesOf(const CString& s)
 {
     return std::string(s.GetString(), static_cast<std::size_t>(s.GetLength()));
 }
@@ -83,7 +83,7 @@ std::vector<SMet> ReadSteps(CQNXmlStream& stream)
             met.push_back({step, std::string(), 0});
             return met;
         }
-        met.push_back({step, Text(stream.GetElement()->m_strName), stream.GetDepth()});
+        met.push_back({step, BytesOf(stream.GetElement()->m_strName), stream.GetDepth()});
     }
 }
 
@@ -131,8 +131,8 @@ TEST(QNXmlStream, APieceIsATreeOfItsOwnAndAStartGetsItsTextAtItsEnd)
     EXPECT_EQ(measure->m_pParent, nullptr);
     CString width;
     EXPECT_TRUE(measure->Attribute("width", width));
-    EXPECT_EQ(Text(width), "\xE2\x82\xAC");
-    EXPECT_EQ(Text(measure->m_strText), "words <not an element> after");
+    EXPECT_EQ(BytesOf(width), "\xE2\x82\xAC");
+    EXPECT_EQ(BytesOf(measure->m_strText), "words <not an element> after");
     // The measure's tree holds its own nodes only: the element, its two
     // attributes, note, pitch, step, octave and duration.
     EXPECT_EQ(measure->m_pDocument->GetNodeCount(), 8);
@@ -140,7 +140,7 @@ TEST(QNXmlStream, APieceIsATreeOfItsOwnAndAStartGetsItsTextAtItsEnd)
     ASSERT_EQ(stream.Next(), Step::Whole);
     ASSERT_EQ(stream.Next(), Step::End);
     EXPECT_EQ(stream.GetElement(), part);
-    EXPECT_NE(Text(part->m_strText).find("loose text in the part"), std::string::npos);
+    EXPECT_NE(BytesOf(part->m_strText).find("loose text in the part"), std::string::npos);
     // The root's start stays while its children come.
     EXPECT_EQ(root->m_strName, "score-partwise");
 }
@@ -247,7 +247,7 @@ TEST(QNXmlStream, TheLimitsCountTheWholeFileNotOnePiece)
             while (step != Step::Done && step != Step::Failed)
                 step = stream.Next();
             EXPECT_EQ(step, c.error == nullptr ? Step::Done : Step::Failed);
-            EXPECT_EQ(Text(stream.GetErrorString()), c.error == nullptr ? "" : c.error);
+            EXPECT_EQ(BytesOf(stream.GetErrorString()), c.error == nullptr ? "" : c.error);
             CQNXmlDocument document;
             document.SetLimits(c.depth, c.nodes);
             EXPECT_EQ(document.ParseBytes(c.xml.data(), static_cast<long long>(c.xml.size())), c.error == nullptr);
@@ -271,7 +271,7 @@ TEST(QNXmlStream, ALongFileIsNeverHeldWhole)
         ASSERT_TRUE(document.ParseBytes(xml.data(), static_cast<long long>(xml.size())));
         treeBytes = HeapInUse() - before;
     }
-    ASSERT_GT(treeBytes, 40LL * 1024 * 1024);
+    ASSERT_GT(treeBytes, 30LL * 1024 * 1024);
     for (const bool skip : {false, true}) {
         SCOPED_TRACE(skip ? "skipped" : "read");
         CQNXmlStream stream({CString("part")});

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -93,6 +94,12 @@ public:
     // Notes one stem may hold: a further note that would join a full stem
     // (its event's four voices in use) is dropped, as such a rest is.
     static constexpr int kMaxChordNotes = 128;
+
+    // The import's own records that grow with the file (the maps of its
+    // measures, slurs, tuplets, voices and places) take their nodes from
+    // pools of their own: none of them lies among the score's objects,
+    // leaving a hole there, once the import has gone.
+    std::pmr::unsynchronized_pool_resource m_records;
     // Notes read between two looks at the cancel flag (also looked at
     // between measures).
     static constexpr int kNotesPerCancelCheck = 1024;
@@ -313,7 +320,7 @@ public:
         long double m_bar = 0;
         bool m_bImplicit = false;  // a measure the file does not count
     };
-    std::map<int, SMeasureLength> m_measureLengths;
+    std::pmr::map<int, SMeasureLength> m_measureLengths{&m_records};
     // The systems whose measures reach another length than their time's
     // bar play as long as they reach.
     void PlayMeasuresAsLongAsTheFileGivesThem();
@@ -353,7 +360,7 @@ public:
         bool m_bPending = false;               // its own counts are not known yet
         int m_nChildren = 0;                   // notes and tuplets directly inside it
     };
-    std::map<CTupletChunkData*, SNestedTuplet> m_nestedTuplets;
+    std::pmr::map<CTupletChunkData*, SNestedTuplet> m_nestedTuplets{&m_records};
     // What the file asks a tuplet to show and where, by the tuplet's id.
     struct STupletShown
     {
@@ -366,7 +373,7 @@ public:
         bool m_bNoBracket = false;
         CStaff* m_pStaff = nullptr;
     };
-    std::map<uint32_t, STupletShown> m_tupletsShown;
+    std::pmr::map<uint32_t, STupletShown> m_tupletsShown{&m_records};
     // The counts, and the text the file asks for (the counts of the note's
     // time modification when they are the same ratio unreduced).
     void SetTupletCounts(CTupletChunkData* tuplet, long long actual, long long normal);
@@ -397,7 +404,7 @@ public:
         int m_nNormal = 1;
         long long m_nLeft = 0;
     };
-    std::map<std::pair<const CMeasure*, int>, SUnbracketedTuplet> m_unbracketedTuplets;
+    std::pmr::map<std::pair<const CMeasure*, int>, SUnbracketedTuplet> m_unbracketedTuplets{&m_records};
     // The tuplets begun in the measure being read, each with its first
     // member: once the measure's voices are ordered, a tuplet takes the
     // voice its member went to.
@@ -463,11 +470,11 @@ public:
     // spacing, as a fraction of the measure's width: their time is read
     // from their place between their staff's events, so once the spacing
     // has moved the events they go back to where that time is.
-    std::map<const CMeasureChunk*, long double> m_tempoPlaces;
+    std::pmr::map<const CMeasureChunk*, long double> m_tempoPlaces{&m_records};
     void KeepTempoAtItsTime(const CMeasureChunk* chunk, long long time);
     // Clefs inside a measure likewise: each goes back between the events
     // before its time and those at or after it, whose pitches it spells.
-    std::map<const CMeasureChunk*, long double> m_clefPlaces;
+    std::pmr::map<const CMeasureChunk*, long double> m_clefPlaces{&m_records};
     void KeepClefAtItsTime(const CMeasureChunk* chunk, long long time);
     void PlaceTimedMarksAtTheirTimes();
     // The placement of the direction being read; Unplaced outside one.
@@ -547,10 +554,10 @@ public:
     // The slurs the file places on no side: once the stems are turned they
     // go on the note head side of their notes (below when their first and
     // last stems point up, else above).
-    std::set<const CSlurChunkData*> m_unplacedSlurs;
+    std::pmr::set<const CSlurChunkData*> m_unplacedSlurs{&m_records};
     // The stems each slur starts and stops on: once the layout has moved the
     // events, its ends go back to these notes.
-    std::map<const CSlurChunkData*, std::pair<CStemChunk*, CStemChunk*>> m_slurStems;
+    std::pmr::map<const CSlurChunkData*, std::pair<CStemChunk*, CStemChunk*>> m_slurStems{&m_records};
     void PlaceSlurEnds(CSlurChunkData* slur);
     std::vector<CNoteChunk*> m_tieStarts;
     int m_nGraceCount = 0;
@@ -737,7 +744,7 @@ public:
                             int position);
     // Per measure and voice slot, the time position where the voice's last
     // rest or note read in this measure ends.
-    std::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds;
+    std::pmr::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds{&m_records};
     // Hidden rests fill the voice slot of the measure from where it ends to
     // `time` (the model counts a voice's onsets from its durations, so a
     // voice that starts later, after a "forward" or a "backup", keeps the
@@ -747,11 +754,11 @@ public:
     // Numbers 1 to 4 are the slots 0 to 3; a higher number (another staff's
     // voices, 5 to 8 for the second staff) keeps one slot through the
     // measure, by its place among four when no other voice has that slot.
-    std::map<std::pair<const CMeasure*, int>, int> m_voiceSlots;
+    std::pmr::map<std::pair<const CMeasure*, int>, int> m_voiceSlots{&m_records};
     int VoiceSlot(const CMeasure* measure, int voice);
     // Per staff: the measures down to this index were searched for a clef,
     // and the index of the nearest one holding a clef (-1 none).
-    std::map<const CStaff*, std::pair<int, int>> m_clefSearch;
+    std::pmr::map<const CStaff*, std::pair<int, int>> m_clefSearch{&m_records};
 };
 
 } // namespace qn

@@ -3,13 +3,14 @@
 #include "IO/XML/QNXmlStream.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace qn {
 
-CQNXmlBase::CQNXmlBase(CQNXmlDocument* document, const CString& name)
-    : m_pDocument(document), m_strName(name)
+CQNXmlBase::CQNXmlBase(CQNXmlDocument* document, const CString& name) : m_pDocument(document), m_strName(name)
 {
-    document->m_nodes.emplace_back(this);
+    document->Adopt(this);
 }
 
 CString CQNXmlBase::Utf8ToASCI(const CString& text)
@@ -63,12 +64,54 @@ CQNXmlAttribute::CQNXmlAttribute(CQNXmlDocument* document, CQNXmlElement* elemen
     element->m_pLastAttribute = this;
 }
 
-CQNXmlDocument::~CQNXmlDocument() = default;
+CQNXmlDocument::CQNXmlDocument(std::shared_ptr<CQNXmlBlockStore> store) : m_arena(std::move(store)) {}
+
+CQNXmlDocument::~CQNXmlDocument()
+{
+    Clear();
+}
 
 void CQNXmlDocument::Clear()
 {
     m_pRoot = nullptr;
-    m_nodes.clear();
+    for (CQNXmlBase* node = m_pFirstNode; node != nullptr;) {
+        CQNXmlBase* next = node->m_pNextNode;
+        if (node->m_bInBlocks)
+            node->~CQNXmlBase();
+        else
+            delete node;
+        node = next;
+    }
+    m_pFirstNode = nullptr;
+    m_pLastNode = nullptr;
+    m_nNodes = 0;
+    m_arena.Clear();
+}
+
+void CQNXmlDocument::Adopt(CQNXmlBase* node)
+{
+    if (m_pLastNode != nullptr)
+        m_pLastNode->m_pNextNode = node;
+    else
+        m_pFirstNode = node;
+    m_pLastNode = node;
+    ++m_nNodes;
+}
+
+CQNXmlElement* CQNXmlDocument::NewElement(CQNXmlElement* parent, const CString& name)
+{
+    static_assert(sizeof(CQNXmlElement) <= CQNXmlArena::kMaxAllocation, "an element fits a block");
+    auto* element = new (m_arena.Allocate(sizeof(CQNXmlElement))) CQNXmlElement(this, parent, name);
+    element->m_bInBlocks = true;
+    return element;
+}
+
+CQNXmlAttribute* CQNXmlDocument::NewAttribute(CQNXmlElement* element, const CString& name, const CString& value)
+{
+    static_assert(sizeof(CQNXmlAttribute) <= CQNXmlArena::kMaxAllocation, "an attribute fits a block");
+    auto* attribute = new (m_arena.Allocate(sizeof(CQNXmlAttribute))) CQNXmlAttribute(this, element, name, value);
+    attribute->m_bInBlocks = true;
+    return attribute;
 }
 
 void CQNXmlDocument::SetError(const CString& message, int line, int column)

@@ -10,10 +10,11 @@
 // the parser's message, line and column.
 #pragma once
 
+#include "IO/XML/QNXmlArena.h"
 #include "Mac/MacMFC/Core/String.h"
 
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 namespace qn {
 
@@ -21,8 +22,9 @@ class CQNXmlDocument;
 class CQNXmlAttribute;
 class CQNXmlStream;
 
-// Every node registers itself with its document, which owns it: create nodes
-// with new and never delete them yourself.
+// Every node registers itself with its document, which owns it: make nodes
+// through the document (NewElement, NewAttribute: their memory comes from the
+// document's blocks) or with new, and never delete them yourself.
 class CQNXmlBase
 {
 public:
@@ -38,6 +40,13 @@ public:
 
     CQNXmlDocument* m_pDocument;
     CString m_strName;
+
+private:
+    friend class CQNXmlDocument;
+    // The document's next node in the order they were made.
+    CQNXmlBase* m_pNextNode = nullptr;
+    // Made in the document's blocks (else with new).
+    bool m_bInBlocks = false;
 };
 
 class CQNXmlElement : public CQNXmlBase
@@ -84,6 +93,9 @@ public:
     static constexpr long long kMaxNodes = 4000000;  // elements and attributes
 
     CQNXmlDocument() = default;
+    // The nodes' memory comes from the store's blocks (shared by the trees
+    // of one reading) and goes back to it.
+    explicit CQNXmlDocument(std::shared_ptr<CQNXmlBlockStore> store);
     ~CQNXmlDocument();
 
     CQNXmlDocument(const CQNXmlDocument&) = delete;
@@ -99,6 +111,11 @@ public:
     // Frees every node; the root becomes null.
     void Clear();
 
+    // A new element, the last child of `parent` when there is one; a new
+    // attribute, the last of `element`.  The document owns them.
+    CQNXmlElement* NewElement(CQNXmlElement* parent, const CString& name);
+    CQNXmlAttribute* NewAttribute(CQNXmlElement* element, const CString& name, const CString& value);
+
     // Tightens or widens the limits for the following parses.
     void SetLimits(int maxDepth, long long maxNodes);
     int GetMaxDepth() const { return m_nMaxDepth; }
@@ -112,7 +129,9 @@ public:
     int GetErrorLine() const { return m_nErrorLine; }
     int GetErrorColumn() const { return m_nErrorColumn; }
 
-    long long GetNodeCount() const { return static_cast<long long>(m_nodes.size()); }
+    long long GetNodeCount() const { return m_nNodes; }
+    // The blocks the nodes take now.
+    std::size_t GetBlockCount() const { return m_arena.GetBlockCount(); }
 
     CQNXmlElement* m_pRoot = nullptr;
 
@@ -122,8 +141,13 @@ private:
     void SetError(const CString& message, int line, int column);
     // The root of the stream, read as one whole piece into this document.
     bool ReadWhole(CQNXmlStream& stream);
+    void Adopt(CQNXmlBase* node);
 
-    std::vector<std::unique_ptr<CQNXmlBase>> m_nodes;
+    CQNXmlArena m_arena;
+    // The nodes in the order they were made.
+    CQNXmlBase* m_pFirstNode = nullptr;
+    CQNXmlBase* m_pLastNode = nullptr;
+    long long m_nNodes = 0;
     int m_nMaxDepth = kMaxDepth;
     long long m_nMaxNodes = kMaxNodes;
     CString m_strError;

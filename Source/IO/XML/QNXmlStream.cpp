@@ -12,8 +12,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -27,6 +31,91 @@ constexpr unsigned long long kAmplificationThreshold = 1024 * 1024;
 int ClampToInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX));
+}
+
+// The names, texts and values of a reading that come again and again (every
+// note's "pitch", "step", "C", "4") share one string each: a copy of a
+// shared string takes no memory of its own.  Only short strings are shared,
+// and only so many of them, whatever the file holds.
+class CXmlStringTable
+{
+public:
+    CString Get(const char* text, std::size_t length);
+
+private:
+    static constexpr std::size_t kMaxLength = 32;
+    // An open table of slots, kept at most half full: it grows from a few
+    // slots to kMaxSlots, and then takes no more strings.
+    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr std::size_t kMaxSlots = 8192;
+
+    struct SSlot
+    {
+        std::uint32_t hash = 0;
+        CString text;  // empty: a free slot
+    };
+
+    static std::uint32_t Hash(const char* text, std::size_t length);
+    // The slot of the text, or the free slot where it would go.
+    SSlot& Find(std::uint32_t hash, const char* text, std::size_t length);
+    void Grow();
+
+    std::vector<SSlot> m_slots;
+    std::size_t m_nStrings = 0;
+};
+
+std::uint32_t CXmlStringTable::Hash(const char* text, std::size_t length)
+{
+    // FNV-1a over the bytes.
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return hash;
+}
+
+CXmlStringTable::SSlot& CXmlStringTable::Find(std::uint32_t hash, const char* text, std::size_t length)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        SSlot& slot = m_slots[at];
+        if (slot.text.IsEmpty() ||
+            (slot.hash == hash && static_cast<std::size_t>(slot.text.GetLength()) == length &&
+             std::memcmp(slot.text.GetString(), text, length) == 0))
+            return slot;
+    }
+}
+
+void CXmlStringTable::Grow()
+{
+    std::vector<SSlot> old(m_slots.empty() ? kFirstSlots : 2 * m_slots.size());
+    old.swap(m_slots);
+    for (SSlot& slot : old)
+        if (!slot.text.IsEmpty()) {
+            SSlot& to = Find(slot.hash, slot.text.GetString(), static_cast<std::size_t>(slot.text.GetLength()));
+            to.hash = slot.hash;
+            to.text = slot.text;
+        }
+}
+
+CString CXmlStringTable::Get(const char* text, std::size_t length)
+{
+    if (length == 0)
+        return CString();
+    if (length > kMaxLength)
+        return CString(text, static_cast<int>(length));
+    if (2 * (m_nStrings + 1) > m_slots.size() && m_slots.size() < kMaxSlots)
+        Grow();
+    const std::uint32_t hash = Hash(text, length);
+    SSlot& slot = Find(hash, text, length);
+    if (!slot.text.IsEmpty())
+        return slot.text;
+    CString made(text, static_cast<int>(length));
+    if (2 * (m_nStrings + 1) <= m_slots.size()) {
+        slot.hash = hash;
+        slot.text = made;
+        ++m_nStrings;
+    }
+    return made;
 }
 
 } // namespace
@@ -73,6 +162,7 @@ private:
 
     CQNXmlStream* m_stream;
     XML_Parser m_parser;
+    CXmlStringTable m_strings;
     std::vector<OpenElement> m_open;
     long long m_nodes = 0;
     bool m_buildNothing = false;
@@ -194,16 +284,17 @@ void CXmlParseState::StartElement(const XML_Char* name, const XML_Char** attribu
             if (m_stream->m_pWholeDocument != nullptr) {
                 open.nodes = m_stream->m_pWholeDocument;
             } else {
-                open.piece = std::make_unique<CQNXmlDocument>();
+                open.piece = std::make_unique<CQNXmlDocument>(m_stream->m_pBlocks);
                 open.nodes = open.piece.get();
             }
         } else {
             open.nodes = parent->nodes;
             within = parent->element;
         }
-        open.element = new CQNXmlElement(open.nodes, within, CString(name));
+        open.element = open.nodes->NewElement(within, m_strings.Get(name, std::strlen(name)));
         for (const XML_Char** a = attributes; *a != nullptr; a += 2)
-            new CQNXmlAttribute(open.nodes, open.element, CString(a[0]), CString(a[1]));
+            open.nodes->NewAttribute(open.element, m_strings.Get(a[0], std::strlen(a[0])),
+                                     m_strings.Get(a[1], std::strlen(a[1])));
         if (open.split) {
             CQNXmlStream::SPiece start;
             start.step = CQNXmlStream::Step::Start;
@@ -222,7 +313,7 @@ void CXmlParseState::EndElement()
         return;
     OpenElement& open = m_open.back();
     if (open.element != nullptr) {
-        open.element->m_strText = CString(open.text.data(), static_cast<int>(open.text.size()));
+        open.element->m_strText = m_strings.Get(open.text.data(), open.text.size());
         if (open.split || open.top) {
             CQNXmlStream::SPiece piece;
             piece.step = open.split ? CQNXmlStream::Step::End : CQNXmlStream::Step::Whole;

@@ -10,6 +10,10 @@
 // the piece after its end; it has no children, and its text (the character
 // data standing directly inside it) is set by its end.
 //
+// The pieces' trees take their nodes from blocks that go back to the reader
+// when a piece is let go of and serve the next pieces; the names, texts and
+// values met again and again share one string each.
+//
 // The parser, limits and messages are CQNXmlDocument's (whose parse is this
 // reader with the root as one whole piece): no document type is loaded,
 // entity expansion is bounded, and so are the nesting depth and the number of
@@ -18,6 +22,7 @@
 // block the parser failed in are not handed out.
 #pragma once
 
+#include "IO/XML/QNXmlArena.h"
 #include "IO/XML/QNXmlDocument.h"
 #include "Mac/MacMFC/Core/String.h"
 
@@ -83,6 +88,10 @@ public:
     int GetErrorLine() const { return m_nErrorLine; }
     int GetErrorColumn() const { return m_nErrorColumn; }
 
+    // The blocks the pieces' trees take their nodes from: a piece let go of
+    // gives its blocks back for the next ones.
+    const CQNXmlBlockStore& GetBlockStore() const { return *m_pBlocks; }
+
 private:
     friend class CQNXmlDocument;
     friend class CXmlParseState;
@@ -109,6 +118,8 @@ private:
 
     std::vector<CString> m_splitNames;
     CQNXmlDocument* m_pWholeDocument = nullptr;
+    // Shared by the pieces' trees, which may outlive a reading's state.
+    std::shared_ptr<CQNXmlBlockStore> m_pBlocks = std::make_shared<CQNXmlBlockStore>();
     int m_nMaxDepth = CQNXmlDocument::kMaxDepth;
     long long m_nMaxNodes = CQNXmlDocument::kMaxNodes;
     int m_nReadBlock = 64 * 1024;

@@ -97,6 +97,12 @@ void CChunk::AddRect(CStaffRectPool* pool, int index)
     m_rects.set_tag(pool);
 }
 
+void CChunk::ReleaseRectRoomIfEmpty()
+{
+    if (m_rects.empty())
+        m_rects.release();
+}
+
 void CChunk::ChangeVoice(CScoreOperator*, int) {}
 
 bool CChunk::IsOperationRealizable(CStaffRect*, unsigned, unsigned, unsigned)

@@ -70,6 +70,10 @@ public:
     virtual void RemoveRect(int index, bool release);
     virtual void RemoveAllRects();
     virtual void AddRect(CStaffRectPool* pool, int index);
+    // A chunk none of whose rectangles is left lets go of the list's room
+    // and pool, as a chunk never given any holds none (its page's
+    // rectangles were left to their first use, which adds them again).
+    void ReleaseRectRoomIfEmpty();
 
     virtual void ChangeVoice(CScoreOperator* op, int voice);
     // False for a chunk that lacks what it needs (a stem without notes).

@@ -182,8 +182,8 @@ public:
     // have theirs keep them.  True when any staff made them.
     bool EnsureRectangles();
     // Every line's hit rectangles, handles and lanes let go of (the zones
-    // made again): the next drawing or search makes them for the layout
-    // then.
+    // made again), and the room the chunks kept for their rectangles: the
+    // next drawing or search makes them for the layout then.
     void LeaveRectanglesToFirstUse();
     // What the staves' rectangles (CalculateStaffs, CreateRectangles) were
     // last made or left to their first use for (nothing stale kept): a

@@ -60,8 +60,9 @@ bool CENFPage::EnsureRectangles()
 
 void CENFPage::LeaveRectanglesToFirstUse()
 {
+    // The chunks of the page keep no room for rectangles until then.
     for (const auto& line : m_lines)
-        line->RecreateRectangles();
+        line->RecreateRectangles(true);
     DropRectangles();
 }
 

@@ -76,7 +76,9 @@ CENFStaff::~CENFStaff()
 {
     // The line's other rows may be gone already: only this row's lanes go.
     m_pENFSystem = nullptr;
-    RemoveChunkRectangles(false);
+    // The chunks keep no room for rectangles of a layout that went: the
+    // row that takes its place, if any, makes them when it is drawn.
+    RemoveChunkRectangles(false, true);
     RemoveEditShapePoints();
     RemoveControllerRects();
 }
@@ -387,7 +389,7 @@ void CENFStaff::AddEditShapePoint(int index)
     m_editShapePoints.push_back(index);
 }
 
-void CENFStaff::FreeRectList(std::vector<int>& list)
+void CENFStaff::FreeRectList(std::vector<int>& list, bool releaseChunkRoom)
 {
     const std::vector<int> indexes = std::move(list);
     list.clear();
@@ -396,21 +398,24 @@ void CENFStaff::FreeRectList(std::vector<int>& list)
         CStaffRect* rect = Rect(index);
         if (rect == nullptr || rect->GetPool() == nullptr)
             continue;
+        CChunk* chunk = rect->GetChunk();
         rect->m_bListed = false;
         rect->m_pStaff = nullptr;
         rect->Free();
+        if (releaseChunkRoom && chunk != nullptr)
+            chunk->ReleaseRectRoomIfEmpty();
     }
 }
 
-void CENFStaff::RemoveChunkRectangles(bool lyricsOnly)
+void CENFStaff::RemoveChunkRectangles(bool lyricsOnly, bool releaseChunkRoom)
 {
     if (!lyricsOnly) {
         ForgetLaneRectangles();
-        FreeRectList(m_symbolRects);
-        FreeRectList(m_barlineRects);
+        FreeRectList(m_symbolRects, releaseChunkRoom);
+        FreeRectList(m_barlineRects, releaseChunkRoom);
         m_bRectanglesMade = false;
     }
-    FreeRectList(m_lyricRects);
+    FreeRectList(m_lyricRects, releaseChunkRoom);
 }
 
 void CENFStaff::RemoveEditShapePoints()

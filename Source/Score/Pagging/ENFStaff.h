@@ -236,8 +236,10 @@ public:
     // nudge mode, 0x2000 showing hidden symbols.
     unsigned GetColourFlags(CScoreDC* dc, CScoreContext* context) const;
 
-    // Giving rectangles and handles back to their pools.
-    void RemoveChunkRectangles(bool lyricsOnly);
+    // Giving rectangles and handles back to their pools.  With
+    // `releaseChunkRoom` the chunks left without a rectangle also let go of
+    // their lists' room (the rectangles are left to the page's first use).
+    void RemoveChunkRectangles(bool lyricsOnly, bool releaseChunkRoom = false);
     void RemoveEditShapePoints();
     void RemoveAllRectsForChunk(CChunk* chunk);
     // Called by a listed rectangle or handle that frees itself.
@@ -474,8 +476,10 @@ private:
     const NoteReach& GetNoteReach() const;
     bool m_bVelocityLaneMade = false;
     bool m_bTempoLaneMade = false;
-    // Frees the listed rectangles (detached first) and empties the list.
-    void FreeRectList(std::vector<int>& list);
+    // Frees the listed rectangles (detached first) and empties the list;
+    // with `releaseChunkRoom` a chunk left without rectangles lets go of
+    // its list's room.
+    void FreeRectList(std::vector<int>& list, bool releaseChunkRoom);
     // The x of the measure's left edge in the row; false when the row (one
     // built with its measures) does not hold it.
     bool MeasureStart(const CMeasure* measure, long long& start) const;

@@ -227,8 +227,9 @@ public:
     // nudge mode needs them (CENFStaff::EnsureEditShapePoints).
     void CreateRectangles(bool lyricsOnly);
     // Zones again; the staves drop their rectangles, handles and lane
-    // rectangles, to be rebuilt when next drawn.
-    void RecreateRectangles();
+    // rectangles, to be rebuilt when next drawn.  With `releaseChunkRoom`
+    // the chunks left without rectangles let go of their lists' room too.
+    void RecreateRectangles(bool releaseChunkRoom = false);
 
     // Edits of the line's staves (ENFSystemEdits.cpp); the caller opens the
     // action.  A staff of the kind (0 ordinary, 1 ossia above, 2 ossia

@@ -63,13 +63,13 @@ void CENFSystem::CreateRectangles(bool lyricsOnly)
     }
 }
 
-void CENFSystem::RecreateRectangles()
+void CENFSystem::RecreateRectangles(bool releaseChunkRoom)
 {
     if (m_pPage != nullptr)
         m_pPage->DropRectangles();
     CreateBegEndZones();
     for (const auto& staff : m_staves) {
-        staff->RemoveChunkRectangles(false);
+        staff->RemoveChunkRectangles(false, releaseChunkRoom);
         staff->RemoveEditShapePoints();
         staff->RemoveControllerRects();
     }

@@ -2144,7 +2144,9 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 const std::vector<std::pair<CDurationChunk*, ENF_DURATION>> mended = OddShortStems(chunks);
                 long long change = 0;
                 bool inGroups = !mended.empty();
-                for (const auto& [stem, value] : mended) {
+                for (const auto& [mendedStem, value] : mended) {
+                    // A lambda takes a plain name, not a structured binding.
+                    CDurationChunk* const stem = mendedStem;
                     change += CDurationChunk::GetLogTimeDur(value, 0) - stem->GetLogTimeDur(true);
                     inGroups = inGroups && std::any_of(anyValues.begin(), anyValues.end(), [&](const auto& group) {
                                    return std::find(group.members.begin(), group.members.end(), stem) !=

@@ -13,7 +13,9 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
 #include "MIDI/Playback/PlayHighlight.h"
+#include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -177,6 +179,68 @@ TEST_F(OpenRectanglesTest, AnImportedScoreKeepsOnlyTheRectanglesOfThePagesNearTh
     CNoteChunk* note = FirstNoteOfTheLastPage(*context);
     ASSERT_NE(note, nullptr);
     EXPECT_NE(note->GetSingleStaffRect(), nullptr);
+}
+
+// The chunks of a page (its measures' own chunks, events, stems and notes),
+// and of them those that keep room for rectangles.
+void CountChunkRoom(const CENFPage& page, int& chunks, int& withRoom)
+{
+    chunks = 0;
+    withRoom = 0;
+    const auto count = [&](const CChunk* chunk) {
+        ++chunks;
+        if (chunk->GetRects().capacity() > 0 || chunk->GetRectPool() != nullptr)
+            ++withRoom;
+    };
+    for (int l = 0; l < page.GetNumOfSystems(); ++l)
+        for (int k = 0; k < page.GetENFSystem(l)->GetNumOfStaffs(); ++k)
+            for (const CMeasure* measure : page.GetENFSystem(l)->GetStaff(k)->GetMeasures()) {
+                for (const CMeasureChunk* chunk = measure->GetFirstChunk(); chunk != nullptr;
+                     chunk = measure->GetNextChunk(chunk))
+                    count(chunk);
+                for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+                    for (int voice = 0; voice < 4; ++voice)
+                        if (const CDurationChunk* stem = event->GetVoiceChunk(voice)) {
+                            count(stem);
+                            for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr;
+                                 note = stem->GetNextNote(note))
+                                count(note);
+                        }
+            }
+}
+
+// The import laid every page out with its rectangles; a page left to its
+// first use keeps no room for them in its chunks (as a page of a score file
+// never drawn), and gets them back when it is drawn.
+TEST_F(OpenRectanglesTest, TheChunksOfAnImportedPageNotDrawnKeepNoRoomForRectangles)
+{
+    const std::string xml = test::PianoPiece(240);
+    CQuillatone4View* view = OpenBytes(std::vector<char>(xml.begin(), xml.end()), "piece.musicxml");
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    ASSERT_NE(context, nullptr);
+    const int pages = context->GetNumberOfPagesInScore();
+    ASSERT_GT(pages, 4);
+    CENFPage* last = context->GetPageInScore(pages - 1);
+    int chunks = 0;
+    int withRoom = 0;
+    CountChunkRoom(*last, chunks, withRoom);
+    ASSERT_GT(chunks, 100);
+    EXPECT_EQ(withRoom, 0) << "of " << chunks << " chunks";
+
+    context->EnsureRectanglesOfPage(last);
+    CNoteChunk* note = FirstNoteOfTheLastPage(*context);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->GetSingleStaffRect(), nullptr);
+    EXPECT_EQ(note->GetRectPool(), view->GetScore()->GetStaffRectPool());
+    CountChunkRoom(*last, chunks, withRoom);
+    EXPECT_GT(withRoom, chunks / 2);
+
+    // Left to its first use again, the page lets go of that room once more.
+    last->LeaveRectanglesToFirstUse();
+    CountChunkRoom(*last, chunks, withRoom);
+    EXPECT_EQ(withRoom, 0);
+    EXPECT_EQ(note->GetSingleStaffRect(), nullptr);
 }
 
 TEST_F(OpenRectanglesTest, APartWideSelectionReachesThePagesNotDrawn)
