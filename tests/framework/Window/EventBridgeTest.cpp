@@ -485,6 +485,8 @@ void FinishRefresh(QWidget* widget)
 
 TEST_F(EventBridge, CommandStatesRefreshAfterInputButNotAfterTheFrequentEvents)
 {
+    // A refresh an earlier test left waiting is not this test's.
+    RunPendingCommandStatesRefresh();
     g_refreshes = 0;
     const InputRefreshHook former = SetInputRefreshHook([] { ++g_refreshes; });
     {
@@ -526,6 +528,7 @@ protected:
 // finds it done before it is handled; a burst of input asks for one more.
 TEST_F(EventBridge, CommandStatesRefreshAfterThePaintAnInputAskedForAndBeforeTheNextInput)
 {
+    RunPendingCommandStatesRefresh();
     std::vector<std::string> order;
     g_order = &order;
     GlobalEventFilter served;
