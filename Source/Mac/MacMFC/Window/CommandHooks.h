@@ -33,7 +33,8 @@ void RefreshCommandStatesAfterInput();
 // request runs first), or earlier, at once, when an input event or a posted
 // task comes before that, so that each of these still finds the states
 // refreshed.  Without a loop that serves posted tasks the refresh runs at
-// once.  However often this is called meanwhile, one refresh runs.
+// once.  However often this is called meanwhile, one refresh runs.  On the
+// GUI thread (RefreshCommandStatesSoon from any other).
 void RefreshCommandStatesAfterPaint();
 
 // Runs the refresh RefreshCommandStatesAfterPaint asked for, if it has not run yet.
