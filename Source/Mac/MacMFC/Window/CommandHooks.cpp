@@ -4,7 +4,6 @@
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
-#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
@@ -33,12 +32,10 @@ QEvent::Type RefreshAfterPaintEvent()
 }
 
 // Receives that event, posted at low priority as a window's update request
-// is: it comes after the update requests posted before it.  Each request
-// posts it again at the end of the queue, so that it follows the paint of
-// the last change that asked for it.  The refresh itself waits for the
-// event loop's next turn: the window system's connection sends what the
-// paint drew when the loop turns (its handler of the turn was connected
-// first, at the start), so the picture goes out before the refresh runs.
+// is: it comes after the update requests posted before it, so the paint has
+// been drawn and sent to the window system when the refresh runs.  Each
+// request posts it again at the end of the queue, so that it follows the
+// paint of the last change that asked for it.
 class RefreshAfterPaint : public QObject
 {
 public:
@@ -48,32 +45,9 @@ public:
     {
         if (event->type() != RefreshAfterPaintEvent())
             return QObject::event(event);
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        if (dispatcher == nullptr) {
-            RunPendingCommandStatesRefresh();
-            return true;
-        }
-        if (!m_block) {
-            const auto turn = [this] {
-                Disarm();
-                RunPendingCommandStatesRefresh();
-            };
-            m_block = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, turn, Qt::DirectConnection);
-            m_awake = connect(dispatcher, &QAbstractEventDispatcher::awake, this, turn, Qt::DirectConnection);
-        }
+        RunPendingCommandStatesRefresh();
         return true;
     }
-
-private:
-    void Disarm()
-    {
-        disconnect(m_block);
-        disconnect(m_awake);
-        m_block = m_awake = QMetaObject::Connection();
-    }
-
-    QMetaObject::Connection m_block;
-    QMetaObject::Connection m_awake;
 };
 
 QPointer<RefreshAfterPaint> g_refreshAfterPaintReceiver;
