@@ -6,6 +6,7 @@
 #include "IO/AutoSave.h"
 #include "MIDI/Playback/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/Brush.h"
@@ -14,6 +15,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -307,7 +309,12 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
         UpdateScrollSizes();
         if (theZoomWnd != nullptr && theZoomWnd->IsWindowVisible())
             theZoomWnd->Update(nullptr, 0, 1);
-        QNQtActionManager::Get().UpdateCommandUI();
+        // The command states follow after the paint this refresh asked for
+        // (at once without a main window, whose input refreshes wait for one).
+        if (AfxGetMainWnd() != nullptr)
+            RefreshCommandStatesAfterPaint();
+        else
+            QNQtActionManager::Get().UpdateCommandUI();
         break;
     }
     case kHintPlayHighlight:

@@ -20,6 +20,7 @@
 #include "Dialogs/MidiEvents/NewEventDialog.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -150,7 +151,11 @@ protected:
     }
     void ExpectCommandStates(const std::string& when)
     {
+        // The states follow once the events the edit posted and its paint
+        // are done.
         QCoreApplication::processEvents();
+        for (int turn = 0; turn < 10 && IsCommandStatesRefreshPending(); ++turn)
+            QCoreApplication::processEvents();
         const CUndoManager& history = m_doc->GetUndoManager();
         EXPECT_EQ(Command(CUndoManager::kUndoCommand)->isEnabled(), history.CanUndo()) << when << ": Undo";
         EXPECT_EQ(Command(CUndoManager::kRedoCommand)->isEnabled(), history.CanRedo()) << when << ": Redo";

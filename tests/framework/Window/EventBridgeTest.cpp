@@ -473,8 +473,20 @@ const RefreshCase kRefreshCases[] = {
     {"character", [](QWidget* w) { SendTo(w, QNQtCharEvent("a")); }, true},
 };
 
+// The event loop turned until a refresh asked for after the paint has run;
+// what the event posted to the widget (a key's character, a move's cursor)
+// is dropped first, not handled as an input of its own.
+void FinishRefresh(QWidget* widget)
+{
+    QCoreApplication::removePostedEvents(widget);
+    for (int turn = 0; turn < 10 && IsCommandStatesRefreshPending(); ++turn)
+        QCoreApplication::processEvents();
+}
+
 TEST_F(EventBridge, CommandStatesRefreshAfterInputButNotAfterTheFrequentEvents)
 {
+    // A refresh an earlier test left waiting is not this test's.
+    RunPendingCommandStatesRefresh();
     g_refreshes = 0;
     const InputRefreshHook former = SetInputRefreshHook([] { ++g_refreshes; });
     {
@@ -482,15 +494,95 @@ TEST_F(EventBridge, CommandStatesRefreshAfterInputButNotAfterTheFrequentEvents)
         for (const RefreshCase& c : kRefreshCases) {
             g_refreshes = 0;
             c.send(m_widget.get());
+            FinishRefresh(m_widget.get());
+            EXPECT_FALSE(IsCommandStatesRefreshPending()) << c.what;
             EXPECT_EQ(g_refreshes, c.refreshes ? 1 : 0) << c.what;
         }
     }
     for (const RefreshCase& c : kRefreshCases) {
         g_refreshes = 0;
         c.send(m_widget.get());
+        FinishRefresh(m_widget.get());
         EXPECT_EQ(g_refreshes, 0) << "without main window: " << c.what;
     }
     SetInputRefreshHook(former);
+    QCoreApplication::removePostedEvents(m_widget.get());
+}
+
+// A widget that notes its paints in the log the refresh hook writes to.
+std::vector<std::string>* g_order = nullptr;
+
+class PaintProbe : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (g_order != nullptr)
+            g_order->push_back("paint");
+    }
+};
+
+// Where the event loop serves posted tasks (the program's): the refresh an
+// input event asks for runs after the paint the event asked for, once the
+// event loop has turned; an input event or a posted task that comes first
+// finds it done before it is handled; a burst of input asks for one more.
+TEST_F(EventBridge, CommandStatesRefreshAfterThePaintAnInputAskedForAndBeforeTheNextInput)
+{
+    RunPendingCommandStatesRefresh();
+    std::vector<std::string> order;
+    g_order = &order;
+    GlobalEventFilter served;
+    served.Install(QCoreApplication::instance());
+    ASSERT_TRUE(AreTasksServed());
+    const InputRefreshHook former = SetInputRefreshHook([] { g_order->push_back("refresh"); });
+    PaintProbe shown;
+    shown.setGeometry(40, 40, 60, 60);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    QTest::qWait(20);
+    {
+        test::ScopedMainWnd main(m_wnd.get());
+        // The press changes what shows; its refresh waits.
+        order.clear();
+        shown.update();
+        QTest::mousePress(m_widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        EXPECT_TRUE(order.empty()) << "nothing before the paint";
+        EXPECT_TRUE(IsCommandStatesRefreshPending());
+        // The release finds the press's refresh done before its handler.
+        m_wnd->log.clear();
+        QTest::mouseRelease(m_widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        ASSERT_EQ(order, std::vector<std::string>{"refresh"});
+        EXPECT_TRUE(IsCommandStatesRefreshPending());
+        for (int turn = 0; turn < 20 && IsCommandStatesRefreshPending(); ++turn)
+            QTest::qWait(5);
+        EXPECT_FALSE(IsCommandStatesRefreshPending());
+        EXPECT_EQ(order, (std::vector<std::string>{"refresh", "paint", "refresh"}))
+            << "the release's refresh after the paint, once";
+
+        // A key after an input whose refresh waits: refreshed before the key's handler.
+        QTest::mousePress(m_widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        order.clear();
+        m_wnd->log.clear();
+        SendTo(m_widget.get(), QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), "refresh");
+        EXPECT_FALSE(m_wnd->log.empty()) << "the key reached its handler";
+
+        // A posted task after an input whose refresh waits: refreshed first.
+        DeliverPosted();
+        order.clear();
+        QTest::mouseRelease(m_widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        order.clear();
+        PostTask([] { g_order->push_back("task"); });
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QNQtEvent::Task);
+        EXPECT_EQ(order, (std::vector<std::string>{"refresh", "task"}));
+        EXPECT_FALSE(IsCommandStatesRefreshPending());
+    }
+    for (int turn = 0; turn < 5; ++turn)
+        QTest::qWait(2);
+    served.Remove(QCoreApplication::instance());
+    SetInputRefreshHook(former);
+    g_order = nullptr;
     QCoreApplication::removePostedEvents(m_widget.get());
 }
 

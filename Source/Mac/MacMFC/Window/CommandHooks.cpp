@@ -4,6 +4,11 @@
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
 #include <atomic>
 
 namespace qn {
@@ -16,6 +21,36 @@ std::atomic<PostCommandHook> g_postCommandHook{nullptr};
 CommandPromptHook g_commandPromptHook = nullptr;
 // A refresh is posted and has not run yet.
 std::atomic<bool> g_refreshPosted{false};
+// A refresh after the paint is asked for and has not run yet (GUI thread).
+bool g_refreshAfterPaint = false;
+
+// The event that runs a refresh asked for after the paint.
+QEvent::Type RefreshAfterPaintEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// Receives that event, posted at low priority as a window's update request
+// is: it comes after the update requests posted before it, so the paint has
+// been drawn and sent to the window system when the refresh runs.  Each
+// request posts it again at the end of the queue, so that it follows the
+// paint of the last change that asked for it.
+class RefreshAfterPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != RefreshAfterPaintEvent())
+            return QObject::event(event);
+        RunPendingCommandStatesRefresh();
+        return true;
+    }
+};
+
+QPointer<RefreshAfterPaint> g_refreshAfterPaintReceiver;
 
 } // namespace
 
@@ -59,8 +94,34 @@ void RefreshCommandStatesSoon()
         return;
     PostTask([] {
         g_refreshPosted = false;
-        RefreshCommandStatesAfterInput();
+        RefreshCommandStatesAfterPaint();
     });
+}
+
+void RefreshCommandStatesAfterPaint()
+{
+    if (!AreTasksServed()) {
+        RefreshCommandStatesAfterInput();
+        return;
+    }
+    g_refreshAfterPaint = true;
+    if (g_refreshAfterPaintReceiver == nullptr)
+        g_refreshAfterPaintReceiver = new RefreshAfterPaint(QCoreApplication::instance());
+    QCoreApplication::removePostedEvents(g_refreshAfterPaintReceiver, RefreshAfterPaintEvent());
+    QCoreApplication::postEvent(g_refreshAfterPaintReceiver, new QEvent(RefreshAfterPaintEvent()), Qt::LowEventPriority);
+}
+
+void RunPendingCommandStatesRefresh()
+{
+    if (!g_refreshAfterPaint)
+        return;
+    g_refreshAfterPaint = false;
+    RefreshCommandStatesAfterInput();
+}
+
+bool IsCommandStatesRefreshPending()
+{
+    return g_refreshAfterPaint;
 }
 
 void PostCommand(unsigned int nID)

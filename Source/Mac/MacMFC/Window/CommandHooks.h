@@ -28,10 +28,26 @@ CommandPromptHook SetCommandPromptHook(CommandPromptHook hook);
 // window exists and a refresh hook is installed.
 void RefreshCommandStatesAfterInput();
 
+// After an input event or a refresh of the views: the command states are
+// refreshed once the paint the change asked for is done (the window's update
+// request runs first), or earlier, at once, when an input event or a posted
+// task comes before that, so that each of these still finds the states
+// refreshed.  Without a loop that serves posted tasks the refresh runs at
+// once.  However often this is called meanwhile, one refresh runs.  On the
+// GUI thread (RefreshCommandStatesSoon from any other).
+void RefreshCommandStatesAfterPaint();
+
+// Runs the refresh RefreshCommandStatesAfterPaint asked for, if it has not run yet.
+void RunPendingCommandStatesRefresh();
+
+// Whether a refresh RefreshCommandStatesAfterPaint asked for has not run yet.
+bool IsCommandStatesRefreshPending();
+
 // Something the command states follow changed outside an input event (a
 // document's history, say): one refresh runs on the GUI thread after the
-// events already queued, however often this is called meanwhile.  Callable
-// from any thread; nothing without a refresh hook.
+// events already queued and the paints they ask for, however often this is
+// called meanwhile (as RefreshCommandStatesAfterPaint).  Callable from any
+// thread; nothing without a refresh hook.
 void RefreshCommandStatesSoon();
 
 // Posts the command through the hook; nothing without one.

@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
@@ -89,10 +90,30 @@ void GlobalEventFilter::Remove(QObject* application)
 
 bool GlobalEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != static_cast<QEvent::Type>(QNQtEvent::Task))
-        return QObject::eventFilter(watched, event);
-    static_cast<QNQtTaskEvent*>(event)->Run();
-    return true;
+    switch (static_cast<int>(event->type())) {
+    case QNQtEvent::Task:
+        RunPendingCommandStatesRefresh();
+        static_cast<QNQtTaskEvent*>(event)->Run();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Close:
+    case QNQtEvent::Char:
+        RunPendingCommandStatesRefresh();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PostTask(std::function<void()> task)

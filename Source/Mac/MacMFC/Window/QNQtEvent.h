@@ -75,7 +75,11 @@ private:
 };
 
 // Installed on the application object: runs task events and consumes them;
-// every other event passes on.
+// every other event passes on.  Before a task and before an input event (a
+// mouse button, a key, a shortcut, the wheel, a context menu, a window
+// shown, hidden or closed) it runs a command-state refresh still pending
+// after a paint (RunPendingCommandStatesRefresh), so that each of these
+// finds the states as an input event's handler left them.
 class GlobalEventFilter : public QObject
 {
     Q_OBJECT

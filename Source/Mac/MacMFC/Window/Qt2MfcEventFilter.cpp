@@ -147,8 +147,10 @@ bool Qt2MfcEventFilter::Translate(QObject* watched, QEvent* event)
         return false;
     }
     // Every translated event but the frequent ones (moves, leave, geometry,
-    // set-cursor) refreshes the command states.
-    RefreshCommandStatesAfterInput();
+    // set-cursor) refreshes the command states: after the paint it asked
+    // for, so that what the event changed shows first (the next input event
+    // or posted task finds the states refreshed).
+    RefreshCommandStatesAfterPaint();
     return true;
 }
 
