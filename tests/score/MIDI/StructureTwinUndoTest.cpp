@@ -598,5 +598,34 @@ TEST(StructureTwinUndo, ANoteWhoseClefTellsNoPitchKeepsItsOwnThroughTheRedoOfAPa
     ExpectLikeAFreshConversion(c, "after the redo");
 }
 
+// A whole note under a long tenuto sounds on past the end of the score,
+// whose last system is empty and played as long as its content: the rest
+// of the note hangs in that system of no length.  A system appended after
+// it gives the rest a system to sound in and one past the score's end
+// for what is left; its undo leaves the note sounding as long as before,
+// its rest back in the system of no length.
+TEST(StructureTwinUndo, ANoteSoundingPastTheEndOfTheScoreKeepsItsLengthWhenASystemAppendedIsUndone)
+{
+    ConvertedScore c(2);
+    CNoteChunk* note = c.Line(c.s.measure(0), {{60, kWhole}})[0];
+    SetTenuto(note, 127);
+    c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    const CMidiNote* piece = Twin(note)->GetNextTiedNote();
+    ASSERT_NE(piece, nullptr) << "the note sounds on past its measure";
+    ASSERT_EQ(piece->GetMeasure()->GetSystem()->GetMeasureDuration(), 0);
+    ExpectLikeAFreshConversion(c, "before the insertion");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionInsertSystem);
+        c.s.manager().InsertNewSystem(&c.s.op(), 2, true);
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the insertion");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 } // namespace
 } // namespace qn::test
