@@ -627,5 +627,37 @@ TEST(StructureTwinUndo, ANoteSoundingPastTheEndOfTheScoreKeepsItsLengthWhenASyst
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 
+// A system played as long as its content, and a half note of the lower
+// staff tied to the next system's first note.  The upper staff's note made
+// a whole note, the system lasts longer than the half: the half ends before
+// the barline, and the next system's note is struck on its own, as a fresh
+// conversion plays it, though nothing of the lower staff changed; the
+// undo ties the two again.
+TEST(StructureTwinUndo, ATieOverTheBarlineOfASystemMadeLongerByAnotherStaffSoundsAsAFreshConversion)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    CNoteChunk* upper = c.Line(c.s.measureOf(0, 0), {{60, kHalf}})[0];
+    CNoteChunk* half = c.Line(c.s.measureOf(1, 0), {{64, kHalf}})[0];
+    CNoteChunk* next = c.Line(c.s.measureOf(1, 1), {{64, kQuarter}})[0];
+    ASSERT_NE(half->InsertTie(nullptr, false), nullptr);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_EQ(Twin(half)->GetNextTiedNote(), Twin(next)) << "the half and the next note sound as one";
+    ExpectLikeAFreshConversion(c, "before the edit");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        upper->GetStem()->SetDuration(&c.s.op(), kWhole);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Twin(half)->GetNextTiedNote(), nullptr) << "the half ends before the barline";
+        ExpectLikeAFreshConversion(c, "after the edit");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(half)->GetNextTiedNote(), Twin(next)) << "after the undo";
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 } // namespace
 } // namespace qn::test
