@@ -183,13 +183,21 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // page's bottom and side, off every paper beside the next page, which
     // gave the press to that page (2709); and a press under the staff at a
     // moment where two events of the measure stand in one column (2733).
+    // A note sounding on past the end of a score whose last system had no
+    // length, laid out by the undo of a system appended after it into the
+    // systems past the end that the appended one had needed, which cut it
+    // short (2888); a tie over the barline of a system played as long as
+    // its content, kept when another staff's edit made the system longer
+    // than the tied note (3122); and a syllable typed after a press on a
+    // head hung on ledger lines far below its staff, nearer the next
+    // line's top staff, which is a press on that staff (3235).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
                          212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
                          1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993, 1667,
-                         2218, 2369, 2174, 1970, 1851, 2709, 2733})
+                         2218, 2369, 2174, 1970, 1851, 2709, 2733, 2888, 3122, 3235})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

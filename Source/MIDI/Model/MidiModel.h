@@ -1049,6 +1049,11 @@ public:
     // Appends systems up to the time; null (nothing appended) when that
     // would take the part past CMidi::kMaxSystems systems.
     CMidiSystem* GetOrCreateSystemForTime(long time, bool atEnd);
+    // With a score whose last system has no length (played as long as its
+    // content, and empty): that system, which holds whatever sounds on past
+    // the score's end, as a conversion of the score leaves it; null
+    // otherwise.  No system past the score's end follows it.
+    CMidiSystem* GetLastScoreSystemOfNoLength() const;
     bool WithinSystemLimit(long time, bool atEnd) const;
     int GetNumSystemsWithRests() const;
     int GetSystemNumberWithRests(const CMidiSystem* system) const;

@@ -1029,6 +1029,16 @@ bool CMidiPart::WithinSystemLimit(long time, bool atEnd) const
     return needed <= CMidi::kMaxSystems - m_nSystems;
 }
 
+CMidiSystem* CMidiPart::GetLastScoreSystemOfNoLength() const
+{
+    if (GetCorrespondingPart() == nullptr)
+        return nullptr;
+    CMidiSystem* last = m_pLastSystem;
+    while (last != nullptr && last->GetCorrespondingScoreSystem() == nullptr)
+        last = last->GetPrevSystem();
+    return last != nullptr && last->GetMeasureDuration() <= 0 ? last : nullptr;
+}
+
 CMidiSystem* CMidiPart::GetOrCreateSystemForTime(long time, bool atEnd)
 {
     if (!WithinSystemLimit(time, atEnd))
@@ -1036,6 +1046,14 @@ CMidiSystem* CMidiPart::GetOrCreateSystemForTime(long time, bool atEnd)
     if (m_pFirstSystem == nullptr)
         AppendNewSystem(true);
     CMidiSystem* system = GetSystemForTime(time, atEnd);
+    // A time past the end of a score whose last system has no length is
+    // that system's: the systems past the score's end that a longer last
+    // system needed (a system appended and taken away again) are not
+    // written into, nor new ones appended.
+    if (system != nullptr && (system->GetCorrespondingScoreSystem() == nullptr || system->GetMeasureDuration() <= 0))
+        if (CMidiSystem* last = GetLastScoreSystemOfNoLength();
+            last != nullptr && system->GetStartTime() >= last->GetStartTime())
+            return last;
     while (system != nullptr && !(atEnd ? time < system->GetEndTime() + 1 : time < system->GetEndTime())) {
         if (system->GetMeasureDuration() <= 0 && system->GetNextSystem() == nullptr)
             return system;  // a system of no length never reaches the time

@@ -266,9 +266,12 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
         if (room < 0)
             room = std::max(remaining, 0L);
         uint32_t piece = 0;
+        // What sounds on past the end of a score whose last system has no
+        // length stays in that system.
+        const CMidiSystem* scoreEnd = m_pPart->GetLastScoreSystemOfNoLength();
         while (room < remaining) {
             CMidiMeasure* next = measure->GetNextMeasure();
-            if (next == nullptr)
+            if (next == nullptr || measure->GetSystem() == scoreEnd)
                 break;
             cur->SetDurations(room, room);
             remaining -= room;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -188,6 +190,42 @@ void CMidiRecalculator::MarkSpillSource(CMidiMeasure* measure)
     }
 }
 
+void CMidiRecalculator::MarkEndsOfResizedSystems(const std::vector<CMidiMeasure*>& measures)
+{
+    // The systems first: the marks join the list of measures.
+    std::vector<std::pair<CMidiSystem*, long>> resized;
+    for (const CMidiMeasure* measure : measures) {
+        CMidiSystem* system = measure->GetSystem();
+        if (system == nullptr || (!resized.empty() && resized.back().first == system) ||
+            system->IsLockedToTimeSignature())
+            continue;
+        // The next system still starts where this one ended before.
+        const CMidiSystem* next = system->GetNextSystem();
+        if (next == nullptr)
+            continue;
+        const long before = next->GetStartTime() - system->GetStartTime();
+        const long now = system->GetMeasureDuration();
+        if (before != now)
+            resized.emplace_back(system, std::min(before, now));
+    }
+    if (resized.empty())
+        return;
+    const std::unordered_set<const CMidiMeasure*> among(measures.begin(), measures.end());
+    for (const auto& [system, reach] : resized)
+        for (int i = 0; i < system->GetNumMeasures(); ++i) {
+            CMidiMeasure* other = system->GetMeasure(i);
+            if (other == nullptr || among.count(other) != 0)
+                continue;
+            for (const CMidiTrackEvent* event : other->GetEvents()) {
+                const CMidiNote* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
+                if (note != nullptr && note->GetTime() + note->GetDuration() >= reach) {
+                    AddDirtyMeasure(other);
+                    break;
+                }
+            }
+        }
+}
+
 void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measures)
 {
     // A system as long as its content: the ones after it start where it
@@ -202,6 +240,7 @@ void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measu
         }
     if (first == nullptr)
         return;
+    MarkEndsOfResizedSystems(measures);
     first->UpdateStartTime();
     if (CMidiPart* part = first->GetPart())
         part->UpdateEOTsFromScore();

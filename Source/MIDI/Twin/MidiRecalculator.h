@@ -107,6 +107,13 @@ private:
     // The start times from the system of the first of the (sorted)
     // measures that is not locked to its metre on, and the tracks' ends.
     void MoveSystemStarts(const std::vector<CMidiMeasure*>& measures);
+    // The systems of the measures that are played as long as their
+    // content and whose length changed: the measures of the other tracks
+    // there with a note that reached the old end or reaches the new one
+    // are set up again, since whether the note is tied on over the barline
+    // (or carried on by its marking) changed with the end, though nothing
+    // of their own did.  Asked before the starts move.
+    void MarkEndsOfResizedSystems(const std::vector<CMidiMeasure*>& measures);
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
     // The measure before, when it holds a note with groups that reaches its

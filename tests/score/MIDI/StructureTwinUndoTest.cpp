@@ -598,5 +598,66 @@ TEST(StructureTwinUndo, ANoteWhoseClefTellsNoPitchKeepsItsOwnThroughTheRedoOfAPa
     ExpectLikeAFreshConversion(c, "after the redo");
 }
 
+// A whole note under a long tenuto sounds on past the end of the score,
+// whose last system is empty and played as long as its content: the rest
+// of the note hangs in that system of no length.  A system appended after
+// it gives the rest a system to sound in and one past the score's end
+// for what is left; its undo leaves the note sounding as long as before,
+// its rest back in the system of no length.
+TEST(StructureTwinUndo, ANoteSoundingPastTheEndOfTheScoreKeepsItsLengthWhenASystemAppendedIsUndone)
+{
+    ConvertedScore c(2);
+    CNoteChunk* note = c.Line(c.s.measure(0), {{60, kWhole}})[0];
+    SetTenuto(note, 127);
+    c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    const CMidiNote* piece = Twin(note)->GetNextTiedNote();
+    ASSERT_NE(piece, nullptr) << "the note sounds on past its measure";
+    ASSERT_EQ(piece->GetMeasure()->GetSystem()->GetMeasureDuration(), 0);
+    ExpectLikeAFreshConversion(c, "before the insertion");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionInsertSystem);
+        c.s.manager().InsertNewSystem(&c.s.op(), 2, true);
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the insertion");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
+// A system played as long as its content, and a half note of the lower
+// staff tied to the next system's first note.  The upper staff's note made
+// a whole note, the system lasts longer than the half: the half ends before
+// the barline, and the next system's note is struck on its own, as a fresh
+// conversion plays it, though nothing of the lower staff changed; the
+// undo ties the two again.
+TEST(StructureTwinUndo, ATieOverTheBarlineOfASystemMadeLongerByAnotherStaffSoundsAsAFreshConversion)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    CNoteChunk* upper = c.Line(c.s.measureOf(0, 0), {{60, kHalf}})[0];
+    CNoteChunk* half = c.Line(c.s.measureOf(1, 0), {{64, kHalf}})[0];
+    CNoteChunk* next = c.Line(c.s.measureOf(1, 1), {{64, kQuarter}})[0];
+    ASSERT_NE(half->InsertTie(nullptr, false), nullptr);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_EQ(Twin(half)->GetNextTiedNote(), Twin(next)) << "the half and the next note sound as one";
+    ExpectLikeAFreshConversion(c, "before the edit");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        upper->GetStem()->SetDuration(&c.s.op(), kWhole);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Twin(half)->GetNextTiedNote(), nullptr) << "the half ends before the barline";
+        ExpectLikeAFreshConversion(c, "after the edit");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(half)->GetNextTiedNote(), Twin(next)) << "after the undo";
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 } // namespace
 } // namespace qn::test

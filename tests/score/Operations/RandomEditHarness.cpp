@@ -3695,8 +3695,10 @@ const std::vector<Run::Kind>& Run::Kinds()
              // is meant.  So may a head drawn on a neighbour staff's band,
              // which for the top staff of a line is the last staff of the
              // line above: where that staff has a note of its own under the
-             // head, the press is that note's.
-             if (place != 0 || headBanded) {
+             // head, the press is that note's; and a head hung on ledger
+             // lines far below its staff, nearer the lines of the next
+             // line's top staff than its own.
+             {
                  CENFStaff* under = nullptr;
                  CENFSystem* line = nullptr;
                  if (own != nullptr && own->FindStaffForPoint(CPointEx(press, 100.0), &dc, under, line) &&
