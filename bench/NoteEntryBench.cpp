@@ -282,6 +282,20 @@ qn::CLongChunkData* FirstSlurOf(qn::CMeasure* measure)
     return nullptr;
 }
 
+// The score after an edit set up for a measurement, laid out whole and
+// shown: every system, the twin's parts worked out again, every view
+// refreshed, the events it posted handled.
+void LayOutWholeAndShow(qn::CQuillatone4Doc* doc)
+{
+    qn::CEditExtent whole;
+    whole.MakeWhole();
+    g_view->GetScore()->RearrangePagesAfterHistoryStep(whole, nullptr);
+    if (qn::CMidi* midi = doc->GetMidi())
+        midi->RecalculateAllParts(false);
+    g_view->RefreshAllViews();
+    RunPendingEvents();
+}
+
 // The undo (Ctrl+Z through CQuillatone4View::OnEditUndo, with the layout
 // and the repaint) of an edit of the measure's symbols made in one action
 // outside the timing, the score laid out and painted after it as after
@@ -310,13 +324,7 @@ void UndoOfAnEdit(benchmark::State& state, const SymbolEdit& edit)
             qn::CScopedScoreAction action(&doc->GetScoreOperator(), 44001);
             made = edit(doc->GetScoreOperator(), measure, stem);
         }
-        qn::CEditExtent whole;
-        whole.MakeWhole();
-        g_view->GetScore()->RearrangePagesAfterHistoryStep(whole, nullptr);
-        if (qn::CMidi* midi = doc->GetMidi())
-            midi->RecalculateAllParts(false);
-        g_view->RefreshAllViews();
-        RunPendingEvents();
+        LayOutWholeAndShow(doc);
         const bool entered = made && history.GetUndoStackLength() > before;
         EvictCaches();
         state.ResumeTiming();
@@ -490,13 +498,7 @@ bool ThreeMeasuresOn(const std::function<bool(qn::CScoreOperator&, qn::CMeasure*
         qn::CScopedScoreAction action(&doc->GetScoreOperator(), 44001);
         made = measure != nullptr && make(doc->GetScoreOperator(), measure);
     }
-    qn::CEditExtent whole;
-    whole.MakeWhole();
-    g_view->GetScore()->RearrangePagesAfterHistoryStep(whole, nullptr);
-    if (qn::CMidi* midi = doc->GetMidi())
-        midi->RecalculateAllParts(false);
-    g_view->RefreshAllViews();
-    RunPendingEvents();
+    LayOutWholeAndShow(doc);
     return made;
 }
 
