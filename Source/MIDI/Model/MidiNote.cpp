@@ -457,6 +457,10 @@ void CMidiNote::UpdateEndEvent()
     }
     if (positive && last->GetEnd() == nullptr && last->GetMeasure() != nullptr)
         last->SetEnd(CreateEnd());
+    else if (!positive && last != this && last->GetEnd() != nullptr)
+        // An earlier piece now plays for no time: the chain's end, which the
+        // last piece took while the chain still sounded, goes.
+        last->UpdateEndEvent();
 }
 
 void CMidiNote::SetInstrument(CMidiInstrument* instrument)

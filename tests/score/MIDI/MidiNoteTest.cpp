@@ -197,6 +197,33 @@ TEST_F(Notes, AChainOfLinkedNotesWithoutLengthHasNoEnd)
         note->DetachCorrespondingScoreObject();
 }
 
+// The last piece takes the chain's end while an earlier one sounds; when
+// that one plays for no time any more, the end goes (the score's conversion
+// sets the pieces' lengths one by one, the first last).
+TEST_F(Notes, AChainWhoseEarlierPieceLosesItsLengthLosesItsEnd)
+{
+    CStemChunk* stem = d.s.AddStem(d.s.AddEvent(d.s.measure(), 0), 0);
+    CMidiNote* first = Note(0, 0, 240);
+    CMidiNote* last = Note(0, 240, 0);
+    for (CMidiNote* note : {first, last})
+        note->SetCorrespondingScoreObject(d.s.AddNote(stem, 0x8000));
+    last->SetPrevTiedNote(first);
+    ASSERT_NE(last->GetEnd(), nullptr);
+    EXPECT_EQ(first->GetEnd(), nullptr);
+
+    first->SetDuration(0);
+    EXPECT_EQ(first->GetEnd(), nullptr);
+    EXPECT_EQ(last->GetEnd(), nullptr) << "a chain that plays for no time keeps no end";
+    EXPECT_EQ(MidiModelFaults(*d.midi), "");
+    EXPECT_TRUE(Ends(track->GetMeasure(0)).empty());
+
+    first->SetDuration(120);
+    ASSERT_NE(last->GetEnd(), nullptr);
+    EXPECT_EQ(Ends(track->GetMeasure(0)), (std::vector<std::pair<uint32_t, long>>{{last->GetID(), 240}}));
+    for (CMidiNote* note : {first, last})
+        note->DetachCorrespondingScoreObject();
+}
+
 TEST(MidiNoteNames, PitchesNamesAndKeys)
 {
     EXPECT_STREQ(CMidiNote::GetReadableNote(60).GetString(), "C-5");
