@@ -190,14 +190,17 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // its content, kept when another staff's edit made the system longer
     // than the tied note (3122); and a syllable typed after a press on a
     // head hung on ledger lines far below its staff, nearer the next
-    // line's top staff, which is a press on that staff (3235).
+    // line's top staff, which is a press on that staff (3235).  Two voices
+    // of one event on a line, one flat and one sharp, whose stems swapped
+    // slots: the spelling stayed as the old order had left it (3906).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
                          212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
                          1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993, 1667,
-                         2218, 2369, 2174, 1970, 1851, 2709, 2733, 2888, 3122, 3235})
+                         2218, 2369, 2174, 1970, 1851, 2709, 2733, 2888, 3122, 3235,
+                         3906})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {
