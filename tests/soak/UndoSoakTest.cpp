@@ -193,14 +193,17 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // line's top staff, which is a press on that staff (3235).
     // A tie chain whose last note took the end while the note before it
     // still sounded, kept after the conversion made that note play for no
-    // time too (3692).
+    // time too (3692).  Two voices of one event on a line, one flat and one
+    // sharp, whose stems swapped slots: the spelling stayed as the old
+    // order had left it (3906).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
         for (int seed : {3,   21,  34,  36,  37,  42,  46,  52,  56,  58,  61,  64,  65,  66,  67,  68,  74,  76,
                          77,  79,  91,  92,  93,  95,  99,  101, 102, 110, 112, 114, 119, 126, 128, 131, 135, 136,
                          139, 144, 155, 157, 159, 161, 163, 169, 176, 177, 181, 184, 188, 190, 198, 199, 204, 210,
                          212, 222, 239, 303, 315, 342, 351, 384, 419, 486, 520, 525, 558, 635, 738, 762, 943, 1368,
                          1420, 1437, 1528, 1649, 1658, 1730, 1760, 559, 1119, 1550, 1928, 1921, 1993, 1667,
-                         2218, 2369, 2174, 1970, 1851, 2709, 2733, 2888, 3122, 3235, 3692})
+                         2218, 2369, 2174, 1970, 1851, 2709, 2733, 2888, 3122, 3235, 3692,
+                         3906})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -279,6 +279,8 @@ bool CVerticalEventChunk::ChangeStemVoice(CDurationChunk* chunk, int to, int fro
         if (CStaff* staff = measure->GetStaff())
             staff->RegenerateMidiForLongSymbolsAt(measure);
     }
+    if (to != from)
+        OnSlotOrderChanged();
     return true;
 }
 
@@ -311,7 +313,21 @@ bool CVerticalEventChunk::ReorderVoices(const int* permutation)
         if (m_voices != old)
             ScoreTwin().ReassociateSpanningSymbols(measure);
     }
+    if (m_voices != old)
+        OnSlotOrderChanged();
     return true;
+}
+
+void CVerticalEventChunk::OnSlotOrderChanged()
+{
+    // The accidentals of the event run in slot order: of two voices with
+    // different accidentals on one line the later slot's is in force after
+    // the event, so the spelling of its notes and of the measure after it
+    // is set up again in the new order.
+    if (CMeasure* measure = GetMeasure())
+        if (CSystem* system = measure->GetSystem())
+            system->NoteWalkInputChange();
+    OnChangeAccidentalPitch();
 }
 
 int CVerticalEventChunk::GetVoiceDrawingOrder(int order[kVoices]) const

@@ -412,6 +412,10 @@ public:
     MidiPitchesList GenerateMidiPitchesList() const;
 
 private:
+    // After the stems changed slots: the accidentals and spellings of the
+    // measure are set up again in the new slot order.
+    void OnSlotOrderChanged();
+
     static constexpr std::size_t kSlotRow = 2;
 
     // The begin markers of the tempo lines the event starts (with `ends`,

@@ -54,6 +54,58 @@ TEST(VerticalEventOperations, ReorderingVoicesIsUndoneByTheInversePermutation)
     }
 }
 
+// Two voices of one event on the same line, one flat and one sharp: the
+// accidental of the later slot is the one in force after the event, and the
+// spelling of both notes follows the slots whenever they change order (a
+// voice change or a reorder, made, undone or redone), as a fresh walk of the
+// measure would leave it.
+TEST(VerticalEventOperations, SpellingFollowsTheSlotsWhenTwoVoicesOfALineChangeOrder)
+{
+    struct Case
+    {
+        const char* name;
+        bool reorder;  // a permutation of the slots, else a voice change of the flat stem
+    };
+    for (const Case& c : {Case{"voice change", false}, Case{"reorder", true}}) {
+        SCOPED_TRACE(c.name);
+        ChunkScore built;
+        CVerticalEventChunk* event = built.AddEvent(built.measure(), 8000);
+        CStemChunk* flatStem = built.AddStem(event, 0);
+        CNoteChunk* flat = built.AddNote(flatStem, 0x88004, kAccidentalFlat);
+        CNoteChunk* sharp = built.AddNote(built.AddStem(event, 1), 0x88004, kAccidentalSharp);
+        built.Settle();
+        ASSERT_EQ(flat->GetMusicAccidental(), 1);
+        ASSERT_EQ(sharp->GetMusicAccidental(), 1);
+
+        const auto expectAsWalked = [&](int alteration) {
+            EXPECT_EQ(flat->GetMusicAccidental(), alteration);
+            EXPECT_EQ(sharp->GetMusicAccidental(), alteration);
+            const std::vector<char> now = SaveBytes(built.score());
+            built.measure()->SetupClefAndSignaturesinVEs();
+            EXPECT_TRUE(SaveBytes(built.score()) == now) << FirstDifference(SaveBytes(built.score()), now);
+        };
+        const std::vector<char> before = SaveBytes(built.score());
+        built.op().BeginOperation(44000);
+        if (c.reorder) {
+            const int permutation[4] = {1, 0, 2, 3};
+            built.op().ExecuteAtom(new COpVeReorderVoices(event, permutation));
+        } else {
+            flatStem->ChangeVoice(&built.op(), 1);
+        }
+        built.op().FinishOperation();
+        ASSERT_EQ(event->GetVoiceChunk(1), flatStem);
+        expectAsWalked(-1);
+        const std::vector<char> after = SaveBytes(built.score());
+        ASSERT_TRUE(built.undo().Undo());
+        ASSERT_EQ(event->GetVoiceChunk(0), flatStem);
+        EXPECT_TRUE(SaveBytes(built.score()) == before) << FirstDifference(SaveBytes(built.score()), before);
+        expectAsWalked(1);
+        ASSERT_TRUE(built.undo().Redo());
+        EXPECT_TRUE(SaveBytes(built.score()) == after) << FirstDifference(SaveBytes(built.score()), after);
+        expectAsWalked(-1);
+    }
+}
+
 TEST(VerticalEventOperations, StemsOfNoDrawPriorityGetItBackWhenAReorderOrAMoveIsUndone)
 {
     // A stem of draw priority 0 placed into a slot takes its voice + 1;
