@@ -119,7 +119,51 @@ struct CFont::Kept
 
     std::mutex guard;
     std::vector<AtResolution> resolutions;
+
+    // What one of the resolution's tables keeps for the text; false when
+    // nothing is kept.
+    template <class Value>
+    bool Find(int dpi, QHash<QByteArray, Value> AtResolution::*table, const QByteArray& text, Value& value)
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (const AtResolution& each : resolutions)
+            if (each.dpi == dpi) {
+                const auto found = (each.*table).constFind(text);
+                if (found != (each.*table).constEnd()) {
+                    value = found.value();
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // Keeps the value for the text in one of the resolution's tables, the
+    // table forgotten first when full.
+    template <class Value>
+    void Keep(int dpi, QHash<QByteArray, Value> AtResolution::*table, const QByteArray& text, const Value& value)
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (AtResolution& each : resolutions)
+            if (each.dpi == dpi) {
+                if ((each.*table).size() >= kMostWidths)
+                    (each.*table).clear();
+                (each.*table).insert(text, value);
+            }
+    }
 };
+
+namespace {
+
+// The bytes that make the text drawn (TextToQString's): a music font's
+// count bytes, a text font's up to its first zero byte.
+QByteArray TextBytes(bool music, const char* lpszText, int nCount)
+{
+    if (lpszText == nullptr)
+        return QByteArray();
+    return QByteArray(lpszText, music ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount));
+}
+
+} // namespace
 
 CFont::CFont()
 {
@@ -302,29 +346,15 @@ QString CFont::TextToQString(const char* lpszText, int nCount) const
 int CFont::MeasureText(void* painter, const char* lpszText, int nCount) const
 {
     const QPaintDevice* device = DeviceOf(painter);
-    // The bytes that make the text drawn (TextToQString's).
-    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
-    const QByteArray bytes = lpszText != nullptr ? QByteArray(lpszText, length) : QByteArray();
+    const QByteArray bytes = TextBytes(IsMusicFont(), lpszText, nCount);
     const QFont font = ToQFont(device);
     const int dpi = gdi_detail::DpiY(device);
-    {
-        const std::lock_guard<std::mutex> lock(m_pKept->guard);
-        for (const Kept::AtResolution& each : m_pKept->resolutions)
-            if (each.dpi == dpi) {
-                const auto found = each.widths.constFind(bytes);
-                if (found != each.widths.constEnd())
-                    return found.value();
-            }
-    }
+    int width = 0;
+    if (m_pKept->Find(dpi, &Kept::AtResolution::widths, bytes, width))
+        return width;
     const QFontMetrics metrics(font, device);
-    const int width = metrics.horizontalAdvance(TextToQString(bytes.constData(), bytes.size()));
-    const std::lock_guard<std::mutex> lock(m_pKept->guard);
-    for (Kept::AtResolution& each : m_pKept->resolutions)
-        if (each.dpi == dpi) {
-            if (each.widths.size() >= Kept::kMostWidths)
-                each.widths.clear();
-            each.widths.insert(bytes, width);
-        }
+    width = metrics.horizontalAdvance(TextToQString(bytes.constData(), bytes.size()));
+    m_pKept->Keep(dpi, &Kept::AtResolution::widths, bytes, width);
     return width;
 }
 
@@ -369,8 +399,7 @@ void CFont::DrawTextAt(void* painter, double x, double y, const char* lpszText, 
     QPainter* p = PainterOf(painter);
     QPaintDevice* device = p->device();
     QPaintEngine* engine = p->paintEngine();
-    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
-    const QByteArray bytes = lpszText != nullptr ? QByteArray(lpszText, length) : QByteArray();
+    const QByteArray bytes = TextBytes(IsMusicFont(), lpszText, nCount);
     const QString text = TextToQString(bytes.constData(), bytes.size());
     if (engine == nullptr || engine->type() != QPaintEngine::Raster || device == nullptr) {
         p->drawText(QPointF(x, y), text);
@@ -379,27 +408,9 @@ void CFont::DrawTextAt(void* painter, double x, double y, const char* lpszText, 
     const QFont font = ToQFont(device);
     const int dpi = gdi_detail::DpiY(device);
     QList<QGlyphRun> runs;
-    bool found = false;
-    {
-        const std::lock_guard<std::mutex> lock(m_pKept->guard);
-        for (const Kept::AtResolution& each : m_pKept->resolutions)
-            if (each.dpi == dpi) {
-                const auto kept = each.glyphs.constFind(bytes);
-                if (kept != each.glyphs.constEnd()) {
-                    runs = kept.value();
-                    found = true;
-                }
-            }
-    }
-    if (!found) {
+    if (!m_pKept->Find(dpi, &Kept::AtResolution::glyphs, bytes, runs)) {
         runs = ShapedGlyphs(text, font, device);
-        const std::lock_guard<std::mutex> lock(m_pKept->guard);
-        for (Kept::AtResolution& each : m_pKept->resolutions)
-            if (each.dpi == dpi) {
-                if (each.glyphs.size() >= Kept::kMostWidths)
-                    each.glyphs.clear();
-                each.glyphs.insert(bytes, runs);
-            }
+        m_pKept->Keep(dpi, &Kept::AtResolution::glyphs, bytes, runs);
     }
     // None kept: a text of no glyphs or of one the font lacks.
     if (runs.isEmpty()) {
